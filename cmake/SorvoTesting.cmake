@@ -1,0 +1,84 @@
+# Test, benchmark and fuzz targets.
+#
+# sorvo_add_test(name SOURCES ... [LIBS ...] [RESOURCES file.rc] [WINE_VERSION winxp|win7])
+#   A GoogleTest program. Natively each test case becomes a CTest entry. In the Windows build
+#   the program is one CTest entry run through scripts/wine-harness.sh in the Wine prefix that
+#   the fixture "wine" boots once per test run; the harness judges it by its GoogleTest summary.
+# sorvo_add_benchmark(name SOURCES ... [LIBS ...])       native builds only, never run as a test
+# sorvo_add_fuzzer(name SOURCES ... [LIBS ...] [CORPUS dir] [RUNS n])
+#   fuzz build only; CTest replays the checked-in corpus and fuzzes a fixed number of runs.
+
+include(GoogleTest)
+
+set(SORVO_WINE_HARNESS ${PROJECT_SOURCE_DIR}/scripts/wine-harness.sh)
+set(SORVO_WINE_RUN_DIR ${CMAKE_BINARY_DIR}/wine-run)
+
+if(SORVO_WINDOWS)
+  # One Wine prefix and one X server per test run, booted before the first Windows test.
+  add_test(NAME wine.setup COMMAND bash ${SORVO_WINE_HARNESS} start ${SORVO_WINE_RUN_DIR} winxp)
+  set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  add_test(NAME wine.cleanup COMMAND bash ${SORVO_WINE_HARNESS} stop ${SORVO_WINE_RUN_DIR})
+  set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine)
+endif()
+
+function(sorvo_add_test name)
+  cmake_parse_arguments(T "" "WINE_VERSION;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(SORVO_FUZZ)
+    return()  # the fuzz build runs only the fuzz targets
+  endif()
+  add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  if(SORVO_WINDOWS)
+    set(version ${T_WINE_VERSION})
+    if(NOT version)
+      set(version winxp)
+    endif()
+    add_test(NAME ${name}
+             COMMAND bash ${SORVO_WINE_HARNESS} run ${SORVO_WINE_RUN_DIR} --version ${version}
+                     $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
+                         RESOURCE_LOCK wineprefix)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
+
+function(sorvo_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(SORVO_WINDOWS OR SORVO_FUZZ OR SORVO_SANITIZE OR NOT SORVO_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark sorvo_warnings)
+endfunction()
+
+function(sorvo_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT SORVO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} sorvo_warnings)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  # New inputs go to a scratch folder first, so the checked-in corpus is only read.
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch)
+  set(corpus_args)
+  if(F_CORPUS)
+    list(APPEND corpus_args ${F_CORPUS})
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                   $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -timeout=10 -rss_limit_mb=2048
+                   ${scratch} ${corpus_args})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  file(MAKE_DIRECTORY ${scratch})
+endfunction()

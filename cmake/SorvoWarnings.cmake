@@ -1,0 +1,20 @@
+# Warnings every target of ours is built with; third-party code is built without them.
+add_library(sorvo_warnings INTERFACE)
+target_compile_options(sorvo_warnings INTERFACE -Wall -Wextra -Wshadow)
+
+if(SORVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(SORVO_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets get libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(SORVO_WINDOWS)
+  # A static runtime: Sorvo.exe and the test programs run without any DLL of the compiler.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(UNICODE _UNICODE WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
+endif()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the Windows program and starts it under Wine: on the user's display
+# when there is one, else on a virtual X server, where a screenshot is saved after a few seconds.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$root"
+
+bash scripts/setup.sh || exit 1
+mkdir -p build
+win=$(runnable_windows_preset)
+configure_and_build "$win" Sorvo || exit 1
+
+exe=$root/build/$win/app/Sorvo.exe
+rundir=$root/build/run-wine
+harness=$root/scripts/wine-harness.sh
+
+if [ -n "${DISPLAY:-}" ]; then
+  bash "$harness" run "$rundir" --gui "$exe"
+  exit $?
+fi
+
+bash "$harness" start "$rundir" winxp || exit 1
+bash "$harness" run "$rundir" --gui "$exe" &
+program=$!
+sleep "${SORVO_SCREENSHOT_DELAY:-6}"
+shot=$root/build/screenshot.png
+bash "$harness" screenshot "$rundir" "$shot" && echo "No display: Sorvo ran on a virtual screen; screenshot saved to $shot"
+bash "$harness" stop "$rundir"
+wait "$program" 2>/dev/null
+exit 0

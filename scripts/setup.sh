@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs everything the build, the program and the tests need on Debian 12, as root.
+# Safe to run again: every step checks before it acts.
+set -euo pipefail
+
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+native_packages=(
+  build-essential cmake ninja-build ccache pkg-config git ca-certificates dpkg-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  zlib1g-dev liblzo2-dev libboost-regex1.81-dev
+  clang-14 libclang-rt-14-dev
+  xvfb x11-utils imagemagick xdotool
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
+  python3
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+)
+
+missing=()
+have_i386=1
+dpkg --print-foreign-architectures | grep -qx i386 || have_i386=0
+for p in "${native_packages[@]}" wine wine64 wine32:i386; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "$have_i386" -eq 0 ]; then
+  $SUDO dpkg --add-architecture i386
+fi
+
+# Debian's lzo2 source package is compiled by the cross compiler for the Windows build.
+src_list=/etc/apt/sources.list.d/sorvo-deb-src.sources
+need_src=0
+[ -f "$src_list" ] || need_src=1
+
+if [ "${#missing[@]}" -gt 0 ] || [ "$have_i386" -eq 0 ] || [ "$need_src" -eq 1 ]; then
+  if [ "$need_src" -eq 1 ]; then
+    mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+    [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" | $SUDO tee "$src_list" >/dev/null
+  fi
+  $SUDO apt-get update -qq
+  if [ "${#missing[@]}" -gt 0 ]; then
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+fi
+echo "setup: all packages present"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets everything up, builds every configuration and runs every test: the native engine tests,
+# the same under the sanitizers, the fuzz targets' corpus replay, and the Windows tests under Wine.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$root"
+
+bash scripts/setup.sh || exit 1
+mkdir -p build
+
+win=$(runnable_windows_preset)
+presets=(native asan fuzz windows)
+[ "$win" = windows ] || presets+=("$win")
+
+for preset in "${presets[@]}"; do
+  echo "=== build $preset"
+  configure_and_build "$preset" || { echo "build of $preset failed"; exit 1; }
+done
+
+passed=0; failed=0
+run_ctest() {  # PRESET
+  local preset=$1 log="build/ctest-$1.log"
+  echo "=== test $preset"
+  ctest --test-dir "build/$preset" -j "$2" --output-on-failure --timeout 900 2>&1 | tee "$log"
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+  if [ -z "$line" ]; then
+    grep -q 'No tests were found' "$log" && return 0
+    failed=$((failed + 1)); return 0
+  fi
+  local f t
+  f=$(sed -E 's/.*passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  t=$(sed -E 's/.*failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + t - f)); failed=$((failed + f))
+}
+
+run_ctest native "$jobs"
+run_ctest asan "$jobs"
+run_ctest fuzz "$jobs"
+# One Wine prefix serves the whole Windows run; its programs run one after another.
+run_ctest "$win" 1
+
+echo "${passed} passed, ${failed} failed"
+[ "$failed" -eq 0 ]

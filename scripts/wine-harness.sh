@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Runs Windows programs under Wine for tests and for people.
+#
+#   wine-harness.sh start DIR [winxp|win7]   fresh prefix in DIR, X server if there is no display
+#   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
+#       runs EXE in DIR's prefix; a test program is judged by its GoogleTest summary, never by
+#       wine's exit code; --gui starts a program for people and waits for it to end instead
+#   wine-harness.sh screenshot DIR FILE.png  the whole screen of DIR's display
+#   wine-harness.sh stop DIR                 ends the prefix's wineserver and the X server
+#
+# A prefix takes seconds to boot, so one run of the tests boots it once ("start") and every
+# test program runs in it. Without "start", "run" boots a private prefix and removes it after.
+set -uo pipefail
+
+die() { echo "wine-harness: $*" >&2; exit 2; }
+
+# Some kernels execute no 32-bit code at all: there the 32-bit loader fails at once, and the
+# 64-bit loader runs the x86-64 build of the program (scripts/windows-build.sh picks it).
+wine32_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
+
+if wine32_runs; then
+  WINE=(wine)
+else
+  WINE=(/usr/lib/wine/wine64)
+  export WINELOADER=/usr/lib/wine/wine64
+fi
+
+env_for() {  # DIR
+  local dir=$1
+  export WINEPREFIX=$dir/prefix
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LC_ALL=${SORVO_WINE_LOCALE:-C.UTF-8}
+  unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
+  export no_proxy=127.0.0.1,localhost
+  if [ -f "$dir/display" ]; then
+    DISPLAY=$(cat "$dir/display"); export DISPLAY
+  fi
+}
+
+set_version() {  # DIR VERSION
+  local dir=$1 version=$2
+  [ "$(cat "$dir/version" 2>/dev/null)" = "$version" ] && return 0
+  local name=$version
+  [ "$name" = winxp ] && name=winxp64  # the name XP has in a 64-bit prefix
+  "${WINE[@]}" winecfg -v "$name" >/dev/null 2>&1 || die "winecfg -v $name failed"
+  wineserver -w
+  echo "$version" > "$dir/version"
+}
+
+start() {  # DIR [VERSION]
+  local dir=$1 version=${2:-winxp}
+  stop "$dir" >/dev/null 2>&1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  if [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 140); do
+      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      echo $! > "$dir/xvfb.pid"
+      local waited=0
+      while [ ! -e /tmp/.X11-unix/X$n ] && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
+      if [ -e /tmp/.X11-unix/X$n ]; then echo ":$n" > "$dir/display"; break; fi
+      kill "$(cat "$dir/xvfb.pid")" 2>/dev/null; rm -f "$dir/xvfb.pid"
+    done
+    [ -f "$dir/display" ] || die "could not start Xvfb"
+  else
+    echo "$DISPLAY" > "$dir/display"
+  fi
+  env_for "$dir"
+  local t0=$SECONDS
+  "${WINE[@]}" wineboot -i >/dev/null 2>&1 || die "wineboot failed"
+  wineserver -w
+  set_version "$dir" "$version"
+  # Keep the server up between test programs: a restart costs seconds per program.
+  wineserver -p >/dev/null 2>&1 &
+  echo "wine-harness: prefix ready in $((SECONDS - t0)) s ($version, display $DISPLAY)"
+}
+
+stop() {  # DIR
+  local dir=$1
+  [ -d "$dir" ] || return 0
+  if [ -d "$dir/prefix" ]; then
+    env_for "$dir"
+    wineserver -k >/dev/null 2>&1
+  fi
+  if [ -f "$dir/xvfb.pid" ]; then
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+    rm -f "$dir/xvfb.pid"
+  fi
+  return 0
+}
+
+run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
+  local dir=$1; shift
+  local version="" desktop="" gui=0
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --version) version=$2; shift 2 ;;
+      --desktop) desktop=$2; shift 2 ;;
+      --gui) gui=1; shift ;;
+      *) break ;;
+    esac
+  done
+  [ $# -ge 1 ] || die "run: no program"
+  local exe=$1; shift
+  [ -f "$exe" ] || die "run: no such program: $exe"
+
+  local private=0
+  if [ ! -d "$dir/prefix" ]; then
+    private=1
+    start "$dir" "${version:-winxp}" || exit 2
+  fi
+  dir=$(cd "$dir" && pwd)
+  env_for "$dir"
+  [ -n "$version" ] && set_version "$dir" "$version"
+
+  local cmd=("${WINE[@]}" "$exe" "$@")
+  [ -n "$desktop" ] && cmd=("${WINE[@]}" explorer "/desktop=sorvo,$desktop" "$exe" "$@")
+
+  if [ $gui -eq 1 ]; then
+    "${cmd[@]}"
+    local rc=$?
+    [ $private -eq 1 ] && stop "$dir"
+    return $rc
+  fi
+
+  local log
+  log=$(mktemp)
+  timeout --kill-after=10 "${SORVO_WINE_TIMEOUT:-540}" "${cmd[@]}" >"$log" 2>&1
+  local wine_rc=$?
+  tr -d '\r' < "$log"
+  [ $private -eq 1 ] && stop "$dir"
+
+  # GoogleTest's own verdict: a PASSED line, and no FAILED line.
+  local verdict=1
+  if grep -q '^\[  PASSED  \] [0-9]* test' <(tr -d '\r' < "$log") \
+     && ! grep -q '^\[  FAILED  \]' <(tr -d '\r' < "$log"); then
+    verdict=0
+  fi
+  rm -f "$log"
+  if [ $verdict -ne 0 ]; then
+    echo "wine-harness: $(basename "$exe") did not pass (wine exit code $wine_rc)" >&2
+  fi
+  return $verdict
+}
+
+screenshot() {  # DIR FILE
+  local dir=$1 file=$2
+  env_for "$dir"
+  import -window root "$file"
+}
+
+[ $# -ge 1 ] || die "usage: wine-harness.sh start|run|screenshot|stop DIR ..."
+command=$1; shift
+case $command in
+  start) [ $# -ge 1 ] || die "start DIR"; start "$@" ;;
+  stop) [ $# -ge 1 ] || die "stop DIR"; stop "$@" ;;
+  run) [ $# -ge 2 ] || die "run DIR EXE"; run "$@"; exit $? ;;
+  screenshot) [ $# -ge 2 ] || die "screenshot DIR FILE"; screenshot "$@" ;;
+  *) die "unknown command $command" ;;
+esac
