@@ -20,7 +20,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 bash "$harness" start "$rundir" winxp || exit 1
-bash "$harness" run "$rundir" --gui "$exe" &
+# Wine's virtual desktop draws window frames itself: Xvfb has no window manager to do it.
+bash "$harness" run "$rundir" --gui --desktop 1024x768 "$exe" &
 program=$!
 sleep "${SORVO_SCREENSHOT_DELAY:-6}"
 shot=$root/build/screenshot.png

@@ -51,22 +51,19 @@ set_version() {  # DIR VERSION
 
 start() {  # DIR [VERSION]
   local dir=$1 version=${2:-winxp}
-  stop "$dir" >/dev/null 2>&1
+  ( stop "$dir" ) >/dev/null 2>&1  # a subshell: stop exports the old run's DISPLAY
   rm -rf "$dir"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 140); do
-      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      echo $! > "$dir/xvfb.pid"
-      local waited=0
-      while [ ! -e /tmp/.X11-unix/X$n ] && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-      if [ -e /tmp/.X11-unix/X$n ]; then echo ":$n" > "$dir/display"; break; fi
-      kill "$(cat "$dir/xvfb.pid")" 2>/dev/null; rm -f "$dir/xvfb.pid"
-    done
-    [ -f "$dir/display" ] || die "could not start Xvfb"
+    # Xvfb picks a free display number itself and reports it: several test runs at once
+    # never share (and then stop) one server.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >/dev/null 2>&1 &
+    echo $! > "$dir/xvfb.pid"
+    local waited=0
+    while [ ! -s "$dir/display.fd" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+    [ -s "$dir/display.fd" ] || die "could not start Xvfb"
+    echo ":$(tr -dc 0-9 < "$dir/display.fd")" > "$dir/display"
   else
     echo "$DISPLAY" > "$dir/display"
   fi
