@@ -1,3 +1,4 @@
+#include "assertion_recorder.h"
 #include "qwnumbertranslator.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,14 @@ struct NumberCase {
     std::string words;  // UTF-8, trailing blanks included
 };
 
-// The words numberToText writes for a UTF-8 text; also checks that the result is UTF-8.
+// The words numberToText writes for a UTF-8 text; also checks that the result is UTF-8 and that
+// nothing was reported on the way.
 std::string wordsFor(std::string const& text, QWLanguage language)
 {
+    AssertionRecorder recorder;
     qwstring out;
     QWNumberTranslator::numberToText(qwstring(text.c_str()), out, language);
+    EXPECT_TRUE(recorder.empty());
     EXPECT_EQ(out.getEncoding(), kQWSUTF8);
     return std::string(out.c_str(), static_cast<std::size_t>(out.size()));
 }
