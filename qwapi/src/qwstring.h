@@ -361,6 +361,19 @@ private:
     int previousCharacter(int byteIndex) const;
     // The code point starting at byteIndex, decoded within the text.
     unsigned long characterAt(int byteIndex) const;
+    // The byte position an iterator of this string stands on (mByteLength at the end), or -1
+    // after a report when the iterator belongs to another string or is stale (beyond the text,
+    // or inside a UTF-8 sequence).
+    int bytePosition(qwstring_iterator const& it) const;
+    // Whether needle's code points stand in the text from byteIndex on; matchEnd receives the
+    // byte position behind the match.
+    bool matchesAt(int byteIndex, qwstring const& needle, int& matchEnd) const;
+    // The first match of needle at or after the character (byteIndex, charIndex), or end().
+    qwstring_iterator findFrom(int byteIndex, int charIndex, qwstring const& needle) const;
+    // Replaces the bytes [byteStart, byteEnd) by a text already in this string's coding.
+    void replaceBytes(int byteStart, int byteEnd, char const* text, int nBytes, int nChars);
+    // Characters in the bytes [byteStart, byteEnd) as the iterators count them.
+    int charactersBetween(int byteStart, int byteEnd) const;
     void writeTerminator();
     bool ownsBuffer() const { return mCapacity > 0; }
     void checkInvariant() const;
