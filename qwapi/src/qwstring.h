@@ -341,6 +341,14 @@ public:
 private:
     friend class qwstring_iterator;
     friend class qwstring_reverse_iterator;
+    friend std::istream& operator>>(std::istream& stream, qwstring& s);
+    friend std::istream& getline(std::istream& stream, qwstring& s, unsigned long delimiter);
+
+    // Appends characters read from the stream in this string's coding until the delimiter, or
+    // (untilSpace) any white-space character, which is read and dropped, or until the stream
+    // fails. Characters are gathered and appended in chunks by byte count, so that a code point 0
+    // read from the stream stays a character of its own.
+    void readText(std::istream& stream, unsigned long delimiter, bool untilSpace);
 
     // Room for nBytesNeeded text bytes and a terminator; grows by powers of two from 32 bytes and
     // never shrinks. False (string unchanged) when the buffer cannot grow.
