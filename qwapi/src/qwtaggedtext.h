@@ -1,0 +1,143 @@
+// Tagged display text: the one reader of its tokens, the buffer every walk writes into, and the
+// word links that the renderers put around words.
+//
+// Tagged text is what the result list lays out (doc/tagged-text.md describes the format): ordinary
+// characters interleaved with backslash commands. Every walk over such text (word links, the two
+// passes of the list text, the Tolvern clean-ups, the XHTML finishing, the list's own layout)
+// reads it through QWTaggedTextReader, so that all of them agree on one rule: a command's argument
+// belongs to the command. "\F\" is definition 44, not a definition number followed by a new
+// command; "\M{" is a feature mark, not an italic bracket. No walk reads past the end: a command
+// cut short by the end of the text is handed out as far as it goes.
+//
+// Walks never insert into the middle of a text (that is quadratic on long entries): they decode
+// their input once into code points and build a new text in a QWTaggedTextBuffer.
+#ifndef QWTAGGEDTEXT_H
+#define QWTAGGEDTEXT_H
+
+#include "qwstring.h"
+
+#include <vector>
+
+// Feature ids: 0 to 31 are the engine's own features, 32 to 164 the Tolvern content's.
+enum {
+    kQWNKestrivantaFeatureTypes = 32,
+    kQWNFeatureTypes = 165
+};
+
+// Render options, the flags passed from the result list to the renderers.
+enum {
+    kQWRenderWordLinks = 1,       // "\SW"/"\sW" and "\SX"/"\sX" around words
+    kQWRenderFoundByStem = 2,     // the headword line starts with the stem arrow
+    kQWRenderRegexSearch = 4,     // every term of the own renderer gets a main line of its own
+    kQWRenderSpeakerIcon = 8,     // the Tolvern renderer adds the speaker icon after the headword
+    kQWRenderNoPhraseSemicolon = 16  // no ";" between consecutive example phrases (Tolvern)
+};
+
+// One token: an ordinary character, or a command with its letter and argument.
+struct QWTaggedToken {
+    enum Kind {
+        kCharacter,       // mCharacter is the character (a backslash that starts no command too)
+        kCommand,         // one of the command letters S s T t P p F M m A D
+        kUnknownCommand   // a backslash and a character that is no command letter
+    };
+    Kind mKind = kCharacter;
+    unsigned long mCharacter = 0;  // the character, or the command's letter
+    unsigned long mArgument = 0;   // valid when mHasArgument
+    bool mHasArgument = false;
+    bool mCut = false;             // a command whose argument the end of the text cut off
+
+    bool isCommand() const { return mKind != kCharacter; }
+    bool isCommand(unsigned long letter) const { return mKind == kCommand && mCharacter == letter; }
+    // A feature mark "\M"f (open) or "\m"f (close) that has its argument.
+    bool isFeatureMark() const
+    {
+        return mKind == kCommand && mHasArgument && (mCharacter == 'M' || mCharacter == 'm');
+    }
+};
+
+// The command letters and their arguments.
+struct QWTaggedText {
+    // S s T t P p F M m take one argument character; A and D take none.
+    static bool isCommandLetter(unsigned long c);
+    static bool takesArgument(unsigned long c);
+
+    // Puts open before and close after every word of a text that may hold commands. A word starts
+    // at a word character that is no digit, "-" or "'" and ends at the first non-word character;
+    // commands end words and are never examined (their arguments included); "\SN" ... "\sN" and
+    // the part-of-speech marks "\M"4/5 ... "\m"4/5 are not marked; "&...;" and "<...>" are copied
+    // unmarked when their closing character follows (else "&" and "<" are ordinary characters).
+    // A backslash and a character that is no command letter are copied as a pair.
+    static void addWordMarks(qwstring& text, qwstring const& open, qwstring const& close);
+};
+
+// The working form of a text: its code points. The walks read it with QWTaggedTextReader and
+// build their results in it; conversion to and from qwstring happens once per walk.
+class QWTaggedTextBuffer {
+public:
+    QWTaggedTextBuffer() {}
+    explicit QWTaggedTextBuffer(qwstring const& text) { append(text); }
+
+    void append(unsigned long c) { mText.push_back(c); }
+    void append(qwstring const& text);
+    // A zero-terminated UTF-8 text (the tables' texts and the renderers' literals).
+    void append(char const* utf8);
+    void append(QWTaggedTextBuffer const& other);
+    void append(QWTaggedToken const& token);  // a token as it was read
+    // "\M"f or "\m"f.
+    void appendMark(bool open, unsigned long feature);
+    // "\M"f, the text, "\m"f.
+    void appendFeature(unsigned long feature, qwstring const& text);
+    void appendFeature(unsigned long feature, QWTaggedTextBuffer const& text);
+
+    int length() const { return static_cast<int>(mText.size()); }
+    bool empty() const { return mText.empty(); }
+    unsigned long operator[](int i) const { return mText[static_cast<std::size_t>(i)]; }
+    unsigned long last() const { return mText.empty() ? 0 : mText.back(); }
+    void clear() { mText.clear(); }
+    void truncate(int length) { mText.resize(static_cast<std::size_t>(length)); }
+    // True when the text ends with the UTF-8 text given.
+    bool endsWith(char const* utf8) const;
+    // The first index at or after from where the UTF-8 text given starts, or -1.
+    int find(char const* utf8, int from = 0) const;
+
+    unsigned long const* data() const { return mText.data(); }
+    std::vector<unsigned long>& codePoints() { return mText; }
+
+    // The text as a UTF-8 qwstring.
+    qwstring toString() const;
+    void toString(qwstring& out) const;
+
+private:
+    std::vector<unsigned long> mText;
+};
+
+// Reads tokens from a range of code points. The range must outlive the reader.
+class QWTaggedTextReader {
+public:
+    // How a backslash and a character that is no command letter are read. As a pair (the word
+    // links, the first pass of the list text), or with one more character as its argument (the
+    // second pass of the list text, which copies "backslash, letter, character" whole).
+    enum UnknownLetters { kUnknownAsPair, kUnknownWithArgument };
+
+    QWTaggedTextReader(unsigned long const* begin, unsigned long const* end,
+                       UnknownLetters unknown = kUnknownAsPair);
+    explicit QWTaggedTextReader(QWTaggedTextBuffer const& text,
+                                UnknownLetters unknown = kUnknownAsPair);
+
+    bool atEnd() const { return mPosition >= mEnd; }
+    // The index of the next token's first character.
+    int position() const { return static_cast<int>(mPosition - mBegin); }
+    // Reads the next token; at the end an ordinary character 0 (callers test atEnd first).
+    QWTaggedToken next();
+    // The index of the first ordinary character c at or after the reader's position, or -1.
+    // Commands are skipped whole, so a character that is a command's argument never counts.
+    int findCharacter(unsigned long c) const;
+
+private:
+    unsigned long const* mBegin;
+    unsigned long const* mPosition;
+    unsigned long const* mEnd;
+    UnknownLetters mUnknown;
+};
+
+#endif
