@@ -1,0 +1,142 @@
+// One segment of a segmented container file: its bytes, stored plain or as zlib-compressed
+// blocks, loaded block by block when a byte in them is first needed.
+//
+// A segment read from a file lives in one of two load modes:
+//   1 (kQWLoadWhole): one buffer of the whole uncompressed segment and a valid flag per block;
+//     loaded blocks stay until close.
+//   2 (kQWLoadCache): a small cache of blocks, entry 0 the most recently used; a miss evicts the
+//     least recently used entry.
+// A segment of a file opened for writing holds the growing buffer of the segment being built.
+//
+// The file's bytes are untrusted. The container checks an entry's sizes against the file before
+// it creates the segment; the segment itself reads and checks its table of block offsets at
+// init (strictly increasing, every block at most twice the block size, the last inside the
+// stored size) and inflates every block into exactly the room it has, so a lying length can
+// neither overrun a buffer nor pass as a shorter block.
+//
+// The file and compressor belong to the container and must outlive the segment.
+#ifndef QWSEGMENT_H
+#define QWSEGMENT_H
+
+#include <cstdint>
+#include <memory>
+
+class QWCompressor;
+class QWFile;
+
+class QWSegment {
+public:
+    enum LoadMode { kQWLoadNone = 0, kQWLoadWhole = 1, kQWLoadCache = 2 };
+
+    // Bit 31 of an entry's block word marks compressed blocks; bits 0-30 are the block size.
+    static uint32_t const kCompressedFlag = 0x80000000u;
+    // The largest block size a file may declare: twice it sizes the inflate buffer, and a cache
+    // holds its size times this many bytes. The writer uses 1024.
+    static uint32_t const kMaxBlockSize = 1024 * 1024;
+    // Compressed data of a segment is addressed by 3-byte offsets.
+    static uint32_t const kMaxBlockOffset = 0xFFFFFF;
+
+    QWSegment();
+    ~QWSegment();
+    QWSegment(QWSegment const&) = delete;
+    QWSegment& operator=(QWSegment const&) = delete;
+
+    // Takes the segment's entry and allocates its buffers. For a compressed segment of a file
+    // opened for reading it also reads and checks the block offset table. False when the table
+    // is broken or memory runs out; the segment is then released.
+    bool init(QWFile* file, QWCompressor* compressor, uint32_t start, uint32_t uncompressedSize,
+              uint32_t storedSize, uint32_t blockWord, uint32_t loadMode, uint32_t cacheSize);
+    // Frees every buffer and cache entry; the segment then holds nothing.
+    void release();
+
+    // The byte at offset of the uncompressed segment; 0 after a report when the offset lies
+    // outside, or when its block cannot be read or inflated (the block is tried again next time).
+    unsigned char getByte(unsigned long offset)
+    {
+        unsigned long const relative = offset - mHotBegin;
+        if (relative < mHotLength) return mHotData[relative];
+        return getByteSlow(offset);
+    }
+    // Whether the block is in memory; in load mode 2 a hit moves to the front of the cache.
+    bool isBlockLoaded(uint32_t block);
+    // Reads (and inflates) the block; false after a report when it cannot.
+    bool loadBlock(uint32_t block);
+
+    // Writing: overwrites a byte or appends one at the end. A byte beyond the end is reported and
+    // the gap filled with zeros.
+    void setByte(unsigned char byte, unsigned long offset);
+    void setCompressed(bool compressed) { mCompressed = compressed; }
+    // Writes the segment's data at the file's current position and sets the stored size. False
+    // when anything could not be built or written.
+    bool write();
+
+    uint32_t getStart() const { return mStart; }
+    void setStart(uint32_t start) { mStart = start; }
+    uint32_t getUncompressedSize() const { return mUncompressedSize; }
+    uint32_t getStoredSize() const { return mStoredSize; }
+    uint32_t getBlockSize() const { return mBlockSize; }
+    uint32_t getNBlocks() const { return mNBlocks; }
+    uint32_t getBlockWord() const { return mBlockSize | (mCompressed ? kCompressedFlag : 0); }
+    bool isCompressed() const { return mCompressed; }
+    uint32_t getLoadMode() const { return mLoadMode; }
+
+private:
+    struct CacheEntry {
+        static uint32_t const kEmpty = 0xFFFFFFFFu;
+        uint32_t block = kEmpty;
+        uint32_t nValid = 0;
+        std::unique_ptr<unsigned char[]> data;  // mBlockSize bytes
+    };
+
+    unsigned char getByteSlow(unsigned long offset);
+    uint32_t blockLength(uint32_t block) const;
+    bool readBlockTable();
+    bool readBlockInto(uint32_t block, unsigned char* destination);
+    void setHotFromCacheFront();
+    void clearHot()
+    {
+        mHotData = nullptr;
+        mHotBegin = 0;
+        mHotLength = 0;
+    }
+    bool writePlain();
+    bool writeCompressed();
+
+    QWFile* mFile;               // the container's, not owned
+    QWCompressor* mCompressor;   // shared, not owned
+    uint32_t mLoadMode;
+    uint32_t mStart;             // absolute file offset of the segment's data
+    uint32_t mUncompressedSize;
+    uint32_t mStoredSize;        // plain: the uncompressed size; compressed: the blocks' bytes
+    uint32_t mBlockSize;         // 0: the segment has no buffers and cannot be read
+    bool mCompressed;
+    uint32_t mNBlocks;           // uncompressed size / block size, rounded up
+
+    // Compressed segments read from a file: mNBlocks + 1 offsets from the end of the table, the
+    // last one the stored size, checked to increase strictly by at most twice the block size.
+    std::unique_ptr<uint32_t[]> mBlockOffsets;
+    std::unique_ptr<unsigned char[]> mTmpBuffer;  // compressed: one stored block, 2 x block size
+
+    // Load mode 1: a flag per block, set only once the block is in mSegmentBuffer with exactly
+    // its length. In a file opened for writing mSegmentBuffer is the growing segment (capacity
+    // mWriteCapacity) and mBlockValid stays null.
+    std::unique_ptr<unsigned char[]> mBlockValid;
+    std::unique_ptr<unsigned char[]> mSegmentBuffer;
+
+    // Load mode 2: mCacheSize entries; mCache[0] is the most recently used.
+    std::unique_ptr<CacheEntry[]> mCacheEntries;
+    std::unique_ptr<CacheEntry*[]> mCache;
+    uint32_t mCacheSize;
+
+    uint32_t mWriteCapacity;
+    bool mWriteFailed;  // a byte could not be stored: the segment must not be written
+
+    // The bytes of the block last used (load mode 1) or of the front cache entry (load mode 2),
+    // so that a run of reads in one block costs a compare each. Empty (length 0) when no block is
+    // known good.
+    unsigned char const* mHotData;
+    unsigned long mHotBegin;
+    unsigned long mHotLength;
+};
+
+#endif

@@ -1,0 +1,117 @@
+// The segmented container file under every data file of the engine (dictionary modules, the
+// user-additions module, conjugation files): a header, one 16-byte entry per numbered segment,
+// and each segment's bytes, plain or as zlib-compressed blocks. doc/container-format.md gives
+// the byte layout.
+//
+// Reading: open with kQWReadOnly, then address bytes by (segment, offset into the segment's
+// uncompressed bytes). The file stays open while the reader works; blocks load on first use.
+// Files come from downloads and copies, so everything in them is untrusted: open checks the
+// header and every entry against the file's size and refuses what cannot be right, and every
+// read checks its offset against the segment, so a hostile file yields false, 0 or an empty
+// string, never a read outside a buffer.
+//
+// Writing: open with kQWWriteOnly and the number of segments, fill the segments with the put
+// operations, mark some compressed, writeFile(), then close(). The new file replaces the old one
+// only at a close that follows error-free writing (see QWFile); any failure on the way, reported
+// by writeFile, writeSegment or close, leaves the old file as it was.
+//
+// The compressor is shared and not owned; it must outlive the open file.
+#ifndef QWSEGMENTEDFILE_H
+#define QWSEGMENTEDFILE_H
+
+#include "qwsegment.h"
+#include "qwstring.h"
+
+#include <cstdint>
+#include <memory>
+
+class QWCompressor;
+class QWFile;
+
+class QWSegmentedFile {
+public:
+    static uint32_t const kMagic = 0x05E9F17E;
+    static uint32_t const kHeaderSize = 16;
+    static uint32_t const kEntrySize = 16;
+    // The block size of every segment this engine writes.
+    static uint32_t const kDefaultBlockSize = 1024;
+    // Cache entries of a load-mode-2 segment when the caller names none.
+    static uint32_t const kDefaultCacheSize = 8;
+
+    QWSegmentedFile();
+    explicit QWSegmentedFile(QWCompressor* compressor);
+    ~QWSegmentedFile();
+    QWSegmentedFile(QWSegmentedFile const&) = delete;
+    QWSegmentedFile& operator=(QWSegmentedFile const&) = delete;
+
+    void setCompressor(QWCompressor* compressor) { mCompressor = compressor; }
+
+    // mode: QWFile::kQWReadOnly or QWFile::kQWWriteOnly. Reading takes the segment count from the
+    // file; nSegments only bounds the two arrays. Writing makes nSegments empty plain segments.
+    // loadFlags (0 leave out, 1 whole segment, 2 block cache; default 1) and cacheSizes (default
+    // 8) may be null. False, with everything closed, when the file does not open or is refused.
+    bool open(qwstring const& path, int mode, uint32_t nSegments, uint32_t const* loadFlags = nullptr,
+              uint32_t const* cacheSizes = nullptr);
+    // Releases every segment and closes the file. After writing, false when the new file could
+    // not replace the old one (which is then kept); true otherwise.
+    bool close();
+    bool isOpen() const;
+    // QWFile::seek on the container's file; -1 when none is open.
+    int64_t seek(int64_t offset, int whence);
+    uint32_t getNSegments() const { return mNSegments; }
+
+    // Reading. Each yields 0 (after a report) for a segment that is out of range or was not
+    // loaded, and for an offset outside the segment.
+    unsigned char getByte(unsigned long segmentIndex, unsigned long offset)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        return segment ? segment->getByte(offset) : 0;
+    }
+    unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
+    unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
+    // Four digits 1..255, most significant first, each stored plus 1.
+    unsigned long getBase255Int(unsigned long segmentIndex, unsigned long offset);
+    unsigned long getSegmentSize(unsigned long segmentIndex);
+    // Reads UTF-8 characters into out (emptied first) up to the terminator code point, which is
+    // consumed and not stored; offset ends behind the last byte read. False when the segment ends
+    // before a terminator (out then holds the characters that were whole; offset is the
+    // segment's size).
+    bool getString(qwstring& out, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
+    // Decodes one UTF-8 character at offset and advances offset past it. Bytes at or beyond
+    // limit (or the segment's end) are never read; the result is false when the character does
+    // not end by limit. A bad continuation byte is reported and used; a lead byte 0xFE or 0xFF
+    // is reported and read as U+FFFD.
+    bool readChar(unsigned long segmentIndex, unsigned long& offset, unsigned long limit,
+                  unsigned long& codePoint);
+
+    // Writing (file open with kQWWriteOnly). Each put advances offset by the bytes it wrote.
+    void putByte(unsigned long segmentIndex, unsigned long& offset, unsigned char byte);
+    void putInt16(unsigned long segmentIndex, unsigned long& offset, unsigned long value);
+    void putInt32(unsigned long segmentIndex, unsigned long& offset, unsigned long value);
+    // The text's UTF-8 bytes, without a terminator (the caller writes that).
+    void putString(unsigned long segmentIndex, unsigned long& offset, qwstring const& s);
+    void setCompressed(unsigned long segmentIndex, bool compressed);
+    // The header, then every segment in order from behind the entry table. False on any failure;
+    // close() will then keep the old file.
+    bool writeFile();
+    // The segment's data at the current file position, then its entry. False on failure, as above.
+    bool writeSegment(unsigned long index);
+
+private:
+    QWSegment* segmentAt(unsigned long segmentIndex)
+    {
+        if (segmentIndex < mNSegments && mSegments && mSegments[segmentIndex]) return mSegments[segmentIndex].get();
+        return reportMissingSegment(segmentIndex);
+    }
+    QWSegment* reportMissingSegment(unsigned long segmentIndex);
+    bool readEntries(uint32_t nSegmentsGiven, uint32_t const* loadFlags, uint32_t const* cacheSizes);
+    bool isWriting() const;
+
+    std::unique_ptr<QWFile> mFile;
+    QWCompressor* mCompressor;                   // shared, not owned
+    std::unique_ptr<std::unique_ptr<QWSegment>[]> mSegments;  // mNSegments; null = not loaded
+    uint32_t mNSegments;
+    bool mWriteFailed;  // sticky: some write failed, the old file must stay
+};
+
+#endif

@@ -1,0 +1,117 @@
+#include "assertion_recorder.h"
+#include "fixtures/container_builder.h"
+#include "qwcompressor.h"
+#include "qwfile.h"
+#include "qwsegment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace container_builder;
+
+namespace {
+
+qwstring qwPath(std::filesystem::path const& path)
+{
+    return qwstring(path.u8string().c_str());
+}
+
+// One compressed segment of 6 blocks of 1024 bytes, block b filled with the byte 'a' + b,
+// opened directly as a QWSegment over its file.
+class QWSegmentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Segment s;
+        for (int b = 0; b < 6; ++b) s.bytes.insert(s.bytes.end(), 1024, static_cast<unsigned char>('a' + b));
+        s.compressed = true;
+        mBuilt = build({s});
+        writeFile(mFolder / "c", mBuilt.bytes);
+        ASSERT_TRUE(mFile.open(qwPath(mFolder / "c"), QWFile::kQWReadOnly));
+    }
+
+    bool initSegment(QWSegment& segment, uint32_t loadMode, uint32_t cacheSize = 4)
+    {
+        return segment.init(&mFile, mCompressor.get(), get32(mBuilt.bytes, 16), get32(mBuilt.bytes, 20),
+                            get32(mBuilt.bytes, 24), get32(mBuilt.bytes, 28), loadMode, cacheSize);
+    }
+
+    TempFolder mFolder;
+    Built mBuilt;
+    QWFile mFile;
+    std::unique_ptr<QWCompressor> mCompressor{QWCompressor::create()};
+};
+
+}  // namespace
+
+TEST_F(QWSegmentTest, CacheEvictsTheLeastRecentlyUsedBlock)
+{
+    QWSegment segment;
+    ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadCache, 4));
+    for (uint32_t block : {0u, 1u, 2u, 3u, 0u, 4u}) EXPECT_EQ(segment.getByte(block * 1024 + 5), static_cast<unsigned char>('a' + block));
+    EXPECT_FALSE(segment.isBlockLoaded(1));
+    for (uint32_t block : {0u, 2u, 3u, 4u}) EXPECT_TRUE(segment.isBlockLoaded(block)) << block;
+    EXPECT_FALSE(segment.isBlockLoaded(5));
+}
+
+TEST_F(QWSegmentTest, WholeSegmentModeKeepsEveryLoadedBlock)
+{
+    QWSegment segment;
+    ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadWhole));
+    EXPECT_FALSE(segment.isBlockLoaded(2));
+    EXPECT_EQ(segment.getByte(2 * 1024), 'c');
+    EXPECT_EQ(segment.getByte(5 * 1024 + 1023), 'f');
+    EXPECT_TRUE(segment.isBlockLoaded(2));
+    EXPECT_TRUE(segment.isBlockLoaded(5));
+    EXPECT_FALSE(segment.isBlockLoaded(0));
+    EXPECT_EQ(segment.getNBlocks(), 6u);
+    EXPECT_TRUE(segment.isCompressed());
+}
+
+TEST_F(QWSegmentTest, OffsetsOutsideTheSegmentAreReported)
+{
+    QWSegment segment;
+    ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadWhole));
+    AssertionRecorder recorder;
+    EXPECT_EQ(segment.getByte(6 * 1024), 0);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "offset < mUncompressedSize");
+    EXPECT_EQ(recorder.reports()[0].file, "qwsegment.cpp");
+}
+
+TEST_F(QWSegmentTest, ASegmentWithBlockSizeZeroCannotBeRead)
+{
+    QWSegment segment;
+    ASSERT_TRUE(segment.init(&mFile, mCompressor.get(), 16, 100, 100, 0, QWSegment::kQWLoadWhole, 0));
+    AssertionRecorder recorder;
+    EXPECT_EQ(segment.getByte(3), 0);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "mBlockSize > 0");
+}
+
+TEST_F(QWSegmentTest, ACacheOfNoEntriesIsReportedAndReadsFail)
+{
+    QWSegment segment;
+    AssertionRecorder recorder;
+    ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadCache, 0));
+    EXPECT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(segment.getByte(0), 0);
+    EXPECT_FALSE(recorder.empty());
+}
+
+TEST_F(QWSegmentTest, AFailedBlockIsTriedAgainAndTheCacheEntryHoldsNothing)
+{
+    QWSegment segment;
+    ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadCache, 2));
+    EXPECT_EQ(segment.getByte(0), 'a');
+    // The compressor is what inflates; without it the load fails cleanly.
+    QWSegment broken;
+    ASSERT_TRUE(broken.init(&mFile, nullptr, get32(mBuilt.bytes, 16), get32(mBuilt.bytes, 20), get32(mBuilt.bytes, 24),
+                            get32(mBuilt.bytes, 28), QWSegment::kQWLoadCache, 2));
+    AssertionRecorder recorder;
+    EXPECT_EQ(broken.getByte(0), 0);
+    EXPECT_EQ(broken.getByte(1), 0);  // tried again, not served from a half-loaded entry
+    EXPECT_EQ(recorder.reports().size(), 2u);
+    EXPECT_FALSE(broken.isBlockLoaded(0));
+}
