@@ -288,7 +288,8 @@ qwstring::qwstring(qwstring const& s)
       mByteLength(0),
       mCharLength(0)
 {
-    // The source may be a string whose allocation failed; the copy still gets a buffer of its own.
+    // A source without a buffer of its own (moved from, or its allocation failed) is an empty
+    // string; the copy still gets a buffer of its own.
     int const capacity = s.mCapacity > 0 ? s.mCapacity : kInitialCapacity;
     char* buffer = allocateBytes(capacity);
     if (buffer == 0) return;
@@ -299,6 +300,20 @@ qwstring::qwstring(qwstring const& s)
     mCharLength = s.mCharLength;
     writeTerminator();
     checkInvariant();
+}
+
+qwstring::qwstring(qwstring&& s) noexcept
+    : mBuffer(s.mBuffer),
+      mCapacity(s.mCapacity),
+      mEncoding(s.mEncoding),
+      mByteOrder(s.mByteOrder),
+      mByteLength(s.mByteLength),
+      mCharLength(s.mCharLength)
+{
+    s.mBuffer = gNoBuffer;
+    s.mCapacity = 0;
+    s.mByteLength = 0;
+    s.mCharLength = 0;
 }
 
 qwstring::qwstring(char const* text, int encoding, int byteOrder)
@@ -320,12 +335,16 @@ qwstring& qwstring::operator=(qwstring const& s)
     if (&s == this) return *this;
     int const width = unitWidth(s.mEncoding);
     if (s.mByteLength + width > mCapacity) {
-        int const capacity = grownCapacity(kInitialCapacity, (long long)s.mByteLength + width);
-        char* buffer = capacity > 0 ? allocateBytes(capacity) : 0;
-        if (!QW_CHECK(buffer != 0)) return *this;  // unchanged: text, encoding and byte order
+        // The old text is not kept, so the buffer is replaced rather than grown.
+        int const newCapacity = grownCapacity(kInitialCapacity, (long long)s.mByteLength + width);
+        char* buffer = newCapacity > 0 ? allocateBytes(newCapacity) : 0;
+        if (buffer == 0) {
+            QWSTRING_REPORT("false");
+            return *this;  // unchanged: text, encoding and byte order
+        }
         if (ownsBuffer()) delete[] mBuffer;
         mBuffer = buffer;
-        mCapacity = capacity;
+        mCapacity = newCapacity;
     }
     mEncoding = s.mEncoding;
     mByteOrder = s.mByteOrder;
@@ -336,12 +355,18 @@ qwstring& qwstring::operator=(qwstring const& s)
     return *this;
 }
 
+qwstring& qwstring::operator=(qwstring&& s) noexcept
+{
+    swap(s);
+    return *this;
+}
+
 qwstring& qwstring::operator=(char const* text)
 {
     if (!QW_CHECK(text != 0)) return *this;
     int nChars = 0;
     int const nBytes = countCharacters(text, mEncoding, nChars);
-    splice(0, mByteLength, text, nBytes, nChars, mCharLength);
+    splice(0, mByteLength, text, nBytes);
     return *this;
 }
 
@@ -349,7 +374,7 @@ qwstring& qwstring::operator=(unsigned long codePoint)
 {
     char bytes[6];
     int const nBytes = codePoint == 0 ? 0 : encodeCharacter(bytes, codePoint, mEncoding, mByteOrder);
-    splice(0, mByteLength, bytes, nBytes, nBytes > 0 ? 1 : 0, mCharLength);
+    splice(0, mByteLength, bytes, nBytes);
     return *this;
 }
 
@@ -386,26 +411,6 @@ void qwstring::clear()
 // ---------------------------------------------------------------------------------------------
 // Growth and re-encoding
 
-bool qwstring::reallocate(int nBytesNeeded, bool keepContents)
-{
-    if (!QW_CHECK(nBytesNeeded >= 0)) return false;
-    long long const need = (long long)nBytesNeeded + unitWidth(mEncoding);
-    if (need <= mCapacity) return true;
-    int const newCapacity = grownCapacity(kInitialCapacity, need);
-    if (!QW_CHECK(newCapacity > 0)) return false;
-    char* buffer = allocateBytes(newCapacity);
-    if (buffer == 0) return false;
-    if (keepContents) {
-        std::memcpy(buffer, mBuffer, static_cast<std::size_t>(mByteLength + unitWidth(mEncoding)));
-    } else {
-        std::memset(buffer, 0, static_cast<std::size_t>(unitWidth(mEncoding)));
-    }
-    if (ownsBuffer()) delete[] mBuffer;
-    mBuffer = buffer;
-    mCapacity = newCapacity;
-    return true;
-}
-
 int qwstring::bytesRequired(int encoding) const
 {
     switch (encoding) {
@@ -429,18 +434,18 @@ void qwstring::setEncoding(int newEncoding)
     if (!QW_CHECK(newEncoding >= kQWSFirstEncoding && newEncoding < kQWSLastEncoding)) return;
     if (newEncoding == mEncoding) return;
     long long const need = (long long)bytesRequired(newEncoding) + unitWidth(newEncoding);
-    int capacity = mCapacity;
+    int newCapacity = mCapacity;
     char* target = 0;
     if (mCapacity >= need) {
         // Narrowing a fixed-width text can run in place: the writer never overtakes the reader.
         bool const inPlace = (mEncoding == kQWSUCS2 && newEncoding == kQWSLatin1) ||
                              (mEncoding == kQWSUCS4 &&
                               (newEncoding == kQWSUCS2 || newEncoding == kQWSLatin1));
-        target = inPlace ? mBuffer : allocateBytes(capacity);
+        target = inPlace ? mBuffer : allocateBytes(newCapacity);
     } else {
-        capacity = grownCapacity(mCapacity, need);
-        if (!QW_CHECK(capacity > 0)) return;
-        target = allocateBytes(capacity);
+        newCapacity = grownCapacity(mCapacity, need);
+        if (!QW_CHECK(newCapacity > 0)) return;
+        target = allocateBytes(newCapacity);
     }
     if (target == 0) return;
 
@@ -456,7 +461,7 @@ void qwstring::setEncoding(int newEncoding)
         if (ownsBuffer()) delete[] mBuffer;
         mBuffer = target;
     }
-    mCapacity = capacity;
+    mCapacity = newCapacity;
     mEncoding = newEncoding;
     mByteLength = written;
 }
@@ -488,17 +493,44 @@ qwstring const& qwstring::inThisCoding(qwstring const& other, qwstring& scratch)
 // ---------------------------------------------------------------------------------------------
 // Appending
 
-bool qwstring::splice(int byteStart, int byteEnd, char const* source, int nBytes, int nChars,
-                      int removedChars)
+namespace {
+
+// The UTF-8 bytes in [p, p + n) that start a character by themselves (are no continuation).
+int leadBytes(char const* p, int n)
+{
+    int count = 0;
+    for (int k = 0; k < n; ++k) count += isContinuationByte(static_cast<unsigned char>(p[k])) ? 0 : 1;
+    return count;
+}
+
+}  // namespace
+
+bool qwstring::splice(int byteStart, int byteEnd, char const* source, int nBytes,
+                      bool countCharacters)
 {
     int const width = unitWidth(mEncoding);
     long long const newLength = (long long)mByteLength - (byteEnd - byteStart) + nBytes;
-    if (!QW_CHECK(newLength + width <= INT_MAX)) return false;
+    if (!QW_CHECK(newLength + width <= INT_MAX)) return false;  // sizes are ints throughout
+
+    // The character count before the bytes move: what leaves, and whether byte 0 was a stray
+    // continuation byte (which starts a character only because it stands first).
+    int charDelta = 0;
+    bool const utf8 = mEncoding == kQWSUTF8;
+    if (countCharacters) {
+        if (utf8) {
+            charDelta = leadBytes(source, nBytes) - leadBytes(mBuffer + byteStart, byteEnd - byteStart);
+            if (mByteLength > 0 && isContinuationByte(static_cast<unsigned char>(mBuffer[0]))) --charDelta;
+        } else {
+            charDelta = nBytes / width - (byteEnd - byteStart) / width;
+        }
+    }
+
     int const tail = mByteLength - byteEnd;
     if (newLength + width > mCapacity) {
-        int const capacity = grownCapacity(kInitialCapacity, newLength + width);
-        if (!QW_CHECK(capacity > 0)) return false;
-        char* buffer = allocateBytes(capacity);
+        // Growth by powers of two from 32 bytes (never from the old capacity); never shrinks.
+        int const newCapacity = grownCapacity(kInitialCapacity, newLength + width);
+        if (!QW_CHECK(newCapacity > 0)) return false;
+        char* buffer = allocateBytes(newCapacity);
         if (buffer == 0) return false;
         // The old buffer stays alive until the copy is made, so source may point into it.
         std::memcpy(buffer, mBuffer, static_cast<std::size_t>(byteStart));
@@ -506,7 +538,7 @@ bool qwstring::splice(int byteStart, int byteEnd, char const* source, int nBytes
         std::memcpy(buffer + byteStart + nBytes, mBuffer + byteEnd, static_cast<std::size_t>(tail));
         if (ownsBuffer()) delete[] mBuffer;
         mBuffer = buffer;
-        mCapacity = capacity;
+        mCapacity = newCapacity;
     } else {
         std::unique_ptr<char[]> copy;
         if (nBytes > 0 && pointsInto(source, mBuffer, mBuffer + mCapacity)) {
@@ -520,7 +552,11 @@ bool qwstring::splice(int byteStart, int byteEnd, char const* source, int nBytes
         if (nBytes > 0) std::memcpy(mBuffer + byteStart, source, static_cast<std::size_t>(nBytes));
     }
     mByteLength = static_cast<int>(newLength);
-    mCharLength += nChars - removedChars;
+    if (countCharacters && utf8 && mByteLength > 0 &&
+        isContinuationByte(static_cast<unsigned char>(mBuffer[0]))) {
+        ++charDelta;
+    }
+    mCharLength += charDelta;
     writeTerminator();
     return true;
 }
@@ -530,7 +566,7 @@ qwstring& qwstring::operator+=(char const* text)
     if (!QW_CHECK(text != 0)) return *this;
     int nChars = 0;
     int const nBytes = countCharacters(text, mEncoding, nChars);
-    splice(mByteLength, mByteLength, text, nBytes, nChars, 0);
+    splice(mByteLength, mByteLength, text, nBytes);
     return *this;
 }
 
@@ -538,7 +574,7 @@ qwstring& qwstring::operator+=(unsigned long codePoint)
 {
     char bytes[6];
     int const nBytes = encodeCharacter(bytes, codePoint, mEncoding, mByteOrder);
-    splice(mByteLength, mByteLength, bytes, nBytes, 1, 0);
+    splice(mByteLength, mByteLength, bytes, nBytes);
     return *this;
 }
 
@@ -547,7 +583,7 @@ qwstring& qwstring::operator+=(qwstring const& s)
     if (&s == this || s.mCharLength == 0) return *this;
     qwstring scratch;
     qwstring const& text = inThisCoding(s, scratch);
-    splice(mByteLength, mByteLength, text.mBuffer, text.mByteLength, text.mCharLength, 0);
+    splice(mByteLength, mByteLength, text.mBuffer, text.mByteLength);
     return *this;
 }
 
@@ -557,7 +593,7 @@ void qwstring::append(char const* bytes, unsigned long n)
     if (!QW_CHECK(n <= (unsigned long)(INT_MAX - 4 - mByteLength))) return;
     // The raw bytes count as no characters: the caller decides what they mean. A terminator is
     // still written behind them, so that the text stays safe to read.
-    splice(mByteLength, mByteLength, bytes, static_cast<int>(n), 0, 0);
+    splice(mByteLength, mByteLength, bytes, static_cast<int>(n), false);
 }
 
 qwstring operator+(qwstring const& a, qwstring const& b)

@@ -7,12 +7,16 @@
 // variable-width text is walked without re-scanning.
 //
 // What must hold (the invariant, checked after construction):
-//   - mBuffer is never null: a string whose buffer could not be allocated points at a shared,
-//     read-only empty terminator and has mCapacity 0, and grows on its first write;
+//   - mBuffer is never null: a string without a buffer of its own (moved from, or its buffer
+//     could not be allocated) points at a shared, read-only empty terminator with mCapacity 0,
+//     and allocates on its first write;
 //   - the text is bytes 0 .. mByteLength-1 of mBuffer and is followed by one terminator, a zero
 //     unit of the encoding's unit width, so mByteLength + unit width <= mCapacity;
-//   - 0 <= mCharLength <= mByteLength. Code point 0 may stand inside the text as a character of
-//     its own; a reader that stops at the first zero unit then sees a shorter text.
+//   - 0 <= mCharLength <= mByteLength, and mCharLength counts the positions the iterators step
+//     to: every unit of fixed-width text; in UTF-8 byte 0 and every other byte that is not a
+//     continuation byte (so even broken UTF-8 walks exactly mCharLength characters). Code point 0
+//     may stand inside the text as a character of its own; a reader that stops at the first zero
+//     unit then sees a shorter text.
 //
 // A `char const*` argument of a member is a zero-terminated buffer already in this string's
 // encoding and byte order; it is copied as it stands. It may point into this string's own buffer
@@ -169,6 +173,9 @@ public:
     qwstring();  // empty UTF-8, big-endian
     qwstring(int encoding, int byteOrder);  // empty, with a 32-byte buffer
     qwstring(qwstring const& s);
+    // Takes over the other string's buffer; the other string is left empty, in its encoding and
+    // byte order, without a buffer of its own until it is written to.
+    qwstring(qwstring&& s) noexcept;
     // The text as it stands, measured in the given encoding; a null text gives an empty string.
     // An invalid encoding is reported and UTF-8 is used.
     qwstring(char const* text, int encoding = kQWSUTF8, int byteOrder = kQWSBigEndian);
@@ -177,6 +184,7 @@ public:
     // Takes over the other string's encoding and byte order with its text. When the buffer cannot
     // grow, reports and leaves this string entirely unchanged.
     qwstring& operator=(qwstring const& s);
+    qwstring& operator=(qwstring&& s) noexcept;  // exchanges the two strings' contents
     qwstring& operator=(char const* text);        // must not be null
     qwstring& operator=(unsigned long codePoint);  // one character; code point 0 gives ""
     void swap(qwstring& other);
@@ -207,8 +215,8 @@ public:
     // The other string's text, converted to this encoding and byte order. Appending a string to
     // itself leaves it unchanged.
     qwstring& operator+=(qwstring const& s);
-    // n raw bytes behind the text; the character count and the terminator's place are left as
-    // they were (the caller fixes up what the bytes mean). A null text is ignored.
+    // n raw bytes behind the text, followed by a terminator; the character count is left as it
+    // was (the caller decides what the bytes mean). A null text is ignored.
     void append(char const* bytes, unsigned long n);
 
     // ---- Iterators ----
@@ -350,16 +358,17 @@ private:
     // read from the stream stays a character of its own.
     void readText(std::istream& stream, unsigned long delimiter, bool untilSpace);
 
-    // Room for nBytesNeeded text bytes and a terminator; grows by powers of two from 32 bytes and
-    // never shrinks. False (string unchanged) when the buffer cannot grow.
-    bool reallocate(int nBytesNeeded, bool keepContents);
     // The bytes the text would take in an encoding.
     int bytesRequired(int encoding) const;
-    // Replaces the bytes [byteStart, byteEnd) of the text with nBytes bytes from source holding
-    // nChars characters, removedChars characters leaving. source may point into this string's
-    // own buffer. False (string unchanged) when the buffer cannot grow.
-    bool splice(int byteStart, int byteEnd, char const* source, int nBytes, int nChars,
-                int removedChars);
+    // Replaces the bytes [byteStart, byteEnd) of the text with nBytes bytes from source; every
+    // append, insertion and erasure goes through here. The character count follows the bytes:
+    // a character starts at byte 0 and at every other byte that is not a UTF-8 continuation byte
+    // (exactly the positions the iterators step to), or every unit of fixed-width text; only
+    // the raw append leaves it alone (countCharacters false). source may point into this
+    // string's own buffer. The buffer grows by powers of two from 32 bytes and never shrinks.
+    // False (string unchanged) when the buffer cannot grow.
+    bool splice(int byteStart, int byteEnd, char const* source, int nBytes,
+                bool countCharacters = true);
     // The other string in this string's encoding and byte order: other itself when they already
     // agree, else a converted copy made in scratch.
     qwstring const& inThisCoding(qwstring const& other, qwstring& scratch) const;
@@ -378,10 +387,6 @@ private:
     bool matchesAt(int byteIndex, qwstring const& needle, int& matchEnd) const;
     // The first match of needle at or after the character (byteIndex, charIndex), or end().
     qwstring_iterator findFrom(int byteIndex, int charIndex, qwstring const& needle) const;
-    // Replaces the bytes [byteStart, byteEnd) by a text already in this string's coding.
-    void replaceBytes(int byteStart, int byteEnd, char const* text, int nBytes, int nChars);
-    // Characters in the bytes [byteStart, byteEnd) as the iterators count them.
-    int charactersBetween(int byteStart, int byteEnd) const;
     void writeTerminator();
     bool ownsBuffer() const { return mCapacity > 0; }
     void checkInvariant() const;

@@ -45,18 +45,6 @@ int qwstring::bytePosition(qwstring_iterator const& it) const
     return at;
 }
 
-int qwstring::charactersBetween(int byteStart, int byteEnd) const
-{
-    int n = 0;
-    for (int at = byteStart; at < byteEnd; at = nextCharacter(at)) ++n;
-    return n;
-}
-
-void qwstring::replaceBytes(int byteStart, int byteEnd, char const* text, int nBytes, int nChars)
-{
-    splice(byteStart, byteEnd, text, nBytes, nChars, charactersBetween(byteStart, byteEnd));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Inserting
 
@@ -67,7 +55,7 @@ void qwstring::insert(qwstring_iterator it, char const* text)
     int const nBytes = countCharacters(text, mEncoding, nChars);
     int const at = it.getString() == 0 ? mByteLength : bytePosition(it);
     if (at < 0) return;
-    splice(at, at, text, nBytes, nChars, 0);
+    splice(at, at, text, nBytes);
 }
 
 void qwstring::insert(qwstring_iterator it, unsigned long codePoint)
@@ -77,7 +65,7 @@ void qwstring::insert(qwstring_iterator it, unsigned long codePoint)
     int const nBytes = encodeCharacter(bytes, codePoint, mEncoding, mByteOrder);
     int const at = it.getString() == 0 ? mByteLength : bytePosition(it);
     if (at < 0) return;
-    splice(at, at, bytes, nBytes, 1, 0);
+    splice(at, at, bytes, nBytes);
 }
 
 void qwstring::insert(qwstring_iterator it, qwstring const& s)
@@ -87,7 +75,7 @@ void qwstring::insert(qwstring_iterator it, qwstring const& s)
     if (at < 0) return;
     qwstring scratch;
     qwstring const& text = inThisCoding(s, scratch);
-    splice(at, at, text.mBuffer, text.mByteLength, text.mCharLength, 0);
+    splice(at, at, text.mBuffer, text.mByteLength);
 }
 
 void qwstring::insert(qwstring_reverse_iterator it, char const* text)
@@ -120,9 +108,8 @@ void qwstring::erase(qwstring_iterator it, int n)
     if (start < 0 || start >= mByteLength) return;
     // Exactly the bytes the iterator's steps cover, never past the text.
     int stop = start;
-    int removed = 0;
-    for (; removed < n && stop < mByteLength; ++removed) stop = nextCharacter(stop);
-    splice(start, stop, 0, 0, 0, removed);
+    for (int removed = 0; removed < n && stop < mByteLength; ++removed) stop = nextCharacter(stop);
+    splice(start, stop, 0, 0);
 }
 
 void qwstring::erase(int start, int n)
@@ -148,7 +135,7 @@ unsigned long qwstring::chop()
     qwstring_iterator last = end();
     --last;
     unsigned long const codePoint = *last;
-    splice(last.mByteIndex, mByteLength, 0, 0, 0, 1);
+    splice(last.mByteIndex, mByteLength, 0, 0);
     return codePoint;
 }
 
@@ -163,7 +150,7 @@ void qwstring::replace(qwstring_iterator first, qwstring_iterator last, char con
     if (from < 0 || to < 0 || from > to) return;
     int nChars = 0;
     int const nBytes = countCharacters(text, mEncoding, nChars);
-    replaceBytes(from, to, text, nBytes, nChars);
+    splice(from, to, text, nBytes);
 }
 
 void qwstring::replace(qwstring_iterator first, qwstring_iterator last, unsigned long codePoint)
@@ -173,7 +160,7 @@ void qwstring::replace(qwstring_iterator first, qwstring_iterator last, unsigned
     if (from < 0 || to < 0 || from > to) return;
     char bytes[6];
     int const nBytes = encodeCharacter(bytes, codePoint, mEncoding, mByteOrder);
-    replaceBytes(from, to, bytes, nBytes, 1);
+    splice(from, to, bytes, nBytes);
 }
 
 void qwstring::replace(qwstring_iterator first, qwstring_iterator last, qwstring const& s)
@@ -184,7 +171,7 @@ void qwstring::replace(qwstring_iterator first, qwstring_iterator last, qwstring
     if (from < 0 || to < 0 || from > to) return;
     qwstring scratch;
     qwstring const& text = inThisCoding(s, scratch);
-    replaceBytes(from, to, text.mBuffer, text.mByteLength, text.mCharLength);
+    splice(from, to, text.mBuffer, text.mByteLength);
 }
 
 void qwstring::replace(qwstring_iterator first, int n, char const* text)
@@ -287,12 +274,11 @@ void qwstring::replace(unsigned long codePoint, qwstring const& with)
     for (int at = 0; at < mByteLength;) {
         int const next = nextCharacter(at);
         if (characterAt(at) == codePoint) {
-            result.splice(result.mByteLength, result.mByteLength, text.mBuffer, text.mByteLength,
-                          text.mCharLength, 0);
+            result.splice(result.mByteLength, result.mByteLength, text.mBuffer, text.mByteLength);
             changed = true;
         } else {
             int const length = (next < mByteLength ? next : mByteLength) - at;
-            result.splice(result.mByteLength, result.mByteLength, mBuffer + at, length, 1, 0);
+            result.splice(result.mByteLength, result.mByteLength, mBuffer + at, length);
         }
         at = next;
     }
@@ -318,9 +304,8 @@ void qwstring::replace(qwstring const& what, qwstring const& with)
         int matchEnd = 0;
         if (matchesAt(at, needle, matchEnd)) {
             result.splice(result.mByteLength, result.mByteLength, mBuffer + copiedUpTo,
-                          at - copiedUpTo, charactersBetween(copiedUpTo, at), 0);
-            result.splice(result.mByteLength, result.mByteLength, text.mBuffer, text.mByteLength,
-                          text.mCharLength, 0);
+                          at - copiedUpTo);
+            result.splice(result.mByteLength, result.mByteLength, text.mBuffer, text.mByteLength);
             copiedUpTo = matchEnd;
             at = matchEnd;
             changed = true;
@@ -330,7 +315,7 @@ void qwstring::replace(qwstring const& what, qwstring const& with)
     }
     if (!changed) return;
     result.splice(result.mByteLength, result.mByteLength, mBuffer + copiedUpTo,
-                  mByteLength - copiedUpTo, charactersBetween(copiedUpTo, mByteLength), 0);
+                  mByteLength - copiedUpTo);
     swap(result);
 }
 
@@ -349,7 +334,7 @@ void qwstring::setAt(qwstring_iterator it, unsigned long codePoint)
     if (at < 0 || at >= mByteLength) return;
     char bytes[6];
     int const nBytes = encodeCharacter(bytes, codePoint, mEncoding, mByteOrder);
-    splice(at, nextCharacter(at), bytes, nBytes, 1, 1);
+    splice(at, nextCharacter(at), bytes, nBytes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +360,7 @@ qwstring qwstring::substr(qwstring_iterator start, qwstring_iterator stop) const
     int const from = bytePosition(start);
     int const to = bytePosition(stop);
     if (from < 0 || to < 0 || from >= to) return result;
-    result.splice(0, 0, mBuffer + from, to - from, charactersBetween(from, to), 0);
+    result.splice(0, 0, mBuffer + from, to - from);
     return result;
 }
 
@@ -519,23 +504,20 @@ void qwstring::strip()
 void qwstring::ltrim()
 {
     int at = 0;
-    int removed = 0;
-    for (; at < mByteLength && qw_isspace(characterAt(at)); at = nextCharacter(at)) ++removed;
-    if (removed > 0) splice(0, at < mByteLength ? at : mByteLength, 0, 0, 0, removed);
+    while (at < mByteLength && qw_isspace(characterAt(at))) at = nextCharacter(at);
+    if (at > 0) splice(0, at < mByteLength ? at : mByteLength, 0, 0);
 }
 
 void qwstring::rtrim()
 {
     qwstring_iterator it = end();
-    int removed = 0;
     int cut = mByteLength;
     while (!it.isAtBeginning()) {
         --it;
         if (!qw_isspace(*it)) break;
         cut = it.mByteIndex;
-        ++removed;
     }
-    if (removed > 0) splice(cut, mByteLength, 0, 0, 0, removed);
+    if (cut < mByteLength) splice(cut, mByteLength, 0, 0);
 }
 
 void qwstring::trim()

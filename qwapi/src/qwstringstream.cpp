@@ -97,7 +97,6 @@ void qwstring::readText(std::istream& stream, unsigned long delimiter, bool unti
     enum { kFlushAt = 100, kGatherSize = kFlushAt + 6 + 4 };
     char gathered[kGatherSize];
     int nBytes = 0;
-    int nChars = 0;
     for (;;) {
         unsigned long codePoint = 0;
         bool whole = false;
@@ -107,14 +106,12 @@ void qwstring::readText(std::istream& stream, unsigned long delimiter, bool unti
         if (untilSpace ? qw_isspace(codePoint) : codePoint == delimiter) break;
         if (nBytes >= kFlushAt) {
             // A failed growth drops this round's bytes; reading goes on.
-            splice(mByteLength, mByteLength, gathered, nBytes, nChars, 0);
+            splice(mByteLength, mByteLength, gathered, nBytes);
             nBytes = 0;
-            nChars = 0;
         }
         nBytes += encodeCharacter(gathered + nBytes, codePoint, mEncoding, mByteOrder);
-        ++nChars;
     }
-    if (nBytes > 0) splice(mByteLength, mByteLength, gathered, nBytes, nChars, 0);
+    if (nBytes > 0) splice(mByteLength, mByteLength, gathered, nBytes);
 }
 
 std::istream& operator>>(std::istream& stream, qwstring& s)

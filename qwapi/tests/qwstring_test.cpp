@@ -265,6 +265,29 @@ TEST(QwstringConstruction, CopyAndAssignmentTakeTextEncodingAndByteOrder)
     EXPECT_EQ(codePointsOf(assigned), (std::vector<unsigned long>{'h', 0xE9, 0x20AC}));
 }
 
+TEST(QwstringConstruction, MovedFromStringIsEmptyAndUsable)
+{
+    qwstring source = fromCodePoints({'a', 0x3B1}, kQWSUCS2, kQWSLittleEndian);
+    char const* const buffer = source.c_str();
+    qwstring moved(std::move(source));
+    EXPECT_EQ(moved.c_str(), buffer);  // no copy was made
+    EXPECT_EQ(codePointsOf(moved), (std::vector<unsigned long>{'a', 0x3B1}));
+    EXPECT_TRUE(source.empty());
+    ASSERT_NE(source.c_str(), nullptr);
+    EXPECT_EQ(source.c_str()[0], '\0');
+    EXPECT_EQ(source.getEncoding(), kQWSUCS2);
+    source += 'z';  // gets a buffer of its own
+    EXPECT_EQ(codePointsOf(source), std::vector<unsigned long>{'z'});
+    qwstring other(std::move(moved));
+    AssertionRecorder recorder;
+    qwstring copyOfMovedFrom(moved);  // an empty string like any other
+    EXPECT_TRUE(copyOfMovedFrom.empty());
+    EXPECT_NE(copyOfMovedFrom.c_str(), nullptr);
+    copyOfMovedFrom = std::move(other);
+    EXPECT_EQ(codePointsOf(copyOfMovedFrom), (std::vector<unsigned long>{'a', 0x3B1}));
+    EXPECT_TRUE(recorder.empty());
+}
+
 TEST(QwstringConstruction, AssignTextAndCodePoint)
 {
     qwstring s("abc");
@@ -298,6 +321,18 @@ TEST(QwstringGrowth, BufferDoublesFrom32BytesOnlyWhenFull)
     EXPECT_NE(s.c_str(), first);
     EXPECT_EQ(s.length(), 32);
     EXPECT_EQ(s.c_str()[32], '\0');
+}
+
+TEST(QwstringGrowth, CapacityThatWouldOverflowIsReportedAndNothingChanges)
+{
+    AssertionRecorder recorder;
+    qwstring s("abc");
+    // Needs a capacity of 2^31 bytes: refused before anything is allocated or read.
+    s.append(s.c_str(), 0x7FFFFF00ul);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "newCapacity > 0");
+    EXPECT_EQ(bytesOf(s), "abc");
+    EXPECT_EQ(s.length(), 3);
 }
 
 TEST(QwstringGrowth, ClearKeepsBufferEncodingAndByteOrder)
@@ -624,6 +659,29 @@ TEST(QwstringIterator, Utf8WithStrayContinuationBytesWalksLikeTheCount)
     EXPECT_EQ(*r, static_cast<unsigned long>('b'));
     ++r;
     EXPECT_EQ(r.getByteIndex(), 0);
+}
+
+TEST(QwstringIterator, LeadingContinuationBytesFormTheFirstCharacter)
+{
+    // The iterators start at byte 0 whatever it holds, so the length counts it too: otherwise
+    // the forward walk would end one character early and the reverse walk would disagree.
+    AssertionRecorder recorder;
+    qwstring s("\x80\x80\xE2\x82\xAC");
+    EXPECT_EQ(s.length(), 2);
+    std::vector<int> forward;
+    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) forward.push_back(it.getByteIndex());
+    EXPECT_EQ(forward, (std::vector<int>{0, 2}));
+    std::vector<int> backward;
+    for (qwstring_reverse_iterator r = s.rbegin(); !r.isAtEnd(); ++r) backward.push_back(r.getByteIndex());
+    EXPECT_EQ(backward, (std::vector<int>{2, 0}));
+
+    s.erase(s.begin());  // the rest is a proper text again
+    EXPECT_EQ(s.length(), 1);
+    EXPECT_EQ(*s.begin(), 0x20ACu);
+    s.insert(s.begin(), "\x80");  // a stray byte put in front starts a character again
+    EXPECT_EQ(s.length(), 2);
+    s.insert(s.end(), "\x80");  // behind a character it continues that character
+    EXPECT_EQ(s.length(), 2);
 }
 
 TEST(QwstringIterator, LoneLeadByteAtTheEndDecodesWithinTheText)
