@@ -1,5 +1,6 @@
 #include "assertion_recorder.h"
 #include "qwcontainers.h"
+#include "qwstring.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ int compareInts(int const& a, int const& b, void* context)
 {
     ++*static_cast<int*>(context);
     return a < b ? -1 : a > b ? 1 : 0;
+}
+
+int compareStrings(qwstring const& a, qwstring const& b, void*)
+{
+    return a.compare(b, kQWNoLanguage);
 }
 
 struct Tagged {
@@ -501,4 +507,49 @@ TEST(QWHashTable, CopiesAreDeep)
     EXPECT_EQ(value, 1u);
     EXPECT_FALSE(assigned.find(Key{"old", 2}));
     EXPECT_EQ(assigned.getTableSize(), 5u);
+}
+
+TEST(QWList, MergeSortOfStringsFollowsTheComparator)
+{
+    QWList<qwstring> list;
+    for (char const* word : {"c", "a", "b"}) list.push_back(qwstring(word));
+    list.mergeSort(compareStrings, nullptr);
+    std::vector<std::string> words;
+    for (QWList<qwstring>::iterator it = list.begin(); !it.isAtEnd(); ++it) words.push_back(it->c_str());
+    EXPECT_EQ(words, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(QWList, AddOfStringsUsesCollationEquality)
+{
+    QWList<qwstring> list;
+    list.push_back(qwstring("a"));
+    list.push_back(qwstring("b"));
+    list.add(qwstring("b"));
+    EXPECT_EQ(list.size(), 2u);
+    list.add(qwstring("c"));
+    EXPECT_EQ(list.size(), 3u);
+    list.add(qwstring("strasse"));
+    list.add(qwstring("stra\xC3\x9F" "e"));  // straße: collation-equal
+    EXPECT_EQ(list.size(), 4u);
+}
+
+TEST(QWHashTable, StringKeysOverwriteResizeAndClear)
+{
+    QWHashTable<qwstring, unsigned long> table(7);
+    table.add(qwstring("x"), 1);
+    table.add(qwstring("x"), 2);
+    unsigned long value = 0;
+    EXPECT_TRUE(table.find(qwstring("x"), value));
+    EXPECT_EQ(value, 2u);
+    ASSERT_TRUE(table.resize(13));
+    EXPECT_TRUE(table.find(qwstring("x")));
+    value = 5;
+    EXPECT_FALSE(table.find(qwstring("y"), value));
+    EXPECT_EQ(value, 5u);
+    table.clear();
+    EXPECT_EQ(table.getTableSize(), 13u);
+    EXPECT_FALSE(table.find(qwstring("x")));
+    table.add(qwstring("x"), 3);
+    EXPECT_TRUE(table.find(qwstring("x"), value));
+    EXPECT_EQ(value, 3u);
 }
