@@ -455,7 +455,13 @@ TEST_F(QWSegmentedFileTest, AFailedWriteLeavesTheOldFileIntact)
         QWSegmentedFile file(mCompressor.get());
         ASSERT_TRUE(file.open(qwPath(pathOf("old")), QWFile::kQWWriteOnly, 1));
         unsigned long offset = 0;
-        for (unsigned char b : randomBytes(17 * 1024 * 1024, 11)) file.putByte(0, offset, b);
+        uint32_t noise = 2463534242u;  // xorshift: incompressible and cheap to make
+        while (offset < 17ul * 1024 * 1024) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            file.putByte(0, offset, static_cast<unsigned char>(noise >> 24));
+        }
         file.setCompressed(0, true);
         EXPECT_FALSE(file.writeFile());
         EXPECT_FALSE(file.close());
