@@ -271,6 +271,13 @@ qwstring::qwstring(int encoding, int byteOrder)
       mByteLength(0),
       mCharLength(0)
 {
+    // Every member relies on a valid encoding and byte order: a bad one never gets in.
+    if (!QW_CHECK(encoding >= kQWSFirstEncoding && encoding < kQWSLastEncoding)) {
+        mEncoding = kQWSUTF8;
+    }
+    if (!QW_CHECK(byteOrder == kQWSBigEndian || byteOrder == kQWSLittleEndian)) {
+        mByteOrder = kQWSBigEndian;
+    }
     if (mBuffer == 0) {
         mBuffer = gNoBuffer;
         mCapacity = 0;
@@ -316,10 +323,7 @@ qwstring::qwstring(qwstring&& s) noexcept
     s.mCharLength = 0;
 }
 
-qwstring::qwstring(char const* text, int encoding, int byteOrder)
-    : qwstring(QW_CHECK(encoding >= kQWSFirstEncoding && encoding < kQWSLastEncoding)
-                   ? encoding : kQWSUTF8,
-               byteOrder)
+qwstring::qwstring(char const* text, int encoding, int byteOrder) : qwstring(encoding, byteOrder)
 {
     if (text != 0) *this += text;
     checkInvariant();

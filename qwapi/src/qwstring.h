@@ -171,13 +171,15 @@ public:
     // ---- Construction and assignment ----
 
     qwstring();  // empty UTF-8, big-endian
-    qwstring(int encoding, int byteOrder);  // empty, with a 32-byte buffer
+    // Empty, with a 32-byte buffer. An invalid encoding or byte order is reported and UTF-8 or
+    // big-endian is used.
+    qwstring(int encoding, int byteOrder);
     qwstring(qwstring const& s);
     // Takes over the other string's buffer; the other string is left empty, in its encoding and
     // byte order, without a buffer of its own until it is written to.
     qwstring(qwstring&& s) noexcept;
     // The text as it stands, measured in the given encoding; a null text gives an empty string.
-    // An invalid encoding is reported and UTF-8 is used.
+    // An invalid encoding or byte order is reported as above.
     qwstring(char const* text, int encoding = kQWSUTF8, int byteOrder = kQWSBigEndian);
     ~qwstring();
 

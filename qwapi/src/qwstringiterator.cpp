@@ -108,6 +108,11 @@ qwstring_iterator qwstring_iterator::operator++(int)
 qwstring_iterator& qwstring_iterator::operator--()
 {
     if (mString == 0 || mCharIndex == 0 || mString->mCharLength == 0) return *this;
+    if (!holdsIteratorInvariant(mString, mByteIndex, mCharIndex)) {
+        // A stale position beyond the text: report it and step back from the end instead.
+        checkInvariant();
+        moveToEnd();
+    }
     if (mCharIndex == -1) {
         lastCharacter(*mString, mByteIndex, mCharIndex);
     } else if (mByteIndex <= 0) {
@@ -250,6 +255,11 @@ unsigned long qwstring_reverse_iterator::operator*() const
 qwstring_reverse_iterator& qwstring_reverse_iterator::operator++()
 {
     if (isAtEnd()) return *this;
+    if (!holdsIteratorInvariant(mString, mByteIndex, mCharIndex)) {
+        checkInvariant();  // a stale position: never read beyond the text
+        moveToEnd();
+        return *this;
+    }
     if (mCharIndex == 0 || mByteIndex <= 0) {
         moveToEnd();
         return *this;

@@ -237,13 +237,21 @@ TEST(QwstringConstruction, TextIsMeasuredInTheGivenEncoding)
     EXPECT_EQ(codePointsOf(ucs2b), (std::vector<unsigned long>{'a', 'b'}));
 }
 
-TEST(QwstringConstruction, InvalidEncodingIsReportedAndUtf8Used)
+TEST(QwstringConstruction, InvalidEncodingOrByteOrderIsReportedAndReplaced)
 {
     AssertionRecorder recorder;
     qwstring s("ab", 9, kQWSBigEndian);
-    EXPECT_FALSE(recorder.empty());
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression,
+              "encoding >= kQWSFirstEncoding && encoding < kQWSLastEncoding");
     EXPECT_EQ(s.getEncoding(), kQWSUTF8);
     EXPECT_EQ(bytesOf(s), "ab");
+
+    recorder.clear();
+    qwstring t(kQWSUCS2, 5);
+    EXPECT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(t.getEncoding(), kQWSUCS2);
+    EXPECT_EQ(t.getByteOrder(), kQWSBigEndian);
 }
 
 TEST(QwstringConstruction, CopyAndAssignmentTakeTextEncodingAndByteOrder)
@@ -461,6 +469,9 @@ TEST(QwstringAppend, OwnTextAppendedAcrossAReallocation)
     EXPECT_EQ(s.length(), 40);
     s += s.c_str() + 30;  // a tail of its own text, now without reallocation
     EXPECT_EQ(bytesOf(s), "0123456789abcdefghij0123456789abcdefghijabcdefghij");
+    s = s.c_str() + 45;  // assigning a part of its own text
+    EXPECT_EQ(bytesOf(s), "fghij");
+    EXPECT_EQ(s.length(), 5);
 }
 
 TEST(QwstringAppend, OtherEncodingsAndByteOrdersAreConverted)
@@ -645,6 +656,20 @@ TEST(QwstringIterator, StaleIteratorIsReportedAndReadsNothing)
     EXPECT_FALSE(recorder.empty());
     ++it;
     EXPECT_TRUE(it.isAtEnd());
+
+    // Moving back from a position beyond a text in a smaller buffer reads nothing outside it.
+    qwstring big("a much longer text than the one that replaces it, long enough for 64 bytes");
+    qwstring_iterator back = big.begin();
+    back += 70;
+    qwstring_reverse_iterator reverse = big.rbegin();
+    qwstring small("xy");
+    big.swap(small);  // big's old buffer now belongs to small, which is then destroyed
+    small = qwstring();
+    --back;
+    EXPECT_EQ(back.getCharIndex(), 1);
+    EXPECT_EQ(*back, static_cast<unsigned long>('y'));
+    ++reverse;
+    EXPECT_TRUE(reverse.isAtEnd());
 }
 
 TEST(QwstringIterator, Utf8WithStrayContinuationBytesWalksLikeTheCount)
