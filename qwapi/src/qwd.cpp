@@ -1,0 +1,451 @@
+#include "qwd.h"
+
+#include "qwassert.h"
+#include "qwditerator.h"
+#include "qwfile.h"
+#include "qwtokenizer.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+uint32_t const kSegments = 7;
+uint32_t const kHeaderOnlyFlags[kSegments] = {1, 0, 0, 1, 0, 0, 0};
+uint32_t const kOpenFlags[kSegments] = {1, 1, 2, 1, 2, 1, 1};
+uint32_t const kOpenCacheSizes[kSegments] = {0, 0, 4, 0, 4, 1, 1};
+// The fewest segments a module has: header, parts of speech, headwords, check value, terms.
+uint32_t const kMinSegments = 5;
+
+// Upper-case base letters: the form in which lookups compare headwords.
+qwstring folded(qwstring const& s)
+{
+    qwstring f(s);
+    f.tobase();
+    f.toupper();
+    return f;
+}
+
+}  // namespace
+
+QWD::QWD(QWCompressor* compressor, QWTokenizer* tokenizer)
+    : mSegmentedFile(compressor),
+      mPath(),
+      mHeader(),
+      mTokenizer(tokenizer),
+      mCompressor(compressor),
+      mPartOfSpeechNames(),
+      mNPartOfSpeechNames(0),
+      mPartOfSpeechTable(),
+      mListPosition(0),
+      mMatrix()
+{
+    mPartOfSpeechTable.resize(kPartOfSpeechTableSize);
+}
+
+QWD::~QWD()
+{
+    close();
+    freePartsOfSpeech();
+}
+
+void QWD::freePartsOfSpeech()
+{
+    mPartOfSpeechNames.reset();
+    mNPartOfSpeechNames = 0;
+    mPartOfSpeechTable.clear();
+}
+
+bool QWD::setFile(qwstring const& path)
+{
+    close();
+    freePartsOfSpeech();
+    mPath = path;
+    mHeader = QWDHeader();
+
+    if (!mSegmentedFile.open(path, QWFile::kQWReadOnly, kSegments, kHeaderOnlyFlags, nullptr)) return false;
+    // Short header or check segments would make every field read below a report; refuse them.
+    if (mSegmentedFile.getNSegments() < kMinSegments || mSegmentedFile.getSegmentSize(kQWDHeaderSegment) < 40 ||
+        mSegmentedFile.getSegmentSize(kQWDCheckSegment) < 4) {
+        mSegmentedFile.close();
+        return false;
+    }
+    QWDHeader h;
+    h.mMagic = mSegmentedFile.getInt32(kQWDHeaderSegment, 0);
+    h.mFileSize = mSegmentedFile.getInt32(kQWDHeaderSegment, 4);
+    h.mVersion = mSegmentedFile.getInt32(kQWDHeaderSegment, 8);
+    h.mRedLanguage = mSegmentedFile.getInt16(kQWDHeaderSegment, 12);
+    h.mGreenLanguage = mSegmentedFile.getInt16(kQWDHeaderSegment, 14);
+    h.mNRedHeadwords = mSegmentedFile.getInt32(kQWDHeaderSegment, 16);
+    h.mNGreenHeadwords = mSegmentedFile.getInt32(kQWDHeaderSegment, 20);
+    h.mGreenHeadwordStart = mSegmentedFile.getInt32(kQWDHeaderSegment, 24);
+    h.mNPartsOfSpeech = mSegmentedFile.getInt32(kQWDHeaderSegment, 32);
+    h.mDefinitionRank = mSegmentedFile.getInt32(kQWDHeaderSegment, 36);
+    h.mCheckValue = mSegmentedFile.getInt32(kQWDCheckSegment, 0);
+    mSegmentedFile.close();
+
+    uint32_t const version = h.mVersion >> 24;
+    bool const checkValueKnown = h.mCheckValue == modifiableCheckValue(h.mRedLanguage, h.mGreenLanguage) ||
+                                 h.mCheckValue == readOnlyCheckValue(h.mRedLanguage, h.mGreenLanguage);
+    if (h.mMagic != kMagic || version < kMinVersion || version > kMaxVersion || !checkValueKnown) return false;
+    mHeader = h;
+    return true;
+}
+
+bool QWD::open(int mode)
+{
+    if (isOpen()) return true;
+    if (mPath.empty()) return false;
+    if (!mSegmentedFile.open(mPath, mode, kSegments, kOpenFlags, kOpenCacheSizes)) return false;
+
+    // The header sizes what open allocates and bounds what the searches read: check it against the
+    // segments before trusting it. A part-of-speech record takes at least two bytes.
+    if (mSegmentedFile.getNSegments() < kMinSegments ||
+        mHeader.mNPartsOfSpeech > mSegmentedFile.getSegmentSize(kQWDPartOfSpeechSegment) / 2 ||
+        mHeader.mGreenHeadwordStart > mSegmentedFile.getSegmentSize(kQWDHeadwordSegment)) {
+        mSegmentedFile.close();
+        return false;
+    }
+
+    freePartsOfSpeech();
+    if (mHeader.mNPartsOfSpeech != 0) {
+        mPartOfSpeechNames.reset(new (std::nothrow) qwstring[mHeader.mNPartsOfSpeech]);
+        if (!mPartOfSpeechNames) {
+            mSegmentedFile.close();
+            return false;
+        }
+        mNPartOfSpeechNames = mHeader.mNPartsOfSpeech;
+        unsigned long const size = mSegmentedFile.getSegmentSize(kQWDPartOfSpeechSegment);
+        unsigned long offset = 0;
+        for (unsigned long i = 0; i < mNPartOfSpeechNames && offset < size; ++i) {
+            unsigned long const code = mSegmentedFile.getByte(kQWDPartOfSpeechSegment, offset++);
+            if (offset < size) mSegmentedFile.getString(mPartOfSpeechNames[i], kQWDPartOfSpeechSegment, offset, 0);
+            mPartOfSpeechTable.add(mPartOfSpeechNames[i], code);
+        }
+    }
+    return true;
+}
+
+void QWD::close() { mSegmentedFile.close(); }
+
+QWLanguage QWD::getOtherLanguage(QWLanguage language) const
+{
+    if (!QW_CHECK(language == getRedLanguage() || language == getGreenLanguage())) return kQWNoLanguage;
+    return language == getRedLanguage() ? getGreenLanguage() : getRedLanguage();
+}
+
+bool QWD::isModifiable() const
+{
+    return mHeader.mMagic == kMagic &&
+           mHeader.mCheckValue == modifiableCheckValue(mHeader.mRedLanguage, mHeader.mGreenLanguage);
+}
+
+void QWD::getPartsOfSpeech(QWPartOfSpeechList& out, QWLanguage language)
+{
+    if (!open(QWFile::kQWReadOnly)) return;
+    for (unsigned long i = 0; i < mNPartOfSpeechNames; ++i) {
+        unsigned long code;
+        if (!mPartOfSpeechTable.find(mPartOfSpeechNames[i], code)) continue;
+        bool const offered = (language == getRedLanguage() && (code & 0x40)) ||
+                             (language == getGreenLanguage() && (code & 0x80));
+        if (offered) out.insert(QWPair<qwstring, unsigned long>(mPartOfSpeechNames[i], code & 63));
+    }
+}
+
+// ---- Walking records ----
+
+unsigned long QWD::recordStart(unsigned long segment, unsigned long p, unsigned long lower)
+{
+    while (p > lower && mSegmentedFile.getByte(segment, p - 1) != 0) --p;
+    return p;
+}
+
+unsigned long QWD::nextRecord(unsigned long segment, unsigned long p, unsigned long limit)
+{
+    while (p < limit && mSegmentedFile.getByte(segment, p) != 0) ++p;
+    return p < limit ? p + 1 : limit;
+}
+
+void QWD::readHeadword(qwstring& out, unsigned long offset)
+{
+    out.clear();
+    unsigned long p = offset + 4;
+    if (p < mSegmentedFile.getSegmentSize(kQWDHeadwordSegment))
+        mSegmentedFile.getString(out, kQWDHeadwordSegment, p, 0);
+}
+
+unsigned long QWD::termOffsetOf(unsigned long offset, unsigned long max)
+{
+    unsigned long const termSize = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    if (offset >= max || offset + 4 > mSegmentedFile.getSegmentSize(kQWDHeadwordSegment)) return termSize;
+    unsigned long const termOffset = mSegmentedFile.getBase255Int(kQWDHeadwordSegment, offset);
+    return termOffset < termSize ? termOffset : termSize;
+}
+
+void QWD::rangeOf(QWLanguage language, unsigned long& min, unsigned long& max)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDHeadwordSegment);
+    unsigned long const greenStart = mHeader.mGreenHeadwordStart < size ? mHeader.mGreenHeadwordStart : size;
+    if (language == getRedLanguage()) {
+        min = 0;
+        max = greenStart;
+    } else {
+        min = greenStart;
+        max = size;
+    }
+}
+
+// ---- Headword search ----
+
+bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
+                      qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
+    // The offset stored in the index record at p, kept inside the language's range.
+    auto storedOffset = [&](unsigned long p, unsigned long outside) {
+        if (p + 4 > size) return outside;
+        unsigned long const offset = mSegmentedFile.getBase255Int(indexSegment, p);
+        return offset < min ? min : (offset > max ? max : offset);
+    };
+
+    qwstring key;
+    unsigned long lower = 0;
+    unsigned long upper = size;  // exclusive: an empty index has no last byte
+    unsigned long middle = 0;
+    int comparison = -1;
+    bool compared = false;
+    while (lower < upper) {
+        middle = recordStart(indexSegment, (lower + upper - 1) / 2, lower);
+        // The key is 8-bit text up to its 0 byte or the segment's end.
+        std::string bytes;
+        for (unsigned long p = middle + 4; p < size; ++p) {
+            unsigned char const byte = mSegmentedFile.getByte(indexSegment, p);
+            if (byte == 0) break;
+            bytes += static_cast<char>(byte);
+        }
+        key = bytes.c_str();
+        comparison = text.compare(key, kQWNoLanguage);
+        compared = true;
+        if (comparison == 0) {
+            position = storedOffset(middle, min);
+            found = key;
+            return true;
+        }
+        if (comparison > 0)
+            lower = nextRecord(indexSegment, middle, size);
+        else
+            upper = middle;  // never below 0: the record at middle is excluded
+    }
+
+    if (compared && comparison > 0) {
+        low = storedOffset(middle, min);
+        high = storedOffset(nextRecord(indexSegment, middle, size), max);
+    } else {
+        low = (compared && middle > 0) ? storedOffset(recordStart(indexSegment, middle - 1, 0), min) : min;
+        high = compared ? storedOffset(middle, max) : max;
+    }
+    return false;
+}
+
+bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                         unsigned long& max, unsigned long& position)
+{
+    found.clear();
+    min = max = position = 0;
+    if (!open(QWFile::kQWReadOnly)) return false;
+    rangeOf(language, min, max);
+    position = min;
+
+    unsigned long low = min;
+    unsigned long high = max;
+    if (mSegmentedFile.getNSegments() == 7) {
+        unsigned long const indexSegment = language == getRedLanguage() ? kQWDRedIndexSegment : kQWDGreenIndexSegment;
+        if (searchIndex(text, indexSegment, min, max, found, position, low, high)) return true;
+        if (high <= low) {
+            // The text sorts before the first indexed headword (or the index is inconsistent):
+            // the insertion point is the range's start.
+            position = min;
+            if (position < max) readHeadword(found, position);
+            return false;
+        }
+    } else if (max <= min) {
+        return false;
+    }
+
+    // Binary search between the bounds; low is always a record start, and every record before
+    // low sorts before the text.
+    while (low <= high && low < max) {
+        unsigned long const middle = recordStart(kQWDHeadwordSegment, low + (high - low) / 2, low);
+        readHeadword(found, middle);
+        int const comparison = text.compare(found, kQWNoLanguage);
+        if (comparison == 0) {
+            position = middle;
+            return true;
+        }
+        if (comparison > 0) {
+            low = nextRecord(kQWDHeadwordSegment, middle, max);
+        } else {
+            if (middle == low) break;  // the record at low sorts after the text
+            high = middle - 1;
+        }
+    }
+    position = low < max ? low : max;
+    found.clear();
+    if (position < max) readHeadword(found, position);
+    return false;
+}
+
+// ---- Positioning iterators ----
+
+void QWD::find(QWTerm const& key, QWDIterator& it)
+{
+    it.clear();
+    it.mQWD = this;
+    qwstring const foldedKey = folded(key.mHeadword);
+    qwstring found;
+    unsigned long min, max, position;
+    searchHeadword(foldedKey, key.mSearchLanguage, found, min, max, position);
+    it.mMinPosition = min;
+    it.mMaxPosition = max;
+
+    // The folded search lands on the first headword that folds alike; the exact headword is
+    // among the records that follow while they still fold alike.
+    if (position < max && found.compare(key.mHeadword, key.mSearchLanguage) != 0) {
+        qwstring headword;
+        for (unsigned long p = position; p < max; p = nextRecord(kQWDHeadwordSegment, p, max)) {
+            readHeadword(headword, p);
+            if (!(folded(headword) == foldedKey)) break;
+            if (headword.compare(key.mHeadword, kQWNoLanguage) == 0) {
+                position = p;
+                break;
+            }
+        }
+    }
+    it.mPosition = position;
+    it.mTermOffset = it.mMinTermOffset = termOffsetOf(position, max);
+    if (position >= max) it.mPosition = max;
+    it.readCurrentTerm();
+}
+
+void QWD::find(qwstring const& text, QWLanguage language, QWDIterator& it)
+{
+    if (!QW_CHECK(mTokenizer != 0)) {
+        it.clear();
+        return;
+    }
+    QWTerm key;
+    key.mSearchLanguage = language;
+    key.mTranslationLanguage = getOtherLanguage(language);
+    key.mProduct = getProduct();
+    key.mText = text;
+    QWTokenList tokens;
+    unsigned long count = 0;
+    mTokenizer->getTokens(tokens, count, language, text);
+    key.mHeadword = tokens.empty() ? text : tokens.begin()->mFirst;
+    find(key, it);
+}
+
+void QWD::begin(QWLanguage language, QWDIterator& it)
+{
+    it.clear();
+    if (!QW_CHECK(language == getRedLanguage() || language == getGreenLanguage())) return;
+    if (!QW_CHECK(isOpen())) return;
+    it.mQWD = this;
+    rangeOf(language, it.mMinPosition, it.mMaxPosition);
+    it.mPosition = it.mMinPosition;
+    it.mTermOffset = it.mMinTermOffset = termOffsetOf(it.mPosition, it.mMaxPosition);
+    it.readCurrentTerm();
+}
+
+void QWD::end(QWLanguage language, QWDIterator& it)
+{
+    it.clear();
+    if (!QW_CHECK(language == getRedLanguage() || language == getGreenLanguage())) return;
+    if (!QW_CHECK(isOpen())) return;
+    it.mQWD = this;
+    rangeOf(language, it.mMinPosition, it.mMaxPosition);
+    it.mPosition = it.mMaxPosition;
+    it.mTermOffset = it.mMinTermOffset = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    it.readCurrentTerm();
+}
+
+// ---- Decoding terms ----
+
+void QWD::partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number)
+{
+    name.clear();
+    if (!QW_CHECK(byte >= kQWPartOfSpeechIndexBase && byte - kQWPartOfSpeechIndexBase < mNPartOfSpeechNames)) {
+        number = 8;  // as for a name the table does not hold
+        return;
+    }
+    name = mPartOfSpeechNames[byte - kQWPartOfSpeechIndexBase];
+    unsigned long code;
+    if (name.empty())
+        number = 1;
+    else if (mPartOfSpeechTable.find(name, code))
+        number = code & 63;
+    else
+        number = 8;
+}
+
+bool QWD::readTermString(qwstring& out, unsigned long& offset, unsigned long size)
+{
+    out.clear();
+    if (offset >= size) return false;
+    return mSegmentedFile.getString(out, kQWDTermSegment, offset, 1);
+}
+
+void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size)
+{
+    while (offset < size) {
+        unsigned char const code = mSegmentedFile.getByte(kQWDTermSegment, offset++);
+        if (code == 2) return;
+        QWFeature feature;
+        feature.mSecond = code;
+        readTermString(feature.mFirst, offset, size);
+        features.push_back(feature);
+    }
+}
+
+void QWD::readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset)
+{
+    term.clear();
+    bool const red = headwordOffset < mHeader.mGreenHeadwordStart;
+    term.mSearchLanguage = red ? getRedLanguage() : getGreenLanguage();
+    term.mTranslationLanguage = red ? getGreenLanguage() : getRedLanguage();
+    term.mProduct = getProduct();
+    readHeadword(term.mHeadword, headwordOffset);
+
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    unsigned long offset = termOffset;
+    if (offset >= size) return;
+    partOfSpeechOf(mSegmentedFile.getByte(kQWDTermSegment, offset++), term.mPartOfSpeech, term.mPartOfSpeechNumber);
+    readTermString(term.mText, offset, size);
+    term.mText.replace(2ul, term.mHeadword);
+    readFeatures(term.mFeatures, offset, size);
+
+    while (offset < size) {
+        unsigned char const byte = mSegmentedFile.getByte(kQWDTermSegment, offset);
+        if (byte == 3 || byte == 0) break;  // a 0 here is a corrupt record: the headword's end
+        ++offset;
+        QWDefinition definition;
+        partOfSpeechOf(byte, definition.mPartOfSpeech, definition.mPartOfSpeechNumber);
+        definition.mRank = mHeader.mDefinitionRank;
+        readTermString(definition.mText, offset, size);
+        readFeatures(definition.mFeatures, offset, size);
+        term.mDefinitions.push_back(definition);
+    }
+}
+
+void QWD::getAllTerms(QWList<QWTerm>& out)
+{
+    out.clear();
+    if (!open(QWFile::kQWReadOnly)) return;
+    QWLanguage const sides[2] = {getRedLanguage(), getGreenLanguage()};
+    int const nSides = (getGreenLanguage() == getRedLanguage() || getGreenLanguage() == kQWSynonyms) ? 1 : 2;
+    for (int side = 0; side < nSides; ++side) {
+        QWDIterator it;
+        begin(sides[side], it);
+        for (; !it.isAtEnd(); ++it) out.push_back(*it);
+    }
+}

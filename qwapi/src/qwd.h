@@ -1,0 +1,219 @@
+// QWD: one dictionary module file (".qwd"): the entries of one language pair and one product,
+// a sorted list of headwords per language and, behind each headword, its terms with their
+// definitions and features. doc/module-format.md gives the byte layout.
+//
+// The file is a segmented container of 7 segments (5 for the modules the engine writes itself):
+// header, parts of speech, headwords (red language first, then green), check value, terms, and
+// optionally an index over the red and one over the green headwords. A module is used in three
+// steps: setFile reads and checks the header and closes the file again; open opens the segments
+// (headwords and terms through block caches of 4 blocks, the small segments whole); the finds,
+// iterators and the additions writer then read through it, reopening on demand after close().
+//
+// Everything in the file is untrusted. Every walk over the headword or term segment stops at the
+// segment's end (or its language's range), the header's counts are checked against the segments
+// they size, and a part-of-speech byte outside the table reads as an empty name, number 8.
+//
+// Sort orders: headword records are sorted by qwstring::compare(other, 0) within each language;
+// a headword's terms stand in QWTerm order (operator<). Lookups fold the searched headword to
+// upper-case base letters and step over the headwords that fold alike to the exact one.
+//
+// The user-additions module (modifiable check value) is changed by rewriting the whole file:
+// addTerms, deleteTerm and writeTerms (qwdadditions.cpp). Iterators positioned on the module
+// before such a change must be positioned again afterwards.
+//
+// A module belongs to the one engine thread: even reading changes its block caches, and the edit
+// distance matrix is a member.
+#ifndef QWD_H
+#define QWD_H
+
+#include "qwcontainers.h"
+#include "qwlanguage.h"
+#include "qwsegmentedfile.h"
+#include "qwstring.h"
+#include "qwterm.h"
+
+#include <cstdint>
+#include <memory>
+
+class QWCompressor;
+class QWDIterator;
+class QWTokenizer;
+
+enum {
+    kQWDHeaderSegment = 0,
+    kQWDPartOfSpeechSegment = 1,
+    kQWDHeadwordSegment = 2,
+    kQWDCheckSegment = 3,
+    kQWDTermSegment = 4,
+    kQWDRedIndexSegment = 5,
+    kQWDGreenIndexSegment = 6
+};
+
+// Term records refer to a part-of-speech record by its position + 4 (bytes 0-3 are structure).
+unsigned long const kQWPartOfSpeechIndexBase = 4;
+
+// The header fields (segment 0) and the check value (segment 3), as read.
+struct QWDHeader {
+    uint32_t mMagic = 0;
+    uint32_t mFileSize = 0;
+    uint32_t mVersion = 0;  // bits 24-31 the format version, bits 0-7 the product
+    uint32_t mRedLanguage = 0;
+    uint32_t mGreenLanguage = 0;
+    uint32_t mNRedHeadwords = 0;
+    uint32_t mNGreenHeadwords = 0;
+    uint32_t mGreenHeadwordStart = 0;  // offset in segment 2 of the first green headword record
+    uint32_t mNPartsOfSpeech = 0;
+    uint32_t mDefinitionRank = 0;
+    uint32_t mCheckValue = 0;
+};
+
+// (name, code byte or number) of parts of speech.
+typedef QWList<QWPair<qwstring, unsigned long>> QWPartOfSpeechList;
+
+class QWD {
+public:
+    static uint32_t const kMagic = 0xC0C0FFEE;
+    static uint32_t const kMinVersion = 0x54;  // accepted format versions (top byte of the version word)
+    static uint32_t const kMaxVersion = 0x70;  // the version this engine writes
+    static unsigned long const kDefaultDefinitionRank = 100;
+    static uint32_t const kHeaderSize = 48;
+    static unsigned long const kPartOfSpeechTableSize = 397;
+    // At most this many headwords are offered by getApproximateMatches.
+    static unsigned long const kMaxApproximateMatches = 5;
+    // The edit distance compares the first kEditDistanceLimit - 1 characters of each string.
+    static unsigned long const kEditDistanceLimit = 16;
+
+    // The check value of a module the engine may change (the user-additions module) and of a
+    // read-only one.
+    static uint32_t modifiableCheckValue(uint32_t red, uint32_t green) { return red * 67u + green * 23u; }
+    static uint32_t readOnlyCheckValue(uint32_t red, uint32_t green) { return ~((green & 0xFFFFu) | (red << 16)); }
+
+    // Neither is owned; both must outlive the module. The tokenizer may be null (then find by
+    // text finds nothing).
+    QWD(QWCompressor* compressor, QWTokenizer* tokenizer);
+    ~QWD();
+    QWD(QWD const&) = delete;
+    QWD& operator=(QWD const&) = delete;
+
+    // Reads and checks the header of the file at path, then closes the file (the header stays in
+    // memory). False for a file that does not open, lacks the magic, has a format version outside
+    // 0x54..0x70, a wrong check value, or header fields that contradict the file.
+    bool setFile(qwstring const& path);
+    // Opens the segments (mode QWFile::kQWReadOnly) and loads the parts of speech; true at once
+    // when already open. False when the file is no longer the one setFile accepted.
+    bool open(int mode);
+    void close();
+    bool isOpen() const { return mSegmentedFile.isOpen(); }
+    qwstring const& getPath() const { return mPath; }
+
+    QWLanguage getRedLanguage() const { return static_cast<QWLanguage>(mHeader.mRedLanguage); }
+    QWLanguage getGreenLanguage() const { return static_cast<QWLanguage>(mHeader.mGreenLanguage); }
+    // The other side's language; 0 (after a report) for a language of neither side.
+    QWLanguage getOtherLanguage(QWLanguage language) const;
+    bool isModifiable() const;
+    QWDHeader const& getHeader() const { return mHeader; }
+    unsigned long getVersion() const { return mHeader.mVersion; }
+    unsigned long getProduct() const { return mHeader.mVersion & 0xFF; }
+    unsigned long getFileSize() const { return mHeader.mFileSize; }
+    unsigned long getDefinitionRank() const { return mHeader.mDefinitionRank; }
+    // The module's 1-based place in the module set, kept here for the set (0 when not listed).
+    unsigned long getListPosition() const { return mListPosition; }
+    void setListPosition(unsigned long position) { mListPosition = position; }
+
+    // The parts of speech offered for entries of that language, as (name, number), ascending.
+    void getPartsOfSpeech(QWPartOfSpeechList& out, QWLanguage language);
+
+    // Binary search of the language's headwords (through its index segment when the file has
+    // 7 segments). min and max receive the language's range of the headword segment. True with
+    // position at the record when a headword compares equal (compare(…, 0)); otherwise false,
+    // position at the insertion point (the first record that sorts after text, max at the end)
+    // and found the headword there (empty at the end). The module must be open.
+    bool searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                        unsigned long& max, unsigned long& position);
+
+    // Position an iterator: on the key's headword (the first record folding alike whose headword
+    // is exactly the key's, else the insertion point), on the first significant token of a text,
+    // or at the beginning or the end of a language.
+    void find(QWTerm const& key, QWDIterator& it);
+    void find(qwstring const& text, QWLanguage language, QWDIterator& it);
+    void begin(QWLanguage language, QWDIterator& it);
+    void end(QWLanguage language, QWDIterator& it);
+
+    // Decodes the term record at termOffset of the headword record at headwordOffset.
+    void readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset);
+    // Every term of the module in file order: the red side, then the green side unless the green
+    // language is the red one or Synonyms (255).
+    void getAllTerms(QWList<QWTerm>& out);
+
+    // Approximate matching (qwdapproximate.cpp): at most 5 headwords of the language that share
+    // the text's first prefixLength characters (0 means 2), differ in length by at most one and
+    // lie within edit distance 2, compared folded to upper-case base letters; best first.
+    void getApproximateMatches(qwstring const& text, QWLanguage language, unsigned long prefixLength,
+                               QWList<qwstring>& out);
+    // Insertions and deletions cost 1, a substitution 2; only the first 15 characters count.
+    uint16_t editDistance(qwstring const& a, qwstring const& b);
+
+    // The user-additions module (qwdadditions.cpp).
+    //
+    // Writes a new, empty modifiable module of the pair (stored in ascending order) and product.
+    // False when a file already exists at path, or when the new file cannot be written and read
+    // back.
+    static bool createFile(qwstring const& path, QWLanguage language1, QWLanguage language2,
+                           unsigned long product, QWCompressor* compressor);
+    // Adds terms given in ascending order (operator<), merging each into an equal stored term.
+    // True when the module was rewritten and read back; false for a read-only module, a term
+    // with a feature code outside 4..255, or a failed write (the old file then stays).
+    bool addTerm(QWTerm const& term);
+    bool addTerms(QWList<QWTerm> const& terms);
+    // Deletes the one definition of the term in both directions; true when something was
+    // deleted and the rewritten module was read back.
+    bool deleteTerm(QWTerm const& termToDelete);
+    // Rewrites the module file (5 segments) from the terms, the part-of-speech list (name, code
+    // byte) and the index from name to position in that list. The terms may come in any order;
+    // they are written in file order. True when the new file was written and read back.
+    bool writeTerms(QWList<QWTerm> const& terms, QWPartOfSpeechList const& partsOfSpeech,
+                    QWHashTable<qwstring, unsigned long> const& partOfSpeechIndex);
+
+private:
+    friend class QWDIterator;
+
+    // The start of the record that contains p: the byte after the nearest 0 byte before p, never
+    // before lower.
+    unsigned long recordStart(unsigned long segment, unsigned long p, unsigned long lower);
+    // The start of the record after the one at p: behind its 0 byte, at most limit.
+    unsigned long nextRecord(unsigned long segment, unsigned long p, unsigned long limit);
+    // The headword of the record at offset (empty when the record lies outside the segment).
+    void readHeadword(qwstring& out, unsigned long offset);
+    // The term offset stored in the headword record at offset; the term segment's size at or
+    // past the end of the range.
+    unsigned long termOffsetOf(unsigned long offset, unsigned long max);
+    // The range of the language in the headword segment.
+    void rangeOf(QWLanguage language, unsigned long& min, unsigned long& max);
+    // Reads one string of the term segment ended by byte 1; false at the segment's end.
+    bool readTermString(qwstring& out, unsigned long& offset, unsigned long size);
+    // Reads features up to and over the byte 2 that closes them.
+    void readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size);
+    // The part-of-speech name and number of a term or definition byte.
+    void partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number);
+    // Index search; see searchHeadword. True (with position and found) on an exact key.
+    bool searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
+                     qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high);
+    void freePartsOfSpeech();
+    // Builds the part-of-speech list (name, code byte) in file order and its index.
+    void partsOfSpeechForWriting(QWPartOfSpeechList& list, QWHashTable<qwstring, unsigned long>& index);
+
+    QWSegmentedFile mSegmentedFile;
+    qwstring mPath;
+    QWDHeader mHeader;
+    QWTokenizer* mTokenizer;  // not owned
+    QWCompressor* mCompressor;  // not owned; kept for the rewrite of the additions module
+    // mHeader.mNPartsOfSpeech names in file order, loaded by open.
+    std::unique_ptr<qwstring[]> mPartOfSpeechNames;
+    unsigned long mNPartOfSpeechNames;
+    // Name to code byte.
+    QWHashTable<qwstring, unsigned long> mPartOfSpeechTable;
+    unsigned long mListPosition;
+    uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
+};
+
+#endif

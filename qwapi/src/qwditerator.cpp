@@ -1,0 +1,200 @@
+#include "qwditerator.h"
+
+#include "qwassert.h"
+#include "qwd.h"
+#include "qwfile.h"
+
+QWDIterator::QWDIterator()
+    : mQWD(nullptr), mTerm(), mPosition(0), mMinPosition(0), mMaxPosition(0), mTermOffset(0), mMinTermOffset(0)
+{
+}
+
+QWDIterator::QWDIterator(QWDIterator const& other)
+    : mQWD(other.mQWD),
+      mTerm(other.mTerm),
+      mPosition(other.mPosition),
+      mMinPosition(other.mMinPosition),
+      mMaxPosition(other.mMaxPosition),
+      mTermOffset(other.mTermOffset),
+      mMinTermOffset(other.mMinTermOffset)
+{
+}
+
+QWDIterator& QWDIterator::operator=(QWDIterator const& other)
+{
+    if (this != &other) {
+        mQWD = other.mQWD;
+        mTerm = other.mTerm;
+        mPosition = other.mPosition;
+        mMinPosition = other.mMinPosition;
+        mMaxPosition = other.mMaxPosition;
+        mTermOffset = other.mTermOffset;
+        mMinTermOffset = other.mMinTermOffset;
+    }
+    return *this;
+}
+
+QWDIterator::~QWDIterator() {}
+
+void QWDIterator::clear()
+{
+    mQWD = nullptr;
+    mTerm.clear();
+    mPosition = mMinPosition = mMaxPosition = mTermOffset = mMinTermOffset = 0;
+}
+
+bool QWDIterator::ready() { return mQWD && mQWD->open(QWFile::kQWReadOnly); }
+
+QWTerm const& QWDIterator::operator*() const
+{
+    QW_CHECK(!isAtEnd());
+    return mTerm;  // cleared at the end
+}
+
+void QWDIterator::readCurrentTerm()
+{
+    if (!QW_CHECK(mQWD != 0)) {
+        mTerm.clear();
+        return;
+    }
+    if (!ready()) return;
+    if (isAtEnd())
+        mTerm.clear();
+    else
+        mQWD->readTerm(mTerm, mPosition, mTermOffset);
+}
+
+bool QWDIterator::isAtBeginning()
+{
+    if (!ready()) return false;
+    if (mPosition != mMinPosition) return false;
+    return mMinPosition >= mMaxPosition || mTermOffset == mQWD->termOffsetOf(mMinPosition, mMaxPosition);
+}
+
+bool QWDIterator::isLastTermOfHeadword()
+{
+    if (!ready()) return false;
+    QWSegmentedFile& file = mQWD->mSegmentedFile;
+    unsigned long const size = file.getSegmentSize(kQWDTermSegment);
+    unsigned long p = mTermOffset;
+    while (p < size && file.getByte(kQWDTermSegment, p) != 3) ++p;
+    return p + 1 < size && file.getByte(kQWDTermSegment, p + 1) == 0;
+}
+
+void QWDIterator::moveToEnd()
+{
+    mPosition = mMaxPosition;
+    mTermOffset = mMinTermOffset = mQWD && mQWD->isOpen() ? mQWD->mSegmentedFile.getSegmentSize(kQWDTermSegment) : 0;
+    mTerm.clear();
+}
+
+void QWDIterator::moveToRecord(unsigned long p)
+{
+    if (p < mMaxPosition) {
+        if (mQWD->mSegmentedFile.getByte(kQWDHeadwordSegment, p) == 0)
+            ++p;  // on a record's closing 0: the next record
+        else
+            p = mQWD->recordStart(kQWDHeadwordSegment, p, mMinPosition);
+    }
+    if (p >= mMaxPosition) {
+        moveToEnd();
+        return;
+    }
+    mPosition = p;
+    mTermOffset = mMinTermOffset = mQWD->termOffsetOf(p, mMaxPosition);
+}
+
+void QWDIterator::nextHeadword()
+{
+    if (!QW_CHECK(mQWD != 0)) return;
+    if (!ready() || isAtEnd()) return;
+    moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
+    readCurrentTerm();
+}
+
+QWDIterator& QWDIterator::operator++()
+{
+    if (!ready() || isAtEnd()) return *this;
+    QWSegmentedFile& file = mQWD->mSegmentedFile;
+    unsigned long const size = file.getSegmentSize(kQWDTermSegment);
+    // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
+    // headword's terms end there.
+    unsigned long p = mTermOffset;
+    unsigned char byte = 0;
+    while (p < size && (byte = file.getByte(kQWDTermSegment, p)) != 3 && byte != 0) ++p;
+    if (p < size && byte == 3) ++p;
+    if (p < size && file.getByte(kQWDTermSegment, p) != 0 && byte == 3) {
+        mTermOffset = p;
+    } else {
+        moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
+    }
+    readCurrentTerm();
+    return *this;
+}
+
+QWDIterator& QWDIterator::operator--()
+{
+    if (!ready() || isAtBeginning()) return *this;
+    QWSegmentedFile& file = mQWD->mSegmentedFile;
+    unsigned long const size = file.getSegmentSize(kQWDTermSegment);
+    if (mTermOffset > mMinTermOffset && !isAtEnd()) {
+        // Back over the 3 that ends the previous term, then to the byte after the 3 before it.
+        unsigned long p = mTermOffset - 1;
+        QW_CHECK(mQWD->mSegmentedFile.getByte(kQWDTermSegment, p) == uint8_t('\003'));
+        while (p > mMinTermOffset && file.getByte(kQWDTermSegment, p - 1) != 3) --p;
+        mTermOffset = p;
+    } else {
+        QW_CHECK(mPosition <= mMaxPosition);
+        if (mPosition > mMaxPosition) mPosition = mMaxPosition;
+        if (mPosition <= mMinPosition) return *this;
+        // mPosition - 1 is the 0 that closes the previous record.
+        mPosition = mQWD->recordStart(kQWDHeadwordSegment, mPosition - 1, mMinPosition);
+        mTermOffset = mMinTermOffset = mQWD->termOffsetOf(mPosition, mMaxPosition);
+        // Walk to the last term record: the one behind the last 3 before the closing 0.
+        unsigned long p = mTermOffset;
+        for (;;) {
+            while (p < size && file.getByte(kQWDTermSegment, p) != 3 && file.getByte(kQWDTermSegment, p) != 0) ++p;
+            if (p >= size || file.getByte(kQWDTermSegment, p) != 3) break;
+            ++p;
+            if (p >= size || file.getByte(kQWDTermSegment, p) == 0) break;
+            mTermOffset = p;
+        }
+    }
+    readCurrentTerm();
+    return *this;
+}
+
+void QWDIterator::setRange(unsigned long min, unsigned long max, unsigned long position, QWLanguage language)
+{
+    if (!QW_CHECK(min <= max) || !QW_CHECK(min <= position && position <= max) || !QW_CHECK(mQWD != 0)) return;
+    if (!ready()) return;
+    if (language == mQWD->getRedLanguage()) {
+        if (!QW_CHECK(max <= mQWD->mHeader.mGreenHeadwordStart)) return;
+    } else {
+        if (!QW_CHECK(min >= mQWD->mHeader.mGreenHeadwordStart)) return;
+        if (!QW_CHECK(max <= mQWD->mSegmentedFile.getSegmentSize(kQWDHeadwordSegment))) return;
+    }
+    mMinPosition = min;
+    mMaxPosition = max;
+    moveToRecord(position);
+    readCurrentTerm();
+}
+
+void QWDIterator::setPosition(unsigned long positionNumerator, unsigned long positionDenominator)
+{
+    if (positionDenominator == 0) return;
+    QW_CHECK(positionNumerator <= positionDenominator);
+    if (!ready()) return;
+    double const fraction = static_cast<double>(positionNumerator) / static_cast<double>(positionDenominator);
+    double const target = static_cast<double>(mMinPosition) + fraction * static_cast<double>(mMaxPosition - mMinPosition);
+    unsigned long p = target >= static_cast<double>(mMaxPosition) ? mMaxPosition : static_cast<unsigned long>(target);
+    if (p < mMinPosition) p = mMinPosition;
+    moveToRecord(p);
+    readCurrentTerm();
+}
+
+void QWDIterator::find(QWTerm const& key)
+{
+    if (!QW_CHECK(mQWD != 0)) return;
+    mQWD->find(key, *this);
+}

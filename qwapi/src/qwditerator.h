@@ -1,0 +1,80 @@
+// QWDIterator: a position in one dictionary module, within the headword range of one language:
+// which headword record and which of its term records. It reads the current term on every move.
+//
+// An iterator is a value: copies share nothing but the module pointer. It does not own its
+// module; the module set must outlive every iterator on it. Each move first opens the module for
+// reading (the file may have been closed underneath) and does nothing when that fails.
+//
+// At the end, mPosition is mMaxPosition and both term offsets are the term segment's size; the
+// current term is then cleared. Every walk over the segments stops at their end, so a corrupt
+// module cannot make a move run away.
+#ifndef QWDITERATOR_H
+#define QWDITERATOR_H
+
+#include "qwlanguage.h"
+#include "qwterm.h"
+
+class QWD;
+
+class QWDIterator {
+public:
+    QWDIterator();  // no module, positions 0, term cleared
+    QWDIterator(QWDIterator const& other);
+    QWDIterator& operator=(QWDIterator const& other);
+    ~QWDIterator();
+
+    // The current term; at the end a report and the cleared term.
+    QWTerm const& operator*() const;
+    QWTerm const* operator->() const { return &**this; }
+
+    bool isAtEnd() const { return mPosition >= mMaxPosition; }
+    bool isAtHeadwordStart() const { return mTermOffset == mMinTermOffset; }
+    bool isAtBeginning();
+    bool isLastTermOfHeadword();
+
+    // The next term (over headwords); nothing at the end.
+    QWDIterator& operator++();
+    // The previous term (over headwords); nothing at the beginning. From the end: the last term
+    // of the last headword.
+    QWDIterator& operator--();
+    // The first term of the next headword record.
+    void nextHeadword();
+    void moveToEnd();
+    // Restricts the iterator to [min, max) of the language's range and moves it to the record
+    // that contains position. An invalid range is reported and leaves the iterator unchanged.
+    void setRange(unsigned long min, unsigned long max, unsigned long position, QWLanguage language);
+    // Moves to the record at numerator / denominator of the range.
+    void setPosition(unsigned long numerator, unsigned long denominator);
+    // Repositions on a term through QWD::find.
+    void find(QWTerm const& key);
+    // Decodes the term at the current offsets, or clears it at the end.
+    void readCurrentTerm();
+
+    // No module, positions 0, term cleared.
+    void clear();
+
+    QWD* getQWD() const { return mQWD; }
+    unsigned long getPosition() const { return mPosition; }
+    unsigned long getMinPosition() const { return mMinPosition; }
+    unsigned long getMaxPosition() const { return mMaxPosition; }
+    unsigned long getTermOffset() const { return mTermOffset; }
+    unsigned long getMinTermOffset() const { return mMinTermOffset; }
+
+private:
+    friend class QWD;
+
+    // Makes the record that starts at or after p (within the range) current, at its first term.
+    void moveToRecord(unsigned long p);
+    // Opens the module for reading; false when there is none or it does not open.
+    bool ready();
+
+    QWD* mQWD;  // not owned; null for an iterator of no module
+    QWTerm mTerm;
+    unsigned long mPosition;     // the current headword record in the headword segment
+    unsigned long mMinPosition;  // the language's range (or the range set by setRange)
+    unsigned long mMaxPosition;
+    unsigned long mTermOffset;     // the current term record in the term segment
+    unsigned long mMinTermOffset;  // the current headword's first term record
+};
+
+#endif
