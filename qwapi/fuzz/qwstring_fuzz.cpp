@@ -7,6 +7,7 @@
 #include "qwassert.h"
 #include "qwstring.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -79,6 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
         require(s.compare(other, true, true, language) ==
                 -other.compare(s, true, true, language));
     }
+
+    // A piece of the text is found where it was taken from, or earlier; rfind finds it there or
+    // later. (Broken UTF-8 may decode differently once cut out, so only pieces that kept their
+    // code points count.)
+    std::vector<unsigned long> const cps = walkForward(s);
+    int const from = s.empty() ? 0 : split % s.length();
+    qwstring const piece = s.substr(from, 3);
+    std::vector<unsigned long> const pieceCps = walkForward(piece);
+    if (!piece.empty() &&
+        std::equal(pieceCps.begin(), pieceCps.end(), cps.begin() + from)) {
+        qwstring_iterator const first = s.find(piece);
+        require(!first.isAtEnd() && first.getCharIndex() <= from);
+        qwstring_iterator const last = s.rfind(piece);
+        require(!last.isAtEnd() && last.getCharIndex() >= from);
+    }
+
+    qwstring escaped(s);
+    escaped.urlencode();
+    for (int k = 0; k < escaped.size(); ++k) require(static_cast<unsigned char>(escaped.c_str()[k]) < 0x80);
+    escaped = s;
+    escaped.xmlEscape();
+    for (unsigned long c : walkForward(escaped)) require(c != '<' && c != '>');
 
     // Edits on the string's own text and at arbitrary positions.
     qwstring edited(s);

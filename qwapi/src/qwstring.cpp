@@ -631,9 +631,13 @@ void qwstring::writeTerminator()
 
 int qwstring::nextCharacter(int byteIndex) const
 {
-    if (mEncoding != kQWSUTF8) return byteIndex + unitWidth(mEncoding);
-    // One byte, then every continuation byte that follows: every other byte starts a character,
-    // exactly as countCharacters counts them.
+    if (byteIndex >= mByteLength) return mByteLength;
+    if (mEncoding != kQWSUTF8) {
+        // Never beyond the text, even when raw bytes left a partial unit at its end.
+        int const next = byteIndex + unitWidth(mEncoding);
+        return next < mByteLength ? next : mByteLength;
+    }
+    // One byte, then every continuation byte that follows: every other byte starts a character.
     unsigned char const* p = reinterpret_cast<unsigned char const*>(mBuffer);
     int at = byteIndex + 1;
     while (at < mByteLength && isContinuationByte(p[at])) ++at;

@@ -39,6 +39,15 @@ public:
             return true;
         }
         if (mAt >= mNBytes) return false;
+        if (mEncoding == kQWSUTF8) {
+            // Most dictionary text is ASCII: a byte below 0x80 that no stray continuation byte
+            // follows is its own code point, and no ligature.
+            unsigned char const* p = reinterpret_cast<unsigned char const*>(mBytes);
+            if (p[mAt] < 0x80 && (mAt + 1 >= mNBytes || (p[mAt + 1] & 0xC0) != 0x80)) {
+                value = p[mAt++];
+                return true;
+            }
+        }
         unsigned long const c =
             qwstring::decodeCharacter(mBytes + mAt, mNBytes - mAt, mEncoding, mByteOrder);
         advance();

@@ -514,6 +514,19 @@ TEST(QwstringAppend, RawBytesAddNoCharacters)
     EXPECT_EQ(s.size(), 4);
 }
 
+TEST(QwstringAppend, PartialUnitLeftByRawBytesIsNeverOverrun)
+{
+    AssertionRecorder recorder;
+    qwstring s = fromCodePoints({'a', 'b'}, kQWSUCS2, kQWSBigEndian);
+    s.append("\x01", 1);  // half a unit
+    s += static_cast<unsigned long>('c');
+    EXPECT_EQ(s.size(), 7);
+    EXPECT_EQ(s.length(), 3);
+    s.erase(2, 5);  // the last step stops at the end of the text
+    EXPECT_EQ(s.size(), 4);
+    EXPECT_EQ(codePointsOf(s), (std::vector<unsigned long>{'a', 'b'}));
+}
+
 // ---- Iterators ---------------------------------------------------------------------------
 
 TEST(QwstringIterator, ForwardAndBackOverMixedWidthUtf8)
