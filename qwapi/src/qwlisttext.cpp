@@ -2,6 +2,8 @@
 #include "qwlisttext.h"
 
 #include "qwassert.h"
+#include "qwtermrenderer.h"
+#include "qwtolvernrenderer.h"
 
 #include <vector>
 
@@ -93,6 +95,40 @@ void QWListText::markedTextToListText(qwstring const& marked, QWFeatureCodeTable
     QWTaggedTextBuffer source(marked);
     QWTaggedTextBuffer firstPass;
     replaceFeatureMarks(source, table, tolvern, firstPass);
+    QWTaggedTextBuffer secondPass;
+    tidySpacesAndCommas(firstPass, secondPass);
+    secondPass.toString(out);
+}
+
+namespace {
+
+void renderTerm(QWRenderView const& view, QWFeatureCodeTable const& table, QWTaggedTextBuffer& out,
+                unsigned long options)
+{
+    if (view.isTolvern()) {
+        QWTolvernRenderer::toTolvernTaggedText(view, table, out, options);
+    } else {
+        QWTermRenderer::toKestrivantaTaggedText(view, out, options);
+    }
+}
+
+}  // namespace
+
+void QWListText::toTaggedText(QWRenderView const& view, QWFeatureCodeTable const& table,
+                              qwstring& out, unsigned long options)
+{
+    QWTaggedTextBuffer marked;
+    renderTerm(view, table, marked, options);
+    marked.toString(out);
+}
+
+void QWListText::getListBoxText(QWRenderView const& view, QWFeatureCodeTable const& table,
+                                qwstring& out, unsigned long options)
+{
+    QWTaggedTextBuffer marked;
+    renderTerm(view, table, marked, options);
+    QWTaggedTextBuffer firstPass;
+    replaceFeatureMarks(marked, table, view.isTolvern(), firstPass);
     QWTaggedTextBuffer secondPass;
     tidySpacesAndCommas(firstPass, secondPass);
     secondPass.toString(out);

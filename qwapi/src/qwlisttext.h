@@ -12,10 +12,20 @@
 #define QWLISTTEXT_H
 
 #include "qwfeaturetables.h"
+#include "qwrenderview.h"
 #include "qwtaggedtext.h"
 
 class QWListText {
 public:
+    // Feature-marked text of the view's term: the Tolvern renderer for Tolvern content (the
+    // first module's product byte 8 to 16), the own renderer otherwise.
+    static void toTaggedText(QWRenderView const& view, QWFeatureCodeTable const& table,
+                             qwstring& out, unsigned long options);
+    // List text of the view's term: toTaggedText, then both passes below (the Tolvern low table
+    // serves features 0 to 31 of Tolvern content).
+    static void getListBoxText(QWRenderView const& view, QWFeatureCodeTable const& table,
+                               qwstring& out, unsigned long options);
+
     // First pass: "{" and "}" become "\SI" and "\sI"; "\M"f and "\m"f (f < 165) become the
     // feature's opening and closing text from the table (the Tolvern low table for f < 32 when
     // tolvern, else the own table), with one space before the opening of feature 59 of Tolvern

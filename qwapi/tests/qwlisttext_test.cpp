@@ -59,7 +59,7 @@ TEST(QWListText, FirstPassReplacesMarksAndBraces)
         // replaced.
         {"\\F\\\\M^8^a\\m^8^", false, "\\F\\\\Sb\\STa\\sT\\sb "},
         // Feature 165 and above are copied unchanged.
-        {"\\M^200^a\\m^200^", false, "\\MÈa\\mÈ"},
+        {"\\M^200^a\\m^200^", false, "\\M^200^a\\m^200^"},
         // Other commands go through whole; an unknown letter as a pair.
         {"\\SB{b}\\sB\\D\\xq", false, "\\SB\\SIb\\sI\\sB\\D\\xq"},
         // No read past the end.

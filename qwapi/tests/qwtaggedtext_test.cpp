@@ -118,7 +118,7 @@ TEST(QWTaggedText, AddWordMarks)
         {"a & b", "\\SWa\\sW & \\SWb\\sW"},
         {"a < b", "\\SWa\\sW < \\SWb\\sW"},
         // A ";" that is a command's argument closes no entity.
-        {"&x\\M;y", "&\\SWx\\sW\\M;\\SWy\\sW"},
+        {"&x\\M;y", "&\\SWx\\sW\\M^59^\\SWy\\sW"},
         // A backslash and a letter that is no command letter are copied as a pair.
         {"\\xab", "\\x\\SWab\\sW"},
         // A trailing lone backslash ends the word and stays.

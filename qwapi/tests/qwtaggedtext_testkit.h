@@ -48,20 +48,28 @@ inline qwstring text(std::string const& visibleForm)
     return out;
 }
 
-// The visible form of a text: control characters (0-31, 127-159) and "^" as "^n^", every other
+// The visible form of a text: control characters (0-31, 127-159) and "^" as "^n^", and the
+// argument of every feature mark as "^n^" too ("\\M^59^" rather than "\\M;"), every other
 // character in UTF-8. The inverse of text().
 inline std::string visible(qwstring const& s)
 {
+    QWTaggedTextBuffer buffer(s);
     std::string out;
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) {
-        unsigned long const c = *it;
-        if (c < 32 || (c >= 127 && c < 160) || c == '^') {
+    auto character = [&out](unsigned long c, bool escape) {
+        if (escape || c < 32 || (c >= 127 && c < 160) || c == '^') {
             out += "^" + std::to_string(c) + "^";
         } else {
             qwstring one;
             one += c;
             out += utf8(one);
         }
+    };
+    QWTaggedTextReader reader(buffer);
+    while (!reader.atEnd()) {
+        QWTaggedToken const token = reader.next();
+        if (token.isCommand()) out += "\\";
+        character(token.mCharacter, false);
+        if (token.mHasArgument) character(token.mArgument, token.isFeatureMark());
     }
     return out;
 }

@@ -1,0 +1,72 @@
+// Writing helpers shared by the two term renderers.
+#include "qwrenderview.h"
+
+#include <algorithm>
+
+bool QWRenderView::matchIn(int length, int& start, int& end) const
+{
+    start = std::max(0, std::min(mMatchStart, length));
+    end = std::max(0, std::min(mMatchEnd, length));
+    return start < end;
+}
+
+void QWRenderText::appendFeatureText(QWTaggedTextBuffer& out, qwstring const& text,
+                                     unsigned long options, char const* open, char const* close)
+{
+    if ((options & kQWRenderWordLinks) == 0) {
+        out.append(text);
+        return;
+    }
+    qwstring marked(text);
+    QWTaggedText::addWordMarks(marked, qwstring(open), qwstring(close));
+    out.append(marked);
+}
+
+void QWRenderText::appendFeatureText(qwstring& out, qwstring const& text, unsigned long options,
+                                     qwstring const& open, qwstring const& close)
+{
+    if (out.getEncoding() != kQWSUTF8) out.setEncoding(kQWSUTF8);
+    if ((options & kQWRenderWordLinks) == 0) {
+        out += text;
+        return;
+    }
+    qwstring marked(text);
+    QWTaggedText::addWordMarks(marked, open, close);
+    out += marked;
+}
+
+void QWRenderText::appendWithMatch(QWTaggedTextBuffer& out, qwstring const& text,
+                                   QWRenderView const& view)
+{
+    int start = 0;
+    int end = 0;
+    if (!view.matchIn(text.length(), start, end)) {
+        out.append(text);
+        return;
+    }
+    out.append(text.substr(0, start));
+    out.appendFeature(3, text.substr(start, end - start));
+    out.append(text.substr(end));
+}
+
+void QWRenderText::replaceAtTokens(QWTaggedTextBuffer& text, char const* pattern, char const* with)
+{
+    QWTaggedTextBuffer what;
+    what.append(pattern);
+    if (text.find(pattern) < 0) return;
+    QWTaggedTextBuffer out;
+    QWTaggedTextReader reader(text);
+    int const n = what.length();
+    while (!reader.atEnd()) {
+        int const at = reader.position();
+        if (at + n <= text.length() &&
+            std::equal(what.data(), what.data() + n, text.data() + at)) {
+            out.append(with);
+            // Step over the pattern token by token, so that the walk stays on token boundaries.
+            while (!reader.atEnd() && reader.position() < at + n) reader.next();
+            continue;
+        }
+        out.append(reader.next());
+    }
+    text.codePoints().swap(out.codePoints());
+}
