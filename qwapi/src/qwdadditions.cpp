@@ -6,6 +6,7 @@
 #include "qwassert.h"
 #include "qwdwriter.h"
 #include "qwfile.h"
+#include "qwutilities.h"
 
 namespace {
 
@@ -89,11 +90,7 @@ bool QWD::createFile(qwstring const& path, QWLanguage language1, QWLanguage lang
         QWFile existing;
         if (existing.open(path, QWFile::kQWReadOnly)) return false;  // never replace a module
     }
-    if (static_cast<int>(language1) > static_cast<int>(language2)) {
-        QWLanguage const swap = language1;
-        language1 = language2;
-        language2 = swap;
-    }
+    QWUtilities::sortLanguages(language1, language2);
     QWDWriteOptions options;
     options.mRedLanguage = language1;
     options.mGreenLanguage = language2;

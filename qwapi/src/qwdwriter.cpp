@@ -1,15 +1,14 @@
 #include "qwdwriter.h"
 
 #include "qwfile.h"
+#include "qwutilities.h"
 
 namespace {
 
-// A headword record's term offset: four base-255 digits, most significant first, each stored
-// plus 1, so that no byte of the number is 0.
+// Offsets inside records are base-255 numbers: no byte of them is 0.
 void putBase255(QWSegmentedFile& file, unsigned long segment, unsigned long& offset, unsigned long value)
 {
-    unsigned long const powers[4] = {16581375ul, 65025ul, 255ul, 1ul};
-    for (unsigned long power : powers) file.putByte(segment, offset, static_cast<unsigned char>((value / power) % 255 + 1));
+    file.putInt32(segment, offset, QWUtilities::intToBase255(value));
 }
 
 bool isGreenSide(QWTerm const& term, QWLanguage red, QWLanguage green)

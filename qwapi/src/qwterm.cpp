@@ -1,5 +1,9 @@
 #include "qwterm.h"
 
+#include "qwutilities.h"
+
+#include <iostream>
+
 namespace {
 
 qwstring brandDistinction(QWTerm const& term)
@@ -99,6 +103,27 @@ void QWTerm::merge(QWTerm const& other)
             }
         }
         if (!merged) mDefinitions.insert(before, *d);
+    }
+}
+
+void QWTerm::print() const { print(std::cout); }
+
+void QWTerm::print(std::ostream& stream) const
+{
+    qwstring search, translation, product;
+    QWUtilities::languageToAbbreviation(mSearchLanguage, search);
+    QWUtilities::languageToAbbreviation(mTranslationLanguage, translation);
+    QWUtilities::productToString(mProduct, product);
+    stream << "[" << search << "-->" << translation << " (" << product << ")] " << mText << " <" << mHeadword << ">"
+           << " [" << mPartOfSpeech << ":" << mPartOfSpeechNumber << "]";
+    for (QWFeatureList::const_iterator f = mFeatures.begin(); !f.isAtEnd(); ++f)
+        stream << " (" << f->mSecond << ":" << f->mFirst << ")";
+    stream << "\n";
+    for (QWList<QWDefinition>::const_iterator d = mDefinitions.begin(); !d.isAtEnd(); ++d) {
+        stream << "    " << d->mText << " [" << d->mPartOfSpeech << ":" << d->mPartOfSpeechNumber << "]";
+        for (QWFeatureList::const_iterator f = d->mFeatures.begin(); !f.isAtEnd(); ++f)
+            stream << "     (" << f->mSecond << ":" << f->mFirst << ")";
+        stream << "\n";
     }
 }
 

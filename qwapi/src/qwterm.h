@@ -17,6 +17,8 @@
 #include "qwdefinition.h"
 #include "qwlanguage.h"
 
+#include <iosfwd>
+
 class QWTerm {
 public:
     // The feature whose text sets apart entries of the brand products that share a text.
@@ -41,6 +43,10 @@ public:
     // and part of speech to one of ours only adds its missing features; a new one goes in front
     // of the last of ours whose rank is greater than its own, or at the end when none is.
     void merge(QWTerm const& other);
+    // For diagnostics: one line for the term ("[en-->fr (sorvo)] text <headword> [pos:n]" and its
+    // features), then one indented line per definition, to the standard output or a stream.
+    void print() const;
+    void print(std::ostream& stream) const;
 
     // Products 8 to 16 are the brand content.
     static bool isBrandProduct(unsigned long product) { return product >= 8 && product <= 16; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -318,4 +319,183 @@ TEST(QWD, PartOfSpeechByteOutsideTheTableReadsAsEmptyNameNumberEight)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(describeTerm(*all.begin()), "1>2 p0 <house> house [:8] | maison [:8] r100");
     EXPECT_EQ(recorder.reports().size(), 2u);
+}
+
+namespace {
+
+// A 5-segment module whose headword and term segments hold exactly the bytes given.
+qwstring writeRawModule(ModuleFiles& files, std::vector<unsigned char> const& headwords,
+                        std::vector<unsigned char> const& terms)
+{
+    qwstring const path = files.path("raw.qwd");
+    QWSegmentedFile file(files.compressor());
+    EXPECT_TRUE(file.open(path, QWFile::kQWWriteOnly, 5));
+    unsigned long offset = 0;
+    for (uint32_t w : {QWD::kMagic, 0u, 0x70000006u}) file.putInt32(kQWDHeaderSegment, offset, w);
+    file.putInt16(kQWDHeaderSegment, offset, 1);
+    file.putInt16(kQWDHeaderSegment, offset, 2);
+    for (uint32_t w : {1u, 0u, static_cast<uint32_t>(headwords.size()), 0u, 1u, 100u, 0u, 0u})
+        file.putInt32(kQWDHeaderSegment, offset, w);
+    offset = 0;
+    file.putByte(kQWDPartOfSpeechSegment, offset, 1);
+    file.putByte(kQWDPartOfSpeechSegment, offset, 0);
+    offset = 0;
+    for (unsigned char b : headwords) file.putByte(kQWDHeadwordSegment, offset, b);
+    offset = 0;
+    file.putInt32(kQWDCheckSegment, offset, QWD::readOnlyCheckValue(1, 2));
+    offset = 0;
+    for (unsigned char b : terms) file.putByte(kQWDTermSegment, offset, b);
+    EXPECT_TRUE(file.writeFile());
+    EXPECT_TRUE(file.close());
+    return path;
+}
+
+}  // namespace
+
+TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
+{
+    ModuleFiles files;
+    // Headwords "a" and "b" both pointing at term offset 0; the term segment lacks every 3 and 0.
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 0, 1, 1, 1, 1, 'b', 0};
+    struct {
+        char const* name;
+        std::vector<unsigned char> terms;
+    } const cases[] = {
+        {"no record end", {4, 'x', 1, 2, 4, 'y', 1}},
+        {"unterminated text", {4, 'x', 'y'}},
+        {"features without end", {4, 'x', 1, 9, 'f'}},
+        {"empty", {}},
+        {"part of speech only", {4}},
+    };
+    for (auto const& c : cases) {
+        qwstring const path = writeRawModule(files, headwords, c.terms);
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(path)) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;  // reports are expected; what matters is that every walk ends
+        QWDIterator it;
+        module.begin(kQWEnglish, it);
+        int steps = 0;
+        for (; !it.isAtEnd() && steps < 100; ++steps) {
+            it.isLastTermOfHeadword();
+            ++it;
+        }
+        EXPECT_LT(steps, 100) << c.name;
+        for (steps = 0; !it.isAtBeginning() && steps < 100; ++steps) --it;
+        EXPECT_LT(steps, 100) << c.name;
+        QWList<QWTerm> all;
+        module.getAllTerms(all);
+        EXPECT_LE(all.size(), 2u) << c.name;
+    }
+}
+
+TEST(QWD, IteratorRangesAndFractions)
+{
+    ModuleFiles files;
+    ModuleSource source;
+    for (int i = 0; i < 100; ++i) {
+        std::string word = "w" + std::to_string(1000 + i);
+        source.entries.push_back(makeEntry(kQWEnglish, word.c_str()));
+        source.entries.back()->mHeadword = word.c_str();
+    }
+    source.entries.push_back(makeEntry(kQWFrench, "maison"));
+    qwstring const path = files.build(source, "range.qwd");
+    QWD module(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(module.setFile(path) && module.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+
+    QWDIterator it;
+    module.begin(kQWEnglish, it);
+    unsigned long const min = it.getMinPosition();
+    unsigned long const max = it.getMaxPosition();
+    // Every record is 4 + 5 + 1 bytes: the middle lands on the record holding byte (max - min) / 2.
+    it.setPosition(1, 2);
+    EXPECT_EQ(it.getPosition(), min + (max - min) / 2 / 10 * 10);
+    EXPECT_STREQ(it->mHeadword.c_str(), "w1050");
+    it.setPosition(0, 2);
+    EXPECT_TRUE(it.isAtBeginning());
+    it.setPosition(2, 2);
+    EXPECT_TRUE(it.isAtEnd());
+    EXPECT_TRUE(recorder.empty());
+
+    // A range of records 10 to 19, positioned on the closing 0 of record 12: record 13.
+    it.setRange(min + 100, min + 200, min + 129, kQWEnglish);
+    EXPECT_EQ(it.getPosition(), min + 130);
+    EXPECT_STREQ(it->mHeadword.c_str(), "w1013");
+    int n = 0;
+    for (; !it.isAtEnd(); ++it) ++n;
+    EXPECT_EQ(n, 7);
+    EXPECT_TRUE(recorder.empty());
+
+    // A red range reaching into the green side is refused and changes nothing.
+    QWDIterator before(it);
+    it.setRange(min, max + 10, min, kQWEnglish);
+    EXPECT_FALSE(recorder.empty());
+    EXPECT_EQ(it.getMinPosition(), before.getMinPosition());
+    EXPECT_EQ(it.getMaxPosition(), before.getMaxPosition());
+
+    // A closed module: begin reports and clears; moves reopen the file on demand.
+    QWDIterator positioned;
+    module.begin(kQWEnglish, positioned);
+    module.close();
+    recorder.clear();
+    QWDIterator cleared;
+    module.begin(kQWEnglish, cleared);
+    EXPECT_EQ(cleared.getQWD(), nullptr);
+    EXPECT_EQ(recorder.reports().size(), 1u);
+    ++positioned;
+    EXPECT_TRUE(module.isOpen());
+    EXPECT_STREQ(positioned->mHeadword.c_str(), "w1001");
+}
+
+TEST(QWD, ModuleSourceTextBuildsWhatItSays)
+{
+    std::istringstream in(
+        "# a small module\n"
+        "module | red=french | green=en | product=10 | segments=7 | index=1 | rank=50\n"
+        "pos | noun | 1 | red | green\n"
+        "entry | en | the old house | noun\n"
+        "feature | 142 | a\n"
+        "def | la vieille maison | noun\n"
+        "def-feature | 9 | f\n"
+        "entry | fr | maison | noun\n"
+        "headword | maison\n"
+        "def | house | noun\n");
+    ModuleSource source;
+    std::string error;
+    ASSERT_TRUE(parseModuleSource(in, source, error)) << error;
+    ModuleFiles files;
+    qwstring const path = files.build(source, "text.qwd");
+    QWD module(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(module.setFile(path));
+    EXPECT_EQ(module.getRedLanguage(), kQWEnglish);  // the smaller language is red
+    EXPECT_EQ(module.getProduct(), 10u);
+    EXPECT_FALSE(module.isModifiable());
+    QWList<QWTerm> all;
+    module.getAllTerms(all);
+    EXPECT_EQ(describeTerms(all),
+              (std::vector<std::string>{
+                  "1>2 p10 <house> the old house [noun:1] (142:a) | la vieille maison [noun:1] r50 (9:f)",
+                  "1>2 p10 <old> the old house [noun:1] (142:a) | la vieille maison [noun:1] r50 (9:f)",
+                  "2>1 p10 <maison> maison [noun:1] | house [noun:1] r50"}));
+
+    struct {
+        char const* text;
+        char const* message;
+    } const errors[] = {
+        {"entry | en | x\n", "line 1: the module line must come first"},
+        {"module | red=xx\n", "line 1: unknown language 'xx'"},
+        {"module\nfeature | 5 | x\n", "line 2: 'feature' before any entry"},
+        {"module\nentry | en | x\nfeature | 3 | x\n", "line 3: feature needs a code 4-255 and a text"},
+        {"module\npos | noun | 64\n", "line 2: pos needs a name and a number 0-63"},
+    };
+    for (auto const& e : errors) {
+        std::istringstream bad(e.text);
+        EXPECT_FALSE(parseModuleSource(bad, source, error));
+        EXPECT_EQ(error, e.message);
+    }
+    std::istringstream undeclared("module\nentry | en | cat | noun\n");
+    ASSERT_TRUE(parseModuleSource(undeclared, source, error));
+    EXPECT_FALSE(buildModule(source, files.path("x.qwd"), files.compressor(), error));
+    EXPECT_EQ(error, "entry 'cat': undeclared part of speech 'noun'");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 QWTerm term(char const* headword, char const* text, unsigned long posNumber = 1, char const* pos = "")
@@ -131,4 +134,20 @@ TEST(QWTerm, MergeAddsMissingDefinitionsAndFeatures)
     other.mDefinitions.push_back(definition("r100", 100));
     ranked.merge(other);
     EXPECT_EQ(texts(ranked.mDefinitions), "r200;r100;r300;r50;");
+}
+
+TEST(QWTerm, PrintWritesTheTermAndItsDefinitions)
+{
+    QWTerm t = term("house", "the house", 1, "noun");
+    t.addFeature(5, qwstring("informal"));
+    QWDefinition d = definition("la maison");
+    d.mPartOfSpeech = "nom";
+    d.mPartOfSpeechNumber = 1;
+    d.addFeature(9, qwstring("f"));
+    t.mDefinitions.push_back(d);
+    std::ostringstream out;
+    t.print(out);
+    EXPECT_EQ(out.str(),
+              "[en-->fr (sorvo)] the house <house> [noun:1] (5:informal)\n"
+              "    la maison [nom:1]     (9:f)\n");
 }

@@ -2,6 +2,7 @@
 
 #include "qwdwriter.h"
 #include "qwtokenizer.h"
+#include "qwutilities.h"
 
 #include <cstdlib>
 #include <istream>
@@ -11,11 +12,11 @@
 char const* const kModuleSourceHelp =
     "A module source is UTF-8 text, one record a line; fields are separated by '|' and trimmed of\n"
     "surrounding blanks (so no field can hold a '|'). Empty lines and lines starting with '#' are\n"
-    "ignored. Numbers are decimal or 0x-hexadecimal; languages are engine language numbers\n"
+    "ignored. Numbers are decimal or 0x-hexadecimal. A language is an engine language number\n"
     "(1 English, 2 French, 3 Spanish, 4 German, 5 Italian, 6 Portuguese, 7 Norwegian, ...,\n"
-    "255 Synonyms).\n"
+    "255 Synonyms) or a name or abbreviation the engine knows (en, french, de, syn, ...).\n"
     "\n"
-    "  module | red=N | green=N [| product=N] [| version=0xNN] [| rank=N] [| segments=5|7]\n"
+    "  module | red=LANGUAGE | green=LANGUAGE [| product=N] [| version=0xNN] [| rank=N] [| segments=5|7]\n"
     "         [| index=N] [| modifiable] [| check=N]\n"
     "      The module: its two languages (the smaller is stored as red), the product byte\n"
     "      (default 6), the format version byte (default 0x70), the definition rank (default\n"
@@ -66,6 +67,18 @@ bool parseNumber(std::string const& text, unsigned long& value)
     char* end = nullptr;
     value = std::strtoul(text.c_str(), &end, 0);
     return end && *end == 0;
+}
+
+// A language as a number or a name the engine knows ("en", "english", "de", "syn", ...).
+bool parseLanguage(std::string const& text, QWLanguage& language)
+{
+    unsigned long number = 0;
+    if (parseNumber(text, number)) {
+        language = static_cast<QWLanguage>(number);
+        return number > 0 && number <= 255;
+    }
+    language = text.empty() ? kQWNoLanguage : QWUtilities::stringToLanguage(qwstring(text.c_str()));
+    return language != kQWNoLanguage;
 }
 
 int termOrder(QWTerm const& a, QWTerm const& b, void*)
@@ -130,10 +143,14 @@ bool parseModuleSource(std::istream& in, ModuleSource& source, std::string& erro
                     source.modifiable = true;
                     continue;
                 }
+                if (name == "red" || name == "green") {
+                    QWLanguage language;
+                    if (!parseLanguage(value, language)) return fail("unknown language '" + value + "'");
+                    (name == "red" ? source.red : source.green) = language;
+                    continue;
+                }
                 if (!parseNumber(value, number)) return fail("module option '" + option + "' needs a number");
-                if (name == "red") source.red = static_cast<QWLanguage>(number);
-                else if (name == "green") source.green = static_cast<QWLanguage>(number);
-                else if (name == "product" && number <= 255) source.product = number;
+                if (name == "product" && number <= 255) source.product = number;
                 else if (name == "version" && number <= 255) source.formatVersion = number;
                 else if (name == "rank") source.definitionRank = number;
                 else if (name == "segments" && (number == 5 || number == 7)) source.segments = number;
@@ -155,9 +172,10 @@ bool parseModuleSource(std::istream& in, ModuleSource& source, std::string& erro
             }
             source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>(qwstring(f[1].c_str()), code));
         } else if (kind == "entry") {
-            if (f.size() < 3 || !parseNumber(f[1], number)) return fail("entry needs a language and a text");
+            QWLanguage language;
+            if (f.size() < 3 || !parseLanguage(f[1], language)) return fail("entry needs a language and a text");
             QWTerm term;
-            term.mSearchLanguage = static_cast<QWLanguage>(number);
+            term.mSearchLanguage = language;
             term.mText = f[2].c_str();
             if (f.size() > 3) term.mPartOfSpeech = f[3].c_str();
             source.entries.push_back(term);
@@ -203,10 +221,7 @@ bool fileModuleEntries(ModuleSource const& source, QWTokenizer const& tokenizer,
     terms.clear();
     QWLanguage red = source.red;
     QWLanguage green = source.green;
-    if (static_cast<int>(red) > static_cast<int>(green)) {
-        red = source.green;
-        green = source.red;
-    }
+    QWUtilities::sortLanguages(red, green);
     for (QWList<QWTerm>::const_iterator e = source.entries.begin(); !e.isAtEnd(); ++e) {
         std::string const text = e->mText.c_str();
         if (e->mSearchLanguage != red && e->mSearchLanguage != green) {
@@ -308,10 +323,7 @@ bool buildModule(ModuleSource const& source, qwstring const& path, QWCompressor*
     QWDWriteOptions options;
     options.mRedLanguage = source.red;
     options.mGreenLanguage = source.green;
-    if (static_cast<int>(options.mRedLanguage) > static_cast<int>(options.mGreenLanguage)) {
-        options.mRedLanguage = source.green;
-        options.mGreenLanguage = source.red;
-    }
+    QWUtilities::sortLanguages(options.mRedLanguage, options.mGreenLanguage);
     options.mVersion = static_cast<uint32_t>(((source.formatVersion & 0xFF) << 24) | (source.product & 0xFF));
     uint32_t const red = static_cast<uint32_t>(options.mRedLanguage);
     uint32_t const green = static_cast<uint32_t>(options.mGreenLanguage);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -28,8 +29,10 @@ ModuleFiles::~ModuleFiles()
 
 qwstring ModuleFiles::path(std::string const& name)
 {
+    // Test programs run in parallel, one process a test: a random run token keeps their files apart.
+    static std::string const run = std::to_string(std::random_device()());
     static int counter = 0;
-    std::string const p = ::testing::TempDir() + "sorvo-" + std::to_string(++counter) + "-" + name;
+    std::string const p = ::testing::TempDir() + "sorvo-" + run + "-" + std::to_string(++counter) + "-" + name;
     std::remove(p.c_str());
     mPaths.push_back(p);
     return qwstring(p.c_str());
