@@ -9,13 +9,16 @@ bash scripts/setup.sh || exit 1
 mkdir -p build
 
 win=$(runnable_windows_preset)
-presets=(native asan fuzz windows)
-[ "$win" = windows ] || presets+=("$win")
-
+presets=(native asan fuzz "$win")
 for preset in "${presets[@]}"; do
   echo "=== build $preset"
   configure_and_build "$preset" || { echo "build of $preset failed"; exit 1; }
 done
+if [ "$win" != windows ]; then
+  # The 32-bit program is the product even where it cannot run: build it.
+  echo "=== build windows (the 32-bit program)"
+  configure_and_build windows Sorvo || { echo "build of the 32-bit program failed"; exit 1; }
+fi
 
 passed=0; failed=0
 run_ctest() {  # PRESET
