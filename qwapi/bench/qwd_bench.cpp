@@ -106,14 +106,19 @@ std::unique_ptr<QWD> openModule(int layout)
     return module;
 }
 
-void BM_FindWarm(benchmark::State& state)
+// Warm: the same two words again and again, so every block they need stays in the caches.
+// Random: a new word each time, so nearly every find inflates a headword and a term block.
+size_t wordsOf(benchmark::State const& state) { return state.range(1) == 0 ? 2 : kSample; }
+
+void BM_Find(benchmark::State& state)
 {
     std::unique_ptr<QWD> module = openModule(static_cast<int>(state.range(0)));
     Corpus& c = corpus();
+    size_t const n = wordsOf(state);
     size_t i = 0;
     QWDIterator it;
     for (auto _ : state) {
-        module->find(c.lookups[i++ % kSample], kQWEnglish, it);
+        module->find(c.lookups[i++ % n], kQWEnglish, it);
         benchmark::DoNotOptimize(it.getPosition());
     }
 }
@@ -134,9 +139,10 @@ void BM_FindCold(benchmark::State& state)
 void BM_FindFloorInMemory(benchmark::State& state)
 {
     Corpus& c = corpus();
+    size_t const n = state.range(0) == 0 ? 2 : kSample;
     size_t i = 0;
     for (auto _ : state) {
-        qwstring const& key = c.lookups[i++ % kSample];
+        qwstring const& key = c.lookups[i++ % n];
         auto found = std::lower_bound(c.words.begin(), c.words.end(), key, [](qwstring const& a, qwstring const& b) {
             return a.compare(b, kQWNoLanguage) < 0;
         });
@@ -201,10 +207,11 @@ void BM_ApproximateFloorBruteForce(benchmark::State& state)
 
 }  // namespace
 
-// Argument 0: the 5-segment layout; 1: the 7-segment layout with index segments.
-BENCHMARK(BM_FindWarm)->Arg(0)->Arg(1);
+// First argument 0: the 5-segment layout; 1: the 7-segment layout with index segments. BM_Find's
+// second argument: 0 warm (two words), 1 random words; the floor's argument likewise.
+BENCHMARK(BM_Find)->ArgNames({"layout7", "random"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 BENCHMARK(BM_FindCold)->Arg(0)->Arg(1);
-BENCHMARK(BM_FindFloorInMemory);
+BENCHMARK(BM_FindFloorInMemory)->ArgName("random")->Arg(0)->Arg(1);
 BENCHMARK(BM_ForwardWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForwardWalkFloorInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Approximate)->Arg(0)->Arg(1);
