@@ -1,0 +1,161 @@
+// DibImage: a device-independent bitmap (header, palette and pixel rows in one block, handed to
+// GDI as it is) with an optional 8-bit alpha channel and a transparent background colour; BMP and
+// TGA codecs, pixel and palette access, flip, mirror, crop and rotation. The drawing into a device
+// context is Windows-only (dibimage_draw_win.cpp).
+//
+// Rows run bottom-up (row 0 is the bottom line). Depths held: 1, 4, 8 (with a palette of 2, 16 or
+// 256 entries) and 24 (blue, green, red). Nothing throws: operations return false or null and
+// leave a message in LastError(). Decoders refuse sizes that no skin needs before allocating.
+#ifndef SORVO_SKIN_IMAGE_DIBIMAGE_H
+#define SORVO_SKIN_IMAGE_DIBIMAGE_H
+
+#include "../skintypes.h"
+#include "imagefilehandler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum DibImageType : std::uint32_t { kDibUnknown = 0, kDibBmp = 1, kDibTga = 2 };
+
+// Create refuses blocks larger than this ("DIBIMAGE_MAX_MEMORY exceeded").
+constexpr std::uint64_t kDibMaxMemory = 256000000;
+// Decoders refuse a side or a pixel count larger than these before allocating.
+constexpr std::int64_t kDibMaxSide = 16384;
+constexpr std::int64_t kDibMaxPixels = 64ll << 20;
+
+class DibImage {
+public:
+    explicit DibImage(std::uint32_t type = kDibUnknown);
+    DibImage(std::int32_t width, std::int32_t height, std::uint32_t bpp, std::uint32_t type);
+    DibImage(DibImage const& source, bool copyPixels = true, bool copyAlpha = true);
+    virtual ~DibImage();
+    DibImage& operator=(DibImage const&) = delete;
+
+    // The DIB block with zeroed palette and pixels, or null (see LastError()).
+    std::uint8_t* Create(std::int32_t width, std::int32_t height, std::uint32_t bpp, std::uint32_t type);
+    void Destroy();
+    void Copy(DibImage const& source, bool copyPixels = true, bool copyAlpha = true);
+    // Takes everything of `from` and empties it.
+    void Transfer(DibImage& from);
+    // Borrows from's buffers; a ghost frees nothing. `from` must outlive it.
+    void Ghost(DibImage const& from);
+    void CopyInfo(DibImage const& from);
+
+    bool IsValid() const { return mDib != nullptr; }
+    std::int32_t Width() const { return mHeader.width; }
+    std::int32_t Height() const { return mHeader.height; }
+    std::uint32_t Bpp() const { return mHeader.bitCount; }
+    std::uint32_t EffWidth() const { return mInfo.effWidth; }
+    std::uint32_t Type() const { return mInfo.type; }
+    std::uint32_t ColorsUsed() const { return mHeader.clrUsed; }
+    SkinBitmapInfoHeader const& Header() const { return mHeader; }
+    // The DIB block: BITMAPINFOHEADER, palette, rows, as GDI takes them.
+    std::uint8_t const* Dib() const { return mDib; }
+    std::size_t Size() const;
+    std::uint8_t* Bits(std::int32_t row = 0) const;
+    bool IsInside(std::int32_t x, std::int32_t y) const;
+    char const* LastError() const { return mInfo.lastError; }
+
+    // Palette
+    std::uint32_t PaletteSize() const { return mHeader.clrUsed * 4; }
+    SkinRgbQuad* Palette() const;
+    void SetPalette(SkinRgbQuad const* entries, std::uint32_t count);
+    SkinRgbQuad GetPaletteColor(std::uint32_t index) const;
+    void SetPaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t alpha = 0);
+    void SetGrayPalette();
+    std::uint8_t GetNearestIndex(SkinRgbQuad color);
+
+    // Pixels (x from the left, y from the bottom row)
+    std::uint8_t GetPixelIndex(std::int32_t x, std::int32_t y) const;
+    void SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t index);
+    SkinRgbQuad GetPixelColor(std::int32_t x, std::int32_t y) const;
+    void SetPixelColor(std::int32_t x, std::int32_t y, SkinRgbQuad color, bool setAlpha = false);
+
+    // Alpha channel
+    bool HasAlpha() const { return mAlpha != nullptr; }
+    void AlphaCreate();
+    void AlphaClear();
+    void AlphaDelete();
+    void AlphaSet(std::int32_t x, std::int32_t y, std::uint8_t a);
+    std::uint8_t AlphaGet(std::int32_t x, std::int32_t y) const;
+    void AlphaFlip();
+    void AlphaMirror();
+    std::uint8_t* AlphaBits() const { return mAlpha; }
+
+    // Transparency and drawing options
+    void SetTransIndex(std::int32_t index) { mInfo.backgroundIndex = index; }
+    std::int32_t GetTransIndex() const { return mInfo.backgroundIndex; }
+    void SetTransColor(SkinRgbQuad color) { mInfo.backgroundColor = color; }
+    SkinRgbQuad GetTransColor() const { return mInfo.backgroundColor; }
+    void SetAlphaMax(std::uint8_t m) { mInfo.alphaMax = m; }
+    std::uint8_t GetAlphaMax() const { return mInfo.alphaMax; }
+    void SetPaletteAlpha(bool on) { mInfo.paletteAlpha = on ? 1 : 0; }
+    bool PaletteAlpha() const { return mInfo.paletteAlpha != 0; }
+    void Enable(bool on) { mInfo.enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return mInfo.enabled != 0; }
+    void SetEscape(std::int32_t e) { mInfo.escape = e; }
+    std::int32_t Progress() const { return mInfo.progress; }
+    std::int32_t XDpi() const { return mInfo.xDpi; }
+    std::int32_t YDpi() const { return mInfo.yDpi; }
+
+    // Geometry
+    bool Flip();
+    bool Mirror();
+    bool Crop(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, DibImage* target = nullptr);
+    bool Rotate180();
+    bool Rotate(float angle, DibImage* target = nullptr);
+
+    // Codecs
+    bool Encode(ImageFileHandler* handler, std::uint32_t type);
+    bool Decode(ImageFileHandler* handler, std::uint32_t type);
+    // On success *buffer (malloc'd, the caller frees it) and *size receive the encoding;
+    // *buffer must be null on entry.
+    bool Encode(std::uint8_t** buffer, std::size_t* size, std::uint32_t type);
+    bool Decode(std::uint8_t const* buffer, std::size_t size, std::uint32_t type);
+
+#ifdef _WIN32
+    // Windows glue (dibimage_draw_win.cpp). Width or height -1: the image's own.
+    HBITMAP MakeBitmap(HDC dc = nullptr) const;
+    bool CreateFromHBITMAP(HBITMAP bitmap, HPALETTE palette = nullptr);
+    bool Stretch(HDC dc, int x, int y, int width, int height) const;
+    bool DrawTransparent(HDC dc, int x = 0, int y = 0, int width = -1, int height = -1) const;
+    bool Draw(HDC dc, int x = 0, int y = 0, int width = -1, int height = -1, RECT const* clip = nullptr) const;
+    bool Tile(HDC dc, RECT const& rect) const;
+#endif
+
+private:
+    bool DecodeBmp(ImageFileHandler* h);
+    bool EncodeBmp(ImageFileHandler* h);
+    bool DecodeTga(ImageFileHandler* h);
+    bool EncodeTga(ImageFileHandler* h);
+    bool ReadRle(ImageFileHandler* h, bool rle4);
+    void SetError(char const* text);
+    void SetErrorOnce(char const* text);
+
+    struct Info {
+        std::uint32_t effWidth = 0;        // bytes per row, a multiple of 4
+        std::uint8_t* pixels = nullptr;    // first pixel byte inside the DIB block
+        DibImage const* ghost = nullptr;   // non-null: the buffers are borrowed
+        std::uint32_t type = kDibUnknown;
+        char lastError[256] = {};
+        std::int32_t progress = 0;
+        std::int32_t escape = 0;
+        std::int32_t backgroundIndex = -1;
+        SkinRgbQuad backgroundColor;
+        std::int32_t xDpi = 96, yDpi = 96;
+        std::uint8_t alphaMax = 255;
+        std::uint8_t paletteAlpha = 0;
+        std::uint8_t enabled = 1;
+        std::uint32_t lastColor = 0;
+        std::uint8_t lastIndex = 0;
+        std::uint8_t lastValid = 0;
+    };
+
+    std::uint8_t* mDib = nullptr;    // header, palette, rows (owned unless a ghost)
+    SkinBitmapInfoHeader mHeader;
+    Info mInfo;
+    std::uint8_t* mAlpha = nullptr;  // Width() * Height() bytes, row 0 at the bottom (owned unless a ghost)
+};
+
+#endif
