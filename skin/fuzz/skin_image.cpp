@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     DibImage image;
-    if (image.Decode(data, size, kDibUnknown)) {
+    // Re-encoding is checked on images of a sensible size; huge ones only cost the fuzzer time.
+    if (image.Decode(data, size, kDibUnknown) && static_cast<std::int64_t>(image.Width()) * image.Height() <= (1 << 20)) {
         image.GetPixelColor(image.Width() - 1, image.Height() - 1);
         std::uint8_t* buffer = nullptr;
         std::size_t out = 0;
