@@ -113,6 +113,6 @@ BENCHMARK(BM_OwnListText);
 BENCHMARK(BM_OwnFloor);
 BENCHMARK(BM_TolvernListText);
 BENCHMARK(BM_TolvernFloor);
-BENCHMARK(BM_TolvernListTextScaling)->Arg(2)->Arg(20)->Arg(200);
+BENCHMARK(BM_TolvernListTextScaling)->Arg(2)->Arg(20)->Arg(200)->Arg(400);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,34 @@ namespace {
 // text is handed out; it is no code point, so no text can contain it.
 unsigned long const kRemoved = 0xFFFFFFFFul;
 
+// A stack of indexes with an append the compiler inlines: the second pass pushes one entry for
+// every ordinary character.
+class OrdinaryStack {
+public:
+    ~OrdinaryStack() { delete[] mData; }
+    bool empty() const { return mSize == 0; }
+    int back() const { return mData[mSize - 1]; }
+    void pop_back() { --mSize; }
+    void clear() { mSize = 0; }
+    void push_back(int i)
+    {
+        if (mSize == mCapacity) {
+            int const capacity = mCapacity == 0 ? 256 : mCapacity * 2;
+            int* data = new int[static_cast<std::size_t>(capacity)];
+            for (int k = 0; k < mSize; ++k) data[k] = mData[k];
+            delete[] mData;
+            mData = data;
+            mCapacity = capacity;
+        }
+        mData[mSize++] = i;
+    }
+
+private:
+    int* mData = nullptr;
+    int mSize = 0;
+    int mCapacity = 0;
+};
+
 }  // namespace
 
 void QWListText::replaceFeatureMarks(QWTaggedTextBuffer const& marked,
@@ -20,7 +48,7 @@ void QWListText::replaceFeatureMarks(QWTaggedTextBuffer const& marked,
                                      QWTaggedTextBuffer& out)
 {
     out.clear();
-    out.codePoints().reserve(static_cast<std::size_t>(marked.length()) * 3);
+    out.reserveMore(marked.length() * 3);
     QWTaggedTextReader reader(marked);
     while (!reader.atEnd()) {
         QWTaggedToken const token = reader.next();
@@ -53,11 +81,13 @@ void QWListText::replaceFeatureMarks(QWTaggedTextBuffer const& marked,
 void QWListText::tidySpacesAndCommas(QWTaggedTextBuffer const& text, QWTaggedTextBuffer& out)
 {
     out.clear();
-    std::vector<unsigned long>& result = out.codePoints();
-    result.reserve(static_cast<std::size_t>(text.length()));
-    // The indexes in result of the ordinary characters still standing, last one at the back: a
-    // removal may reach back past commands to the character before the last one.
-    std::vector<std::size_t> ordinary;
+    out.reserveMore(text.length());
+    // The indexes in out of the ordinary characters still standing, last one at the back: a
+    // removal may reach back past commands to the character before the last one. Kept from call
+    // to call (the engine runs on one thread).
+    static OrdinaryStack ordinary;
+    ordinary.clear();
+    bool removed = false;
     QWTaggedTextReader reader(text, QWTaggedTextReader::kUnknownWithArgument);
     while (!reader.atEnd()) {
         QWTaggedToken const token = reader.next();
@@ -67,26 +97,27 @@ void QWListText::tidySpacesAndCommas(QWTaggedTextBuffer const& text, QWTaggedTex
         }
         unsigned long const c = token.mCharacter;
         if (!ordinary.empty()) {
-            unsigned long const previous = result[ordinary.back()];
+            unsigned long const previous = out[ordinary.back()];
             if ((previous == ' ' && (c == ',' || c == ' ')) || (previous == ',' && c == ',')) {
-                result[ordinary.back()] = kRemoved;
+                out.set(ordinary.back(), kRemoved);
                 ordinary.pop_back();
+                removed = true;
                 // " ," after a comma: that comma goes too.
-                if (previous == ' ' && c == ',' && !ordinary.empty() &&
-                    result[ordinary.back()] == ',') {
-                    result[ordinary.back()] = kRemoved;
+                if (previous == ' ' && c == ',' && !ordinary.empty() && out[ordinary.back()] == ',') {
+                    out.set(ordinary.back(), kRemoved);
                     ordinary.pop_back();
                 }
             }
         }
-        ordinary.push_back(result.size());
-        result.push_back(c);
+        ordinary.push_back(out.length());
+        out.append(c);
     }
-    std::size_t kept = 0;
-    for (unsigned long c : result) {
-        if (c != kRemoved) result[kept++] = c;
+    if (!removed) return;
+    int kept = 0;
+    for (int i = 0; i < out.length(); ++i) {
+        if (out[i] != kRemoved) out.set(kept++, out[i]);
     }
-    result.resize(kept);
+    out.truncate(kept);
 }
 
 void QWListText::markedTextToListText(qwstring const& marked, QWFeatureCodeTable const& table,
@@ -125,11 +156,14 @@ void QWListText::toTaggedText(QWRenderView const& view, QWFeatureCodeTable const
 void QWListText::getListBoxText(QWRenderView const& view, QWFeatureCodeTable const& table,
                                 qwstring& out, unsigned long options)
 {
-    QWTaggedTextBuffer marked;
+    // The list asks for the text of every entry it lays out, scrolls or pages: the three working
+    // buffers are kept from call to call (the engine runs on one thread), so that long entries
+    // do not cost three fresh large blocks each time.
+    static QWTaggedTextBuffer marked;
+    static QWTaggedTextBuffer firstPass;
+    static QWTaggedTextBuffer secondPass;
     renderTerm(view, table, marked, options);
-    QWTaggedTextBuffer firstPass;
     replaceFeatureMarks(marked, table, view.isTolvern(), firstPass);
-    QWTaggedTextBuffer secondPass;
     tidySpacesAndCommas(firstPass, secondPass);
     secondPass.toString(out);
 }

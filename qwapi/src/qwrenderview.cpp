@@ -2,6 +2,7 @@
 #include "qwrenderview.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool QWRenderView::matchIn(int length, int& start, int& end) const
 {
@@ -17,9 +18,22 @@ void QWRenderText::appendFeatureText(QWTaggedTextBuffer& out, qwstring const& te
         out.append(text);
         return;
     }
-    qwstring marked(text);
-    QWTaggedText::addWordMarks(marked, qwstring(open), qwstring(close));
-    out.append(marked);
+    // The renderers mark many small texts: the marks are decoded once, and one scratch buffer
+    // serves every call (the engine runs on one thread, and this never calls itself).
+    static QWTaggedTextBuffer const kOpenW("\\SW");
+    static QWTaggedTextBuffer const kCloseW("\\sW");
+    static QWTaggedTextBuffer const kOpenX("\\SX");
+    static QWTaggedTextBuffer const kCloseX("\\sX");
+    static QWTaggedTextBuffer scratch;
+    scratch.clear();
+    scratch.append(text);
+    bool const w = std::strcmp(open, "\\SW") == 0 && std::strcmp(close, "\\sW") == 0;
+    bool const x = std::strcmp(open, "\\SX") == 0 && std::strcmp(close, "\\sX") == 0;
+    if (w || x) {
+        QWTaggedText::appendWordMarks(out, scratch, w ? kOpenW : kOpenX, w ? kCloseW : kCloseX);
+    } else {
+        QWTaggedText::appendWordMarks(out, scratch, QWTaggedTextBuffer(open), QWTaggedTextBuffer(close));
+    }
 }
 
 void QWRenderText::appendFeatureText(qwstring& out, qwstring const& text, unsigned long options,
@@ -59,7 +73,7 @@ void QWRenderText::replaceAtTokens(QWTaggedTextBuffer& text, char const* pattern
     int const n = what.length();
     while (!reader.atEnd()) {
         int const at = reader.position();
-        if (at + n <= text.length() &&
+        if (at + n <= text.length() && text[at] == what[0] &&
             std::equal(what.data(), what.data() + n, text.data() + at)) {
             out.append(with);
             // Step over the pattern token by token, so that the walk stays on token boundaries.
@@ -68,5 +82,5 @@ void QWRenderText::replaceAtTokens(QWTaggedTextBuffer& text, char const* pattern
         }
         out.append(reader.next());
     }
-    text.codePoints().swap(out.codePoints());
+    text.swap(out);
 }

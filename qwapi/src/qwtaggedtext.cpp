@@ -1,19 +1,28 @@
 // The token reader, the working buffer and the word links of tagged display text.
 #include "qwtaggedtext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// Decodes one character of a valid UTF-8 text (the engine's literals and table texts) and moves
-// past it. A malformed byte stands for itself, so a bad literal shows instead of vanishing.
-unsigned long decodeUtf8(unsigned char const*& p)
+// Decodes one character of a UTF-8 text and moves past it: the engine's literals and table texts,
+// and the bytes of UTF-8 strings, which hold only whole sequences of 1 to 6 bytes. A malformed
+// byte stands for itself, so a bad literal shows instead of vanishing.
+inline unsigned long decodeUtf8(unsigned char const*& p)
 {
     unsigned long const lead = *p++;
-    int extra = 0;
-    unsigned long c = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
+    if (lead < 0x80) return lead;
+    int extra;
+    unsigned long c;
+    if (lead >= 0xFC && lead < 0xFE) {
+        extra = 5;
+        c = lead & 0x01;
+    } else if (lead >= 0xF8) {
+        extra = 4;
+        c = lead & 0x03;
+    } else if (lead >= 0xF0) {
         extra = 3;
         c = lead & 0x07;
     } else if (lead >= 0xE0) {
@@ -25,7 +34,7 @@ unsigned long decodeUtf8(unsigned char const*& p)
     } else {
         return lead;
     }
-    if (lead >= 0xF8) return lead;
+    if (lead >= 0xFE) return lead;
     for (int i = 0; i < extra; ++i) {
         if ((*p & 0xC0) != 0x80) return lead;
         c = (c << 6) | (*p++ & 0x3F);
@@ -54,35 +63,82 @@ bool QWTaggedText::isCommandLetter(unsigned long c)
 
 // ---- Buffer ----
 
+QWTaggedTextBuffer& QWTaggedTextBuffer::operator=(QWTaggedTextBuffer const& other)
+{
+    if (this != &other) {
+        clear();
+        append(other);
+    }
+    return *this;
+}
+
+void QWTaggedTextBuffer::grow(int n)
+{
+    // Geometric growth: growing by the exact size on every append would copy the whole text
+    // each time, quadratic over a long entry.
+    int const capacity = std::max(std::max(64, mCapacity * 2), mLength + n);
+    unsigned long* data = new unsigned long[static_cast<std::size_t>(capacity)];
+    if (mLength > 0) std::memcpy(data, mData, static_cast<std::size_t>(mLength) * sizeof *mData);
+    delete[] mData;
+    mData = data;
+    mCapacity = capacity;
+}
+
 void QWTaggedTextBuffer::append(qwstring const& text)
 {
-    mText.reserve(mText.size() + static_cast<std::size_t>(text.length()));
-    for (qwstring_iterator it = text.begin(); !it.isAtEnd(); ++it) mText.push_back(*it);
+    // A text has no more code points than its length says, so the room reserved here suffices.
+    reserveMore(text.length());
+    if (text.getEncoding() == kQWSUTF8) {
+        // Decoded straight from the bytes, the common case; the end is the byte count, so a
+        // code point 0 inside the text is read like any other.
+        unsigned char const* p = reinterpret_cast<unsigned char const*>(text.c_str());
+        unsigned char const* const end = p + text.size();
+        while (p < end) {
+            unsigned long const c = *p < 0x80 ? *p++ : decodeUtf8(p);
+            append(c);
+        }
+        return;
+    }
+    for (qwstring_iterator it = text.begin(); !it.isAtEnd(); ++it) append(*it);
 }
 
 void QWTaggedTextBuffer::append(char const* utf8)
 {
     unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
-    while (*p != 0) mText.push_back(decodeUtf8(p));
+    while (*p != 0) {
+        unsigned long const c = *p < 0x80 ? *p++ : decodeUtf8(p);
+        append(c);
+    }
 }
 
 void QWTaggedTextBuffer::append(QWTaggedTextBuffer const& other)
 {
-    mText.insert(mText.end(), other.mText.begin(), other.mText.end());
-}
-
-void QWTaggedTextBuffer::append(QWTaggedToken const& token)
-{
-    if (token.isCommand()) mText.push_back('\\');
-    mText.push_back(token.mCharacter);
-    if (token.mHasArgument) mText.push_back(token.mArgument);
+    if (other.mLength == 0) return;
+    reserveMore(other.mLength);
+    std::memcpy(mData + mLength, other.mData, static_cast<std::size_t>(other.mLength) * sizeof *mData);
+    mLength += other.mLength;
 }
 
 void QWTaggedTextBuffer::appendMark(bool open, unsigned long feature)
 {
-    mText.push_back('\\');
-    mText.push_back(open ? 'M' : 'm');
-    mText.push_back(feature);
+    reserveMore(3);
+    mData[mLength++] = '\\';
+    mData[mLength++] = open ? 'M' : 'm';
+    mData[mLength++] = feature;
+}
+
+void QWTaggedTextBuffer::erase(int start, int end)
+{
+    if (start < 0 || end > mLength || start >= end) return;
+    std::memmove(mData + start, mData + end, static_cast<std::size_t>(mLength - end) * sizeof *mData);
+    mLength -= end - start;
+}
+
+void QWTaggedTextBuffer::swap(QWTaggedTextBuffer& other)
+{
+    std::swap(mData, other.mData);
+    std::swap(mLength, other.mLength);
+    std::swap(mCapacity, other.mCapacity);
 }
 
 void QWTaggedTextBuffer::appendFeature(unsigned long feature, qwstring const& text)
@@ -101,24 +157,19 @@ void QWTaggedTextBuffer::appendFeature(unsigned long feature, QWTaggedTextBuffer
 
 bool QWTaggedTextBuffer::endsWith(char const* utf8) const
 {
-    QWTaggedTextBuffer suffix;
-    suffix.append(utf8);
-    if (suffix.mText.size() > mText.size()) return false;
-    return std::equal(suffix.mText.begin(), suffix.mText.end(),
-                      mText.end() - static_cast<std::ptrdiff_t>(suffix.mText.size()));
+    QWTaggedTextBuffer const suffix(utf8);
+    if (suffix.mLength > mLength) return false;
+    return std::equal(suffix.mData, suffix.mData + suffix.mLength, mData + (mLength - suffix.mLength));
 }
 
 int QWTaggedTextBuffer::find(char const* utf8, int from) const
 {
-    QWTaggedTextBuffer needle;
-    needle.append(utf8);
-    if (needle.mText.empty() || from < 0) return -1;
-    std::size_t const n = needle.mText.size();
-    for (std::size_t i = static_cast<std::size_t>(from); i + n <= mText.size(); ++i) {
-        if (mText[i] == needle.mText[0] &&
-            std::equal(needle.mText.begin(), needle.mText.end(), mText.begin() +
-                                                                    static_cast<std::ptrdiff_t>(i)))
-            return static_cast<int>(i);
+    QWTaggedTextBuffer const needle(utf8);
+    if (needle.mLength == 0 || from < 0) return -1;
+    int const n = needle.mLength;
+    for (int i = from; i + n <= mLength; ++i) {
+        if (mData[i] == needle.mData[0] && std::equal(needle.mData, needle.mData + n, mData + i))
+            return i;
     }
     return -1;
 }
@@ -127,11 +178,18 @@ void QWTaggedTextBuffer::toString(qwstring& out) const
 {
     // Encode into one byte run and hand it over whole; a text holding code point 0 (which a
     // zero-terminated run cannot carry) is appended character by character instead.
-    std::string bytes;
-    bytes.reserve(mText.size() + 16);
+    // One byte run reused by every call: the engine runs on one thread, and reusing it spares
+    // the allocator a large block per entry.
+    static std::string bytes;
+    bytes.clear();
     bool hasZero = false;
     char encoded[8];
-    for (unsigned long c : mText) {
+    for (int i = 0; i < mLength; ++i) {
+        unsigned long const c = mData[i];
+        if (c - 1 < 0x7F) {
+            bytes.push_back(static_cast<char>(c));
+            continue;
+        }
         if (c == 0) {
             hasZero = true;
             break;
@@ -140,11 +198,16 @@ void QWTaggedTextBuffer::toString(qwstring& out) const
         bytes.append(encoded, static_cast<std::size_t>(n));
     }
     if (!hasZero) {
-        out = qwstring(bytes.c_str());
+        if (out.getEncoding() == kQWSUTF8) {
+            out.clear();
+            out += bytes.c_str();
+        } else {
+            out = qwstring(bytes.c_str());
+        }
         return;
     }
     qwstring result;
-    for (unsigned long c : mText) result += (c & 0x7FFFFFFFul);
+    for (int i = 0; i < mLength; ++i) result += (mData[i] & 0x7FFFFFFFul);
     out = result;
 }
 
@@ -169,15 +232,8 @@ QWTaggedTextReader::QWTaggedTextReader(QWTaggedTextBuffer const& text, UnknownLe
 {
 }
 
-QWTaggedToken QWTaggedTextReader::next()
+void QWTaggedTextReader::readCommand(QWTaggedToken& token)
 {
-    QWTaggedToken token;
-    if (mPosition >= mEnd) return token;
-    unsigned long const c = *mPosition++;
-    token.mCharacter = c;
-    // A backslash at the very end is an ordinary character.
-    if (c != '\\' || mPosition >= mEnd) return token;
-
     unsigned long const letter = *mPosition++;
     token.mCharacter = letter;
     bool wantsArgument;
@@ -196,7 +252,6 @@ QWTaggedToken QWTaggedTextReader::next()
             token.mCut = true;
         }
     }
-    return token;
 }
 
 int QWTaggedTextReader::findCharacter(unsigned long c) const
@@ -242,14 +297,11 @@ bool startsWord(unsigned long c)
 
 }  // namespace
 
-void QWTaggedText::addWordMarks(qwstring& text, qwstring const& open, qwstring const& close)
+void QWTaggedText::appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer const& source,
+                                   QWTaggedTextBuffer const& openMark,
+                                   QWTaggedTextBuffer const& closeMark)
 {
-    QWTaggedTextBuffer source(text);
-    QWTaggedTextBuffer openMark(open);
-    QWTaggedTextBuffer closeMark(close);
-    QWTaggedTextBuffer out;
-    out.codePoints().reserve(static_cast<std::size_t>(source.length()) * 2);
-
+    out.reserveMore(source.length() * 2);
     QWTaggedTextReader reader(source);
     ClosingFinder semicolon(';');
     ClosingFinder angle('>');
@@ -300,6 +352,13 @@ void QWTaggedText::addWordMarks(qwstring& text, qwstring const& open, qwstring c
         out.append(c);
     }
     if (inWord) out.append(closeMark);
+}
+
+void QWTaggedText::addWordMarks(qwstring& text, qwstring const& open, qwstring const& close)
+{
+    QWTaggedTextBuffer const source(text);
+    QWTaggedTextBuffer out;
+    appendWordMarks(out, source, QWTaggedTextBuffer(open), QWTaggedTextBuffer(close));
     // The text keeps its own encoding and byte order.
     int const encoding = text.getEncoding();
     int const byteOrder = text.getByteOrder();

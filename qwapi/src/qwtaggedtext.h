@@ -16,7 +16,7 @@
 
 #include "qwstring.h"
 
-#include <vector>
+#include <cstddef>
 
 // Feature ids: 0 to 31 are the engine's own features, 32 to 164 the Tolvern content's.
 enum {
@@ -32,6 +32,8 @@ enum {
     kQWRenderSpeakerIcon = 8,     // the Tolvern renderer adds the speaker icon after the headword
     kQWRenderNoPhraseSemicolon = 16  // no ";" between consecutive example phrases (Tolvern)
 };
+
+class QWTaggedTextBuffer;
 
 // One token: an ordinary character, or a command with its letter and argument.
 struct QWTaggedToken {
@@ -68,47 +70,79 @@ struct QWTaggedText {
     // unmarked when their closing character follows (else "&" and "<" are ordinary characters).
     // A backslash and a character that is no command letter are copied as a pair.
     static void addWordMarks(qwstring& text, qwstring const& open, qwstring const& close);
+    // The same walk from one buffer onto the end of another (the renderers' form).
+    static void appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer const& source,
+                                QWTaggedTextBuffer const& open, QWTaggedTextBuffer const& close);
 };
 
 // The working form of a text: its code points. The walks read it with QWTaggedTextReader and
-// build their results in it; conversion to and from qwstring happens once per walk.
+// build their results in it; conversion to and from qwstring happens once per walk. It is a plain
+// growable array (not a std::vector) so that appending one code point, the walks' inner step,
+// is a compare and a store that the compiler inlines.
 class QWTaggedTextBuffer {
 public:
     QWTaggedTextBuffer() {}
     explicit QWTaggedTextBuffer(qwstring const& text) { append(text); }
+    explicit QWTaggedTextBuffer(char const* utf8) { append(utf8); }
+    QWTaggedTextBuffer(QWTaggedTextBuffer const& other) { append(other); }
+    QWTaggedTextBuffer& operator=(QWTaggedTextBuffer const& other);
+    ~QWTaggedTextBuffer() { delete[] mData; }
 
-    void append(unsigned long c) { mText.push_back(c); }
+    void append(unsigned long c)
+    {
+        if (mLength == mCapacity) grow(1);
+        mData[mLength++] = c;
+    }
     void append(qwstring const& text);
     // A zero-terminated UTF-8 text (the tables' texts and the renderers' literals).
     void append(char const* utf8);
     void append(QWTaggedTextBuffer const& other);
-    void append(QWTaggedToken const& token);  // a token as it was read
+    void append(QWTaggedToken const& token)  // a token as it was read
+    {
+        if (mLength + 3 > mCapacity) grow(3);
+        if (token.isCommand()) mData[mLength++] = '\\';
+        mData[mLength++] = token.mCharacter;
+        if (token.mHasArgument) mData[mLength++] = token.mArgument;
+    }
     // "\M"f or "\m"f.
     void appendMark(bool open, unsigned long feature);
     // "\M"f, the text, "\m"f.
     void appendFeature(unsigned long feature, qwstring const& text);
     void appendFeature(unsigned long feature, QWTaggedTextBuffer const& text);
 
-    int length() const { return static_cast<int>(mText.size()); }
-    bool empty() const { return mText.empty(); }
-    unsigned long operator[](int i) const { return mText[static_cast<std::size_t>(i)]; }
-    unsigned long last() const { return mText.empty() ? 0 : mText.back(); }
-    void clear() { mText.clear(); }
-    void truncate(int length) { mText.resize(static_cast<std::size_t>(length)); }
+    int length() const { return mLength; }
+    bool empty() const { return mLength == 0; }
+    unsigned long operator[](int i) const { return mData[i]; }
+    unsigned long last() const { return mLength == 0 ? 0 : mData[mLength - 1]; }
+    void set(int i, unsigned long c) { mData[i] = c; }
+    void clear() { mLength = 0; }
+    void truncate(int length) { mLength = length < mLength ? length : mLength; }
+    // Removes the code points [start, end).
+    void erase(int start, int end);
+    // Room for n more code points without losing geometric growth.
+    void reserveMore(int n)
+    {
+        if (mLength + n > mCapacity) grow(n);
+    }
+    void swap(QWTaggedTextBuffer& other);
     // True when the text ends with the UTF-8 text given.
     bool endsWith(char const* utf8) const;
     // The first index at or after from where the UTF-8 text given starts, or -1.
     int find(char const* utf8, int from = 0) const;
 
-    unsigned long const* data() const { return mText.data(); }
-    std::vector<unsigned long>& codePoints() { return mText; }
+    unsigned long const* data() const { return mData; }
 
     // The text as a UTF-8 qwstring.
     qwstring toString() const;
     void toString(qwstring& out) const;
 
 private:
-    std::vector<unsigned long> mText;
+    // Room for at least n more code points; capacity at least doubles.
+    void grow(int n);
+
+    unsigned long* mData = nullptr;
+    int mLength = 0;
+    int mCapacity = 0;
 };
 
 // Reads tokens from a range of code points. The range must outlive the reader.
@@ -128,12 +162,25 @@ public:
     // The index of the next token's first character.
     int position() const { return static_cast<int>(mPosition - mBegin); }
     // Reads the next token; at the end an ordinary character 0 (callers test atEnd first).
-    QWTaggedToken next();
+    QWTaggedToken next()
+    {
+        QWTaggedToken token;
+        if (mPosition >= mEnd) return token;
+        unsigned long const c = *mPosition++;
+        token.mCharacter = c;
+        // A backslash at the very end is an ordinary character.
+        if (c != '\\' || mPosition >= mEnd) return token;
+        readCommand(token);
+        return token;
+    }
     // The index of the first ordinary character c at or after the reader's position, or -1.
     // Commands are skipped whole, so a character that is a command's argument never counts.
     int findCharacter(unsigned long c) const;
 
 private:
+    // The rest of a command after its backslash; token.mCharacter is the backslash.
+    void readCommand(QWTaggedToken& token);
+
     unsigned long const* mBegin;
     unsigned long const* mPosition;
     unsigned long const* mEnd;

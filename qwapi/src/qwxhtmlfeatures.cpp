@@ -348,8 +348,7 @@ void QWXHTMLFeatures::finishTolvernFormatting(qwstring& text, int mode)
             if (close >= 0) {
                 int end = close + 7;
                 while (end < out.length() && out[end] == ' ') ++end;
-                std::vector<unsigned long>& cps = out.codePoints();
-                cps.erase(cps.begin() + start, cps.begin() + end);
+                out.erase(start, end);
             }
         }
     }
