@@ -1,0 +1,174 @@
+// The conjugator: every verb question of the engine, answered from one conjugation file (".qwc")
+// at a time. doc/conjugation-format.md describes the file.
+//
+// A conjugator is unbound (no path), bound but closed (the path of a file whose header was
+// accepted), or open (all nine segments open, the class and suffix tables built). setFile binds
+// and checks the header; load opens and builds the tables; open does both, and is cheap when
+// the file is already open, because the data manager calls it before every question. close
+// keeps path and header, so the next open of the same path goes straight to load, which checks
+// the header again (the file may have been replaced in between).
+//
+// The file is untrusted. Every record is decoded byte by byte from the segments with reads that
+// never pass a segment's end; a broken record is reported through ReportAssertion and decoded as
+// far as it goes. A file that is refused leaves the conjugator unbound, and every look-up then
+// runs against empty segments: verbs are not found, lists stay empty.
+//
+// The conjugator is built in parts: this header declares the file and its records, the verb
+// look-up (qwconjugatorverbs.cpp), and is where the stem search, the tense and person questions
+// and the conjugation rules join as further members.
+//
+// One thread at a time: reading loads blocks into the segmented file.
+#ifndef QWCONJUGATOR_H
+#define QWCONJUGATOR_H
+
+#include "qwconjugatorcodes.h"
+#include "qwcontainers.h"
+#include "qwlanguage.h"
+#include "qwsegmentedfile.h"
+#include "qwstem.h"
+#include "qwstemmingmodel.h"
+#include "qwstring.h"
+#include "qwsuffixmodel.h"
+#include "qwverb.h"
+#include "qwverbmodel.h"
+
+#include <memory>
+
+class QWCompressor;
+
+// Segment 0 as read; the three unused words stay 0.
+struct QWConjugatorHeader {
+    unsigned long mMagic;          // 16 bits in the file
+    unsigned long mLanguage;       // 16 bits in the file
+    unsigned long mReserved;       // kept, never interpreted
+    unsigned long mVersion;        // top byte 0x70
+    unsigned long mNVerbClasses;   // one more than the highest class ID, at most 256
+    unsigned long mNSuffixModels;  // records in segment 7
+    unsigned long mUnused[3];
+};
+
+class QWConjugator {
+public:
+    // A new, unbound conjugator, or null when memory runs out.
+    static QWConjugator* create();
+
+    QWConjugator();
+    ~QWConjugator();
+    QWConjugator(QWConjugator const&) = delete;
+    QWConjugator& operator=(QWConjugator const&) = delete;
+
+    // The data manager's compressor, shared by every container file; not owned.
+    void setCompressor(QWCompressor* compressor);
+
+    // ---- The file ----
+
+    // Binds the conjugator to the file at path and checks its header: nine segments, a header
+    // of 20 bytes, magic 0xDADA, a version word with top byte 0x70, at most 256 classes. True at
+    // once when path is the bound path (compared by code points). A refused file leaves the
+    // conjugator unbound, so it is checked, and refused, again on every later call.
+    bool setFile(qwstring const& path);
+    // Opens all nine segments of the bound file, checks the header again and builds the class
+    // and suffix tables. True at once when already open. A header that no longer passes, or a
+    // suffix count larger than segment 7, closes and unbinds.
+    bool load();
+    // setFile, then load.
+    bool open(qwstring const& path);
+    // Closes the file and frees both tables; the path and the header stay.
+    void close();
+    bool isOpen() const { return mSegmentedFile.isOpen(); }
+
+    QWConjugatorHeader const& getHeader() const { return mHeader; }
+    QWLanguage getLanguage() const { return static_cast<QWLanguage>(mHeader.mLanguage); }
+    unsigned long getVersion() const { return mHeader.mVersion; }
+    qwstring const& getPath() const { return mPath; }
+
+    // ---- Records ----
+
+    // The class with that ID, or null ("no class") for 0, an ID past the class table (both
+    // reported), or when the file is not open.
+    QWVerbModel const* getVerbModel(unsigned long classID) const;
+    // The suffix table, in file order (sorted by suffix); null when the file is not open.
+    QWSuffixModel const* getSuffixModels() const { return mSuffixModels.get(); }
+    unsigned long getNSuffixModels() const { return mSuffixModels ? mHeader.mNSuffixModels : 0; }
+
+    // The stemming-model record (segment 6) that starts at offset.
+    void readStemmingModel(unsigned long offset, QWStemmingModel& model);
+    // The stem record (segment 8) that starts at offset: sets mType (verb stem), tense, person,
+    // form and root; the caller presets label, part of speech, form type and gender. At or past
+    // the segment's end the stem is cleared instead.
+    void readStem(unsigned long offset, QWStem& stem);
+
+    // ---- Verb look-up (qwconjugatorverbs.cpp) ----
+
+    // -1, 0 or 1 as key sorts before, equal to or after the stored infinitive. Markers ("+",
+    // "·", "¼") and spaces never count, also at the end of either text. Pass 1 compares base
+    // letters (lower-cased when lower); unless baseOnly, a tie there is decided by the letters
+    // themselves.
+    static int compareVerbKeys(qwstring const& key, qwstring const& infinitive, bool lower, bool baseOnly);
+    // The search form of a typed text: lower-cased and/or reduced to base letters, markers,
+    // spaces and other non-word characters dropped, and an elided front part ("l'", "s'") cut
+    // when its apostrophe stands in the first half.
+    static void normalizeVerbKey(qwstring& s, bool lower, bool base);
+    // The display form of a stored infinitive: "+" and "·" removed, "¼" shown as a space.
+    static void removeVerbMarkers(qwstring& s);
+
+    // The verb record (segment 5) that starts at offset.
+    void readVerb(unsigned long offset, QWVerb& verb);
+    // Binary search for key (lower-case, base letters). Found: true; among records equal that
+    // way the one that matches exactly (case and accents) is preferred, with offset on it;
+    // without an exact one, verb is the record first hit and offset the first of the equal run.
+    // Not found: false; offset is where the key would stand and verb the record there (reset
+    // at the segment's end).
+    bool findVerb(qwstring const& key, unsigned long& offset, QWVerb& verb);
+    // findVerb without the offset.
+    bool getVerb(qwstring const& infinitive, QWVerb& verb);
+    // Appends, in the file's order, the display form of every infinitive that begins with
+    // prefix (both compared in search form). Empties out first when clear; max 0 means no
+    // limit, otherwise nothing is appended once out holds max entries.
+    void getVerbsByPrefix(qwstring const& prefix, QWList<qwstring>& out, bool clear, unsigned long max);
+
+private:
+    // A segment's size; 0 when the file is not open.
+    unsigned long segmentSize(unsigned long segment);
+    // The byte at offset, or 0 at and past size (the segment's size given by the caller).
+    unsigned char byteAt(unsigned long segment, unsigned long offset, unsigned long size);
+    // Reads a UTF-8 text up to the terminator (consumed) or the segment's end into out (made
+    // UTF-8); offset ends behind what was read. Empty out when offset is already at the end.
+    void readText(unsigned long segment, unsigned long& offset, unsigned long size,
+                  unsigned long terminator, qwstring& out);
+    // The start of the record that a binary-search probe at pos lands in: the byte after the
+    // nearest 0x00 at or before pos, or 0.
+    unsigned long probeRecordStart(unsigned long segment, unsigned long pos);
+    // The start of the record before the one starting at start (start > 0), or start itself
+    // when there is none.
+    unsigned long previousRecordStart(unsigned long segment, unsigned long start);
+    // The byte after the 0x00 that ends the record starting at start, looking no further than
+    // limit (then limit + 1).
+    unsigned long nextRecordStart(unsigned long segment, unsigned long start, unsigned long limit);
+
+    // Reads segment 0 of the open file into mHeader; false when the file is not one this
+    // conjugator can read (segment count, header size, magic, version, class count).
+    bool readAndCheckHeader();
+    // Forgets the bound file: closed, no path, header as new.
+    void unbind();
+    void resetHeader();
+    void loadVerbModels();
+    void loadSuffixModels();
+
+    // The verb search shared by findVerb and getVerbsByPrefix: binary search, then the run of
+    // records equal to key (lower-case, base letters). Found: firstOfRun and hit are set.
+    // Not found: insertion is where the key would stand.
+    bool searchVerb(qwstring const& key, QWVerb& verb, unsigned long& firstOfRun, unsigned long& hit,
+                    unsigned long& insertion);
+
+    QWConjugatorHeader mHeader;
+    QWSegmentedFile mSegmentedFile;
+    qwstring mPath;  // the bound file; empty while unbound
+    // Indexed by class ID, mHeader.mNVerbClasses elements (element 0 unused); null when closed.
+    std::unique_ptr<QWVerbModel[]> mVerbModels;
+    // mHeader.mNSuffixModels elements in file order; null when closed.
+    std::unique_ptr<QWSuffixModel[]> mSuffixModels;
+    unsigned long mUnusedCount;  // kept at 0
+};
+
+#endif

@@ -1,0 +1,69 @@
+// The numbers of the conjugation file: segment numbers, header values, tense and person codes,
+// the bytes that structure its records, and the stem types.
+//
+// These values are stored in every conjugation file and in the stems handed to the stemmer:
+// never renumber them. doc/conjugation-format.md describes the file they belong to.
+#ifndef QWCONJUGATORCODES_H
+#define QWCONJUGATORCODES_H
+
+// The nine segments of a conjugation file.
+enum {
+    kQWCHeaderSegment = 0,
+    kQWCUnusedSegment = 1,  // opened with the others, never read
+    kQWCPersonNameSegment = 2,
+    kQWCTenseNameSegment = 3,
+    kQWCVerbClassSegment = 4,
+    kQWCVerbSegment = 5,
+    kQWCStemmingModelSegment = 6,
+    kQWCSuffixModelSegment = 7,
+    kQWCStemSegment = 8,
+    kQWCNSegments = 9
+};
+
+// Header (segment 0): magic, language, reserved word, version word, class count, suffix count.
+enum : unsigned long {
+    kQWCMagic = 0xDADA,
+    kQWCDefaultVersion = 0x70000000,  // the top byte 0x70 is what a reader requires
+    kQWCVersionMask = 0xFF000000,
+    kQWCHeaderSize = 20,  // bytes of segment 0 that are read
+    // Class IDs are one byte, so a class table never needs more than 256 elements.
+    kQWCMaxVerbClasses = 256
+};
+
+// Tense and person codes. A key byte 1..kQWCLastPropertyKey names a property; from
+// kQWCFirstTense on it names a tense.
+enum {
+    kQWCLastPropertyKey = 72,
+    kQWCNoTense = 72,
+    kQWCFirstTense = 73,
+    kQWCFirstPerson = 37,
+    kQWC1p = 37,  // first person singular
+    kQWC2p = 38,
+    kQWC3p = 39,
+    kQWC4p = 40,  // first person plural
+    kQWC5p = 41,
+    kQWC6p = 42,
+    kQWC7p = 43,  // a seventh person, used by German only
+    kQWCLastPerson = 43
+};
+
+// Class property 16: a stem-change type stored as one character (its code point minus 2).
+enum { kQWCStemChangeProperty = 16 };
+
+// Stemming-model records (segment 6).
+enum {
+    kQWCStemmingRoot = 1,           // the byte in front of the root string
+    kQWCStemmingPartOfSpeech = 2,   // the byte in front of the part-of-speech code
+    kQWCStemmingFirstForm = 3,
+    kQWCStemmingLastForm = 11,
+    kQWCStemmingFirstGender = 12,
+    kQWCStemmingLastGender = 15
+};
+
+// QWStem::mType: how a stem was found.
+enum {
+    kQWVerbStemType = 1,      // through the verb data (stems and conjugation)
+    kQWStemmingStemType = 2   // through the stemming models
+};
+
+#endif

@@ -1,0 +1,424 @@
+// Verb look-up: key comparison and normalisation, verb records, the binary search over the
+// verb segment and the prefix listing.
+#include "assertion_recorder.h"
+#include "conjugation_builder_fixture.h"
+#include "qwcompressor.h"
+#include "qwconjugator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(qwstring const& s)
+{
+    qwstring copy = s;
+    copy.setEncoding(kQWSUTF8);
+    return std::string(copy.c_str(), static_cast<std::size_t>(copy.size()));
+}
+
+qwstring engine(std::string const& s) { return qwstring(s.c_str()); }
+
+std::vector<std::string> texts(QWList<qwstring> const& list)
+{
+    std::vector<std::string> out;
+    for (QWList<qwstring>::const_iterator it = list.begin(); !it.isAtEnd(); ++it) out.push_back(text(*it));
+    return out;
+}
+
+// A conjugator open on a file made of the given verbs (each "class infinitive" line of the
+// source), all of class 1.
+class VerbFile {
+public:
+    explicit VerbFile(std::vector<std::string> const& infinitives, bool compressed = true)
+        : mCompressor(QWCompressor::create()), mConjugator(QWConjugator::create())
+    {
+        std::string source = "language fr\nclass 1\n";
+        for (std::string const& infinitive : infinitives) source += "verb 1 \"" + infinitive + "\"\n";
+        mConjugator->setCompressor(mCompressor.get());
+        std::string const path = conjugation::writeConjugationFixture("verbs.qwc", source, compressed);
+        EXPECT_TRUE(mConjugator->open(engine(path)));
+    }
+    QWConjugator* operator->() { return mConjugator.get(); }
+
+    // The infinitive of the record at offset.
+    std::string infinitiveAt(unsigned long offset)
+    {
+        QWVerb verb;
+        mConjugator->readVerb(offset, verb);
+        return text(verb.getInfinitive());
+    }
+
+private:
+    std::unique_ptr<QWCompressor> mCompressor;
+    std::unique_ptr<QWConjugator> mConjugator;
+};
+
+// ---- compareVerbKeys ----
+
+struct CompareCase {
+    char const* key;
+    char const* infinitive;
+    bool lower;
+    bool baseOnly;
+    int expected;
+};
+
+TEST(QWConjugatorVerbs, CompareVerbKeys)
+{
+    CompareCase const cases[] = {
+        // Markers and blanks never count.
+        {"anfangen", "an·fangen", true, true, 0},
+        {"anfangen", "an·fangen", false, false, 0},
+        {"an fangen", "an+fangen", false, false, 0},
+        {"aufhören", "auf¼hören", true, true, 0},
+        // Folding: equal on lower-case base letters, only the identical text exactly.
+        {"être", "Être", true, true, 0},
+        {"etre", "Être", true, true, 0},
+        {"etre", "être", true, true, 0},
+        {"être", "être", false, false, 0},
+        {"etre", "être", false, false, -1},
+        {"être", "Être", false, false, 1},
+        {"être", "Être", true, false, 0},
+        // Prefixes sort first; ranks decide the rest.
+        {"parl", "parler", true, true, -1},
+        {"parl", "parler", false, false, -1},
+        {"parlerait", "parler", true, true, 1},
+        {"parlerait", "parler", false, false, 1},
+        {"parler", "parler", false, false, 0},
+        {"abaisser", "abattre", true, true, -1},
+        {"zut", "abattre", true, true, 1},
+        {"", "parler", true, true, -1},
+        {"parler", "", true, true, 1},
+        {"", "", false, false, 0},
+        // Blanks and markers at the end of either text are skipped too.
+        {"parler ", "parler", true, true, 0},
+        {"parler", "parler ", false, false, 0},
+        {"parler", "parler·", false, false, 0},
+        {"parler+", "parler", true, true, 0},
+        {"  ", "", false, false, 0},
+    };
+    for (CompareCase const& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " / " + c.infinitive + (c.lower ? " lower" : "") +
+                     (c.baseOnly ? " base" : ""));
+        EXPECT_EQ(QWConjugator::compareVerbKeys(engine(c.key), engine(c.infinitive), c.lower, c.baseOnly),
+                  c.expected);
+    }
+}
+
+TEST(QWConjugatorVerbs, CompareVerbKeysIsAntisymmetric)
+{
+    char const* const words[] = {"parler", "Parler", "parlé", "parl", "être", "Être", "etre", "an·fangen", "anfangen", "zèbre"};
+    for (char const* a : words) {
+        for (char const* b : words) {
+            for (int flags = 0; flags < 4; ++flags) {
+                bool const lower = flags & 1;
+                bool const base = flags & 2;
+                EXPECT_EQ(QWConjugator::compareVerbKeys(engine(a), engine(b), lower, base),
+                          -QWConjugator::compareVerbKeys(engine(b), engine(a), lower, base))
+                    << a << " " << b << " " << flags;
+            }
+        }
+    }
+}
+
+// ---- normalizeVerbKey and removeVerbMarkers ----
+
+struct NormalizeCase {
+    char const* input;
+    bool lower;
+    bool base;
+    char const* expected;
+};
+
+TEST(QWConjugatorVerbs, NormalizeVerbKey)
+{
+    NormalizeCase const cases[] = {
+        {"l'homme", true, true, "homme"},          // apostrophe at 1 of 7: elided article cut
+        {"aujourd'hui", true, true, "aujourd'hui"}, // at 7 of 11: part of the word
+        {"s'asseoir", true, true, "asseoir"},
+        {"S'Asseoir", false, false, "Asseoir"},
+        {"Être", true, true, "etre"},
+        {"Être", true, false, "être"},
+        {"Être", false, true, "Etre"},
+        {"an·fangen", true, true, "anfangen"},
+        {"auf¼hören", false, false, "aufhören"},
+        {"a+b c", false, false, "abc"},
+        {"vor-stellen!", true, true, "vor-stellen"},
+        {"'tis", true, true, "tis"},                // apostrophe at 0 of 4
+        {"ab'c", true, true, "ab'c"},               // at 2 of 4: 2 is not less than 2
+        {"+·¼ !", true, true, ""},
+        {"", true, true, ""},
+    };
+    for (NormalizeCase const& c : cases) {
+        SCOPED_TRACE(c.input);
+        qwstring s = engine(c.input);
+        QWConjugator::normalizeVerbKey(s, c.lower, c.base);
+        EXPECT_EQ(text(s), c.expected);
+    }
+}
+
+TEST(QWConjugatorVerbs, NormalizeVerbKeyKeepsTheEncoding)
+{
+    qwstring s = engine("L'Homme");
+    s.setEncoding(kQWSUCS2);
+    QWConjugator::normalizeVerbKey(s, true, true);
+    EXPECT_EQ(s.getEncoding(), kQWSUCS2);
+    EXPECT_EQ(text(s), "homme");
+}
+
+TEST(QWConjugatorVerbs, RemoveVerbMarkers)
+{
+    struct {
+        char const* stored;
+        char const* shown;
+    } const cases[] = {
+        {"an·fangen", "anfangen"}, {"auf¼hören", "auf hören"}, {"mit+machen", "mitmachen"},
+        {"parler", "parler"},      {"sich¼an·ziehen", "sich anziehen"}, {"", ""},
+    };
+    for (auto const& c : cases) {
+        qwstring s = engine(c.stored);
+        QWConjugator::removeVerbMarkers(s);
+        EXPECT_EQ(text(s), c.shown);
+    }
+}
+
+// ---- Verb records ----
+
+TEST(QWConjugatorVerbs, ReadVerbDecodesClassInfinitiveAndItems)
+{
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    std::string const path = conjugation::writeConjugationFixture(
+        "fr.qwc", "language fr\nclass 3\nverb 3 an·fangen\nproperty 31 x\nform 80 \"fange an\"\nproperty 18 h\n");
+    ASSERT_TRUE(conjugator.open(engine(path)));
+    AssertionRecorder recorder;
+    QWVerb verb;
+    conjugator.readVerb(0, verb);
+    EXPECT_EQ(verb.getClassID(), 3u);
+    EXPECT_EQ(text(verb.getInfinitive()), "an·fangen");
+    qwstring value;
+    EXPECT_TRUE(verb.getProperty(80, value));
+    EXPECT_EQ(text(value), "fange an");
+    EXPECT_TRUE(verb.hasProperty(31));
+    EXPECT_TRUE(verb.hasProperty(18));
+    // Properties come out ordered by key whatever the file's order.
+    std::vector<unsigned long> keys;
+    for (QWVerb::PropertyList::const_iterator it = verb.getProperties().begin(); !it.isAtEnd(); ++it)
+        keys.push_back(it->mFirst);
+    EXPECT_EQ(keys, (std::vector<unsigned long>{18, 31, 80}));
+    EXPECT_TRUE(recorder.empty());
+
+    conjugator.readVerb(1000, verb);
+    EXPECT_EQ(verb.getClassID(), 0u);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "offset < mSegmentedFile.getSegmentSize( kQWCVerbSegment )");
+}
+
+TEST(QWConjugatorVerbs, ReadVerbReportsBrokenRecords)
+{
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
+    // Class 0 with "x"; then class 1 with an empty infinitive.
+    segments[kQWCVerbSegment] = std::string("\x00x\x01\x00\x01\x01\x00", 7);
+    std::string const path = conjugation::writeSegmentsFixture("fr.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    ASSERT_TRUE(conjugator.open(engine(path)));
+    AssertionRecorder recorder;
+    QWVerb verb;
+    conjugator.readVerb(0, verb);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "verb.getClassID() != 0");
+    EXPECT_EQ(text(verb.getInfinitive()), "x");
+    recorder.clear();
+    conjugator.readVerb(4, verb);
+    ASSERT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(recorder.reports()[0].expression, "s.length() > 0");
+    EXPECT_TRUE(verb.getInfinitive().empty());
+}
+
+// ---- findVerb ----
+
+TEST(QWConjugatorVerbs, FindVerbInASingleRecord)
+{
+    VerbFile file({"parler"});
+    AssertionRecorder recorder;
+    QWVerb verb;
+    unsigned long offset = 99;
+    EXPECT_TRUE(file->findVerb(engine("parler"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(text(verb.getInfinitive()), "parler");
+    EXPECT_TRUE(file->findVerb(engine("PARLÉR"), offset, verb));
+
+    // Before it: the place is offset 0, and the verb there is the one record.
+    EXPECT_FALSE(file->findVerb(engine("aimer"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(text(verb.getInfinitive()), "parler");
+    // After it: the place is the end, and the verb is reset.
+    EXPECT_FALSE(file->findVerb(engine("zut"), offset, verb));
+    EXPECT_EQ(offset, 9u);  // class, "parler", 0x01, 0x00
+    EXPECT_EQ(verb.getClassID(), 0u);
+    EXPECT_TRUE(recorder.empty());
+}
+
+TEST(QWConjugatorVerbs, FindVerbBeforeTheFirstRecordStopsAtOffsetZero)
+{
+    VerbFile file({"abaisser", "abattre", "aimer", "finir", "parler", "venir"});
+    QWVerb verb;
+    unsigned long offset = 99;
+    EXPECT_FALSE(file->findVerb(engine("ab"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(text(verb.getInfinitive()), "abaisser");
+    EXPECT_FALSE(file->findVerb(engine("a"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+}
+
+TEST(QWConjugatorVerbs, FindVerbFindsEveryVerbAndPlacesEveryGap)
+{
+    // Enough records for several probes, in both storage kinds.
+    std::vector<std::string> verbs;
+    for (char first = 'b'; first <= 'y'; first += 3) {
+        for (char second = 'a'; second <= 'u'; second += 5) verbs.push_back(std::string(1, first) + second + "er");
+    }
+    for (bool compressed : {true, false}) {
+        VerbFile file(verbs, compressed);
+        AssertionRecorder recorder;
+        for (std::string const& infinitive : verbs) {
+            QWVerb verb;
+            unsigned long offset;
+            ASSERT_TRUE(file->findVerb(engine(infinitive), offset, verb)) << infinitive;
+            EXPECT_EQ(text(verb.getInfinitive()), infinitive);
+            EXPECT_EQ(file.infinitiveAt(offset), infinitive);
+            // A key just before this verb falls into the gap in front of it.
+            std::string const before = infinitive.substr(0, 2);
+            EXPECT_FALSE(file->findVerb(engine(before), offset, verb));
+            EXPECT_EQ(file.infinitiveAt(offset), infinitive);
+        }
+        EXPECT_TRUE(recorder.empty());
+    }
+}
+
+TEST(QWConjugatorVerbs, FindVerbPrefersTheExactRecordAmongFoldedEqualOnes)
+{
+    // Sorted as Être, être, etre (equal folded; capital first, plain before accented... the
+    // builder orders them by the exact comparison).
+    VerbFile file({"etre", "être", "Être", "faire", "avoir"});
+    struct {
+        char const* key;
+        char const* found;
+    } const cases[] = {{"être", "être"}, {"Être", "Être"}, {"etre", "etre"}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.key);
+        QWVerb verb;
+        unsigned long offset;
+        ASSERT_TRUE(file->findVerb(engine(c.key), offset, verb));
+        EXPECT_EQ(text(verb.getInfinitive()), c.found);
+        EXPECT_EQ(file.infinitiveAt(offset), c.found);
+    }
+    // No exact match: the offset is the first of the run; the verb one of the run.
+    QWVerb verb;
+    unsigned long offset;
+    ASSERT_TRUE(file->findVerb(engine("ETRE"), offset, verb));
+    QWVerb first;
+    file->readVerb(offset, first);
+    EXPECT_EQ(QWConjugator::compareVerbKeys(first.getInfinitive(), engine("etre"), true, true), 0);
+    unsigned long before = 0;
+    QWVerb previous;
+    EXPECT_TRUE(file->findVerb(engine("avoir"), before, previous));
+    EXPECT_LT(before, offset);
+    EXPECT_EQ(file.infinitiveAt(before + 8), file.infinitiveAt(offset));  // avoir's record is 8 bytes
+    EXPECT_EQ(QWConjugator::compareVerbKeys(verb.getInfinitive(), engine("etre"), true, true), 0);
+}
+
+TEST(QWConjugatorVerbs, GetVerbIgnoresCaseAndAccents)
+{
+    VerbFile file({"aimer", "créer", "parler"});
+    QWVerb verb;
+    EXPECT_TRUE(file->getVerb(engine("CREER"), verb));
+    EXPECT_EQ(text(verb.getInfinitive()), "créer");
+    EXPECT_EQ(verb.getClassID(), 1u);
+    EXPECT_FALSE(file->getVerb(engine("cr"), verb));
+}
+
+TEST(QWConjugatorVerbs, LookUpInAClosedConjugatorFindsNothing)
+{
+    QWConjugator conjugator;
+    AssertionRecorder recorder;
+    QWVerb verb;
+    verb.setClassID(4);
+    unsigned long offset = 7;
+    EXPECT_FALSE(conjugator.findVerb(engine("parler"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(verb.getClassID(), 0u);
+    QWList<qwstring> out;
+    conjugator.getVerbsByPrefix(engine("p"), out, true, 0);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(recorder.empty());
+}
+
+// ---- getVerbsByPrefix ----
+
+TEST(QWConjugatorVerbs, GetVerbsByPrefixListsInFileOrderWithDisplayForms)
+{
+    VerbFile file({"an·fangen", "an¼kommen", "anrufen", "ändern", "arbeiten", "Angst¼haben", "backen"});
+    QWList<qwstring> out;
+    file->getVerbsByPrefix(engine("An"), out, true, 0);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"ändern", "anfangen", "Angst haben", "an kommen", "anrufen"}));
+
+    file->getVerbsByPrefix(engine("ARB"), out, false, 0);
+    EXPECT_EQ(out.size(), 6u);
+    EXPECT_EQ(text(*out.back()), "arbeiten");
+
+    file->getVerbsByPrefix(engine("x"), out, true, 0);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(QWConjugatorVerbs, GetVerbsByPrefixListsEveryFoldedEqualVerbOnce)
+{
+    VerbFile file({"Être", "être", "étreindre", "faire"});
+    QWList<qwstring> out;
+    file->getVerbsByPrefix(engine("etre"), out, true, 0);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"Être", "être", "étreindre"}));
+    file->getVerbsByPrefix(engine("être"), out, true, 0);
+    EXPECT_EQ(out.size(), 3u);
+}
+
+TEST(QWConjugatorVerbs, GetVerbsByPrefixHonoursMaximumAndEmptyPrefix)
+{
+    VerbFile file({"parler", "partir", "passer", "payer"});
+    QWList<qwstring> out;
+    file->getVerbsByPrefix(engine("pa"), out, true, 3);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"parler", "partir", "passer"}));
+    // The list already holds the maximum: nothing more.
+    file->getVerbsByPrefix(engine("pa"), out, false, 3);
+    EXPECT_EQ(out.size(), 3u);
+    // Entries already in the list count towards the maximum.
+    out.clear();
+    out.push_back(engine("x"));
+    file->getVerbsByPrefix(engine("pa"), out, false, 2);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"x", "parler"}));
+
+    for (char const* prefix : {"", "+·", "!?"}) {
+        file->getVerbsByPrefix(engine(prefix), out, true, 0);
+        EXPECT_TRUE(out.empty()) << prefix;
+    }
+    // clear false keeps what was there.
+    out.push_back(engine("kept"));
+    file->getVerbsByPrefix(engine(""), out, false, 0);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"kept"}));
+}
+
+TEST(QWConjugatorVerbs, GetVerbsByPrefixCutsAnElidedPronoun)
+{
+    VerbFile file({"aimer", "asseoir", "avoir"});
+    QWList<qwstring> out;
+    file->getVerbsByPrefix(engine("s'ass"), out, true, 0);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"asseoir"}));
+}
+
+}  // namespace
