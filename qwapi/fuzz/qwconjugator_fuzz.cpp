@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,17 +102,19 @@ void readEverything(QWConjugator& conjugator, conjugation::Segments const& segme
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 {
     static bool const silenced = (qwSetAssertionHandler(ignoreReport), true);
-    static std::string const path = "/tmp/qwconjugator_fuzz_" + std::to_string(getpid()) + ".qwc";
+    // Memory-backed when the system has it: every run writes and reads a whole file.
+    static std::string const path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                     "/qwconjugator_fuzz_" + std::to_string(getpid()) + ".qwc";
+    static QWCompressor* const compressor = QWCompressor::create();
     (void)silenced;
     if (size == 0) return 0;
 
     conjugation::Segments const segments = segmentsFrom(data + 1, size - 1, data[0]);
     std::string error;
-    if (!conjugation::writeContainerFile(path, segments, (data[0] & 1) != 0, error)) return 0;
+    if (!conjugation::writeContainerFile(path, segments, (data[0] & 1) != 0, error, compressor)) return 0;
 
-    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
     QWConjugator conjugator;
-    conjugator.setCompressor(compressor.get());
+    conjugator.setCompressor(compressor);
     qwstring const enginePath(path.c_str());
     bool const opened = conjugator.open(enginePath);
     if (conjugator.open(enginePath) != opened) std::abort();

@@ -323,15 +323,20 @@ bool buildConjugationSegments(ConjugationSource const& source, Segments& segment
     return true;
 }
 
-bool writeContainerFile(std::string const& path, Segments const& segments, bool compressed, std::string& error)
+bool writeContainerFile(std::string const& path, Segments const& segments, bool compressed, std::string& error,
+                        QWCompressor* compressor)
 {
     error.clear();
-    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    std::unique_ptr<QWCompressor> own;
+    if (!compressor) {
+        own.reset(QWCompressor::create());
+        compressor = own.get();
+    }
     if (!compressor) {
         error = "the compressor cannot be set up";
         return false;
     }
-    QWSegmentedFile file(compressor.get());
+    QWSegmentedFile file(compressor);
     uint32_t const nSegments = static_cast<uint32_t>(segments.size());
     if (!file.open(toEngine(path), QWFile::kQWWriteOnly, nSegments)) {
         error = "cannot open " + path + " for writing";

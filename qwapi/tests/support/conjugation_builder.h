@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+class QWCompressor;
+
 namespace conjugation {
 
 // A key or code with its text (UTF-8).
@@ -89,8 +91,10 @@ typedef std::vector<std::string> Segments;
 bool buildConjugationSegments(ConjugationSource const& source, Segments& segments, std::string& error);
 
 // Writes any number of segments as a container file at path (UTF-8), each segment compressed
-// when compressed is set. False with a message when the file cannot be written.
-bool writeContainerFile(std::string const& path, Segments const& segments, bool compressed, std::string& error);
+// when compressed is set, with the given compressor or, when null, one made for the call. False
+// with a message when the file cannot be written.
+bool writeContainerFile(std::string const& path, Segments const& segments, bool compressed, std::string& error,
+                        QWCompressor* compressor = nullptr);
 
 // buildConjugationSegments, then writeContainerFile.
 bool writeConjugationFile(std::string const& path, ConjugationSource const& source, bool compressed,
