@@ -1,8 +1,8 @@
 // Small conjugation files for the engine's tests, written from the text form of
 // conjugation_builder_source.h into the test program's temporary folder.
 //
-// Every path is unique to the running test case (the test's own name is part of it), so test
-// processes running side by side never write the same file.
+// Every path is unique to the running process and test case, so test processes running side by
+// side (also those of other build trees) never write the same file.
 #ifndef CONJUGATION_BUILDER_FIXTURE_H
 #define CONJUGATION_BUILDER_FIXTURE_H
 
