@@ -1,0 +1,235 @@
+// Draws the images of Sorvo's default skin: flat colours, soft gradients, rounded corners by the
+// skin's colour key (magenta) in the BMP images and by alpha in the TGA image. Deterministic:
+// the same bytes on every build.
+//
+// usage: skinimages <folder>   (writes the images the description default.skin names)
+#include "image/dibimage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, int num, int den)
+{
+    return Rgb{a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den, a.b + (b.b - a.b) * num / den};
+}
+
+class Canvas {
+public:
+    Canvas(int w, int h, bool alpha) : img(w, h, 24, alpha ? kDibTga : kDibBmp)
+    {
+        if (alpha) {
+            img.AlphaCreate();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) img.AlphaSet(x, y, 255);
+        }
+    }
+    // y counts from the top, as people draw.
+    void Pixel(int x, int y, Rgb c)
+    {
+        img.SetPixelColor(x, img.Height() - 1 - y,
+                          SkinRgbQuad{static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r), 0});
+    }
+    void Alpha(int x, int y, int a) { img.AlphaSet(x, img.Height() - 1 - y, static_cast<std::uint8_t>(a)); }
+    void Fill(int x0, int y0, int x1, int y1, Rgb c)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) Pixel(x, y, c);
+    }
+    void Gradient(int x0, int y0, int x1, int y1, Rgb top, Rgb bottom)
+    {
+        for (int y = y0; y < y1; ++y) {
+            Rgb const c = Mix(top, bottom, y - y0, y1 - y0 > 1 ? y1 - y0 - 1 : 1);
+            for (int x = x0; x < x1; ++x) Pixel(x, y, c);
+        }
+    }
+    void Frame(int x0, int y0, int x1, int y1, Rgb c)
+    {
+        for (int x = x0; x < x1; ++x) Pixel(x, y0, c), Pixel(x, y1 - 1, c);
+        for (int y = y0; y < y1; ++y) Pixel(x0, y, c), Pixel(x1 - 1, y, c);
+    }
+    // Rounds the four corners of a box with the colour key (or transparent alpha).
+    void Round(int x0, int y0, int x1, int y1, bool top, bool bottom, bool useAlpha)
+    {
+        static int const cut[3] = {2, 1, 1};  // pixels cut on rows 0, 1, 2 of a 3-pixel radius
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < cut[i]; ++k) {
+                int const ys[2] = {y0 + i, y1 - 1 - i};
+                int const xs[2] = {x0 + k, x1 - 1 - k};
+                for (int yi = 0; yi < 2; ++yi) {
+                    if ((yi == 0 && !top) || (yi == 1 && !bottom)) continue;
+                    for (int xi = 0; xi < 2; ++xi) {
+                        if (useAlpha) Alpha(xs[xi], ys[yi], 0);
+                        else Pixel(xs[xi], ys[yi], Rgb{255, 0, 255});
+                    }
+                }
+            }
+    }
+    bool Save(std::string const& path)
+    {
+        std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        if (!img.Encode(&data, &size, img.Type())) return false;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        bool ok = f && std::fwrite(data, 1, size, f) == size;
+        if (f) ok = std::fclose(f) == 0 && ok;
+        std::free(data);
+        return ok;
+    }
+    DibImage img;
+};
+
+Rgb const kFace{236, 238, 242}, kFaceDark{214, 218, 226}, kBorder{122, 134, 156}, kText{32, 40, 52};
+Rgb const kCaptionTop{74, 118, 178}, kCaptionBottom{46, 84, 140}, kGreyTop{150, 158, 170}, kGreyBottom{122, 130, 142};
+
+void DrawFrame(Canvas& c, Rgb top, Rgb bottom)
+{
+    c.Fill(0, 0, 96, 64, kFace);
+    c.Gradient(0, 0, 96, 26, top, bottom);
+    c.Fill(0, 26, 4, 64, bottom);
+    c.Fill(92, 26, 96, 64, bottom);
+    c.Fill(0, 60, 96, 64, bottom);
+    c.Frame(0, 0, 96, 64, Mix(bottom, Rgb{0, 0, 0}, 1, 3));
+    c.Round(0, 0, 96, 64, true, false, false);
+}
+
+void DrawGlyph(Canvas& c, int kind, int x0, int y0, Rgb ink)
+{
+    for (int i = 0; i < 8; ++i) {
+        int const x = x0 + 5 + i, y = y0 + 5 + i;
+        if (kind == 0) {  // close: a cross
+            c.Pixel(x, y, ink), c.Pixel(x, y0 + 12 - i, ink);
+            c.Pixel(x + 1, y, ink), c.Pixel(x + 1, y0 + 12 - i, ink);
+        } else if (kind == 1) {  // maximise: a box
+            c.Pixel(x, y0 + 5, ink), c.Pixel(x, y0 + 6, ink), c.Pixel(x, y0 + 12, ink);
+            c.Pixel(x0 + 5, y, ink), c.Pixel(x0 + 12, y, ink);
+        } else {  // minimise: a bar
+            c.Pixel(x, y0 + 12, ink), c.Pixel(x, y0 + 11, ink);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: skinimages <folder>\n");
+        return 2;
+    }
+    std::string const dir = argv[1];
+    bool ok = true;
+
+    Canvas frame(96, 64, false);
+    DrawFrame(frame, kCaptionTop, kCaptionBottom);
+    ok = frame.Save(dir + "/frame.bmp") && ok;
+    Canvas inactive(96, 64, false);
+    DrawFrame(inactive, kGreyTop, kGreyBottom);
+    ok = inactive.Save(dir + "/frame_inactive.bmp") && ok;
+
+    // Caption buttons: columns close, maximise, minimise; rows normal, hover, pressed, disabled.
+    Canvas buttons(54, 72, false);
+    Rgb const states[4][2] = {{{96, 138, 196}, {62, 102, 160}}, {{126, 168, 224}, {86, 128, 190}},
+                              {{44, 76, 126}, {64, 100, 150}}, {{140, 150, 164}, {126, 136, 150}}};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) {
+            int const x = col * 18, y = row * 18;
+            Rgb top = states[row][0], bottom = states[row][1];
+            if (col == 0 && row < 3) top = Mix(top, Rgb{200, 60, 50}, 2, 3), bottom = Mix(bottom, Rgb{170, 40, 30}, 2, 3);
+            buttons.Gradient(x, y, x + 18, y + 18, top, bottom);
+            buttons.Frame(x, y, x + 18, y + 18, Mix(bottom, Rgb{0, 0, 0}, 1, 3));
+            DrawGlyph(buttons, col, x, y, row == 3 ? Rgb{190, 196, 204} : Rgb{255, 255, 255});
+            buttons.Round(x, y, x + 18, y + 18, true, true, false);
+        }
+    ok = buttons.Save(dir + "/captionbuttons.bmp") && ok;
+
+    // Push button: normal, pressed, default, focused, hot, disabled; 64 x 23 each, alpha corners.
+    Canvas push(64, 138, true);
+    Rgb const faces[6][2] = {{{252, 252, 253}, {222, 226, 234}}, {{206, 212, 222}, {232, 235, 240}}, {{250, 251, 253}, {214, 222, 236}},
+                             {{250, 251, 253}, {218, 226, 238}}, {{255, 255, 255}, {230, 236, 246}}, {{240, 241, 243}, {232, 233, 236}}};
+    Rgb const edges[6] = {kBorder, {90, 102, 124}, {60, 100, 160}, {86, 124, 180}, {104, 140, 196}, {178, 182, 190}};
+    for (int s = 0; s < 6; ++s) {
+        int const y = s * 23;
+        push.Gradient(0, y, 64, y + 23, faces[s][0], faces[s][1]);
+        push.Frame(0, y, 64, y + 23, edges[s]);
+        push.Round(0, y, 64, y + 23, true, true, true);
+    }
+    ok = push.Save(dir + "/button.tga") && ok;
+
+    // Check boxes (row 0) and radio buttons (row 1): unchecked, checked, mixed, hot, hot checked,
+    // disabled, disabled checked; 13 x 13 each.
+    Canvas checks(91, 26, false);
+    checks.Fill(0, 0, 91, 26, Rgb{255, 0, 255});
+    for (int s = 0; s < 7; ++s) {
+        int const x = s * 13;
+        bool const disabled = s >= 5, hot = s == 3 || s == 4, checked = s == 1 || s == 4 || s == 6;
+        Rgb const edge = disabled ? Rgb{176, 180, 188} : hot ? Rgb{80, 124, 190} : kBorder;
+        Rgb const ink = disabled ? Rgb{160, 164, 172} : kText;
+        checks.Gradient(x, 0, x + 13, 13, Rgb{255, 255, 255}, kFaceDark);
+        checks.Frame(x, 0, x + 13, 13, edge);
+        if (checked) {
+            for (int i = 0; i < 3; ++i) checks.Fill(x + 3 + i, 6 + i, x + 4 + i, 8 + i, ink);  // the short stroke
+            for (int i = 0; i < 5; ++i) checks.Fill(x + 5 + i, 8 - i, x + 6 + i, 10 - i, ink);  // the long one
+        }
+        if (s == 2) checks.Fill(x + 3, 5, x + 10, 8, ink);
+        checks.Gradient(x + 1, 14, x + 12, 25, Rgb{255, 255, 255}, kFaceDark);
+        checks.Frame(x + 1, 14, x + 12, 25, edge);
+        checks.Round(x + 1, 14, x + 12, 25, true, true, false);
+        if (checked || s == 2) checks.Fill(x + 5, 18, x + 8, 21, ink);
+    }
+    ok = checks.Save(dir + "/checks.bmp") && ok;
+
+    // Scroll bar tiles, 16 x 16: up, down, left, right buttons, vertical thumb, horizontal thumb,
+    // track.
+    Canvas scroll(112, 16, false);
+    for (int t = 0; t < 7; ++t) {
+        int const x = t * 16;
+        if (t == 6) {
+            scroll.Fill(x, 0, x + 16, 16, Rgb{228, 231, 236});
+            continue;
+        }
+        scroll.Gradient(x, 0, x + 16, 16, Rgb{248, 249, 251}, kFaceDark);
+        scroll.Frame(x, 0, x + 16, 16, kBorder);
+        if (t < 4) {
+            for (int i = 0; i < 4; ++i) {
+                int const a = 6 + i, lo = 8 - i, hi = 8 + i;
+                if (t == 0) scroll.Fill(x + lo, a, x + hi, a + 1, kText);
+                if (t == 1) scroll.Fill(x + lo, 15 - a, x + hi, 16 - a, kText);
+                if (t == 2) scroll.Fill(x + a, lo, x + a + 1, hi, kText);
+                if (t == 3) scroll.Fill(x + 15 - a, lo, x + 16 - a, hi, kText);
+            }
+        }
+    }
+    ok = scroll.Save(dir + "/scrollbar.bmp") && ok;
+
+    // Panel: a 32 x 32 bordered field (edits, lists, group boxes) and a 16 x 20 drop-down button.
+    Canvas panel(48, 32, false);
+    panel.Fill(0, 0, 32, 32, Rgb{255, 255, 255});
+    panel.Frame(0, 0, 32, 32, kBorder);
+    panel.Frame(1, 1, 31, 31, Rgb{226, 230, 236});
+    panel.Fill(32, 0, 48, 32, Rgb{255, 0, 255});
+    panel.Gradient(32, 0, 48, 20, Rgb{248, 249, 251}, kFaceDark);
+    panel.Frame(32, 0, 48, 20, kBorder);
+    for (int i = 0; i < 4; ++i) panel.Fill(36 + i, 8 + i, 44 - i, 9 + i, kText);
+    ok = panel.Save(dir + "/panel.bmp") && ok;
+
+    // Menus and tooltips: a 32 x 32 background with its border, and a 32 x 20 highlight.
+    Canvas menu(32, 52, false);
+    menu.Fill(0, 0, 32, 32, Rgb{250, 251, 253});
+    menu.Frame(0, 0, 32, 32, kBorder);
+    menu.Gradient(0, 32, 32, 52, Rgb{212, 226, 246}, Rgb{180, 204, 238});
+    menu.Frame(0, 32, 32, 52, Rgb{120, 156, 210});
+    ok = menu.Save(dir + "/menu.bmp") && ok;
+
+    if (!ok) {
+        std::fprintf(stderr, "skinimages: cannot write the images into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
