@@ -100,7 +100,9 @@ public:
     // 0x54..0x70, a wrong check value, or header fields that contradict the file.
     bool setFile(qwstring const& path);
     // Opens the segments (mode QWFile::kQWReadOnly) and loads the parts of speech; true at once
-    // when already open. False when the file is no longer the one setFile accepted.
+    // when already open. False when the file does not open, has fewer than 5 segments, or its
+    // header contradicts the segments it sizes (a part-of-speech count above half of segment 1's
+    // size, a green start beyond segment 2's size).
     bool open(int mode);
     void close();
     bool isOpen() const { return mSegmentedFile.isOpen(); }
@@ -127,7 +129,8 @@ public:
     // 7 segments). min and max receive the language's range of the headword segment. True with
     // position at the record when a headword compares equal (compare(…, 0)); otherwise false,
     // position at the insertion point (the first record that sorts after text, max at the end)
-    // and found the headword there (empty at the end). The module must be open.
+    // and found the headword there (empty at the end), also when the index alone places the text
+    // before its first key. Opens the module when it is closed.
     bool searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
                         unsigned long& max, unsigned long& position);
 
