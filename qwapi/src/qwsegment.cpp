@@ -9,7 +9,15 @@
 
 namespace {
 
+// An array of n elements, or null when it cannot be had. Numbers and bytes are left
+// uninitialised (buffers are filled before they are read); use allocateZeroed for flags.
 template <class T> std::unique_ptr<T[]> allocateArray(uint64_t n)
+{
+    if (n == 0 || n > SIZE_MAX / sizeof(T)) return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(n)]);
+}
+
+template <class T> std::unique_ptr<T[]> allocateZeroed(uint64_t n)
 {
     if (n == 0 || n > SIZE_MAX / sizeof(T)) return nullptr;
     return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(n)]());
@@ -93,7 +101,7 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
         mCacheSize = cacheSize;
         if (!QW_CHECK(mCacheSize > 0)) return true;  // every read will fail, cleanly
         mCacheEntries = allocateArray<CacheEntry>(mCacheSize);
-        mCache = allocateArray<CacheEntry*>(mCacheSize);
+        mCache = allocateZeroed<CacheEntry*>(mCacheSize);
         if (!mCacheEntries || !mCache) {
             release();
             return false;
@@ -107,7 +115,7 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
         }
         mCacheSize = made;
     } else if (mNBlocks > 0) {
-        mBlockValid = allocateArray<unsigned char>(mNBlocks);
+        mBlockValid = allocateZeroed<unsigned char>(mNBlocks);
         mSegmentBuffer = allocateArray<unsigned char>(mUncompressedSize);
         if (!mBlockValid || !mSegmentBuffer) {
             release();

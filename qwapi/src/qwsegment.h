@@ -57,6 +57,20 @@ public:
         if (relative < mHotLength) return mHotData[relative];
         return getByteSlow(offset);
     }
+    // The loaded bytes from offset to the end of its block (loading the block), for readers that
+    // scan runs of bytes; length receives their number. Null, after the report getByte would
+    // make, when offset lies outside the segment or its block cannot be loaded.
+    unsigned char const* getSpan(unsigned long offset, unsigned long& length)
+    {
+        unsigned long relative = offset - mHotBegin;
+        if (relative >= mHotLength) {
+            getByteSlow(offset);
+            relative = offset - mHotBegin;
+            if (relative >= mHotLength) return nullptr;
+        }
+        length = mHotLength - relative;
+        return mHotData + relative;
+    }
     // Whether the block is in memory; in load mode 2 a hit moves to the front of the cache.
     bool isBlockLoaded(uint32_t block);
     // Reads (and inflates) the block; false after a report when it cannot.

@@ -4,6 +4,7 @@
 #include "qwcompressor.h"
 #include "qwfile.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -42,6 +43,55 @@ bool entryFitsFile(uint32_t start, uint32_t uncompressedSize, uint32_t storedSiz
     uint64_t const nBlocks = (uint64_t(uncompressedSize) + blockSize - 1) / blockSize;
     if (uint64_t(start) + 3 * nBlocks + storedSize > fileSize) return false;
     return uncompressedSize <= kMaxInflateRatio * storedSize;
+}
+
+size_t const kPlainChunkSize = 256;
+
+// Whether the bytes are UTF-8 that decoding and encoding again would reproduce byte for byte
+// (complete sequences in their shortest form) and, when asked, hold no zero byte: such text can
+// be taken as it stands. Runs of ASCII are checked eight bytes at a time.
+bool isPlainText(unsigned char const* bytes, size_t n, bool checkZero)
+{
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        unsigned char const lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t nFollowing;
+        unsigned char minSecond = 0x80;  // the smallest second byte that is not an overlong form
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            nFollowing = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            nFollowing = 2;
+            if (lead == 0xE0) minSecond = 0xA0;
+        } else if (lead >= 0xF0 && lead <= 0xF7) {
+            nFollowing = 3;
+            if (lead == 0xF0) minSecond = 0x90;
+        } else if (lead >= 0xF8 && lead <= 0xFB) {
+            nFollowing = 4;
+            if (lead == 0xF8) minSecond = 0x88;
+        } else if (lead >= 0xFC && lead <= 0xFD) {
+            nFollowing = 5;
+            if (lead == 0xFC) minSecond = 0x84;
+        } else {
+            return false;  // a stray continuation byte, an overlong two-byte lead, 0xFE or 0xFF
+        }
+        if (n - i <= nFollowing || bytes[i + 1] < minSecond) return false;
+        for (size_t k = 1; k <= nFollowing; ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        i += nFollowing + 1;
+    }
+    return !checkZero || std::memchr(bytes, 0, n) == nullptr;
 }
 
 // Decodes one UTF-8 character of a segment; see QWSegmentedFile::readChar.
@@ -273,18 +323,90 @@ bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigne
                                 unsigned long terminator)
 {
     if (!QW_CHECK(s.getEncoding() == kQWSUTF8)) s = qwstring();
-    s.clear();
     QWSegment* segment = segmentAt(segmentIndex);
-    if (!segment) return false;
-    unsigned long const limit = segment->getUncompressedSize();
-    if (!QW_CHECK(offset < limit)) return false;
+    unsigned long const limit = segment ? segment->getUncompressedSize() : 0;
+    if (!segment || !QW_CHECK(offset < limit)) {
+        s.clear();
+        return false;
+    }
+
+    // The usual record: well-formed text with its terminator inside the loaded block. A
+    // terminator 0 ends it in place, so the string takes the bytes straight from the block.
+    unsigned long firstSpanLength = 0;
+    if (unsigned char const* span = segment->getSpan(offset, firstSpanLength)) {
+        if (terminator < 0x80) {
+            unsigned char const* end =
+                static_cast<unsigned char const*>(std::memchr(span, static_cast<int>(terminator), firstSpanLength));
+            size_t const length = end ? static_cast<size_t>(end - span) : 0;
+            if (end && isPlainText(span, length, terminator != 0)) {
+                s.clear();  // then append: assigning would first scan the old text
+                if (terminator == 0) {
+                    s += reinterpret_cast<char const*>(span);
+                    offset += length + 1;
+                    return true;
+                }
+                if (length < kPlainChunkSize) {
+                    char copy[kPlainChunkSize];
+                    std::memcpy(copy, span, length);
+                    copy[length] = 0;
+                    s += copy;
+                    offset += length + 1;
+                    return true;
+                }
+            }
+        }
+    }
+
+    s.clear();
+
+    // Characters gather in a chunk that is appended as one zero-terminated text, and runs of
+    // plain ASCII are copied straight from the loaded block: module readers read every record
+    // through here, so it must cost little more than inflating the blocks. Everything else (a
+    // multi-byte character, a zero byte, the terminator, a block boundary) goes through
+    // readChar's decoding.
+    size_t const kChunkSize = 512;
+    char chunk[kChunkSize + 8];
+    size_t used = 0;
+    auto flush = [&] {
+        if (used == 0) return;
+        chunk[used] = 0;
+        s += chunk;
+        used = 0;
+    };
     while (offset < limit) {
+        unsigned long spanLength = 0;
+        unsigned char const* span = segment->getSpan(offset, spanLength);
+        if (!span) break;  // the block cannot be loaded (reported): the string cannot be read
+        unsigned long const maxRun = spanLength < kChunkSize - used ? spanLength : kChunkSize - used;
+        unsigned long run = 0;
+        while (run < maxRun && span[run] < 0x80 && span[run] != 0 && span[run] != terminator) ++run;
+        std::memcpy(chunk + used, span, run);
+        used += run;
+        offset += run;
+        if (terminator < 0x80 && run < maxRun && span[run] == terminator) {  // the usual end of a record
+            ++offset;
+            flush();
+            return true;
+        }
+        if (used >= kChunkSize) flush();
+        if (run > 0) continue;
         unsigned long codePoint;
         if (!readCharFrom(*segment, offset, limit, codePoint)) break;
-        if (codePoint == terminator) return true;
-        s += codePoint;
+        if (codePoint == terminator) {
+            flush();
+            return true;
+        }
+        if (codePoint == 0) {  // a character of the text, which a zero-terminated chunk cannot hold
+            flush();
+            s += 0ul;
+            continue;
+        }
+        used += static_cast<size_t>(qwstring::encodeCharacter(chunk + used, codePoint, kQWSUTF8, kQWSBigEndian));
+        if (used >= kChunkSize) flush();
     }
-    // The segment ended first: the string is unterminated (or its last character cut short).
+    // The segment ended first (the string is unterminated, or its last character cut short), or
+    // a block of it could not be loaded.
+    flush();
     offset = limit;
     return false;
 }

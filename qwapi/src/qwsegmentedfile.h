@@ -72,11 +72,11 @@ public:
     // Four digits 1..255, most significant first, each stored plus 1.
     unsigned long getBase255Int(unsigned long segmentIndex, unsigned long offset);
     unsigned long getSegmentSize(unsigned long segmentIndex);
-    // Reads UTF-8 characters into out (emptied first) up to the terminator code point, which is
+    // Reads UTF-8 characters into s (emptied first; it must be a UTF-8 string) up to the terminator code point, which is
     // consumed and not stored; offset ends behind the last byte read. False when the segment ends
-    // before a terminator (out then holds the characters that were whole; offset is the
-    // segment's size).
-    bool getString(qwstring& out, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
+    // before a terminator or a block of the string cannot be loaded (s then holds the
+    // characters read before; offset is the segment's size).
+    bool getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
     // Decodes one UTF-8 character at offset and advances offset past it. Bytes at or beyond
     // limit (or the segment's end) are never read; the result is false when the character does
     // not end by limit. A bad continuation byte is reported and used; a lead byte 0xFE or 0xFF

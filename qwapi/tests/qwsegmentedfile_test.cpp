@@ -201,6 +201,41 @@ TEST_F(QWSegmentedFileTest, GetStringStopsAtItsTerminator)
     EXPECT_EQ(offset, 13u);
 }
 
+TEST_F(QWSegmentedFileTest, GetStringReadsRecordsAcrossBlockBoundaries)
+{
+    // Records of mixed widths, one far longer than a block, so that characters of every width
+    // straddle block boundaries somewhere.
+    std::vector<std::string> records;
+    char const* const pieces[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "word ", "x"};
+    for (int r = 0; r < 120; ++r) {
+        std::string record;
+        for (int k = 0; k < (r * 7) % 23 + 1; ++k) record += pieces[(r + k) % 6];
+        records.push_back(record);
+    }
+    records.push_back(std::string(1500, 'q') + "\xC3\xA9");
+    Bytes bytes;
+    for (std::string const& record : records) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        bytes.push_back(0);
+    }
+    writeFile(pathOf("records"), build({Segment{bytes, true, 1024, {}, -1}}).bytes);
+
+    for (uint32_t mode : {1u, 2u}) {
+        uint32_t flags[1] = {mode}, caches[1] = {1};
+        QWSegmentedFile file(mCompressor.get());
+        ASSERT_TRUE(file.open(qwPath(pathOf("records")), QWFile::kQWReadOnly, 1, flags, caches));
+        AssertionRecorder recorder;
+        unsigned long offset = 0;
+        qwstring s;
+        for (std::string const& record : records) {
+            ASSERT_TRUE(file.getString(s, 0, offset, 0));
+            EXPECT_EQ(std::string(s.c_str(), static_cast<size_t>(s.size())), record);
+        }
+        EXPECT_EQ(offset, bytes.size());
+        EXPECT_TRUE(recorder.empty());
+    }
+}
+
 TEST_F(QWSegmentedFileTest, AnUnterminatedStringEndsCleanlyAtTheSegmentEnd)
 {
     struct Case {
