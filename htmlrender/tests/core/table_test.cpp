@@ -237,6 +237,15 @@ TEST(Table, OpenTagsInACellDoNotLeakIntoTheNext)
     EXPECT_FALSE(runOf(f.device, u"c").font.italic);
 }
 
+TEST(Table, TextAfterATableResumesBelowItAtTheLeft)
+{
+    HtmlFixture f;
+    // The cells lay out in rectangles of their own; the render's rectangle is left as it was.
+    f.draw(u"<table cellpadding=5><tr><td>cell</td></tr></table>after", {3, 4, 304, 204});
+    EXPECT_EQ(runOf(f.device, u"after").x, 3);
+    EXPECT_EQ(runOf(f.device, u"after").y, 4 + 13 + 10);
+}
+
 TEST(Table, TableWithoutRowsTakesNoSpace)
 {
     HtmlFixture f;

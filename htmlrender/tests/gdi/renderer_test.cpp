@@ -204,6 +204,27 @@ TEST_F(Renderer, SoftShadowFallsBelowRight)
     EXPECT_EQ(canvas->pixel(18, 1), RGB(255, 255, 255));     // nor above-right
 }
 
+TEST_F(Renderer, ImagesSmallerThanTheShadowDepthKeepTheirShape)
+{
+    // A 4 × 4 image is smaller than the 7-pixel depth: its shadow shape is not shrunk away.
+    HDC screen = GetDC(nullptr);
+    HBITMAP tiny = CreateCompatibleBitmap(screen, 4, 4);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, tiny);
+    PatBlt(dc, 0, 0, 4, 4, BLACKNESS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    wchar_t text[100];
+    std::swprintf(text, 100, L"<bmp handle=%llu style=s>",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(tiny)));
+    auto canvas = render(text);
+    EXPECT_EQ(canvas->width(), 4 + 4 + 2);
+    EXPECT_EQ(canvas->pixel(1, 1), RGB(0, 0, 0));
+    EXPECT_LT(GetRValue(canvas->pixel(6, 6)), 255);  // the shadow below-right of the image
+    DeleteObject(tiny);
+}
+
 TEST_F(Renderer, HandleOfTheTestsOwnBitmapDrawsAtHalfSize)
 {
     Canvas source(16, 16, RGB(0, 0, 255));
