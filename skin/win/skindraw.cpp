@@ -1,0 +1,89 @@
+// DrawSkinImage and DrawFramedImage: a skin image reference drawn into a rectangle.
+#include "win/skindraw.h"
+
+#include "image/dibimage.h"
+#include "skindatamanager.h"
+
+#include <algorithm>
+
+namespace {
+
+void FillSolid(HDC dc, RECT const& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+void DrawSkinImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinImageRef const& ref, COLORREF fillColor, bool fill,
+                   bool rightToLeft)
+{
+    DibImage const* image = skin && !ref.IsEmpty() ? skin->FindImage(ref.name) : nullptr;
+    DibImage piece;
+    if (!image || !const_cast<DibImage*>(image)->Crop(ref.source.left, ref.source.top, ref.source.right, ref.source.bottom, &piece) ||
+        !piece.IsValid()) {
+        if (fill) FillSolid(dc, rect, fillColor);
+        return;
+    }
+    int const w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0) return;
+    if (rightToLeft && (ref.mode == 0 || ref.mode == 1)) piece.Mirror();
+    if (ref.mode == 0) {
+        // At its own size, cut to the rectangle from the piece's top-left corner.
+        int const cw = std::min(w, piece.Width()), ch = std::min(h, piece.Height());
+        if (cw < piece.Width() || ch < piece.Height()) piece.Crop(0, 0, cw, ch);
+        piece.Draw(dc, rect.left, rect.top, cw, ch);
+    } else if (ref.mode == 1) {
+        piece.Tile(dc, rect);
+    } else {
+        // The stretched right-to-left picture lands one pixel short on this system class.
+        int const shift = rightToLeft && SkinOsClass() == 6 ? 1 : 0;
+        piece.Draw(dc, rect.left + shift, rect.top, w, h);
+    }
+}
+
+void DrawFramedImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinFramedImageRef const& ref, COLORREF fillColor,
+                     bool fill, bool rightToLeft)
+{
+    SkinImageRef const& base = ref.image;
+    if (ref.image.IsEmpty() || !skin || !skin->FindImage(base.name)) {
+        DrawSkinImage(skin, dc, rect, base, fillColor, fill, rightToLeft);
+        return;
+    }
+    // Margins larger than the source or the target would make negative pieces: clamp them.
+    auto split = [](int lo, int hi, int m1, int m2, int out[4]) {
+        int const size = hi - lo;
+        int const a = std::max(0, std::min(m1, size));
+        int const b = std::max(0, std::min(m2, size - a));
+        out[0] = lo, out[1] = lo + a, out[2] = hi - b, out[3] = hi;
+    };
+    SkinRect const& s = base.source;
+    SkinRect const& m = ref.margins;
+    int sx[4], sy[4], tx[4], ty[4];
+    split(s.left, s.right, m.left, m.right, sx);
+    split(s.top, s.bottom, m.top, m.bottom, sy);
+    split(rect.left, rect.right, m.left, m.right, tx);
+    split(rect.top, rect.bottom, m.top, m.bottom, ty);
+
+    std::uint32_t const piecesMode = base.mode == 1 ? 2 : 1;
+    // Pieces in order: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            int const index = row * 3 + col;
+            bool const centre = index == 4;
+            if (centre && base.mode == 8) continue;
+            SkinImageRef piece = base;
+            piece.source = SkinRect{sx[col], sy[row], sx[col + 1], sy[row + 1]};
+            RECT const target{tx[col], ty[row], tx[col + 1], ty[row + 1]};
+            if (piece.source.IsEmpty() || target.right <= target.left || target.bottom <= target.top) continue;
+            piece.mode = piecesMode;
+            bool const stretch = (base.mode == 2 && index == 7) || (base.mode == 3 && centre) || (base.mode == 4 && index == 3) ||
+                                 ((base.mode == 5 || base.mode == 8) && (index == 1 || index == 3 || index == 5 || index == 7)) ||
+                                 (base.mode == 6 && index == 5) || (base.mode == 7 && index == 1);
+            if (stretch) piece.mode = 2;
+            DrawSkinImage(skin, dc, target, piece, fillColor, false, rightToLeft);
+        }
+    }
+}
