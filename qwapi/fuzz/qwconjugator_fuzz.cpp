@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@
 namespace {
 
 void ignoreReport(char const*, char const*, int) {}
+
+// The file every run writes, in memory where the system offers it; removed when the fuzzer ends.
+class ScratchFile {
+public:
+    ScratchFile()
+        : mPath(std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/qwconjugator_fuzz_" +
+                std::to_string(getpid()) + ".qwc")
+    {
+    }
+    ~ScratchFile() { std::remove(mPath.c_str()); }
+    std::string const& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 // Offsets at which a record of a 0x00-separated segment starts; the first 256 of them, which
 // keeps one run short also for a segment of thousands of tiny records.
@@ -102,9 +118,8 @@ void readEverything(QWConjugator& conjugator, conjugation::Segments const& segme
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 {
     static bool const silenced = (qwSetAssertionHandler(ignoreReport), true);
-    // Memory-backed when the system has it: every run writes and reads a whole file.
-    static std::string const path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                     "/qwconjugator_fuzz_" + std::to_string(getpid()) + ".qwc";
+    static ScratchFile const scratch;
+    std::string const& path = scratch.path();
     static QWCompressor* const compressor = QWCompressor::create();
     (void)silenced;
     if (size == 0) return 0;
