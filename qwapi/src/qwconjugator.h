@@ -155,9 +155,18 @@ private:
     void loadVerbModels();
     void loadSuffixModels();
 
-    // The verb search shared by findVerb and getVerbsByPrefix: binary search, then the run of
-    // records equal to key (lower-case, base letters). Found: firstOfRun and hit are set.
-    // Not found: insertion is where the key would stand.
+    // Binary search over a sorted segment of records separated by single 0x00 bytes (segments
+    // 5, 6 and 8). compare(offset) decodes the record that starts at offset and answers -1, 0 or
+    // 1 as the key sorts before, equal to or after it. Found: true, hit is the record the search
+    // met and firstOfRun the first of the records around it that compare 0. Not found: false,
+    // insertion is where the key would stand (the segment's size after the last record).
+    // The bounds are signed: a key before the first record ends the search at offset 0.
+    template <class Compare>
+    bool searchSortedSegment(unsigned long segment, Compare compare, unsigned long& firstOfRun, unsigned long& hit,
+                             unsigned long& insertion);
+
+    // searchSortedSegment over the verbs with compareVerbKeys(key, infinitive, true, true);
+    // verb is left on the last record compared.
     bool searchVerb(qwstring const& key, QWVerb& verb, unsigned long& firstOfRun, unsigned long& hit,
                     unsigned long& insertion);
 
@@ -170,5 +179,44 @@ private:
     std::unique_ptr<QWSuffixModel[]> mSuffixModels;
     unsigned long mUnusedCount;  // kept at 0
 };
+
+template <class Compare>
+bool QWConjugator::searchSortedSegment(unsigned long segment, Compare compare, unsigned long& firstOfRun,
+                                       unsigned long& hit, unsigned long& insertion)
+{
+    unsigned long const size = segmentSize(segment);
+    firstOfRun = hit = insertion = 0;
+    if (size <= 1) return false;
+
+    long long lo = 0;
+    long long hi = static_cast<long long>(size) - 1;
+    bool found = false;
+    while (lo < hi) {
+        unsigned long const start = probeRecordStart(segment, static_cast<unsigned long>((lo + hi) / 2));
+        int const r = compare(start);
+        if (r == 0) {
+            found = true;
+            hit = start;
+            break;
+        }
+        if (r < 0)
+            hi = static_cast<long long>(start) - 1;
+        else
+            lo = static_cast<long long>(nextRecordStart(segment, start, static_cast<unsigned long>(hi)));
+    }
+    if (!found) {
+        insertion = static_cast<unsigned long>(lo);
+        return false;
+    }
+
+    // Equal records stand together; walk back to the first of them.
+    firstOfRun = hit;
+    for (;;) {
+        unsigned long const before = previousRecordStart(segment, firstOfRun);
+        if (before == firstOfRun || compare(before) != 0) break;
+        firstOfRun = before;
+    }
+    return true;
+}
 
 #endif

@@ -125,54 +125,23 @@ void QWConjugator::readVerb(unsigned long offset, QWVerb& verb)
 bool QWConjugator::searchVerb(qwstring const& key, QWVerb& verb, unsigned long& firstOfRun, unsigned long& hit,
                               unsigned long& insertion)
 {
-    unsigned long const size = segmentSize(kQWCVerbSegment);
-    firstOfRun = hit = insertion = 0;
-    if (size <= 1) {
-        verb.reset();
-        return false;
-    }
-
-    // Signed bounds: a key before the first record sets hi to -1, which must end the search
-    // rather than wrap around to the top of the segment.
-    long long lo = 0;
-    long long hi = static_cast<long long>(size) - 1;
-    bool found = false;
-    while (lo < hi) {
-        unsigned long const mid = static_cast<unsigned long>((lo + hi) / 2);
-        unsigned long const start = probeRecordStart(kQWCVerbSegment, mid);
-        readVerb(start, verb);
-        int const r = compareVerbKeys(key, verb.getInfinitive(), true, true);
-        if (r == 0) {
-            found = true;
-            hit = start;
-            break;
-        }
-        if (r < 0)
-            hi = static_cast<long long>(start) - 1;
-        else
-            lo = nextRecordStart(kQWCVerbSegment, start, static_cast<unsigned long>(hi));
-    }
-
+    bool const found = searchSortedSegment(
+        kQWCVerbSegment,
+        [this, &key, &verb](unsigned long offset) {
+            readVerb(offset, verb);
+            return compareVerbKeys(key, verb.getInfinitive(), true, true);
+        },
+        firstOfRun, hit, insertion);
     if (!found) {
-        insertion = static_cast<unsigned long>(lo);
-        if (insertion < size)
+        // The verb where the key would stand, or none past the last record (or in a segment
+        // too short to hold one).
+        unsigned long const size = segmentSize(kQWCVerbSegment);
+        if (size > 1 && insertion < size)
             readVerb(insertion, verb);
         else
             verb.reset();
-        return false;
     }
-
-    // Records equal on lower-case base letters stand together; walk back to the first of them.
-    firstOfRun = hit;
-    QWVerb previous;
-    for (;;) {
-        unsigned long const before = previousRecordStart(kQWCVerbSegment, firstOfRun);
-        if (before == firstOfRun) break;
-        readVerb(before, previous);
-        if (compareVerbKeys(key, previous.getInfinitive(), true, true) != 0) break;
-        firstOfRun = before;
-    }
-    return true;
+    return found;
 }
 
 bool QWConjugator::findVerb(qwstring const& key, unsigned long& offset, QWVerb& verb)

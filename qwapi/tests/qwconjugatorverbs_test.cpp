@@ -22,6 +22,9 @@ std::string text(qwstring const& s)
 
 qwstring engine(std::string const& s) { return qwstring(s.c_str()); }
 
+// A byte string from a literal that may hold 0x00 bytes.
+template <std::size_t N> std::string bytes(char const (&literal)[N]) { return std::string(literal, N - 1); }
+
 std::vector<std::string> texts(QWList<qwstring> const& list)
 {
     std::vector<std::string> out;
@@ -224,7 +227,7 @@ TEST(QWConjugatorVerbs, ReadVerbReportsBrokenRecords)
     std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
     conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
     // Class 0 with "x"; then class 1 with an empty infinitive.
-    segments[kQWCVerbSegment] = std::string("\x00x\x01\x00\x01\x01\x00", 7);
+    segments[kQWCVerbSegment] = bytes("\x00x\x01\x00\x01\x01\x00");
     std::string const path = conjugation::writeSegmentsFixture("fr.qwc", segments);
     QWConjugator conjugator;
     conjugator.setCompressor(compressor.get());
@@ -343,6 +346,53 @@ TEST(QWConjugatorVerbs, GetVerbIgnoresCaseAndAccents)
     EXPECT_EQ(text(verb.getInfinitive()), "créer");
     EXPECT_EQ(verb.getClassID(), 1u);
     EXPECT_FALSE(file->getVerb(engine("cr"), verb));
+}
+
+TEST(QWConjugatorVerbs, AOneByteVerbSegmentHoldsNoVerb)
+{
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
+    segments[kQWCVerbSegment] = "\x01";
+    std::string const path = conjugation::writeSegmentsFixture("fr.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    ASSERT_TRUE(conjugator.open(engine(path)));
+    AssertionRecorder recorder;
+    QWVerb verb;
+    unsigned long offset = 5;
+    EXPECT_FALSE(conjugator.findVerb(engine("parler"), offset, verb));
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(verb.getClassID(), 0u);
+    EXPECT_TRUE(recorder.empty());
+}
+
+TEST(QWConjugatorVerbs, BrokenVerbSegmentsStillEndEverySearch)
+{
+    std::string const segmentsToTry[] = {
+        bytes("\x01parler\x01"),                         // no separator at all
+        bytes("\x00\x00\x00\x00"),                        // separators only
+        bytes("\x01zut\x01\x00\x00\x01" "abc\x01\x00"),    // unsorted, an empty record
+        bytes("\x01m\xC3"),                              // cut inside a character
+    };
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    for (std::string const& verbs : segmentsToTry) {
+        conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
+        segments[kQWCVerbSegment] = verbs;
+        std::string const path = conjugation::writeSegmentsFixture("fr.qwc", segments);
+        QWConjugator conjugator;
+        conjugator.setCompressor(compressor.get());
+        ASSERT_TRUE(conjugator.open(engine(path)));
+        AssertionRecorder recorder;  // broken records may be reported; the searches must end
+        for (char const* key : {"a", "m", "parler", "zz"}) {
+            QWVerb verb;
+            unsigned long offset = 0;
+            conjugator.findVerb(engine(key), offset, verb);
+            EXPECT_LE(offset, verbs.size());
+            QWList<qwstring> out;
+            conjugator.getVerbsByPrefix(engine(key), out, true, 0);
+            EXPECT_LE(out.size(), 3u);
+        }
+    }
 }
 
 TEST(QWConjugatorVerbs, LookUpInAClosedConjugatorFindsNothing)
