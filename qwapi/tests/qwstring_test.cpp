@@ -326,9 +326,15 @@ TEST(QwstringGrowth, BufferDoublesFrom32BytesOnlyWhenFull)
     for (int i = 0; i < 31; ++i) s += static_cast<unsigned long>('a');
     EXPECT_EQ(s.c_str(), first) << "31 characters and the terminator fit in 32 bytes";
     s += static_cast<unsigned long>('a');
-    EXPECT_NE(s.c_str(), first);
+    char const* const second = s.c_str();
+    EXPECT_NE(second, first);
     EXPECT_EQ(s.length(), 32);
     EXPECT_EQ(s.c_str()[32], '\0');
+    for (int i = 32; i < 63; ++i) s += static_cast<unsigned long>('b');
+    EXPECT_EQ(s.c_str(), second) << "the second buffer holds 64 bytes";
+    s += static_cast<unsigned long>('b');
+    EXPECT_NE(s.c_str(), second);
+    EXPECT_EQ(s.size(), 64);
 }
 
 TEST(QwstringGrowth, CapacityThatWouldOverflowIsReportedAndNothingChanges)
