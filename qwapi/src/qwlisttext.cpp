@@ -1,11 +1,8 @@
 // Feature marks to list text: the two passes over a renderer's output.
 #include "qwlisttext.h"
 
-#include "qwassert.h"
 #include "qwtermrenderer.h"
 #include "qwtolvernrenderer.h"
-
-#include <vector>
 
 namespace {
 

@@ -65,9 +65,8 @@ void QWRenderText::appendWithMatch(QWTaggedTextBuffer& out, qwstring const& text
 
 void QWRenderText::replaceAtTokens(QWTaggedTextBuffer& text, char const* pattern, char const* with)
 {
-    QWTaggedTextBuffer what;
-    what.append(pattern);
     if (text.find(pattern) < 0) return;
+    QWTaggedTextBuffer const what(pattern);
     QWTaggedTextBuffer out;
     QWTaggedTextReader reader(text);
     int const n = what.length();

@@ -164,12 +164,21 @@ bool QWTaggedTextBuffer::endsWith(char const* utf8) const
 
 int QWTaggedTextBuffer::find(char const* utf8, int from) const
 {
-    QWTaggedTextBuffer const needle(utf8);
-    if (needle.mLength == 0 || from < 0) return -1;
-    int const n = needle.mLength;
+    // The needles are short literals: decoded onto the stack, so that a search allocates nothing.
+    unsigned long needle[64];
+    int n = 0;
+    unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
+    while (*p != 0 && n < 64) needle[n++] = *p < 0x80 ? *p++ : decodeUtf8(p);
+    if (*p != 0) {
+        QWTaggedTextBuffer const longNeedle(utf8);
+        for (int i = from < 0 ? 0 : from; i + longNeedle.mLength <= mLength; ++i) {
+            if (std::equal(longNeedle.mData, longNeedle.mData + longNeedle.mLength, mData + i)) return i;
+        }
+        return -1;
+    }
+    if (n == 0 || from < 0) return -1;
     for (int i = from; i + n <= mLength; ++i) {
-        if (mData[i] == needle.mData[0] && std::equal(needle.mData, needle.mData + n, mData + i))
-            return i;
+        if (mData[i] == needle[0] && std::equal(needle, needle + n, mData + i)) return i;
     }
     return -1;
 }
