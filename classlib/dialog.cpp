@@ -1,0 +1,156 @@
+#include "classlib/dialog.h"
+
+#include "classlib/app.h"
+#include "classlib/modal.h"
+#include "classlib/strings.h"
+
+namespace classlib {
+
+namespace {
+
+// Posted to a modal dialog from WM_INITDIALOG: it arrives once the modal loop runs.
+UINT DialogUpMessage()
+{
+    static UINT const message = RegisterWindowMessageW(L"SorvoDialogUp");
+    return message;
+}
+
+UINT_PTR const kWatchdogTimer = 0x5D0E;
+
+}  // namespace
+
+namespace detail {
+INT_PTR CALLBACK BindingDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG || Window::FromHandle(window)) return FALSE;
+    auto* const object = reinterpret_cast<Window*>(lParam);
+    if (!object || !object->AttachDialog(window)) return FALSE;
+    return static_cast<INT_PTR>(object->Dispatch(WM_INITDIALOG, wParam, lParam));
+}
+}  // namespace detail
+
+MessageMap const& Dialog::ClassMap()
+{
+    using On = Handlers<Dialog>;
+    static MessageMap const map(&Window::ClassMap(), {
+        On::Message(WM_INITDIALOG, &Dialog::HandleInitDialog),
+        On::Command(IDOK, &Dialog::HandleOK),
+        On::Command(IDCANCEL, &Dialog::HandleCancel),
+    });
+    return map;
+}
+
+Dialog::Dialog(UINT templateId) : templateId_(templateId)
+{
+}
+
+Dialog::~Dialog()
+{
+    if (Handle() && !modal_) Destroy();
+}
+
+INT_PTR Dialog::DoModal(HWND parent)
+{
+    if (Handle()) return -1;
+    HWND owner = parent;
+    if (!owner) {
+        App* const app = App::Current();
+        if (app && app->MainWindow()) owner = app->MainWindow()->Handle();
+    } else if (owner == GetDesktopWindow()) {
+        owner = nullptr;
+    }
+    modal_ = true;
+    endCode_ = 0;
+    INT_PTR const result = DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), owner,
+                                           &detail::BindingDialogProc, reinterpret_cast<LPARAM>(this));
+    modal_ = false;
+    return result;
+}
+
+bool Dialog::CreateModeless(HWND parent)
+{
+    if (Handle()) return false;
+    HWND owner = parent;
+    if (!owner) {
+        App* const app = App::Current();
+        if (app && app->MainWindow()) owner = app->MainWindow()->Handle();
+    } else if (owner == GetDesktopWindow()) {
+        owner = nullptr;
+    }
+    modal_ = false;
+    HWND const window = CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), owner,
+                                           &detail::BindingDialogProc, reinterpret_cast<LPARAM>(this));
+    if (window && Handle() != window) {
+        DestroyWindow(window);
+        return false;
+    }
+    if (window) created_ = true;
+    return window != nullptr;
+}
+
+void Dialog::EndDialog(int code)
+{
+    endCode_ = code;
+    if (!Handle()) return;
+    if (modal_) ::EndDialog(Handle(), code);
+    else ShowWindow(Handle(), SW_HIDE);
+}
+
+bool Dialog::UpdateData(bool save)
+{
+    return RunDataExchange(*this, save, [this](DataExchange& exchange) { DoDataExchange(exchange); });
+}
+
+void Dialog::DoDataExchange(DataExchange&)
+{
+}
+
+bool Dialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK()
+{
+    if (!UpdateData(true)) return;
+    EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+bool Dialog::PreTranslateMessage(MSG& message)
+{
+    if (modal_ || !Handle()) return false;
+    if ((message.message < WM_KEYFIRST || message.message > WM_KEYLAST) &&
+        (message.message < WM_MOUSEFIRST || message.message > WM_MOUSELAST))
+        return false;
+    return IsDialogMessageW(Handle(), &message) != 0;
+}
+
+LRESULT Dialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    if (modal_) PostMessageW(Handle(), DialogUpMessage(), 0, 0);
+    return OnInitDialog() ? TRUE : FALSE;
+}
+
+LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (modal_ && message == DialogUpMessage()) {
+        if (ModalWatchdog() > 0) SetTimer(Handle(), kWatchdogTimer, ModalWatchdog(), nullptr);
+        if (DialogUpHook const& hook = detail::CurrentDialogUpHook()) hook(*this);
+        return 0;
+    }
+    if (modal_ && message == WM_TIMER && wParam == kWatchdogTimer) {
+        KillTimer(Handle(), kWatchdogTimer);
+        detail::CountWatchdogFiring();
+        EndDialog(kWatchdogEndCode);
+        return 0;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace classlib

@@ -1,0 +1,65 @@
+// Dialog: modal and modeless dialogs from a dialog template, with data exchange.
+//
+//   - DoModal(parent) runs the platform's modal loop and returns the end code. A null parent
+//     means the application's main window as owner; GetDesktopWindow() means no owner at all.
+//     Once the dialog is up the layer calls the dialog-up hook (modal.h) from inside the loop,
+//     and arms the watchdog when one is set.
+//   - CreateModeless(parent) creates the dialog and returns; the pump's pre-translation gives it
+//     its dialog keys. Ending a modeless dialog only hides it.
+//   - WM_INITDIALOG pushes the members into the controls (UpdateData(false)) through
+//     OnInitDialog; OK (IDOK, Enter) reads them back and ends with 1 only when that succeeds;
+//     Cancel (IDCANCEL, Escape, the close box) ends with 2 without reading anything. EndDialog
+//     ends with any code.
+// The object must outlive the dialog's window; DoModal's window is gone when it returns.
+#pragma once
+
+#include "classlib/data_exchange.h"
+#include "classlib/window.h"
+
+namespace classlib {
+
+class Dialog : public Window {
+    CLASSLIB_MESSAGE_MAP()
+
+public:
+    explicit Dialog(UINT templateId);
+    ~Dialog() override;
+
+    INT_PTR DoModal(HWND parent = nullptr);
+    bool CreateModeless(HWND parent = nullptr);
+    void EndDialog(int code);
+
+    bool IsModal() const { return modal_; }
+    UINT TemplateId() const { return templateId_; }
+    // The code the dialog ended with (modeless dialogs included); 0 before.
+    int EndCode() const { return endCode_; }
+
+    bool UpdateData(bool save);
+    bool PreTranslateMessage(MSG& message) override;
+
+protected:
+    virtual void DoDataExchange(DataExchange& exchange);
+    // Pushes the members; returns true to let the platform focus the first control.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    void HandleOK() { OnOK(); }
+    void HandleCancel() { OnCancel(); }
+
+    UINT templateId_;
+    bool modal_ = false;
+    int endCode_ = 0;
+};
+
+namespace detail {
+// The dialog procedure of every dialog and form view of the layer: at WM_INITDIALOG it binds the
+// Window passed as the creation parameter (by subclassing) and hands the message to it.
+INT_PTR CALLBACK BindingDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}  // namespace detail
+
+}  // namespace classlib

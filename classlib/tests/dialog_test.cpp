@@ -1,0 +1,274 @@
+// Dialogs and data exchange on a dialog of the test resource script: push, change, read; the
+// exact-item rule of list combo boxes; a bound edit; the maximum length through the message
+// sink; modal dialogs driven through the dialog-up hook; the watchdog.
+#include "classlib/dialog.h"
+#include "classlib/strings.h"
+
+#include "test_resource.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// An edit that drops every character but digits (a bound control that subclasses).
+class DigitsEdit : public classlib::Window {
+    CLASSLIB_MESSAGE_MAP()
+
+private:
+    LRESULT OnChar(WPARAM wParam, LPARAM)
+    {
+        if ((wParam >= L'0' && wParam <= L'9') || wParam == VK_BACK) return Default();
+        return 0;
+    }
+};
+
+classlib::MessageMap const& DigitsEdit::ClassMap()
+{
+    using On = classlib::Handlers<DigitsEdit>;
+    static classlib::MessageMap const map(&classlib::Window::ClassMap(), {
+        On::Message(WM_CHAR, &DigitsEdit::OnChar),
+    });
+    return map;
+}
+
+class ExchangeDialog : public classlib::Dialog {
+    CLASSLIB_MESSAGE_MAP()
+public:
+    ExchangeDialog() : Dialog(IDD_EXCHANGE) {}
+
+    std::wstring text = L"hello";
+    std::wstring label = L"a label";
+    int check = 1;
+    std::wstring listChoice = L"F11";
+    std::wstring editChoice = L"typed";
+    std::wstring limited = L"short";
+    DigitsEdit digits;
+
+protected:
+    bool OnInitDialog() override
+    {
+        for (UINT id : {IDC_LIST_COMBO, IDC_EDIT_COMBO}) {
+            for (wchar_t const* item : {L"F2", L"F4", L"F11"})
+                SendMessageW(Item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        return Dialog::OnInitDialog();
+    }
+    void DoDataExchange(classlib::DataExchange& dx) override
+    {
+        classlib::DdxText(dx, IDC_TEXT, text);
+        classlib::DdxText(dx, IDC_STATIC_TEXT, label);
+        classlib::DdxCheck(dx, IDC_CHECK, check);
+        classlib::DdxCBString(dx, IDC_LIST_COMBO, listChoice);
+        classlib::DdxCBString(dx, IDC_EDIT_COMBO, editChoice);
+        classlib::DdxControl(dx, IDC_DIGITS, digits);
+        classlib::DdxText(dx, IDC_LIMITED, limited);
+        classlib::DdvMaxChars(dx, IDC_LIMITED, limited, 24);
+    }
+
+private:
+    void OnOtherEnd() { EndDialog(IDC_OTHER_END); }
+};
+
+classlib::MessageMap const& ExchangeDialog::ClassMap()
+{
+    using On = classlib::Handlers<ExchangeDialog>;
+    static classlib::MessageMap const map(&classlib::Dialog::ClassMap(), {
+        On::Command(IDC_OTHER_END, &ExchangeDialog::OnOtherEnd),
+    });
+    return map;
+}
+
+LRESULT Selected(HWND combo)
+{
+    return SendMessageW(combo, CB_GETCURSEL, 0, 0);
+}
+
+TEST(DataExchangeTest, PushesMembersIntoTheControls)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), nullptr);  // desktop parent: no owner
+    EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_TEXT)), L"hello");
+    EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_STATIC_TEXT)), L"a label");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Selected(dialog.Item(IDC_LIST_COMBO)), 2);
+    EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_EDIT_COMBO)), L"typed");
+    EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_LIMITED)), L"short");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_LIMITED), EM_GETLIMITTEXT, 0, 0), 24);
+    EXPECT_EQ(dialog.digits.Handle(), dialog.Item(IDC_DIGITS));
+}
+
+TEST(DataExchangeTest, ListComboSelectsOnlyTheEqualItem)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    struct Case {
+        wchar_t const* value;
+        LRESULT selected;
+        wchar_t const* readBack;
+    };
+    Case const cases[] = {
+        {L"F1", CB_ERR, L""},   // a prefix of F11 is not F11
+        {L"F11", 2, L"F11"},
+        {L"f4", CB_ERR, L""},   // case matters
+        {L"F4", 1, L"F4"},
+        {L"", CB_ERR, L""},
+    };
+    for (Case const& c : cases) {
+        dialog.listChoice = c.value;
+        ASSERT_TRUE(dialog.UpdateData(false));
+        EXPECT_EQ(Selected(dialog.Item(IDC_LIST_COMBO)), c.selected) << c.value;
+        ASSERT_TRUE(dialog.UpdateData(true));
+        EXPECT_EQ(dialog.listChoice, c.readBack) << c.value;
+    }
+}
+
+TEST(DataExchangeTest, ReadsChangedControlsBack)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    SetWindowTextW(dialog.Item(IDC_TEXT), L"changed");
+    SendMessageW(dialog.Item(IDC_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(dialog.Item(IDC_LIST_COMBO), CB_SETCURSEL, 0, 0);
+    SetWindowTextW(dialog.Item(IDC_EDIT_COMBO), L"free text");
+    SetWindowTextW(dialog.Item(IDC_LIMITED), std::wstring(24, L'x').c_str());
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.text, L"changed");
+    EXPECT_EQ(dialog.check, 0);
+    EXPECT_EQ(dialog.listChoice, L"F2");
+    EXPECT_EQ(dialog.editChoice, L"free text");
+    EXPECT_EQ(dialog.limited, std::wstring(24, L'x'));
+}
+
+TEST(DataExchangeTest, BoundEditDropsLetters)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    HWND const edit = dialog.Item(IDC_DIGITS);
+    for (wchar_t c : std::wstring(L"a1b2c3"))
+        SendMessageW(edit, WM_CHAR, c, 1);
+    EXPECT_EQ(classlib::GetWindowString(edit), L"123");
+}
+
+TEST(DataExchangeTest, TooLongTextFailsOnceThroughTheSinkAndKeepsEveryMember)
+{
+    classlib_test::RecordingSink sink;
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    SetWindowTextW(dialog.Item(IDC_TEXT), L"edited before the long one");
+    SetWindowTextW(dialog.Item(IDC_LIMITED), std::wstring(25, L'y').c_str());
+    EXPECT_FALSE(dialog.UpdateData(true));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 19000u);
+    EXPECT_EQ(sink.Messages()[0].text, L"No more than 24 characters here.");
+    EXPECT_EQ(dialog.limited, L"short");
+    EXPECT_EQ(dialog.text, L"hello");  // written before the failure, then put back
+    EXPECT_EQ(GetFocus(), dialog.Item(IDC_LIMITED));
+}
+
+TEST(DataExchangeTest, ModelessCancelAndOkOnlyHide)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    SendMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(IsWindow(dialog.Handle()));
+    EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+    EXPECT_EQ(dialog.EndCode(), IDCANCEL);
+
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    SetWindowTextW(dialog.Item(IDC_TEXT), L"kept");
+    SendMessageW(dialog.Handle(), WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+    EXPECT_EQ(dialog.EndCode(), IDOK);
+    EXPECT_EQ(dialog.text, L"kept");
+}
+
+// --- modal dialogs, driven through the dialog-up hook
+
+class ModalTest : public ::testing::Test {
+protected:
+    void SetUp() override { classlib::SetModalWatchdog(5000); }
+    void TearDown() override
+    {
+        classlib::SetDialogUpHook(nullptr);
+        classlib::SetModalWatchdog(0);
+    }
+    void PostKey(classlib::Dialog& dialog, UINT id, WPARAM key)
+    {
+        PostMessageW(dialog.Item(id), WM_KEYDOWN, key, 1);
+    }
+};
+
+TEST_F(ModalTest, EnterEndsWithOneAfterReadingTheMembers)
+{
+    ExchangeDialog dialog;
+    int hookCalls = 0;
+    classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+        ++hookCalls;
+        EXPECT_EQ(&up, &dialog);
+        SetWindowTextW(up.Item(IDC_TEXT), L"entered");
+        PostKey(up, IDC_TEXT, VK_RETURN);
+    });
+    int const firings = classlib::WatchdogFirings();
+    EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), IDOK);
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(dialog.text, L"entered");
+    EXPECT_EQ(dialog.Handle(), nullptr);
+    EXPECT_EQ(classlib::WatchdogFirings(), firings);
+}
+
+TEST_F(ModalTest, EscapeEndsWithTwoAndLeavesTheMembers)
+{
+    ExchangeDialog dialog;
+    classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+        SetWindowTextW(up.Item(IDC_TEXT), L"discarded");
+        PostKey(up, IDC_TEXT, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), IDCANCEL);
+    EXPECT_EQ(dialog.text, L"hello");
+}
+
+TEST_F(ModalTest, AnyEndCodeAndTheOwner)
+{
+    classlib::Window owner;
+    RECT const rect{0, 0, 50, 50};
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP, rect, nullptr, 0));
+    ExchangeDialog dialog;
+    HWND seenOwner = nullptr;
+    classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+        seenOwner = GetWindow(up.Handle(), GW_OWNER);
+        PostMessageW(up.Handle(), WM_COMMAND, MAKEWPARAM(IDC_OTHER_END, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(up.Item(IDC_OTHER_END)));
+    });
+    EXPECT_EQ(dialog.DoModal(owner.Handle()), IDC_OTHER_END);
+    EXPECT_EQ(seenOwner, owner.Handle());
+}
+
+TEST_F(ModalTest, TooLongTextKeepsTheDialogUpUntilCancel)
+{
+    classlib_test::RecordingSink sink;
+    ExchangeDialog dialog;
+    classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+        SetWindowTextW(up.Item(IDC_LIMITED), std::wstring(25, L'z').c_str());
+        PostKey(up, IDC_TEXT, VK_RETURN);   // fails: the dialog stays
+        PostKey(up, IDC_TEXT, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), IDCANCEL);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(dialog.limited, L"short");
+}
+
+TEST_F(ModalTest, WatchdogEndsAForgottenDialog)
+{
+    classlib::SetModalWatchdog(200);
+    ExchangeDialog dialog;
+    int const firings = classlib::WatchdogFirings();
+    EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), classlib::kWatchdogEndCode);
+    EXPECT_EQ(classlib::WatchdogFirings(), firings + 1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Worker threads: posted messages arrive in order on the user-interface thread; a sent message
+// is handled there before SendMessageW returns in the worker.
+#include "classlib/thread.h"
+#include "classlib/window.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+UINT const kNumbered = WM_APP + 1;
+UINT const kSent = WM_APP + 2;
+
+class Receiver : public classlib::Window {
+    CLASSLIB_MESSAGE_MAP()
+public:
+    std::vector<WPARAM> numbers;
+    std::vector<DWORD> threads;
+    bool sentHandled = false;
+
+private:
+    LRESULT OnNumbered(WPARAM wParam, LPARAM)
+    {
+        numbers.push_back(wParam);
+        threads.push_back(GetCurrentThreadId());
+        return 0;
+    }
+    LRESULT OnSent(WPARAM, LPARAM)
+    {
+        threads.push_back(GetCurrentThreadId());
+        sentHandled = true;
+        return 42;
+    }
+};
+
+classlib::MessageMap const& Receiver::ClassMap()
+{
+    using On = classlib::Handlers<Receiver>;
+    static classlib::MessageMap const map(&classlib::Window::ClassMap(), {
+        On::Message(kNumbered, &Receiver::OnNumbered),
+        On::Message(kSent, &Receiver::OnSent),
+    });
+    return map;
+}
+
+struct WorkerState {
+    HWND target = nullptr;
+    Receiver* receiver = nullptr;
+    LRESULT sentResult = 0;
+    bool handledBeforeReturn = false;
+    DWORD workerThread = 0;
+};
+
+unsigned Worker(void* param)
+{
+    auto* state = static_cast<WorkerState*>(param);
+    state->workerThread = GetCurrentThreadId();
+    for (WPARAM i = 0; i < 100; ++i) PostMessageW(state->target, kNumbered, i, 0);
+    state->sentResult = SendMessageW(state->target, kSent, 0, 0);
+    // SendMessageW returns only after the user-interface thread ran the handler.
+    state->handledBeforeReturn = state->receiver->sentHandled;
+    return 7;
+}
+
+TEST(WorkerThreadTest, PostsArriveInOrderAndSentMessagesRunOnTheUiThread)
+{
+    Receiver receiver;
+    RECT const rect{0, 0, 10, 10};
+    ASSERT_TRUE(receiver.CreateEx(0, nullptr, L"receiver", WS_POPUP, rect, nullptr, 0));
+    WorkerState state;
+    state.target = receiver.Handle();
+    state.receiver = &receiver;
+
+    classlib::WorkerThread thread = classlib::StartWorkerThread(&Worker, &state);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(classlib::WaitPumping(thread.Handle(), 10000));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return receiver.numbers.size() >= 100; }));
+
+    DWORD code = 0;
+    EXPECT_TRUE(thread.ExitCode(code));
+    EXPECT_EQ(code, 7u);
+    EXPECT_EQ(state.sentResult, 42);
+    EXPECT_TRUE(state.handledBeforeReturn);
+    ASSERT_EQ(receiver.numbers.size(), 100u);
+    for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(receiver.numbers[i], i);
+    EXPECT_NE(state.workerThread, GetCurrentThreadId());
+    for (DWORD id : receiver.threads) EXPECT_EQ(id, GetCurrentThreadId());
+}
+
+TEST(WorkerThreadTest, HandleIsOwnedAndMovable)
+{
+    classlib::WorkerThread thread = classlib::StartWorkerThread([](void*) -> unsigned { return 3; }, nullptr);
+    ASSERT_TRUE(thread);
+    classlib::WorkerThread moved = std::move(thread);
+    EXPECT_FALSE(thread);
+    EXPECT_TRUE(moved.Wait(5000));
+    DWORD code = 0;
+    EXPECT_TRUE(moved.ExitCode(code));
+    EXPECT_EQ(code, 3u);
+    EXPECT_FALSE(classlib::StartWorkerThread(nullptr, nullptr));
+}
+
+}  // namespace
