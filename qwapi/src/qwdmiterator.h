@@ -1,0 +1,152 @@
+// QWDMIterator: a position in the merged word list of one language pair and product, across every
+// module of the set that takes part (the dictionaries, the user's additions beside them).
+//
+// It holds one per-module iterator per module and presents as its own QWTerm the smallest of
+// their current terms merged with every equal term of the others, so that an entry present in
+// several modules reads as one. The per-module iterators hold plain pointers to their modules:
+// a merged iterator must not outlive the module set's modules.
+//
+// Invariant after every public operation: the first per-module iterator (the leader) is at its
+// end only when all are, its term sorts at or before the term of every other iterator not at its
+// end, and the merged term is the leader's term merged with every other term that can be merged
+// with it. Ties keep list order, so the module earlier in the set leads.
+//
+// Order: QWTerm operator<, except that products 0 and 2, which serve one pair together, count as
+// one product until every other step of the order has compared equal. Stored order sorts by
+// product first, which would read a product-0 and a product-2 module as all of one and then all
+// of the other; the merge must interleave them.
+#ifndef QWDMITERATOR_H
+#define QWDMITERATOR_H
+
+#include "qwcontainers.h"
+#include "qwditerator.h"
+#include "qwdmregexoptions.h"
+#include "qwlanguage.h"
+#include "qwterm.h"
+
+class QWD;
+class QWTokenizer;
+class QWStringPool;
+class QWRendererOptions;
+struct QWRenderView;
+
+class QWDMIterator : public QWTerm {
+public:
+    QWDMIterator();
+    QWDMIterator(QWDMIterator const& other);
+    QWDMIterator& operator=(QWDMIterator const& other);
+    ~QWDMIterator();
+
+    // Empties the list, clears the term and the regular-expression state.
+    void clear();
+
+    // Reading. operator* at the end reports "!isAtEnd()" and returns the (cleared) term.
+    QWTerm const& operator*() const;
+    QWTerm const* operator->() const { return &**this; }
+    bool isAtEnd() const;
+    bool isAtBeginning() const;
+    bool isAtFirstTermOfHeadword() const;
+    bool isAtLastTermOfHeadword() const;
+    QWLanguage getSearchLanguage() const;
+    QWLanguage getTranslationLanguage() const;
+    QWD* getQWD();
+    QWD const* getQWD() const;
+    unsigned long getProduct() const;
+    // Sums over the per-module iterators (0 for an empty list); the result list's scroll bar.
+    unsigned long getPosition() const;
+    unsigned long getMinPosition() const;
+    unsigned long getMaxPosition() const;
+    unsigned long getTermOffset() const;
+    // Definition 0 and 1 both name the first definition; true when it was added by the user
+    // (definition rank 100).
+    bool isDefinitionModifiable(long index) const;
+    unsigned long hash(unsigned long modulus) const;
+    bool operator==(QWDMIterator const& other) const;
+    bool operator!=(QWDMIterator const& other) const { return !(*this == other); }
+    // The per-module iterators, leader first.
+    QWList<QWDIterator> const& getIterators() const { return mIterators; }
+    // What the term renderers read of this iterator (qwrenderview.h).
+    void fillRenderView(QWRenderView& view) const;
+
+    // Moving.
+    QWDMIterator& operator++();
+    QWDMIterator operator++(int);
+    QWDMIterator& operator--();
+    QWDMIterator operator--(int);
+    void stepForward();  // to the next headword
+    void stepBack();     // to the first term of the current headword
+    // Jumps to numerator / denominator of the longest module's range; nothing for denominator 0.
+    void move(unsigned long numerator, unsigned long denominator);
+    // Deletes a user-added definition of the current term from the additions module; the
+    // iterator does not move (the caller looks the term up again).
+    bool deleteDefinition(long index);
+    // Appends a copy of a per-module iterator unless it has no module (used while setting up);
+    // the caller then restores the order with setUpDone.
+    void addIterator(QWDIterator const& it);
+    // Restores the invariant after the set-up placed the per-module iterators.
+    void setUpDone() { adjust(); }
+
+    // Regular-expression search over the current positions (qwdmiteratorregex.cpp).
+    bool initRegexSearch(qwstring const& pattern, QWLanguage search, QWDMRegexOptions const& options,
+                         QWTokenizer* tokenizer);
+    bool isRegexMatch();
+    bool usingRegex() const { return mUsingRegex; }
+    bool matchedHeadword() const { return mMatchedHeadword; }
+    bool hasPrefix() const { return mHasPrefix; }
+    // Character offsets of the last match in the tested text (end excluded).
+    int getMatchStart() const { return mMatchStart; }
+    int getMatchEnd() const { return mMatchEnd; }
+    int getRegexFlags() const { return mRegexFlags; }
+    qwstring const& getPattern() const { return mPattern; }
+
+    // The relative path of the current term's recording (qwdmiteratortts.cpp).
+    qwstring getTTSPath() const;
+
+    // XHTML of the current term (defined with the XHTML renderers).
+    qwstring toXHTML(QWStringPool const& pool, QWRendererOptions const& options) const;
+    qwstring toTolvernXHTML(QWStringPool const& pool, QWRendererOptions const& options) const;
+
+    // Feature markup for XHTML: the operations of QWXHTMLFeatures (qwxhtmlfeatures.h).
+    static void startV7Feature(qwstring& out, unsigned long feature);
+    static void endV7Feature(qwstring& out, unsigned long feature);
+    static void startTolvernV7Feature(qwstring& out, unsigned long feature);
+    static void endTolvernV7Feature(qwstring& out, unsigned long feature);
+    static bool isTolvernGenericFeature(unsigned long feature);
+    static void formatV7FeatureText(qwstring& text, unsigned long feature);
+    static void formatV7FeatureText(qwstring& text, unsigned long feature, bool mark, qwstring const& open,
+                                    qwstring const& close);
+    static void formatV7FeatureTextAfterWordMarkAdditions(qwstring& text, unsigned long feature);
+    static void finishTolvernFormatting(qwstring& text, int mode);
+    static qwstring fixTolvernInflection(qwstring const& text, bool inlineForm);
+
+    // The merged order: operator< with products 0 and 2 as one until the last step.
+    static bool mergedLess(QWTerm const& a, QWTerm const& b);
+
+private:
+    // Moves the smallest per-module iterator to the front, then synchronize.
+    void adjust();
+    // Rebuilds the merged term from the leader and every mergeable term of the others.
+    void synchronize();
+    bool checkIntegrity() const;
+    void clearRegexState();
+    void copyRegexState(QWDMIterator const& other);
+    // Makes the node at it the leader.
+    void moveToFront(QWListIterator<QWDIterator> it);
+
+    // The per-module iterators read through their modules' block caches even when only asked,
+    // so the read-only operations of the merged iterator need them writable.
+    mutable QWList<QWDIterator> mIterators;
+
+    // Regular-expression state.
+    bool mUsingRegex;
+    bool mMatchedHeadword;
+    QWDMRegexOptions mRegexOptions;
+    int mRegexFlags;  // 1 extended, 3 extended and case ignored; 0 when no search was set up
+    int mMatchStart;
+    int mMatchEnd;
+    bool mHasPrefix;
+    qwstring mPattern;
+    QWTokenizer* mTokenizer;  // not owned
+};
+
+#endif
