@@ -122,7 +122,7 @@ public:
     virtual void tileBackground(HtmlBackgroundImage const& image, HtmlRect const& rect) = 0;
 
     // Resources named in the text. loadImage returns null when there is no image.
-    virtual std::unique_ptr<HtmlImage> loadImage(HtmlImageKind kind, HtmlImageSpec const& spec) = 0;
+    virtual std::unique_ptr<HtmlImage> loadImage(HtmlImageKind kind, HtmlImageSpec const& imageSpec) = 0;
     virtual void drawImage(HtmlImage& image, HtmlImageDraw const& order) = 0;
     virtual std::u16string loadString(std::uint32_t id) = 0;
 };

@@ -37,36 +37,36 @@ std::uint32_t htmlParseImageStyle(HtmlText letters, HtmlShadow const& shadow)
 HtmlImageSpec htmlReadImageSpec(HtmlDevice& device, HtmlColorTable const& colors, HtmlText tag,
                                 std::size_t attributes)
 {
-    HtmlImageSpec spec;
+    HtmlImageSpec imageSpec;
     HtmlShadow const shadow;
     bool hotStyleGiven = false;
     htmlForEachAttribute(tag, attributes, [&](HtmlText name, HtmlText value) {
-        if (htmlEquals(name, "index")) spec.index = htmlReadInteger(value);
-        else if (htmlEquals(name, "idres")) spec.resourceId = static_cast<std::uint32_t>(htmlReadInteger(value));
-        else if (htmlEquals(name, "iddll")) spec.libraryResourceId = static_cast<std::uint32_t>(htmlReadInteger(value));
-        else if (htmlEquals(name, "handle")) spec.handle = static_cast<std::uint64_t>(htmlReadInteger(value));
-        else if (htmlEquals(name, "cx")) spec.cellWidth = htmlParseLength(device, value, 0, false);
-        else if (htmlEquals(name, "cy")) spec.cellHeight = htmlParseLength(device, value, 0, false);
-        else if (htmlEquals(name, "width")) readSide(device, value, spec.width, spec.widthIsPercent);
-        else if (htmlEquals(name, "height")) readSide(device, value, spec.height, spec.heightIsPercent);
-        else if (htmlEquals(name, "style")) spec.style = htmlParseImageStyle(value, shadow);
+        if (htmlEquals(name, "index")) imageSpec.index = htmlReadInteger(value);
+        else if (htmlEquals(name, "idres")) imageSpec.resourceId = static_cast<std::uint32_t>(htmlReadInteger(value));
+        else if (htmlEquals(name, "iddll")) imageSpec.libraryResourceId = static_cast<std::uint32_t>(htmlReadInteger(value));
+        else if (htmlEquals(name, "handle")) imageSpec.handle = static_cast<std::uint64_t>(htmlReadInteger(value));
+        else if (htmlEquals(name, "cx")) imageSpec.cellWidth = htmlParseLength(device, value, 0, false);
+        else if (htmlEquals(name, "cy")) imageSpec.cellHeight = htmlParseLength(device, value, 0, false);
+        else if (htmlEquals(name, "width")) readSide(device, value, imageSpec.width, imageSpec.widthIsPercent);
+        else if (htmlEquals(name, "height")) readSide(device, value, imageSpec.height, imageSpec.heightIsPercent);
+        else if (htmlEquals(name, "style")) imageSpec.style = htmlParseImageStyle(value, shadow);
         else if (htmlEquals(name, "hotstyle")) {
-            spec.hotStyle = htmlParseImageStyle(value, shadow);
+            imageSpec.hotStyle = htmlParseImageStyle(value, shadow);
             hotStyleGiven = true;
         } else if (htmlEquals(name, "mask")) {
-            spec.hasMaskColor = true;
-            spec.maskColor = htmlParseColor(colors, value, spec.maskColor);
-        } else if (htmlEquals(name, "file")) spec.file = std::u16string(value);
-        else if (htmlEquals(name, "srcdll")) spec.library = std::u16string(value);
+            imageSpec.hasMaskColor = true;
+            imageSpec.maskColor = htmlParseColor(colors, value, imageSpec.maskColor);
+        } else if (htmlEquals(name, "file")) imageSpec.file = std::u16string(value);
+        else if (htmlEquals(name, "srcdll")) imageSpec.library = std::u16string(value);
     });
-    if (!hotStyleGiven) spec.hotStyle = spec.style;
-    return spec;
+    if (!hotStyleGiven) imageSpec.hotStyle = imageSpec.style;
+    return imageSpec;
 }
 
-HtmlSize htmlImageDrawnSize(HtmlSize image, HtmlImageSpec const& spec)
+HtmlSize htmlImageDrawnSize(HtmlSize image, HtmlImageSpec const& imageSpec)
 {
-    std::int64_t width = spec.widthIsPercent ? htmlMulDiv(image.cx, spec.width, 100) : spec.width;
-    std::int64_t height = spec.heightIsPercent ? htmlMulDiv(image.cy, spec.height, 100) : spec.height;
+    std::int64_t width = imageSpec.widthIsPercent ? htmlMulDiv(image.cx, imageSpec.width, 100) : imageSpec.width;
+    std::int64_t height = imageSpec.heightIsPercent ? htmlMulDiv(image.cy, imageSpec.height, 100) : imageSpec.height;
     return {htmlClamp(width, 0, kHtmlFontSizeLimit), htmlClamp(height, 0, kHtmlFontSizeLimit)};
 }
 

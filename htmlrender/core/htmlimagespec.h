@@ -13,7 +13,7 @@ std::uint32_t htmlParseImageStyle(HtmlText letters, HtmlShadow const& shadow);
 
 // The size an image is drawn at: a percentage of the image's own size or the given size, each
 // side clamped to 0..2048.
-HtmlSize htmlImageDrawnSize(HtmlSize image, HtmlImageSpec const& spec);
+HtmlSize htmlImageDrawnSize(HtmlSize image, HtmlImageSpec const& imageSpec);
 
 // Cell index of a grid of cellWidth × cellHeight cells over a bitmap, counted left to right and
 // top to bottom. False (no image) when a cell size is not positive or the index is outside

@@ -522,11 +522,11 @@ void HtmlRenderCore::ruleTag(Cursor& cursor, HtmlText tag, std::size_t attribute
 
 void HtmlRenderCore::imageTag(Cursor& cursor, HtmlImageKind kind, HtmlText tag, std::size_t attributes)
 {
-    HtmlImageSpec spec = htmlReadImageSpec(*mDevice, mColors, tag, attributes);
-    std::unique_ptr<HtmlImage> image = mDevice->loadImage(kind, spec);
+    HtmlImageSpec imageSpec = htmlReadImageSpec(*mDevice, mColors, tag, attributes);
+    std::unique_ptr<HtmlImage> image = mDevice->loadImage(kind, imageSpec);
     if (!image) return;  // takes no space
-    HtmlSize drawn = htmlImageDrawnSize(image->size(), spec);
-    bool shadowReserved = ((spec.style | spec.hotStyle) & kHtmlImageShadowMask) != 0;
+    HtmlSize drawn = htmlImageDrawnSize(image->size(), imageSpec);
+    bool shadowReserved = ((imageSpec.style | imageSpec.hotStyle) & kHtmlImageShadowMask) != 0;
     HtmlSize room = drawn;
     if (drawn.cx != 0 && drawn.cy != 0 && shadowReserved) {
         room.cx = htmlAdd(room.cx, mShadow.offsetX);
@@ -547,9 +547,9 @@ void HtmlRenderCore::imageTag(Cursor& cursor, HtmlImageKind kind, HtmlText tag, 
         order.y = htmlClampPosition(y);
         order.width = drawn.cx;
         order.height = drawn.cy;
-        order.hasMaskColor = spec.hasMaskColor;
-        order.maskColor = spec.maskColor;
-        order.style = spec.style;
+        order.hasMaskColor = imageSpec.hasMaskColor;
+        order.maskColor = imageSpec.maskColor;
+        order.style = imageSpec.style;
         order.shadowReserved = shadowReserved;
         order.shadow = mShadow;
         mDevice->drawImage(*image, order);

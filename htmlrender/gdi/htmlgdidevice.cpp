@@ -216,36 +216,36 @@ void HtmlGdiDevice::tileBackground(HtmlBackgroundImage const& image, HtmlRect co
     mHelper.tile(mDC, rect.left, rect.top, rect.width(), rect.height(), source.get(), size.cx, size.cy);
 }
 
-std::unique_ptr<HtmlImage> HtmlGdiDevice::loadImage(HtmlImageKind kind, HtmlImageSpec const& spec)
+std::unique_ptr<HtmlImage> HtmlGdiDevice::loadImage(HtmlImageKind kind, HtmlImageSpec const& imageSpec)
 {
     switch (kind) {
     case HtmlImageKind::Bitmap: {
-        if (HBITMAP loaded = loadBitmap(mResources, spec.resourceId, spec.file)) return GdiImage::ownedBitmap(loaded);
-        if (HBITMAP handle = handleAsBitmap(spec.handle)) return GdiImage::borrowedBitmap(handle);
+        if (HBITMAP loaded = loadBitmap(mResources, imageSpec.resourceId, imageSpec.file)) return GdiImage::ownedBitmap(loaded);
+        if (HBITMAP handle = handleAsBitmap(imageSpec.handle)) return GdiImage::borrowedBitmap(handle);
         return nullptr;
     }
     case HtmlImageKind::Icon: {
-        int cx = spec.cellWidth > 0 ? spec.cellWidth : GetSystemMetrics(SM_CXICON);
-        int cy = spec.cellHeight > 0 ? spec.cellHeight : GetSystemMetrics(SM_CYICON);
+        int cx = imageSpec.cellWidth > 0 ? imageSpec.cellWidth : GetSystemMetrics(SM_CXICON);
+        int cy = imageSpec.cellHeight > 0 ? imageSpec.cellHeight : GetSystemMetrics(SM_CYICON);
         HICON loaded = nullptr;
-        if (namesResource(spec.resourceId)) {
-            loaded = static_cast<HICON>(LoadImageW(mResources, MAKEINTRESOURCEW(spec.resourceId), IMAGE_ICON, cx, cy, 0));
-        } else if (!spec.file.empty()) {
-            loaded = static_cast<HICON>(LoadImageW(nullptr, wide(spec.file), IMAGE_ICON, cx, cy, LR_LOADFROMFILE));
+        if (namesResource(imageSpec.resourceId)) {
+            loaded = static_cast<HICON>(LoadImageW(mResources, MAKEINTRESOURCEW(imageSpec.resourceId), IMAGE_ICON, cx, cy, 0));
+        } else if (!imageSpec.file.empty()) {
+            loaded = static_cast<HICON>(LoadImageW(nullptr, wide(imageSpec.file), IMAGE_ICON, cx, cy, LR_LOADFROMFILE));
         }
         if (loaded) return GdiImage::ownedIcon(loaded);
-        if (HICON handle = handleAsIcon(spec.handle)) return GdiImage::borrowedIcon(handle);
+        if (HICON handle = handleAsIcon(imageSpec.handle)) return GdiImage::borrowedIcon(handle);
         return nullptr;
     }
     case HtmlImageKind::ImageList: {
         // Without a source the icon would come from the renderer's image list, and no list is
         // ever set in this program.
-        htmlgdi::Bitmap loaded(loadBitmap(mResources, spec.resourceId, spec.file));
-        HBITMAP grid = loaded ? loaded.get() : handleAsBitmap(spec.handle);
+        htmlgdi::Bitmap loaded(loadBitmap(mResources, imageSpec.resourceId, imageSpec.file));
+        HBITMAP grid = loaded ? loaded.get() : handleAsBitmap(imageSpec.handle);
         if (!grid) return nullptr;
         SIZE size = HtmlDrawHelper::bitmapSize(grid);
         HtmlRect cell;
-        if (!htmlImageGridCell({size.cx, size.cy}, spec.cellWidth, spec.cellHeight, spec.index, cell)) return nullptr;
+        if (!htmlImageGridCell({size.cx, size.cy}, imageSpec.cellWidth, imageSpec.cellHeight, imageSpec.index, cell)) return nullptr;
         htmlgdi::Section copy(mDC, cell.width(), cell.height());
         if (!copy) return nullptr;
         {

@@ -35,7 +35,7 @@ public:
     void fillBackground(std::int32_t effect, HtmlRect const& rect, HtmlColor color, HtmlColor middle,
                         HtmlColor end) override;
     void tileBackground(HtmlBackgroundImage const& image, HtmlRect const& rect) override;
-    std::unique_ptr<HtmlImage> loadImage(HtmlImageKind kind, HtmlImageSpec const& spec) override;
+    std::unique_ptr<HtmlImage> loadImage(HtmlImageKind kind, HtmlImageSpec const& imageSpec) override;
     void drawImage(HtmlImage& image, HtmlImageDraw const& order) override;
     std::u16string loadString(std::uint32_t id) override;
 

@@ -131,13 +131,13 @@ void FakeHtmlDevice::tileBackground(HtmlBackgroundImage const& image, HtmlRect c
     mOps.push_back(op);
 }
 
-std::unique_ptr<HtmlImage> FakeHtmlDevice::loadImage(HtmlImageKind kind, HtmlImageSpec const& spec)
+std::unique_ptr<HtmlImage> FakeHtmlDevice::loadImage(HtmlImageKind kind, HtmlImageSpec const& imageSpec)
 {
-    auto it = mBitmaps.find(spec.resourceId);
-    if (spec.resourceId == 0 || it == mBitmaps.end()) return nullptr;
+    auto it = mBitmaps.find(imageSpec.resourceId);
+    if (imageSpec.resourceId == 0 || it == mBitmaps.end()) return nullptr;
     if (kind != HtmlImageKind::ImageList) return std::make_unique<FakeImage>(it->second);
     HtmlRect cell;
-    if (!htmlImageGridCell(it->second, spec.cellWidth, spec.cellHeight, spec.index, cell)) return nullptr;
+    if (!htmlImageGridCell(it->second, imageSpec.cellWidth, imageSpec.cellHeight, imageSpec.index, cell)) return nullptr;
     return std::make_unique<FakeImage>(HtmlSize{cell.width(), cell.height()});
 }
 

@@ -112,7 +112,7 @@ TEST(DibImageBmp, TrueColourDepthsDecodeToBlueGreenRed)
     s565.pixels = {0xE0, 0x07, 0, 0};  // pure green, 6 bits
     struct Case {
         char const* what;
-        BmpSpec spec;
+        BmpSpec layout;
         int x;
         std::uint32_t rgb;
     };
@@ -122,7 +122,7 @@ TEST(DibImageBmp, TrueColourDepthsDecodeToBlueGreenRed)
     };
     for (Case const& c : cases) {
         DibImage img;
-        ASSERT_TRUE(Decode(img, MakeBmp(c.spec))) << c.what << ": " << img.LastError();
+        ASSERT_TRUE(Decode(img, MakeBmp(c.layout))) << c.what << ": " << img.LastError();
         EXPECT_EQ(img.Bpp(), 24u) << c.what;
         EXPECT_EQ(Rgb(img, c.x, 0), c.rgb) << c.what;
     }
@@ -212,7 +212,7 @@ TEST(DibImageBmp, HostileFilesAreRefusedOrReadSafely)
     };
     struct Case {
         char const* what;
-        BmpSpec spec;
+        BmpSpec layout;
         bool decodes;
     };
     Case const cases[] = {
@@ -224,7 +224,7 @@ TEST(DibImageBmp, HostileFilesAreRefusedOrReadSafely)
     };
     for (Case const& c : cases) {
         DibImage img;
-        EXPECT_EQ(Decode(img, MakeBmp(c.spec), kDibBmp), c.decodes) << c.what << ": " << img.LastError();
+        EXPECT_EQ(Decode(img, MakeBmp(c.layout), kDibBmp), c.decodes) << c.what << ": " << img.LastError();
     }
     DibImage img;
     ASSERT_TRUE(Decode(img, MakeBmp(colours)));
@@ -273,7 +273,7 @@ TEST(DibImageTga, UncompressedTypes)
     hi.depth = 16, hi.pixels = {0x1F, 0x7C};  // red 31, blue 31 -> 0xF800F8? see below
     struct Case {
         char const* what;
-        TgaSpec spec;
+        TgaSpec layout;
         int x;
         std::uint32_t rgb;
     };
@@ -284,7 +284,7 @@ TEST(DibImageTga, UncompressedTypes)
     };
     for (Case const& c : cases) {
         DibImage img;
-        ASSERT_TRUE(Decode(img, MakeTga(c.spec), kDibTga)) << c.what << ": " << img.LastError();
+        ASSERT_TRUE(Decode(img, MakeTga(c.layout), kDibTga)) << c.what << ": " << img.LastError();
         EXPECT_EQ(Rgb(img, c.x, 0), c.rgb) << c.what;
         EXPECT_EQ(img.Type(), static_cast<std::uint32_t>(kDibTga));
     }
