@@ -2,6 +2,7 @@
 // re-encoding, appending and the iterators.
 #include "assertion_recorder.h"
 #include "qwstring.h"
+#include "qwstring_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(qwstring const& s)
-{
-    return std::string(s.c_str(), static_cast<std::size_t>(s.size()));
-}
-
-std::vector<unsigned long> codePointsOf(qwstring const& s)
-{
-    std::vector<unsigned long> result;
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result.push_back(*it);
-    return result;
-}
-
-qwstring fromCodePoints(std::vector<unsigned long> const& cps, int encoding, int byteOrder)
-{
-    qwstring s(encoding, byteOrder);
-    for (unsigned long cp : cps) s += cp;
-    return s;
-}
 
 std::string encoded(unsigned long cp, int encoding, int byteOrder)
 {

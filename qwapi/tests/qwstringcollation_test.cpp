@@ -1,6 +1,7 @@
 // Collation (both passes, both rank tables, ligatures), the comparison operators and hashing.
 #include "assertion_recorder.h"
 #include "qwstring.h"
+#include "qwstring_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-qwstring fromCodePoints(std::vector<unsigned long> const& cps, int encoding, int byteOrder)
-{
-    qwstring s(encoding, byteOrder);
-    for (unsigned long cp : cps) s += cp;
-    return s;
-}
 
 // Words in ascending order; the words of one group compare equal.
 using OrderedGroups = std::vector<std::vector<char const*>>;

@@ -1,6 +1,7 @@
 // qwstring editing, searching, whole-string transformations, number parsing and formatting.
 #include "assertion_recorder.h"
 #include "qwstring.h"
+#include "qwstring_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(qwstring const& s)
-{
-    return std::string(s.c_str(), static_cast<std::size_t>(s.size()));
-}
-
-std::vector<unsigned long> codePointsOf(qwstring const& s)
-{
-    std::vector<unsigned long> result;
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result.push_back(*it);
-    return result;
-}
-
-qwstring fromCodePoints(std::vector<unsigned long> const& cps, int encoding, int byteOrder)
-{
-    qwstring s(encoding, byteOrder);
-    for (unsigned long cp : cps) s += cp;
-    return s;
-}
 
 qwstring_iterator at(qwstring const& s, int n)
 {

@@ -1,6 +1,7 @@
 // Stream input and output of qwstring: raw bytes of the string's own encoding and byte order.
 #include "assertion_recorder.h"
 #include "qwstring.h"
+#include "qwstring_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(qwstring const& s)
-{
-    return std::string(s.c_str(), static_cast<std::size_t>(s.size()));
-}
-
-std::vector<unsigned long> codePointsOf(qwstring const& s)
-{
-    std::vector<unsigned long> result;
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result.push_back(*it);
-    return result;
-}
 
 std::string rest(std::istream& stream)
 {
