@@ -16,13 +16,27 @@ native_packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   python3 locales libxml2-dev libxml2-utils dictzip
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  verbiste gconjugue-common conjugar
+)
+
+# FreeDict dictionaries (dictd format) that the converter turns into our modules: every pair the
+# engine has on both sides, where Debian has it.
+freedict_pairs=(
+  eng-fra fra-eng eng-deu deu-eng eng-spa spa-eng eng-ita ita-eng eng-por por-eng
+  eng-nld nld-eng eng-lat lat-eng eng-pol pol-eng eng-nor eng-rus
+  fra-deu deu-fra deu-ita ita-deu deu-por por-deu fra-ita fra-spa
 )
 
 missing=()
 have_i386=1
 dpkg --print-foreign-architectures | grep -qx i386 || have_i386=0
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in "${native_packages[@]}" wine wine64 wine32:i386; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
+done
+missing_freedict=()
+for pair in "${freedict_pairs[@]}"; do
+  installed "dict-freedict-$pair" || missing_freedict+=("dict-freedict-$pair")
 done
 
 if [ "$have_i386" -eq 0 ]; then
@@ -34,7 +48,7 @@ src_list=/etc/apt/sources.list.d/sorvo-deb-src.sources
 need_src=0
 [ -f "$src_list" ] || need_src=1
 
-if [ "${#missing[@]}" -gt 0 ] || [ "$have_i386" -eq 0 ] || [ "$need_src" -eq 1 ]; then
+if [ "${#missing[@]}" -gt 0 ] || [ "${#missing_freedict[@]}" -gt 0 ] || [ "$have_i386" -eq 0 ] || [ "$need_src" -eq 1 ]; then
   if [ "$need_src" -eq 1 ]; then
     mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
@@ -42,6 +56,13 @@ if [ "${#missing[@]}" -gt 0 ] || [ "$have_i386" -eq 0 ] || [ "$need_src" -eq 1 ]
       "$mirror" | $SUDO tee "$src_list" >/dev/null
   fi
   $SUDO apt-get update -qq
+  for p in "${missing_freedict[@]}"; do
+    if apt-cache show "$p" >/dev/null 2>&1; then
+      missing+=("$p")
+    else
+      echo "setup: $p is not in this Debian release; that pair is skipped"
+    fi
+  done
   if [ "${#missing[@]}" -gt 0 ]; then
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
