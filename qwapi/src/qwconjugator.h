@@ -127,7 +127,93 @@ public:
     // limit, otherwise nothing is appended once out holds max entries.
     void getVerbsByPrefix(qwstring const& prefix, QWList<qwstring>& out, bool clear, unsigned long max);
 
+    // ---- Tenses, persons, conjugation and display texts (qwconjugatordisplay.cpp) ----
+
+    // The language's last tense (73 for a language without rules).
+    static int getLastTense(QWLanguage language);
+    // The tenses whose forms are stored and asked for under person 37 alone.
+    static bool isNonFiniteTense(int tense, QWLanguage language);
+    // The tenses the language builds with an auxiliary.
+    static bool isCompoundTense(int tense, QWLanguage language);
+
+    // The tenses of the verb's class, ascending, without the non-finite ones unless all.
+    void getTenses(QWVerb const& verb, QWList<int>& out, bool all);
+    // 73 to the language's last tense, without the non-finite ones unless all.
+    void getAllTenses(QWList<int>& out, bool all);
+    // Names from the file (tense names, person names); empty for a code out of range.
+    void getTenseName(int tense, qwstring& out);
+    void getPersonName(int person, qwstring& out);
+    // Fixed English descriptions of persons 37..43 ("1st person singular", ...); out keeps its
+    // text for a person out of range.
+    void getEnglishPersonDescription(int person, qwstring& out);
+    // The persons of the tense in the verb's class, in file order; [39] for a verb that has only
+    // the third person singular.
+    void getPersons(QWVerb const& verb, int tense, QWList<int>& out);
+
+    // Every form of the verb in that tense and person (empties out first); false when none.
+    bool getConjugation(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    // The first of those forms; out empty and false when none.
+    bool getConjugation(QWVerb const& verb, int tense, int person, qwstring& out);
+    // One cell of the conjugation table: the pronoun text, the separator (a code point; the
+    // dialog passes a tab) and the forms joined by ", ".
+    void getConjugationDisplayText(QWVerb const& verb, unsigned long separator, int tense, int person,
+                                   qwstring& out);
+    // The verb's principal forms and auxiliary, one "name: form" line each.
+    void getVerbDetails(QWVerb const& verb, qwstring& out);
+
+    // The English rule's source of a form: the verb's own form for the tense, else the class
+    // ending (person 37 in a non-finite tense).
+    bool getEnglishEnding(int tense, int person, QWVerb const& verb, QWVerbModel const& model, qwstring& out);
+    // The variants for a tense and person: the verb's own forms, else the class endings (with
+    // the participle falling back to tense 75 in the Romance languages), split.
+    void getFormList(int tense, int person, QWVerb const& verb, QWList<qwstring>& out);
+    // Splits a comma-separated variant list; always yields at least one (possibly empty) item.
+    static void splitForms(qwstring const& text, QWList<qwstring>& out);
+
+    // ---- Stems and infinitives for a typed form (qwconjugatorstems.cpp) ----
+
+    // Appends the stems (type kQWStemmingStemType) that the stemming models give for form.
+    void getStemsForForm(qwstring const& form, QWList<QWStem>& out);
+    // Appends the verb stems (type kQWVerbStemType) of form: irregular forms of the stem segment
+    // first, then the conjugation matches of at most 100 candidate verbs. mode 0: stop at the
+    // first match; 1: at most one match per verb; otherwise all matches.
+    void getInfinitivesForForm(qwstring const& form, QWList<QWStem>& out, int mode);
+    // Empties out, then adds every stemming model whose form string equals key; true when found.
+    bool getStemmingModels(qwstring const& key, QWList<QWStemmingModel>& out);
+    // Adds (unique) a verb stem for every stem record whose form equals key; true when found.
+    bool getStemsForKey(qwstring const& key, QWList<QWStem>& out);
+    // Empties out, then adds every suffix model whose suffix equals key; true when found.
+    bool getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out);
+    // Spelling variants of the first letters of a normalized word (the word itself first).
+    void getCandidateStems(qwstring const& word, QWList<qwstring>& out);
+    // The comparator that orders candidate verbs by the longest beginning they share with one of
+    // the candidate spellings; context is a CandidateContext.
+    static int compareByMatch(qwstring const& a, qwstring const& b, void* context);
+    // Appends stem unless a stem with the same form, root and label is already in out.
+    static void addUniqueStem(QWStem const& stem, QWList<QWStem>& out);
+
+    // The context of compareByMatch: the candidate spellings and how characters compare.
+    struct CandidateContext {
+        QWList<qwstring> mCandidates;
+        bool mLower;
+        bool mBase;
+    };
+
 private:
+    // ---- Conjugation rules by language (qwconjugatorrules*.cpp) ----
+    void conjugateEnglish(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    void conjugateFrench(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    void conjugateSpanish(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    void conjugateGerman(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    void conjugateItalian(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+    void conjugatePortuguese(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
+
+    // ---- Stem changes (qwconjugatorstemchanges.cpp) ----
+    void changeStemSpanish(qwstring& ending, int type, int tense, int person, qwstring& stem);
+    void changeStemGerman(qwstring& ending, int type, int tense, int person, qwstring& stem);
+    void changeStemItalian(qwstring& ending, int type, int tense, int person, qwstring& stem);
+    void changeStemPortuguese(qwstring& ending, int type, int tense, int person, qwstring& stem);
+
     // A segment's size; 0 when the file is not open.
     unsigned long segmentSize(unsigned long segment);
     // The byte at offset, or 0 at and past size (the segment's size given by the caller).
