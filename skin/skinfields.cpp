@@ -16,6 +16,20 @@ SkinTextStyle SkinTextStyle::Defaults()
     return s;
 }
 
+bool SkinReadsBeforeMinor9(SkinFieldVisitor const& v)
+{
+    int const minor = v.ReadingMinor();
+    return minor >= 0 && minor < 9;
+}
+
+void SkinRebuildTextStyle(SkinTextStyle& s, int textColor)
+{
+    SkinColor const text = SkinGetSysColor(textColor);
+    SkinColor const shadow = SkinGetSysColor(kSkinColorBtnShadow);
+    s.color[0] = SkinRed(text), s.color[1] = SkinGreen(text), s.color[2] = SkinBlue(text);
+    s.shadowColor[0] = SkinRed(shadow), s.shadowColor[1] = SkinGreen(shadow), s.shadowColor[2] = SkinBlue(shadow);
+}
+
 SkinFontBlock SkinFontBlock::Make(char const* face, std::int32_t height, std::int32_t weight)
 {
     SkinFontBlock f;

@@ -108,6 +108,14 @@ void VisitTextStyle(SkinFieldVisitor& v, char const* name, SkinTextStyle& style,
 void VisitImageSet(SkinFieldVisitor& v, char const* name, SkinImageSet& set, int since = 0);
 void VisitFont(SkinFieldVisitor& v, char const* name, SkinFontBlock& font, int since = 0);
 
+// Files older than 1.9 store text styles whose colours no skin designer chose: the records that
+// draw text (Button, CheckBox, Radio, GroupBox, Static and the window records) rebuild them from
+// the system colours. SkinReadsBeforeMinor9 tells whether the visitor is reading such a file;
+// SkinRebuildTextStyle gives a style the system colour `textColor` (a GetSysColor index) as its
+// text colour and the button shadow as its shadow colour, keeping offset, flags and format.
+bool SkinReadsBeforeMinor9(SkinFieldVisitor const& v);
+void SkinRebuildTextStyle(SkinTextStyle& style, int textColor);
+
 // Copies text into a fixed field, always terminated inside it.
 void SkinCopyText(char* field, std::size_t size, char const* text);
 

@@ -32,6 +32,13 @@ SkinFontBlock ControlFont()
 SkinWindowObject::SkinWindowObject(std::uint32_t typeId)
     : SkinObject(typeId), mFont(SkinFontBlock::Make("Arial", -12, 400)), mCaption(SkinTextStyle::Defaults())
 {
+    // A window designed 276 x 160: a 30-pixel caption row cut at 86 and 173, 10-pixel side
+    // borders and a 12-pixel bottom row cut like the caption row.
+    mPartRects = {{
+        SkinRect{0, 0, 86, 30}, SkinRect{86, 0, 173, 30}, SkinRect{173, 0, 276, 30},
+        SkinRect{0, 30, 10, 148}, SkinRect{10, 30, 266, 148}, SkinRect{266, 30, 276, 148},
+        SkinRect{0, 148, 86, 160}, SkinRect{86, 148, 173, 160}, SkinRect{173, 148, 276, 160},
+    }};
 }
 
 SkinWindowObject::~SkinWindowObject()
@@ -53,6 +60,7 @@ void SkinWindowObject::VisitFields(SkinFieldVisitor& v)
     VisitTextStyle(v, "Caption", mCaption, 3);
     v.FramedRef("IconicActive", mIconicActive, 13);
     v.FramedRef("IconicInactive", mIconicInactive, 13);
+    if (SkinReadsBeforeMinor9(v)) SkinRebuildTextStyle(mCaption, kSkinColorCaptionText);
 }
 
 void SkinWindowObject::AfterLoad()
@@ -140,6 +148,11 @@ void SkinPopupMenuObject::VisitFields(SkinFieldVisitor& v)
     v.FramedRef("Image2", mImage2);
     v.ImageRef("Image3", mImage3);
     v.ImageRef("Image4", mImage4, 3);
+    if (SkinReadsBeforeMinor9(v)) {
+        SkinRebuildTextStyle(mNormal, kSkinColorMenuText);
+        SkinRebuildTextStyle(mDisabled, kSkinColorGrayText);
+        SkinRebuildTextStyle(mHot, kSkinColorHighlightText);
+    }
 }
 
 SkinTooltipObject::SkinTooltipObject() : SkinWindowObject(42) {}
@@ -244,6 +257,10 @@ void SkinButtonObject::VisitFields(SkinFieldVisitor& v)
     v.Text("Name3", mName3, sizeof mName3);
     v.U32("Value6", mValue6);
     v.U32("Value7", mValue7);
+    if (SkinReadsBeforeMinor9(v)) {
+        for (std::size_t i = 0; i < 6; ++i)
+            SkinRebuildTextStyle(mStates[i].text, i == 5 ? kSkinColorGrayText : kSkinColorBtnText);
+    }
 }
 
 SkinCheckBoxObject::SkinCheckBoxObject(std::uint32_t typeId) : SkinControlObject(typeId) {}
@@ -262,6 +279,11 @@ void SkinCheckBoxObject::VisitFields(SkinFieldVisitor& v)
     v.Text("Name3", mName3, sizeof mName3);
     v.U32("Value6", mValue6);
     v.Text("ButtonName", mButtonName, sizeof mButtonName, 17);
+    if (SkinReadsBeforeMinor9(v)) {
+        // States 2 to 4 are the disabled ones (disabled, disabled-unchecked, disabled-checked).
+        for (std::size_t i = 0; i < mStates.size(); ++i)
+            SkinRebuildTextStyle(mStates[i].text, i >= 2 && i <= 4 ? kSkinColorGrayText : kSkinColorBtnText);
+    }
 }
 
 SkinComboBoxObject::SkinComboBoxObject(std::uint32_t typeId)
@@ -308,6 +330,7 @@ void SkinGroupBoxObject::VisitFields(SkinFieldVisitor& v)
     v.U32("Value6", mValue6);
     VisitTextStyle(v, "Caption", mCaption);
     v.U32("Value7", mValue7);
+    if (SkinReadsBeforeMinor9(v)) SkinRebuildTextStyle(mCaption, kSkinColorBtnText);
 }
 
 SkinProgressBarObject::SkinProgressBarObject() : SkinControlObject(10) {}
@@ -361,6 +384,7 @@ void SkinStaticObject::VisitFields(SkinFieldVisitor& v)
     VisitTextStyle(v, "Text", mText);
     v.Text("Name3", mName3, sizeof mName3);
     v.Rect("Rect1", mRect1, 16);
+    if (SkinReadsBeforeMinor9(v)) SkinRebuildTextStyle(mText, kSkinColorBtnText);
 }
 
 SkinStatusBarObject::SkinStatusBarObject() : SkinControlObject(15) {}

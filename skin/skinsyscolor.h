@@ -11,6 +11,7 @@ enum SkinSysColorIndex {
     kSkinColorScrollBar = 0,
     kSkinColorActiveCaption = 2,
     kSkinColorWindow = 5,
+    kSkinColorMenuText = 7,
     kSkinColorWindowText = 8,
     kSkinColorCaptionText = 9,
     kSkinColorHighlight = 13,

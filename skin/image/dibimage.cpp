@@ -15,9 +15,9 @@ DibImage::DibImage(std::int32_t width, std::int32_t height, std::uint32_t bpp, s
     Create(width, height, bpp, type);
 }
 
-DibImage::DibImage(DibImage const& source, bool copyPixels, bool copyAlpha) : DibImage(source.mInfo.type)
+DibImage::DibImage(DibImage const& source, bool copyPixels, bool copySelection, bool copyAlpha) : DibImage(source.mInfo.type)
 {
-    Copy(source, copyPixels, copyAlpha);
+    Copy(source, copyPixels, copySelection, copyAlpha);
 }
 
 DibImage::~DibImage()
@@ -37,14 +37,17 @@ void DibImage::Destroy()
         // A ghost only forgets what it borrowed.
         mDib = nullptr;
         mAlpha = nullptr;
+        mSelection = nullptr;
         mInfo.pixels = nullptr;
         mInfo.ghost = nullptr;
         return;
     }
+    mLayers.clear();
     std::free(mDib);
     mDib = nullptr;
     mInfo.pixels = nullptr;
     AlphaDelete();
+    SelectionDelete();
 }
 
 std::uint8_t* DibImage::Create(std::int32_t width, std::int32_t height, std::uint32_t bpp, std::uint32_t type)
@@ -103,7 +106,7 @@ bool DibImage::IsInside(std::int32_t x, std::int32_t y) const
     return x >= 0 && y >= 0 && x < mHeader.width && y < mHeader.height;
 }
 
-void DibImage::Copy(DibImage const& source, bool copyPixels, bool copyAlpha)
+void DibImage::Copy(DibImage const& source, bool copyPixels, bool copySelection, bool copyAlpha)
 {
     if (&source == this) return;
     Destroy();
@@ -116,10 +119,12 @@ void DibImage::Copy(DibImage const& source, bool copyPixels, bool copyAlpha)
     mHeader = source.mHeader;
     if (copyPixels) std::memcpy(mDib, source.mDib, source.Size());
     else std::memcpy(Palette(), source.Palette(), source.PaletteSize());
+    std::size_t const plane = static_cast<std::size_t>(Width()) * Height();
     if (copyAlpha && source.mAlpha) {
         AlphaCreate();
-        if (mAlpha) std::memcpy(mAlpha, source.mAlpha, static_cast<std::size_t>(Width()) * Height());
+        if (mAlpha) std::memcpy(mAlpha, source.mAlpha, plane);
     }
+    if (copySelection && source.mSelection && SelectionCreate()) std::memcpy(mSelection, source.mSelection, plane);
 }
 
 void DibImage::Transfer(DibImage& from)
@@ -130,10 +135,24 @@ void DibImage::Transfer(DibImage& from)
     mHeader = from.mHeader;
     mInfo = from.mInfo;
     mAlpha = from.mAlpha;
+    mSelection = from.mSelection;
+    mLayers = std::move(from.mLayers);
+    for (auto& layer : mLayers) layer->mParent = this;
     from.mDib = nullptr;
     from.mAlpha = nullptr;
+    from.mSelection = nullptr;
+    from.mLayers.clear();
     from.mHeader = SkinBitmapInfoHeader();
     from.mInfo = Info();
+}
+
+void DibImage::ReplaceBy(DibImage& out)
+{
+    // The result was built beside this image; its layers are this image's, not the result's.
+    std::vector<std::unique_ptr<DibImage>> layers = std::move(mLayers);
+    mLayers.clear();
+    Transfer(out);
+    mLayers = std::move(layers);
 }
 
 void DibImage::Ghost(DibImage const& from)
@@ -143,6 +162,7 @@ void DibImage::Ghost(DibImage const& from)
     mHeader = from.mHeader;
     mInfo = from.mInfo;
     mAlpha = from.mAlpha;
+    mSelection = from.mSelection;
     mInfo.ghost = &from;
 }
 
@@ -351,6 +371,72 @@ void DibImage::AlphaMirror()
         std::uint8_t* row = mAlpha + y * w;
         for (std::size_t l = 0, r = w - 1; l < r; ++l, --r) std::swap(row[l], row[r]);
     }
+}
+
+// ---- selection
+
+bool DibImage::SelectionCreate()
+{
+    if (!mDib) return false;
+    SelectionDelete();
+    mSelection = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(Width()) * Height(), 1));
+    return mSelection != nullptr;
+}
+
+void DibImage::SelectionClear()
+{
+    if (mSelection) std::memset(mSelection, 0, static_cast<std::size_t>(Width()) * Height());
+}
+
+void DibImage::SelectionDelete()
+{
+    if (!mInfo.ghost) std::free(mSelection);
+    mSelection = nullptr;
+}
+
+void DibImage::SelectionSet(std::int32_t x, std::int32_t y, std::uint8_t level)
+{
+    if (mSelection && IsInside(x, y)) mSelection[static_cast<std::size_t>(y) * Width() + x] = level;
+}
+
+std::uint8_t DibImage::SelectionGet(std::int32_t x, std::int32_t y) const
+{
+    return mSelection && IsInside(x, y) ? mSelection[static_cast<std::size_t>(y) * Width() + x] : 0;
+}
+
+// ---- layers
+
+std::int32_t DibImage::LayerCount() const
+{
+    if (mInfo.ghost) return mInfo.ghost->LayerCount();
+    return static_cast<std::int32_t>(mLayers.size());
+}
+
+DibImage* DibImage::Layer(std::int32_t position) const
+{
+    if (mInfo.ghost) return mInfo.ghost->Layer(position);
+    if (position < 0 || position >= static_cast<std::int32_t>(mLayers.size())) return nullptr;
+    return mLayers[static_cast<std::size_t>(position)].get();
+}
+
+DibImage* DibImage::LayerCreate(std::int32_t position)
+{
+    if (mInfo.ghost) return nullptr;  // a ghost owns nothing
+    auto layer = std::make_unique<DibImage>(mInfo.type);
+    layer->mParent = this;
+    DibImage* const result = layer.get();
+    if (position < 0 || position >= static_cast<std::int32_t>(mLayers.size())) mLayers.push_back(std::move(layer));
+    else mLayers.insert(mLayers.begin() + position, std::move(layer));
+    return result;
+}
+
+bool DibImage::LayerDelete(std::int32_t position)
+{
+    if (mInfo.ghost || mLayers.empty()) return false;
+    if (position == -1) position = static_cast<std::int32_t>(mLayers.size()) - 1;
+    if (position < 0 || position >= static_cast<std::int32_t>(mLayers.size())) return false;
+    mLayers.erase(mLayers.begin() + position);
+    return true;
 }
 
 // ---- codecs: dispatch

@@ -1,7 +1,7 @@
 // DibImage: a device-independent bitmap (header, palette and pixel rows in one block, handed to
-// GDI as it is) with an optional 8-bit alpha channel and a transparent background colour; BMP and
-// TGA codecs, pixel and palette access, flip, mirror, crop and rotation. The drawing into a device
-// context is Windows-only (dibimage_draw_win.cpp).
+// GDI as it is) with an optional 8-bit alpha channel, an optional selection mask, owned layers and
+// a transparent background colour; BMP and TGA codecs, pixel and palette access, flip, mirror, crop
+// and rotation. The drawing into a device context is Windows-only (dibimage_draw_win.cpp).
 //
 // Rows run bottom-up (row 0 is the bottom line). Depths held: 1, 4, 8 (with a palette of 2, 16 or
 // 256 entries) and 24 (blue, green, red). Nothing throws: operations return false or null and
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum DibImageType : std::uint32_t { kDibUnknown = 0, kDibBmp = 1, kDibTga = 2 };
 
@@ -28,17 +29,19 @@ class DibImage {
 public:
     explicit DibImage(std::uint32_t type = kDibUnknown);
     DibImage(std::int32_t width, std::int32_t height, std::uint32_t bpp, std::uint32_t type);
-    DibImage(DibImage const& source, bool copyPixels = true, bool copyAlpha = true);
+    DibImage(DibImage const& source, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
     virtual ~DibImage();
     DibImage& operator=(DibImage const&) = delete;
 
     // The DIB block with zeroed palette and pixels, or null (see LastError()).
     std::uint8_t* Create(std::int32_t width, std::int32_t height, std::uint32_t bpp, std::uint32_t type);
+    // Frees the pixels, the alpha channel, the selection and every layer (a ghost frees nothing).
     void Destroy();
-    void Copy(DibImage const& source, bool copyPixels = true, bool copyAlpha = true);
-    // Takes everything of `from` and empties it.
+    // Pixels (or only the palette), selection and alpha as asked; layers are not copied.
+    void Copy(DibImage const& source, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
+    // Takes everything of `from`, layers included, and empties it.
     void Transfer(DibImage& from);
-    // Borrows from's buffers; a ghost frees nothing. `from` must outlive it.
+    // Borrows from's buffers and layers; a ghost frees nothing. `from` must outlive it.
     void Ghost(DibImage const& from);
     void CopyInfo(DibImage const& from);
 
@@ -82,6 +85,26 @@ public:
     void AlphaFlip();
     void AlphaMirror();
     std::uint8_t* AlphaBits() const { return mAlpha; }
+
+    // Selection: one byte per pixel (0 not selected, any other value the selection's strength),
+    // laid out like the alpha channel. Geometry operations carry it along with the pixels.
+    bool HasSelection() const { return mSelection != nullptr; }
+    bool SelectionCreate();
+    void SelectionClear();
+    void SelectionDelete();
+    void SelectionSet(std::int32_t x, std::int32_t y, std::uint8_t level);
+    std::uint8_t SelectionGet(std::int32_t x, std::int32_t y) const;
+    std::uint8_t* SelectionBits() const { return mSelection; }
+
+    // Layers: further images owned by this one (a layered picture keeps its parts together).
+    // LayerCreate inserts an empty image of this image's type at `position` (appends when the
+    // position is out of range) and returns it; the image owns it until LayerDelete or Destroy.
+    std::int32_t LayerCount() const;
+    DibImage* Layer(std::int32_t position) const;
+    DibImage* LayerCreate(std::int32_t position = -1);
+    // Deletes the layer at `position` (the last one for -1); false when there is none.
+    bool LayerDelete(std::int32_t position = -1);
+    DibImage const* Parent() const { return mParent; }
 
     // Transparency and drawing options
     void SetTransIndex(std::int32_t index) { mInfo.backgroundIndex = index; }
@@ -132,6 +155,11 @@ private:
     bool ReadRle(ImageFileHandler* h, bool rle4);
     void SetError(char const* text);
     void SetErrorOnce(char const* text);
+    // Replaces this image by `out` (a result built beside it), keeping this image's layers.
+    void ReplaceBy(DibImage& out);
+    // Copies this image's selection into `out` by a pixel mapping (target x, y -> source x, y).
+    template <class Map>
+    void MapSelection(DibImage& out, Map map) const;
 
     struct Info {
         std::uint32_t effWidth = 0;        // bytes per row, a multiple of 4
@@ -156,6 +184,21 @@ private:
     SkinBitmapInfoHeader mHeader;
     Info mInfo;
     std::uint8_t* mAlpha = nullptr;  // Width() * Height() bytes, row 0 at the bottom (owned unless a ghost)
+    std::uint8_t* mSelection = nullptr;  // like mAlpha
+    std::vector<std::unique_ptr<DibImage>> mLayers;  // empty in a ghost: it reads the source's
+    DibImage const* mParent = nullptr;  // the image a layer belongs to
 };
+
+template <class Map>
+void DibImage::MapSelection(DibImage& out, Map map) const
+{
+    if (!mSelection || !out.SelectionCreate()) return;
+    for (std::int32_t y = 0; y < out.Height(); ++y)
+        for (std::int32_t x = 0; x < out.Width(); ++x) {
+            std::int32_t sx = 0, sy = 0;
+            map(x, y, sx, sy);
+            out.SelectionSet(x, y, SelectionGet(sx, sy));
+        }
+}
 
 #endif

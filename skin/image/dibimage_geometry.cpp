@@ -16,6 +16,11 @@ bool DibImage::Flip()
         std::memcpy(Bits(bottom), tmp.data(), mInfo.effWidth);
     }
     AlphaFlip();
+    if (mSelection) {
+        std::size_t const w = static_cast<std::size_t>(Width());
+        for (std::int32_t top = 0, bottom = Height() - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(mSelection + top * w, mSelection + top * w + w, mSelection + bottom * w);
+    }
     return true;
 }
 
@@ -38,6 +43,10 @@ bool DibImage::Mirror()
         }
     }
     AlphaMirror();
+    if (mSelection) {
+        std::size_t const rowBytes = static_cast<std::size_t>(w);
+        for (std::int32_t y = 0; y < Height(); ++y) std::reverse(mSelection + y * rowBytes, mSelection + (y + 1) * rowBytes);
+    }
     return true;
 }
 
@@ -74,7 +83,9 @@ bool DibImage::Crop(std::int32_t left, std::int32_t top, std::int32_t right, std
     info.ghost = nullptr;
     info.lastValid = 0;
     out.mInfo = info;
-    (target ? *target : *this).Transfer(out);
+    MapSelection(out, [&](std::int32_t x, std::int32_t y, std::int32_t& sx, std::int32_t& sy) { sx = left + x, sy = firstRow + y; });
+    if (target) target->Transfer(out);
+    else ReplaceBy(out);
     return true;
 }
 
@@ -98,7 +109,8 @@ bool DibImage::Rotate180()
             if (mAlpha) out.AlphaSet(w - 1 - x, h - 1 - y, AlphaGet(x, y));
         }
     }
-    Transfer(out);
+    MapSelection(out, [&](std::int32_t x, std::int32_t y, std::int32_t& sx, std::int32_t& sy) { sx = w - 1 - x, sy = h - 1 - y; });
+    ReplaceBy(out);
     return true;
 }
 
@@ -147,6 +159,12 @@ bool DibImage::Rotate(float angle, DibImage* target)
         }
     }
     mInfo.progress = 100;
-    (target ? *target : *this).Transfer(out);
+    MapSelection(out, [&](std::int32_t X, std::int32_t Y, std::int32_t& sx, std::int32_t& sy) {
+        double const x = static_cast<double>(minX + X), y = static_cast<double>(minY + Y);
+        sx = static_cast<std::int32_t>(std::trunc(x * cosA + y * sinA - 0.5));
+        sy = static_cast<std::int32_t>(std::trunc(y * cosA - x * sinA - 0.5));
+    });
+    if (target) target->Transfer(out);
+    else ReplaceBy(out);
     return true;
 }

@@ -460,6 +460,95 @@ TEST(DibImage, GeometryMovesPixelsAndAlphaTogether)
     EXPECT_GE(quarter.Height(), 4);
 }
 
+TEST(DibImage, SelectionFollowsThePixelsThroughCopiesAndGeometry)
+{
+    // A 3 x 2 image whose selection byte at (x, y) is 10y + x + 1.
+    auto make = [] {
+        auto img = std::make_unique<DibImage>(3, 2, 8, kDibBmp);
+        EXPECT_TRUE(img->SelectionCreate());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) img->SelectionSet(x, y, static_cast<std::uint8_t>(10 * y + x + 1));
+        return img;
+    };
+    auto src = make();
+    EXPECT_EQ(src->SelectionGet(3, 0), 0);  // outside
+    DibImage with(*src, true, true, false), without(*src, true, false, true);
+    EXPECT_EQ(with.SelectionGet(2, 1), 13);
+    EXPECT_NE(with.SelectionBits(), src->SelectionBits());
+    EXPECT_FALSE(without.HasSelection());
+
+    auto flip = make();
+    flip->Flip();
+    EXPECT_EQ(flip->SelectionGet(2, 0), 13);
+    auto mirror = make();
+    mirror->Mirror();
+    EXPECT_EQ(mirror->SelectionGet(0, 1), 13);
+    auto rot = make();
+    rot->Rotate180();
+    EXPECT_EQ(rot->SelectionGet(0, 0), 13);
+    auto crop = make();
+    ASSERT_TRUE(crop->Crop(1, 0, 3, 1));  // the top row (y = 1), columns 1 and 2
+    EXPECT_EQ(crop->SelectionGet(0, 0), 12);
+    EXPECT_EQ(crop->SelectionGet(1, 0), 13);
+    auto turned = make();
+    ASSERT_TRUE(turned->Rotate(0));  // a 5 x 4 result; target (X, Y) samples (trunc(X - 0.5), trunc(Y - 0.5))
+    EXPECT_EQ(turned->SelectionGet(2, 2), 12);
+    EXPECT_EQ(turned->SelectionGet(4, 3), 0);  // sampled outside the source
+
+    src->SelectionClear();
+    EXPECT_EQ(src->SelectionGet(1, 1), 0);
+    src->SelectionDelete();
+    EXPECT_FALSE(src->HasSelection());
+    DibImage empty;
+    EXPECT_FALSE(empty.SelectionCreate());  // no pixels, no selection
+}
+
+TEST(DibImage, LayersAreOwnedKeptByInPlaceGeometryAndMovedByTransfer)
+{
+    DibImage img(4, 4, 24, kDibTga);
+    DibImage* a = img.LayerCreate();
+    DibImage* c = img.LayerCreate();
+    DibImage* b = img.LayerCreate(1);  // inserted between
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(img.LayerCount(), 3);
+    EXPECT_EQ(img.Layer(0), a);
+    EXPECT_EQ(img.Layer(1), b);
+    EXPECT_EQ(img.Layer(2), c);
+    EXPECT_EQ(img.Layer(3), nullptr);
+    EXPECT_EQ(b->Parent(), &img);
+    EXPECT_EQ(b->Type(), static_cast<std::uint32_t>(kDibTga));
+    ASSERT_TRUE(b->Create(2, 2, 8, kDibTga));
+
+    ASSERT_TRUE(img.Crop(0, 0, 2, 2));  // replaced in place: the layers stay
+    EXPECT_EQ(img.LayerCount(), 3);
+    EXPECT_EQ(img.Layer(1), b);
+
+    DibImage ghost;
+    ghost.Ghost(img);
+    EXPECT_EQ(ghost.LayerCount(), 3);
+    EXPECT_EQ(ghost.Layer(2), c);
+    EXPECT_EQ(ghost.LayerCreate(), nullptr);  // a ghost owns nothing
+    ghost.Destroy();
+    EXPECT_EQ(img.LayerCount(), 3);
+
+    DibImage copy(img);
+    EXPECT_EQ(copy.LayerCount(), 0);  // copies take pixels, not layers
+
+    DibImage moved;
+    moved.Transfer(img);
+    EXPECT_EQ(img.LayerCount(), 0);
+    ASSERT_EQ(moved.LayerCount(), 3);
+    EXPECT_EQ(moved.Layer(1)->Parent(), &moved);
+
+    EXPECT_TRUE(moved.LayerDelete(0));
+    EXPECT_EQ(moved.Layer(0), b);
+    EXPECT_TRUE(moved.LayerDelete());  // the last one
+    EXPECT_EQ(moved.LayerCount(), 1);
+    EXPECT_FALSE(moved.LayerDelete(5));
+    moved.Destroy();
+    EXPECT_EQ(moved.LayerCount(), 0);
+}
+
 TEST(MemoryFileHandler, ReadsWholeElementsAndGrowsOnWrite)
 {
     std::uint8_t const data[5] = {1, 2, 3, 4, 5};

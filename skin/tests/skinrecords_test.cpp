@@ -1,6 +1,7 @@
 // Record layouts: every class saved with its defaults has the 1.18 size of its type, and records
 // of older versions are consumed exactly, with the fields they lack left at their defaults.
 #include "skinrecords.h"
+#include "skinsyscolor.h"
 #include "support/skinfixtures.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,94 @@ TEST(SkinRecords, TooltipStyleSheetLengthIsCutToTheData)
     LoadBody(tip, w.bytes, 18);
     EXPECT_EQ(tip.mStyleSheet, "p{}");
     EXPECT_EQ(tip.mStyleSheet.c_str()[3], 0);
+}
+
+TEST(SkinRecords, WindowRecordsDefaultPartsTileTheirDesignWindow)
+{
+    // Nine parts of a 276 x 160 window, row by row, sharing their edges.
+    SkinFrameWndObject frame;
+    auto const& p = frame.mPartRects;
+    int area = 0;
+    for (std::size_t i = 0; i < 9; ++i) {
+        SkinRect const& r = p[i];
+        EXPECT_FALSE(r.IsEmpty()) << i;
+        area += r.Width() * r.Height();
+        if (i % 3 != 0) {
+            EXPECT_EQ(r.left, p[i - 1].right) << i;
+            EXPECT_EQ(r.top, p[i - 1].top) << i;
+        }
+        if (i >= 3) {
+            EXPECT_EQ(r.top, p[i - 3].bottom) << i;
+        }
+    }
+    EXPECT_EQ(area, 276 * 160);
+    EXPECT_EQ(p[0], (SkinRect{0, 0, 86, 30}));
+    EXPECT_EQ(p[4], (SkinRect{10, 30, 266, 148}));
+    EXPECT_EQ(p[8], (SkinRect{173, 148, 276, 160}));
+    SkinPopupMenuObject menu;
+    EXPECT_EQ(menu.mPartRects[5], p[5]);
+}
+
+namespace {
+
+// A text style as files store it: offset, colour, flags, shadow colour, shadow flag, format.
+void TextStyle(ByteWriter& w, std::uint32_t offset, std::uint32_t format)
+{
+    w.u32(offset).u8(1).u8(2).u8(3).u8(0xFF).u8(4).u8(5).u8(6).u8(1).u32(format);
+}
+
+void ExpectColour(std::uint8_t const (&bytes)[3], int sysColor, char const* what)
+{
+    SkinColor const c = SkinGetSysColor(sysColor);
+    EXPECT_EQ(SkinRgb(bytes[0], bytes[1], bytes[2]), c) << what;
+}
+
+}  // namespace
+
+TEST(SkinRecords, TextStylesOfFilesBefore19TakeTheSystemColours)
+{
+    for (int minor : {8, 9}) {
+        // A Static record: the control part at this version, then u32, the text style, a name.
+        Bytes const control = ControlBody(minor, 0);
+        ByteWriter w;
+        w.raw(control).u32(1);
+        TextStyle(w, 0x0101, 0x25);
+        w.text("", 51);
+        SkinStaticObject st;
+        EXPECT_EQ(LoadBody(st, w.bytes, minor), w.size());
+        EXPECT_EQ(st.mText.offset, 0x0101u) << minor;  // kept as stored
+        EXPECT_EQ(st.mText.format, 0x25u) << minor;
+        EXPECT_EQ(st.mText.shadow, 1u) << minor;
+        if (minor == 8) {
+            ExpectColour(st.mText.color, kSkinColorBtnText, "static text");
+            ExpectColour(st.mText.shadowColor, kSkinColorBtnShadow, "static shadow");
+        } else {
+            EXPECT_EQ(SkinRgb(st.mText.color[0], st.mText.color[1], st.mText.color[2]), SkinRgb(1, 2, 3));
+            EXPECT_EQ(SkinRgb(st.mText.shadowColor[0], st.mText.shadowColor[1], st.mText.shadowColor[2]), SkinRgb(4, 5, 6));
+        }
+    }
+
+    // A Button record at 1.8: the disabled state takes the grey text.
+    ByteWriter w;
+    w.raw(ControlBody(8, 0));
+    for (int state = 0; state < 6; ++state) {
+        w.zeros(88);
+        TextStyle(w, 0, 0x8004);
+        w.zeros(16);
+    }
+    w.text("", 50).u32(0).u32(0);
+    SkinButtonObject button;
+    EXPECT_EQ(LoadBody(button, w.bytes, 8), w.size());
+    ExpectColour(button.mStates[0].text.color, kSkinColorBtnText, "button normal");
+    ExpectColour(button.mStates[5].text.color, kSkinColorGrayText, "button disabled");
+
+    // A 1.8 file's saved records carry the rebuilt colours into the 1.18 layout.
+    SkinMemoryStream out;
+    ASSERT_TRUE(button.Save(out));
+    SkinButtonObject again;
+    SkinMemoryStream in;
+    in.Assign(out.Data(), out.Size());
+    SkinReadContext ctx{in, 18};
+    again.Load(ctx);
+    ExpectColour(again.mStates[5].text.color, kSkinColorGrayText, "saved disabled");
 }
