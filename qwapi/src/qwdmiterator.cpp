@@ -403,6 +403,7 @@ bool QWDMIterator::deleteDefinition(long index)
 
 void QWDMIterator::clearRegexState()
 {
+    mRegex.reset();
     mUsingRegex = false;
     mMatchedHeadword = true;
     mRegexOptions.clear();
@@ -415,13 +416,21 @@ void QWDMIterator::clearRegexState()
 
 void QWDMIterator::copyRegexState(QWDMIterator const& other)
 {
-    // The regular-expression search is not set up by this build of the iterator yet: a copy
-    // carries the options and the last match so that renderers can still show it.
-    mUsingRegex = false;
+    // The tokenizer and the prefix flag stay with this iterator: a new copy has neither.
     mMatchedHeadword = other.mMatchedHeadword;
-    mRegexOptions = other.mRegexOptions;
-    mRegexFlags = other.mRegexFlags;
     mMatchStart = other.mMatchStart;
     mMatchEnd = other.mMatchEnd;
-    mPattern = other.mPattern;
+    if (other.mUsingRegex && other.mRegex) {
+        mRegex = other.mRegex;
+        mUsingRegex = true;
+        mRegexOptions = other.mRegexOptions;
+        mRegexFlags = other.mRegexFlags;
+        mPattern = other.mPattern;
+    } else {
+        mRegex.reset();
+        mUsingRegex = false;
+        mRegexOptions.clear();
+        mRegexFlags = 0;
+        mPattern.clear();
+    }
 }

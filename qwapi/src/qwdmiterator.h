@@ -24,7 +24,10 @@
 #include "qwlanguage.h"
 #include "qwterm.h"
 
+#include <memory>
+
 class QWD;
+class QWRegex;
 class QWTokenizer;
 class QWStringPool;
 class QWRendererOptions;
@@ -132,6 +135,13 @@ private:
     void copyRegexState(QWDMIterator const& other);
     // Makes the node at it the leader.
     void moveToFront(QWListIterator<QWDIterator> it);
+    // Regular-expression search (qwdmiteratorregex.cpp): restricts every module to the headwords
+    // from the prefix up to the first key after it; runs the expression on a text folded as the
+    // options say, recording the match; whether a match in the term's text falls in the word
+    // the term is filed under.
+    void narrowToPrefix(qwstring const& prefix, QWLanguage search);
+    bool regexMatches(qwstring const& text);
+    bool matchStandsUnderHeadword(qwstring const& subject) const;
 
     // The per-module iterators read through their modules' block caches even when only asked,
     // so the read-only operations of the merged iterator need them writable.
@@ -147,6 +157,9 @@ private:
     bool mHasPrefix;
     qwstring mPattern;
     QWTokenizer* mTokenizer;  // not owned
+    // The compiled mPattern; set exactly while mUsingRegex. Immutable once compiled, so copies
+    // of the iterator share it instead of compiling the pattern again.
+    std::shared_ptr<QWRegex const> mRegex;
 };
 
 #endif
