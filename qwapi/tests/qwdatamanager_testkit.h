@@ -1,0 +1,191 @@
+// The facade tests' fixtures: small modules and conjugation files built in the test's temporary
+// folder, and a data manager that registered them.
+//
+// English-French, product 0: house (two definitions), household, house-proud, praise, realize,
+// organize, hover, an entry whose texts hold markup characters and stray style commands; French
+// side: parler, utiliser, maison. English-French, product 2: house call, hospital. German-
+// English: Haus. A product-10 (brand) module with the features its writer treats itself.
+// English and French conjugation files that know praise, realize, organize, parler, utiliser.
+#ifndef QWDATAMANAGER_TESTKIT_H
+#define QWDATAMANAGER_TESTKIT_H
+
+#include "assertion_recorder.h"
+#include "conjugation_builder_fixture.h"
+#include "module_builder_fixture.h"
+#include "qwdatamanager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace facade {
+
+// Parts of speech of the fixtures: (name, number | red 0x40 | green 0x80).
+inline void declarePartsOfSpeech(ModuleSource& source)
+{
+    source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>("n.", 2 | 0x40 | 0x80));
+    source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>("v.", 6 | 0x40 | 0x80));
+    source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>("adj.", 3 | 0x40 | 0x80));
+}
+
+inline void addEntry(ModuleSource& source, QWLanguage language, char const* text, char const* partOfSpeech,
+                     std::vector<char const*> const& definitions, char const* headword = "")
+{
+    QWTerm entry = makeEntry(language, text, partOfSpeech);
+    entry.mHeadword = headword;
+    for (char const* d : definitions) entry.mDefinitions.push_back(makeDefinition(d));
+    source.entries.push_back(entry);
+}
+
+// The text with every markup character the writers must escape, and stray style commands.
+char const* const kHostileText = "R&D <b> \"quoted\" 'single' \\SB bold { [ ] \\SNx";
+
+inline ModuleSource englishFrench(unsigned long product)
+{
+    ModuleSource source;
+    source.red = kQWEnglish;
+    source.green = kQWFrench;
+    source.product = product;
+    declarePartsOfSpeech(source);
+    if (product == 0) {
+        addEntry(source, kQWEnglish, "house", "n.", {"maison", "domicile"});
+        addEntry(source, kQWEnglish, "household", "n.", {"ménage"});
+        addEntry(source, kQWEnglish, "house-proud", "adj.", {"fier de sa maison"});
+        addEntry(source, kQWEnglish, "praise", "v.", {"louer"});
+        addEntry(source, kQWEnglish, "realize", "v.", {"réaliser"});
+        addEntry(source, kQWEnglish, "organize", "v.", {"organiser"});
+        addEntry(source, kQWEnglish, "hover", "v.", {"planer"});
+        addEntry(source, kQWEnglish, "rd", "n.", {kHostileText});
+        addEntry(source, kQWFrench, "parler", "v.", {"speak", "talk"});
+        addEntry(source, kQWFrench, "utiliser", "v.", {"use"});
+        addEntry(source, kQWFrench, "maison", "n.", {"house"});
+    } else {
+        addEntry(source, kQWEnglish, "house call", "n.", {"visite à domicile"});
+        addEntry(source, kQWEnglish, "hospital", "n.", {"hôpital"});
+    }
+    return source;
+}
+
+inline ModuleSource germanEnglish()
+{
+    ModuleSource source;
+    source.red = kQWEnglish;
+    source.green = kQWGerman;
+    source.product = 0;
+    declarePartsOfSpeech(source);
+    addEntry(source, kQWGerman, "Haus", "n.", {"house"});
+    addEntry(source, kQWEnglish, "house", "n.", {"Haus"});
+    return source;
+}
+
+// English conjugation file: regular verbs in -e (praise, realize, organize) and hover.
+char const* const kEnglishConjugation = R"(
+language en
+person 37 I
+person 38 you
+person 39 he
+person 40 we
+person 41 you
+person 42 they
+tense 73 infinitive
+tense 74 "past participle"
+tense 75 "present participle"
+tense 76 present
+class 1
+  property 5 regular
+  ending 74 37 d
+  ending 75 37 ing
+  ending 76 37 ""
+  ending 76 39 s
+class 2
+  ending 74 37 ed
+  ending 75 37 ing
+  ending 76 37 ""
+  ending 76 39 s
+verb 1 praise
+verb 1 promise
+verb 1 realize
+verb 1 organize
+verb 2 hover
+suffix 1 74 37 d
+suffix 1 75 37 ing
+suffix 1 76 39 s
+suffix 2 74 37 ed
+suffix 2 75 37 ing
+)";
+
+char const* const kFrenchConjugation = R"(
+language fr
+person 37 je
+person 38 tu
+person 39 il
+person 40 nous
+person 41 vous
+person 42 ils
+tense 73 infinitif
+tense 74 "participe passé"
+tense 75 "participe présent"
+tense 76 présent
+class 1
+  property 5 regular
+  ending 76 37 e
+  ending 76 38 es
+  ending 76 39 e
+  ending 76 40 ons
+  ending 76 41 ez
+  ending 76 42 ent
+verb 1 parler
+verb 1 parcourir
+verb 1 utiliser
+suffix 1 76 37 e
+suffix 1 76 38 es
+suffix 1 76 40 ons
+)";
+
+class FacadeTest : public ::testing::Test {
+protected:
+    FacadeTest() : mManager(QWDataManager::create()) {}
+
+    void SetUp() override
+    {
+        ASSERT_NE(mManager, nullptr);
+        mGeneral = mFiles.build(englishFrench(0), "english-french.qwd");
+        mClinical = mFiles.build(englishFrench(2), "english-french-clinical.qwd");
+        mGerman = mFiles.build(germanEnglish(), "german-english.qwd");
+    }
+
+    // Registers the English-French modules (and German-English when asked).
+    void registerModules(bool german = false)
+    {
+        ASSERT_EQ(mManager->addDictionaryModule(mGeneral), 0);
+        ASSERT_EQ(mManager->addDictionaryModule(mClinical), 0);
+        if (german) {
+            ASSERT_EQ(mManager->addDictionaryModule(mGerman), 0);
+        }
+    }
+
+    void registerConjugation()
+    {
+        std::string const english = conjugation::writeConjugationFixture("english.qwc", kEnglishConjugation);
+        std::string const french = conjugation::writeConjugationFixture("french.qwc", kFrenchConjugation);
+        ASSERT_TRUE(mManager->addStemmingModule(qwstring(english.c_str())));
+        ASSERT_TRUE(mManager->addStemmingModule(qwstring(french.c_str())));
+    }
+
+    ModuleFiles mFiles;
+    std::unique_ptr<QWDataManager> mManager;
+    qwstring mGeneral, mClinical, mGerman;
+};
+
+inline std::string utf8(qwstring const& s)
+{
+    qwstring copy(s);
+    copy.setEncoding(kQWSUTF8);
+    return std::string(copy.c_str(), static_cast<std::size_t>(copy.size()));
+}
+
+}  // namespace facade
+
+#endif
