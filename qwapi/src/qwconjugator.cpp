@@ -28,7 +28,7 @@ bool isPerson(unsigned long code) { return code >= kQWCFirstPerson && code <= kQ
 
 QWConjugator* QWConjugator::create() { return new (std::nothrow) QWConjugator(); }
 
-QWConjugator::QWConjugator() : mHeader(), mSegmentedFile(), mPath(), mVerbModels(), mSuffixModels(), mUnusedCount(0)
+QWConjugator::QWConjugator() : mHeader(), mSegmentedFile(), mPath(), mVerbModels(), mSuffixModels(), mNSuffixModelsRead(0), mUnusedCount(0)
 {
     resetHeader();
 }
@@ -128,6 +128,7 @@ void QWConjugator::close()
     mSegmentedFile.close();
     mVerbModels.reset();
     mSuffixModels.reset();
+    mNSuffixModelsRead = 0;
     mUnusedCount = 0;
 }
 
@@ -236,6 +237,7 @@ void QWConjugator::loadVerbModels()
 void QWConjugator::loadSuffixModels()
 {
     mSuffixModels.reset();
+    mNSuffixModelsRead = 0;
     unsigned long const count = mHeader.mNSuffixModels;
     if (count == 0) return;
     mSuffixModels.reset(new (std::nothrow) QWSuffixModel[count]);
@@ -252,6 +254,7 @@ void QWConjugator::loadSuffixModels()
         QW_CHECK(mSuffixModels[suffixIndex].mClassID > 0);
         QW_CHECK(mSuffixModels[suffixIndex].mTense >= kQWCFirstTense);
         QW_CHECK(mSuffixModels[suffixIndex].mPerson >= kQWC1p && mSuffixModels[suffixIndex].mPerson <= kQWC7p);
+        mNSuffixModelsRead = suffixIndex + 1;
     }
 }
 

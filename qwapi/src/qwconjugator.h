@@ -208,6 +208,61 @@ private:
     void conjugateItalian(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
     void conjugatePortuguese(QWVerb const& verb, int tense, int person, QWList<qwstring>& out);
 
+    // ---- What the Romance rules share (qwconjugatorromance.cpp) ----
+
+    // Changes a stem (and, in German, the ending) for one stem-change type.
+    typedef void (QWConjugator::*StemChanger)(qwstring& ending, int type, int tense, int person, qwstring& stem);
+    // What sets one Romance language's rules apart.
+    struct RomanceRules {
+        int lastNonFinite = 79;                       // non-finite tenses are 74..this
+        int (*auxiliaryTense)(int tense) = nullptr;    // a compound tense's auxiliary tense, or 0
+        unsigned long (*auxiliaryClass)(QWVerb const& verb) = nullptr;
+        StemChanger changer = nullptr;
+        bool everyType = true;     // every class property 16 acts, not only the first
+        bool sections = false;     // verbs may spell persons out in "<Np>...</Np>" sections
+        bool genderNotes = false;  // compound forms of essere verbs note the feminine
+    };
+
+    // The class of the verb, or an empty class when the file lacks it (reported).
+    QWVerbModel const& classOf(QWVerb const& verb) const;
+    QWVerbModel const& classByID(unsigned long classID) const;
+    // The raw variant text getFormList splits; false when neither verb nor class holds the tense
+    // and person.
+    bool getFormText(int tense, int person, QWVerb const& verb, qwstring& text);
+    // The display infinitive less the class's infinitive ending (property 27).
+    void romanceStem(QWVerb const& verb, QWVerbModel const& model, qwstring& stem);
+    // The verb's own forms for tense (74 falling back to 75); false when it has none.
+    static bool getOwnForms(QWVerb const& verb, int tense, QWList<qwstring>& out);
+    // Adds, once each, the stem changed for each ending followed by that ending.
+    void buildStemForms(QWVerb const& verb, QWVerbModel const& model, int tense, int person,
+                        QWList<qwstring> const& endings, StemChanger changer, bool everyType, QWList<qwstring>& out);
+    void conjugateRomance(QWVerb const& verb, int tense, int person, RomanceRules const& rules, QWList<qwstring>& out);
+    // Italian per-person sections: true with the person's whole forms added to forms; otherwise
+    // false with the endings to build forms from.
+    bool sectionForms(QWVerb const& verb, int tense, int person, QWList<qwstring>& forms, QWList<qwstring>& endings);
+    void changeStemFrench(qwstring& ending, int type, int tense, int person, qwstring& stem);
+
+    // ---- German and English helpers (qwconjugatorgerman.cpp, qwconjugatorenglish.cpp) ----
+    // The verb proper (after its last separable-prefix mark) less the class ending named by
+    // endingKey.
+    void germanStemLessEnding(QWVerb const& verb, unsigned long endingKey, qwstring& stem);
+    // The auxiliary verb's first form for tense and person; empty (reported) when the file lacks
+    // the auxiliary.
+    void germanAuxiliary(char const* infinitive, int tense, int person, qwstring& out);
+    void englishPastForms(QWVerb const& verb, int person, qwstring const& infinitive, QWList<qwstring>& out);
+    void englishIngForms(QWVerb const& verb, qwstring const& infinitive, QWList<qwstring>& out);
+
+    // ---- Typed-form helpers (qwconjugatorstems.cpp) ----
+    // Adds a verb stem (root infinitive, tense, person) to out for every form of verb in tense
+    // and person that equals stem.mForm (case and accents aside); true when one did.
+    bool matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
+                    QWList<QWStem>& out);
+
+    // ---- Display helpers (qwconjugatordisplay.cpp) ----
+    // The n-th zero-terminated name of a name segment; empty (reported) past its end.
+    void readNthName(unsigned long segment, unsigned long n, qwstring& out);
+    void appendDetailLine(int tense, qwstring const& forms, qwstring& out);
+
     // ---- Stem changes (qwconjugatorstemchanges.cpp) ----
     void changeStemSpanish(qwstring& ending, int type, int tense, int person, qwstring& stem);
     void changeStemGerman(qwstring& ending, int type, int tense, int person, qwstring& stem);
@@ -263,6 +318,9 @@ private:
     std::unique_ptr<QWVerbModel[]> mVerbModels;
     // mHeader.mNSuffixModels elements in file order; null when closed.
     std::unique_ptr<QWSuffixModel[]> mSuffixModels;
+    // The suffix models actually read (segment 7 may end before the header's count); the search
+    // looks at these only, since the rest are not in sorted order.
+    unsigned long mNSuffixModelsRead;
     unsigned long mUnusedCount;  // kept at 0
 };
 

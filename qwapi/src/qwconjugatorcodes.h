@@ -47,6 +47,37 @@ enum {
     kQWCLastPerson = 43
 };
 
+// The last tense of each language with conjugation rules.
+enum {
+    kQWCENLastTense = 87,
+    kQWCFRLastTense = 94,
+    kQWCSPLastTense = 98,
+    kQWCGELastTense = 89,
+    kQWCITLastTense = 95,
+    kQWCPOLastTense = 98
+};
+
+// Property keys the conjugation rules read (verb or class, as noted).
+enum {
+    kQWCAspirateHProperty = 18,     // verb, French: an initial h does not elide
+    kQWCReflexiveProperty = 24,     // verb, French: reflexive
+    kQWCInfinitiveEndingProperty = 27,  // class: the ending cut off the infinitive to give the stem
+    kQWCThirdPersonOnlyProperty = 29,   // verb: only the third person singular
+    kQWCGermanSeinProperty = 30,    // verb, German: auxiliary sein
+    kQWCGermanSeinHabenProperty = 31,
+    kQWCItalianEssereProperty = 32, // verb, Italian: auxiliary essere (with gender notes)
+    kQWCItalianAvereEssereProperty = 33,
+    kQWCFrenchEtreProperty = 34,    // verb, French: auxiliary être
+    kQWCFrenchEtreAvoirProperty = 35,
+    kQWCGermanPrefixProperty = 46,  // verb: separable prefix
+    kQWCGermanTrailingWordProperty = 47,
+    kQWCGermanPastStemProperty = 48,
+    kQWCGermanSubjunctiveEndingProperty = 49,  // class: ending cut off for tense 82
+    kQWCGermanSubjunctiveStemProperty = 50,
+    kQWCGermanPastSubjunctiveProperty = 51,    // class switches for tense 83
+    kQWCGermanOwnSubjunctiveProperty = 52
+};
+
 // Class property 16: a stem-change type stored as one character (its code point minus 2).
 enum { kQWCStemChangeProperty = 16 };
 

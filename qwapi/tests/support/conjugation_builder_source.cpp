@@ -88,6 +88,7 @@ public:
         if (name == "class") return count(f, 2, error) && startClass(f[1], error);
         if (name == "verb") return count(f, 3, error) && startVerb(f[1], f[2], error);
         if (name == "property") return count(f, 3, error) && property(f[1], f[2], error);
+        if (name == "change") return count(f, 2, error) && change(f[1], error);
         if (name == "ending") return ending(f, error);
         if (name == "form") return count(f, 3, error) && form(f[1], f[2], error);
         if (name == "stemming") return count(f, 7, error) && stemming(f, error);
@@ -188,6 +189,27 @@ private:
         }
         error = "\"property\" outside a class or verb";
         return false;
+    }
+
+    // A stem-change type: class property 16 holding the character whose code point is the type
+    // plus 2, written in UTF-8.
+    bool change(std::string const& type, std::string& error)
+    {
+        unsigned t;
+        if (!number(type, t, error)) return false;
+        if (mBlock != kClass || t < 1 || t > 0x7FD) {
+            error = "\"change\" takes a type 1..2045 inside a class";
+            return false;
+        }
+        unsigned const c = t + 2;
+        std::string value;
+        if (c < 0x80) {
+            value += static_cast<char>(c);
+        } else {
+            value += static_cast<char>(0xC0 | (c >> 6));
+            value += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return property("16", value, error);
     }
 
     bool ending(std::vector<std::string> const& f, std::string& error)

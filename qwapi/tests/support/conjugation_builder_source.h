@@ -10,6 +10,7 @@
 //   person <37..43> <name>      tense <73..> <name>          (names in code order, no gaps)
 //   class <id>                  starts a verb class; then, for that class:
 //     property <1..72> <value>
+//     change <type>                           (a stem-change type: property 16, type + 2 as a character)
 //     ending <tense> [<person> <ending>]      (the endings of one tense gather in one item)
 //   verb <class id> <infinitive> starts a verb; then, for that verb:
 //     property <1..72> <value>

@@ -1,0 +1,355 @@
+// Stems and infinitives for a typed word form. getStemsForForm strips endings with the stemming
+// models (any word class: plurals, feminines); getInfinitivesForForm leads a verb form back to its
+// infinitives: irregular forms from the stem segment first, then candidate verbs guessed from the
+// word's first letters (with the spellings their stems take in conjugation: pued- for pod-),
+// conjugated for the suffix models that the form's endings select.
+//
+// The candidate search is bounded: at most 100 verbs are conjugated per form, and once one matched
+// the search ends after the eighth. The stemmer and the conjugation dialog's verb list rely on
+// those limits and on addUniqueStem's identity (form, root and label) for their results.
+#include "qwconjugator.h"
+
+#include "qwassert.h"
+#include "qwcharacters.h"
+#include "qwutilities.h"
+
+namespace {
+
+int const kMaxCandidateVerbs = 100;
+int const kVerbsAfterMatch = 8;
+
+bool sameForm(qwstring const& a, qwstring const& b) { return a.compare(b, true, true, kQWNoLanguage) == 0; }
+
+unsigned long charAt(qwstring const& s, int at) { return at >= 0 && at < s.length() ? s[at] : 0; }
+
+// word with n letters from start replaced by text, clamped to the letters the word has.
+qwstring replaced(qwstring const& word, int start, int n, char const* text)
+{
+    qwstring s = word;
+    if (start > s.length()) start = s.length();
+    if (start + n > s.length()) n = s.length() - start;
+    s.replace(start, n, text);
+    return s;
+}
+
+qwstring removed(qwstring const& word, int at) { return replaced(word, at, 1, ""); }
+
+// How many characters a and b share from their starts.
+int sharedStart(qwstring const& a, qwstring const& b, bool lower, bool base)
+{
+    int n = 0;
+    qwstring_iterator i = a.begin();
+    qwstring_iterator j = b.begin();
+    for (; !i.isAtEnd() && !j.isAtEnd(); ++i, ++j, ++n) {
+        unsigned long x = *i;
+        unsigned long y = *j;
+        if (base) {
+            x = qw_base(x);
+            y = qw_base(y);
+        }
+        if (lower) {
+            x = qw_tolower(x);
+            y = qw_tolower(y);
+        }
+        if (x != y) break;
+    }
+    return n;
+}
+
+}  // namespace
+
+void QWConjugator::addUniqueStem(QWStem const& stem, QWList<QWStem>& out)
+{
+    for (QWList<QWStem>::const_iterator it = out.begin(); !it.isAtEnd(); ++it) {
+        if (it->mForm == stem.mForm && it->mRoot == stem.mRoot && it->mLabel == stem.mLabel) return;
+    }
+    out.push_back(stem);
+}
+
+// ---- Searches of the sorted tables ----
+
+bool QWConjugator::getStemmingModels(qwstring const& key, QWList<QWStemmingModel>& out)
+{
+    out.clear();
+    QWStemmingModel model;
+    auto compare = [this, &key, &model](unsigned long offset) {
+        readStemmingModel(offset, model);
+        return key.compare(model.mForm, true, true, kQWNoLanguage);
+    };
+    unsigned long firstOfRun;
+    unsigned long hit;
+    unsigned long insertion;
+    if (!searchSortedSegment(kQWCStemmingModelSegment, compare, firstOfRun, hit, insertion)) return false;
+    unsigned long const size = segmentSize(kQWCStemmingModelSegment);
+    for (unsigned long pos = firstOfRun; pos < size; pos = nextRecordStart(kQWCStemmingModelSegment, pos, size)) {
+        if (compare(pos) != 0) break;
+        out.insert(model);
+    }
+    return true;
+}
+
+bool QWConjugator::getStemsForKey(qwstring const& key, QWList<QWStem>& out)
+{
+    QWStem stem;
+    stem.mLabel = "v.";
+    stem.mPartOfSpeech = 6;
+    auto compare = [this, &key, &stem](unsigned long offset) {
+        readStem(offset, stem);
+        return key.compare(stem.mForm, true, true, kQWNoLanguage);
+    };
+    unsigned long firstOfRun;
+    unsigned long hit;
+    unsigned long insertion;
+    if (!searchSortedSegment(kQWCStemSegment, compare, firstOfRun, hit, insertion)) return false;
+    unsigned long const size = segmentSize(kQWCStemSegment);
+    for (unsigned long pos = firstOfRun; pos < size; pos = nextRecordStart(kQWCStemSegment, pos, size)) {
+        if (compare(pos) != 0) break;
+        addUniqueStem(stem, out);
+    }
+    return true;
+}
+
+bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
+{
+    out.clear();
+    QWSuffixModel const* models = mSuffixModels.get();
+    if (!models) return false;
+    // Signed bounds over the models actually read: an empty table, or a key before the first
+    // model, must end the search instead of wrapping.
+    long lo = 0;
+    long hi = static_cast<long>(mNSuffixModelsRead) - 1;
+    while (lo <= hi) {
+        long const mid = lo + (hi - lo) / 2;
+        int const r = key.compare(models[mid].mSuffix, true, true, kQWNoLanguage);
+        if (r < 0) {
+            hi = mid - 1;
+        } else if (r > 0) {
+            lo = mid + 1;
+        } else {
+            out.push_back(models[mid]);
+            for (long i = mid - 1; i >= 0 && sameForm(key, models[i].mSuffix); --i) out.push_back(models[i]);
+            for (long i = mid + 1; i < static_cast<long>(mNSuffixModelsRead) && sameForm(key, models[i].mSuffix);
+                 ++i)
+                out.push_back(models[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Stems through the stemming models ----
+
+void QWConjugator::getStemsForForm(qwstring const& form, QWList<QWStem>& out)
+{
+    QWStem stem;
+    stem.mType = kQWStemmingStemType;
+    stem.mForm = form;
+    normalizeVerbKey(stem.mForm, false, false);
+
+    // R is the reversed word, shortened letter by letter into a reversed ending with a hyphen;
+    // the letters taken off go to P, the part of the word in front of the ending.
+    qwstring r = stem.mForm;
+    QWUtilities::reverse(r);
+    qwstring p;
+    QWList<QWStemmingModel> models;
+    while (r.length() > 1) {
+        getStemmingModels(r, models);
+        for (QWList<QWStemmingModel>::const_iterator m = models.begin(); !m.isAtEnd(); ++m) {
+            if (m->mRoot.empty())
+                stem.mRoot = p;
+            else if (m->mRoot[0] == '-')
+                stem.mRoot = p + m->mRoot.substr(1);
+            else
+                stem.mRoot = m->mRoot;
+            stem.mFormType = m->mFormType;
+            stem.mGender = m->mGender;
+            stem.mLabel = m->mLabel;
+            stem.mPartOfSpeech = m->mPartOfSpeech;
+            addUniqueStem(stem, out);
+        }
+        if (r.length() > 0 && r[r.length() - 1] == '-') {
+            r.erase(r.length() - 1, 1);
+            p += r[r.length() - 1];
+            r.erase(r.length() - 1, 1);
+        }
+        r += static_cast<unsigned long>('-');
+    }
+}
+
+// ---- Candidate verbs ----
+
+void QWConjugator::getCandidateStems(qwstring const& word, QWList<qwstring>& out)
+{
+    out.clear();
+    out.push_back(word);
+    int p = -1;
+    for (int at = 0; at < 2 && at < word.length(); ++at) {
+        if (qw_isvowel(word[at])) p = at;
+    }
+    if (p < 0) return;
+    unsigned long const v = word[p];
+    unsigned long const prev = charAt(word, p - 1);
+    unsigned long const next = charAt(word, p + 1);
+    // Replacing letters from p - 1 needs a letter there.
+    auto before = [p]() { return QW_CHECK(p > 0); };
+
+    switch (getLanguage()) {
+    case kQWFrench:
+        if (qw_tolower(v) == 'i') {
+            qwstring s = replaced(word, p, 1, v == 'i' ? "y" : "Y");
+            normalizeVerbKey(s, true, true);
+            out.add(s);
+        }
+        break;
+    case kQWSpanish:
+        if (v == 'e' && prev == 'u') {
+            if (before()) {
+                out.add(replaced(word, p - 1, 2, "o"));
+                out.add(replaced(word, p - 1, 2, "u"));
+            }
+        } else if (v == 'e' && prev == 'i') {
+            if (before()) out.add(removed(word, p - 1));
+        } else if (v == 'i') {
+            out.add(replaced(word, p, 1, "e"));
+            if (next == 'e') out.add(removed(word, p));
+        } else if (v == 'u') {
+            out.add(replaced(word, p, 1, "o"));
+            if (next == 'e') {
+                out.add(replaced(word, p, 2, "o"));
+                out.add(replaced(word, p, 2, "u"));
+                if (prev == 'h' && before()) out.add(replaced(word, p - 1, 3, "o"));
+            }
+        }
+        break;
+    case kQWGerman:
+        if (v == 'i') {
+            out.add(replaced(word, p, 1, "e"));
+            if (prev == 'b') {
+                if (next != 'e') break;
+                if (charAt(word, p + 2) == 'r' && before()) out.add(replaced(word, p - 1, 4, "bar"));
+                out.add(removed(word, p));
+            } else if (next == 'e') {
+                out.add(removed(word, p));
+            }
+        } else if (v == 'e' && prev == 'i') {
+            if (before()) out.add(removed(word, p - 1));
+        }
+        break;
+    case kQWItalian:
+        if (v == 'e') {
+            out.add(replaced(word, p, 1, "u"));
+            if (prev == 'i' && before()) out.add(removed(word, p - 1));
+        } else if (v == 'i' && next == 'e') {
+            out.add(removed(word, p));
+        }
+        break;
+    case kQWPortuguese:
+        if (v == 'i') out.add(replaced(word, p, 1, "e"));
+        else if (v == 'o') out.add(replaced(word, p, 1, "u"));
+        else if (v == 'u') out.add(replaced(word, p, 1, "o"));
+        break;
+    default: break;
+    }
+}
+
+int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* context)
+{
+    int ma = 0;
+    int mb = 0;
+    if (QW_CHECK(context != 0)) {
+        CandidateContext const& c = *static_cast<CandidateContext const*>(context);
+        for (QWList<qwstring>::const_iterator r = c.mCandidates.begin(); !r.isAtEnd(); ++r) {
+            int const sa = sharedStart(a, *r, c.mLower, c.mBase);
+            int const sb = sharedStart(b, *r, c.mLower, c.mBase);
+            if (sa > ma) ma = sa;
+            if (sb > mb) mb = sb;
+        }
+    }
+    if (ma < mb) return 1;
+    if (mb < ma) return -1;
+    if (a == b) return 0;
+    return a < b ? -1 : 1;
+}
+
+// ---- Infinitives of a verb form ----
+
+bool QWConjugator::matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
+                              QWList<QWStem>& out)
+{
+    QWList<qwstring> forms;
+    getConjugation(verb, tense, person, forms);
+    bool matched = false;
+    for (QWList<qwstring>::const_iterator f = forms.begin(); !f.isAtEnd(); ++f) {
+        if (!sameForm(stem.mForm, *f)) continue;
+        matched = true;
+        stem.mRoot = infinitive;
+        stem.mTense = tense;
+        stem.mPerson = person;
+        addUniqueStem(stem, out);
+    }
+    return matched;
+}
+
+void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& out, int mode)
+{
+    qwstring f = form;
+    normalizeVerbKey(f, true, true);
+    if (f.empty()) return;
+    // Irregular forms listed in the stem segment come first.
+    getStemsForKey(f, out);
+    if (f.length() == 1) return;
+
+    CandidateContext context;
+    context.mLower = true;
+    context.mBase = true;
+    getCandidateStems(f, context.mCandidates);
+    QWList<qwstring> verbs;
+    for (QWList<qwstring>::const_iterator c = context.mCandidates.begin(); !c.isAtEnd(); ++c)
+        getVerbsByPrefix(c->substr(0, 2), verbs, false, 0);
+    verbs.mergeSort(compareByMatch, &context);
+
+    // The suffix models of the empty ending, then of ever longer endings of the form.
+    QWList<QWSuffixModel> suffixes;
+    QWList<QWSuffixModel> found;
+    getSuffixModels(qwstring(), found);
+    for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
+    for (int k = 1; k <= f.length(); ++k) {
+        qwstring key = f.substr(f.length() - k);
+        QWUtilities::reverse(key);
+        getSuffixModels(key, found);
+        for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
+    }
+
+    QWStem stem;
+    stem.mType = kQWVerbStemType;
+    stem.mForm = f;
+    stem.mLabel = "v.";
+    stem.mPartOfSpeech = 6;
+    stem.mFormType = kQWCStemmingFirstForm;
+    stem.mGender = 13;
+
+    QWLanguage const language = getLanguage();
+    int tried = 0;
+    int matches = 0;
+    QWVerb verb;
+    unsigned long offset = 0;
+    for (QWList<qwstring>::const_iterator v = verbs.begin(); !v.isAtEnd() && tried < kMaxCandidateVerbs; ++v) {
+        ++tried;
+        findVerb(*v, offset, verb);
+        bool nextVerb = false;
+        for (int t = 74; isNonFiniteTense(t, language) && !nextVerb; ++t) {
+            if (!matchForms(verb, t, kQWC1p, *v, stem, out)) continue;
+            ++matches;
+            if (mode == 0) return;
+            if (mode == 1) nextVerb = true;
+        }
+        for (QWList<QWSuffixModel>::const_iterator m = suffixes.begin(); !m.isAtEnd() && !nextVerb; ++m) {
+            if (matches > 0 && tried > kVerbsAfterMatch) return;
+            if (m->mClassID != verb.getClassID()) continue;
+            if (!matchForms(verb, m->mTense, m->mPerson, *v, stem, out)) continue;
+            ++matches;
+            if (mode == 0) return;
+            if (mode == 1) nextVerb = true;
+        }
+    }
+}
