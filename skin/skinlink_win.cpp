@@ -7,32 +7,20 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skindraw.h"
+#include "win/skinpartcache.h"
 
 #include <memory>
-
-struct SkinWindowObject::PartCache {
-    struct Entry {
-        int width = 0, height = 0;
-        std::uint32_t value = 0;
-        HRGN region = nullptr;
-        std::unique_ptr<DibImage> image;
-    };
-    Entry entries[18];
-    ~PartCache()
-    {
-        for (Entry& e : entries)
-            if (e.region) DeleteObject(e.region);
-    }
-};
 
 void SkinLinkControlFont(SkinControlObject& record)
 {
     record.mFontHandle = CreateSkinFont(record.mFont);
+    skingdi::NoteCreated(record.mFontHandle);
 }
 
 void SkinFreeControlFont(SkinControlObject& record)
 {
     if (record.mFontHandle) DeleteObject(static_cast<HFONT>(record.mFontHandle));
+    skingdi::NoteGone(record.mFontHandle);
     record.mFontHandle = nullptr;
 }
 
@@ -54,11 +42,8 @@ void SkinLinkWindowParts(SkinWindowObject& record)
         entry.width = cut->Width();
         entry.height = cut->Height();
         if (regions) {
-            HBITMAP bitmap = cut->MakeBitmap(nullptr);
-            if (bitmap) {
-                entry.region = SkinRegionFromBitmap(bitmap, key);
-                DeleteObject(bitmap);
-            }
+            skingdi::Bitmap bitmap(cut->MakeBitmap(nullptr));
+            if (bitmap) entry.region.Reset(SkinRegionFromBitmap(bitmap.Get(), key));
         }
         entry.image = std::move(cut);
     }

@@ -2,6 +2,8 @@
 // a transparent colour and alpha.
 #include "dibimage.h"
 
+#include "../win/skingdi.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -26,19 +28,15 @@ class ClipKeeper {
 public:
     explicit ClipKeeper(HDC dc) : mDC(dc), mSaved(CreateRectRgn(0, 0, 0, 0))
     {
-        mHad = GetClipRgn(dc, mSaved) == 1;
+        mHad = GetClipRgn(dc, mSaved.Get()) == 1;
     }
-    ~ClipKeeper()
-    {
-        SelectClipRgn(mDC, mHad ? mSaved : nullptr);
-        DeleteObject(mSaved);
-    }
+    ~ClipKeeper() { SelectClipRgn(mDC, mHad ? mSaved.Get() : nullptr); }
     ClipKeeper(ClipKeeper const&) = delete;
     ClipKeeper& operator=(ClipKeeper const&) = delete;
 
 private:
     HDC mDC;
-    HRGN mSaved;
+    skingdi::Region mSaved;
     bool mHad = false;
 };
 
@@ -49,13 +47,11 @@ HBITMAP DibImage::MakeBitmap(HDC dc) const
     if (!mDib) return nullptr;
     auto const* bi = reinterpret_cast<BITMAPINFO const*>(mDib);
     if (dc) return CreateDIBitmap(dc, &bi->bmiHeader, CBM_INIT, mInfo.pixels, bi, DIB_RGB_COLORS);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    skingdi::ScreenDC screen;
+    skingdi::DC mem = skingdi::DC::Compatible(screen.Get());
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(mem, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(mem.Get(), bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) std::memcpy(bits, mInfo.pixels, mHeader.sizeImage);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return bitmap;
 }
 
@@ -99,25 +95,25 @@ bool DibImage::DrawTransparent(HDC dc, int x, int y, int width, int height) cons
     if (mInfo.backgroundIndex < 0) return Stretch(dc, x, y, width, height);
     RECT const target{x, y, x + width, y + height};
     if (!RectVisible(dc, &target)) return true;
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP colour = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ oldColour = SelectObject(mem, colour);
-    Stretch(mem, 0, 0, width, height);
-    HDC maskDC = CreateCompatibleDC(dc);
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    skingdi::DC mem = skingdi::DC::Compatible(dc);
+    skingdi::Bitmap colour(CreateCompatibleBitmap(dc, width, height));
+    skingdi::DC maskDC = skingdi::DC::Compatible(dc);
+    skingdi::Bitmap mask(CreateBitmap(width, height, 1, 1, nullptr));
+    if (!mem || !colour || !maskDC || !mask) return false;
+    skingdi::Select selectColour(mem.Get(), colour.Get());
+    skingdi::Select selectMask(maskDC.Get(), mask.Get());
+    Stretch(mem.Get(), 0, 0, width, height);
     SkinRgbQuad const key = mHeader.clrUsed ? GetPaletteColor(static_cast<std::uint32_t>(mInfo.backgroundIndex)) : mInfo.backgroundColor;
-    SetBkColor(mem, RGB(key.red, key.green, key.blue));
-    BitBlt(maskDC, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-    StretchBlt(dc, x, y, width, height, mem, 0, 0, width, height, SRCINVERT);
-    StretchBlt(dc, x, y, width, height, maskDC, 0, 0, width, height, SRCAND);
-    StretchBlt(dc, x, y, width, height, mem, 0, 0, width, height, SRCINVERT);
-    SelectObject(maskDC, oldMask);
-    DeleteObject(mask);
-    DeleteDC(maskDC);
-    SelectObject(mem, oldColour);
-    DeleteObject(colour);
-    DeleteDC(mem);
+    SetBkColor(mem.Get(), RGB(key.red, key.green, key.blue));
+    BitBlt(maskDC.Get(), 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+    // White mask bits keep the target (its background colour white), black ones clear it.
+    COLORREF const oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    COLORREF const oldText = SetTextColor(dc, RGB(0, 0, 0));
+    StretchBlt(dc, x, y, width, height, mem.Get(), 0, 0, width, height, SRCINVERT);
+    StretchBlt(dc, x, y, width, height, maskDC.Get(), 0, 0, width, height, SRCAND);
+    StretchBlt(dc, x, y, width, height, mem.Get(), 0, 0, width, height, SRCINVERT);
+    SetBkColor(dc, oldBk);
+    SetTextColor(dc, oldText);
     return true;
 }
 
@@ -129,9 +125,8 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
     if (width == 0 || height == 0) return false;
     ClipKeeper keep(dc);
     if (clip) {
-        HRGN r = CreateRectRgnIndirect(clip);
-        ExtSelectClipRgn(dc, r, RGN_AND);
-        DeleteObject(r);
+        skingdi::Region r(CreateRectRgnIndirect(clip));
+        ExtSelectClipRgn(dc, r.Get(), RGN_AND);
     }
     RECT box{};
     if (GetClipBox(dc, &box) == ERROR) return false;
@@ -168,16 +163,12 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
         return true;
     }
     // Blend into a copy of what the context already shows.
-    HDC mem = CreateCompatibleDC(dc);
+    skingdi::DC mem = skingdi::DC::Compatible(dc);
     void* bitsPtr = nullptr;
-    HBITMAP section = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bitsPtr, nullptr, 0);
-    if (!section || !bitsPtr) {
-        if (section) DeleteObject(section);
-        DeleteDC(mem);
-        return false;
-    }
-    HGDIOBJ old = SelectObject(mem, section);
-    BitBlt(mem, 0, 0, vw, vh, dc, vis.left, vis.top, SRCCOPY);
+    skingdi::Bitmap section(CreateDIBSection(mem.Get(), &bi, DIB_RGB_COLORS, &bitsPtr, nullptr, 0));
+    if (!mem || !section || !bitsPtr) return false;
+    skingdi::Select selectSection(mem.Get(), section.Get());
+    BitBlt(mem.Get(), 0, 0, vw, vh, dc, vis.left, vis.top, SRCCOPY);
     GdiFlush();
     auto* bits = static_cast<std::uint8_t*>(bitsPtr);
     SkinRgbQuad const key = mHeader.clrUsed && mInfo.backgroundIndex >= 0
@@ -213,10 +204,7 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
             }
         }
     }
-    BitBlt(dc, vis.left, vis.top, vw, vh, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(section);
-    DeleteDC(mem);
+    BitBlt(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
     return true;
 }
 

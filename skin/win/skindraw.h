@@ -1,10 +1,12 @@
-// Drawing helpers of the toolkit (Windows only): the text holder, a memory device context, the
-// region of a bitmap's pixels that differ from a key colour, and the routines that draw a skin
-// image reference into a rectangle (plain, tiled, stretched, nine-part frames).
+// Drawing helpers of the toolkit (Windows only): the text holder, a memory device context, fonts
+// from skin records, text with a shadow, and the routines that draw a skin image reference into
+// a rectangle (plain, tiled, stretched, nine-part frames, with a transparent colour). Regions are
+// in skinregion.h, transparent blits in skinblit.h, window and rectangle helpers in skinwindow.h.
 #ifndef SORVO_SKIN_WIN_SKINDRAW_H
 #define SORVO_SKIN_WIN_SKINDRAW_H
 
 #include "skinfields.h"
+#include "win/skinregion.h"
 
 #include <windows.h>
 
@@ -40,7 +42,7 @@ public:
     SkinMemDC(SkinMemDC const&) = delete;
     SkinMemDC& operator=(SkinMemDC const&) = delete;
     HDC Get() const { return mDC; }
-    // Hands the bitmap to the caller (who deletes it) and releases the context.
+    // Hands the bitmap to the caller (who deletes it); the context keeps no bitmap of its own.
     HBITMAP Detach();
 
 private:
@@ -51,10 +53,6 @@ private:
 
 // The operating-system class (0 to 7) from GetVersion; computed once.
 int SkinOsClass();
-
-// The region of the pixels of `bitmap` that differ from `key`, one rectangle per run; null when
-// GetDIBits fails or the image is too noisy (more than 100,000 runs).
-HRGN SkinRegionFromBitmap(HBITMAP bitmap, COLORREF key);
 
 // A font from a skin font block (face name converted to wide text); the caller deletes it.
 HFONT CreateSkinFont(SkinFontBlock const& font);
@@ -67,5 +65,26 @@ void DrawSkinImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinIm
 // leaves the centre undrawn).
 void DrawFramedImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinFramedImageRef const& ref, COLORREF fillColor,
                      bool fill, bool rightToLeft);
+// The same with the margins given apart from the reference.
+void DrawFramedImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinImageRef const& ref, SkinRect const& margins,
+                     COLORREF fillColor, bool fill, bool rightToLeft);
+// The eight outer pieces only; the centre is never drawn.
+void DrawFramedBorder(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinFramedImageRef const& ref, COLORREF fillColor,
+                      bool rightToLeft);
+// Transparent forms: the image is drawn over the fill colour into a memory context of the
+// rectangle's size and put on dc without the pixels of the fill colour (the image's own pixels
+// of that colour included), so what lies under the rectangle shows through.
+void DrawSkinImageTransparent(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinImageRef const& ref, COLORREF key,
+                              bool rightToLeft);
+void DrawFramedImageTransparent(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinFramedImageRef const& ref, COLORREF key,
+                                bool rightToLeft);
+
+// Text drawn with a transparent background, first (with the shadow flag) in the shadow colour
+// moved by the offset (low byte x, next byte y, both signed), then in the text colour. The
+// context's state is restored afterwards. length -1: up to the terminating zero.
+void SkinDrawShadowText(HDC dc, RECT const& rect, std::uint32_t offset, bool shadow, COLORREF shadowColor, COLORREF textColor,
+                        wchar_t const* text, int length, UINT format);
+// The same with offset, shadow flag and both colours taken from a text style.
+void SkinDrawStyledText(HDC dc, RECT const& rect, SkinTextStyle const& style, wchar_t const* text, int length, UINT format);
 
 #endif

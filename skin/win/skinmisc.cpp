@@ -1,9 +1,13 @@
 #include "win/skindraw.h"
 
+#include "win/skingdi.h"
+
 SkinMemDC::SkinMemDC(HDC dc, int width, int height)
 {
     mDC = CreateCompatibleDC(dc);
     mBitmap = CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1);
+    skingdi::NoteCreated(mDC);
+    skingdi::NoteCreated(mBitmap);
     if (mDC && mBitmap) mOld = SelectObject(mDC, mBitmap);
 }
 
@@ -11,7 +15,9 @@ SkinMemDC::~SkinMemDC()
 {
     if (mOld) SelectObject(mDC, mOld);
     if (mBitmap) DeleteObject(mBitmap);
+    skingdi::NoteGone(mBitmap);
     if (mDC) DeleteDC(mDC);
+    skingdi::NoteGone(mDC);
 }
 
 HBITMAP SkinMemDC::Detach()
@@ -19,6 +25,7 @@ HBITMAP SkinMemDC::Detach()
     if (mOld) SelectObject(mDC, mOld);
     mOld = nullptr;
     HBITMAP const b = mBitmap;
+    skingdi::NoteGone(b);  // the caller's now
     mBitmap = nullptr;
     return b;
 }

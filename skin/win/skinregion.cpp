@@ -1,4 +1,10 @@
-#include "win/skindraw.h"
+// Regions: a bitmap's shape by a key colour, scaled and tiled copies, and the window region
+// combined from the frame parts of a window record.
+#include "win/skinregion.h"
+
+#include "skinrecords.h"
+#include "win/skingdi.h"
+#include "win/skinpartcache.h"
 
 #include <cstring>
 #include <memory>
@@ -24,9 +30,11 @@ HRGN SkinRegionFromBitmap(HBITMAP bitmap, COLORREF key)
     bi->bmiHeader.biCompression = BI_RGB;
     std::size_t const stride = ((static_cast<std::size_t>(bm.bmWidth) * depth + 31) / 32) * 4;
     std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(bm.bmHeight));
-    HDC ic = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr);
-    int const rows = GetDIBits(ic, bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), bi, DIB_RGB_COLORS);
-    DeleteDC(ic);
+    int rows = 0;
+    {
+        skingdi::DC ic(CreateICW(L"DISPLAY", nullptr, nullptr, nullptr));
+        rows = GetDIBits(ic.Get(), bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), bi, DIB_RGB_COLORS);
+    }
     if (rows == 0) return nullptr;
 
     BYTE const r = GetRValue(key), g = GetGValue(key), b = GetBValue(key);
@@ -68,4 +76,78 @@ HRGN SkinRegionFromBitmap(HBITMAP bitmap, COLORREF key)
     SetRect(&rgn->rdh.rcBound, 0, 0, bm.bmWidth, bm.bmHeight);
     if (!rects.empty()) std::memcpy(rgn->Buffer, rects.data(), rects.size() * sizeof(RECT));
     return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn);
+}
+
+HRGN SkinScaleRegion(HRGN region, float xScale, float yScale, int dx, int dy)
+{
+    if (!region) return nullptr;
+    DWORD const size = GetRegionData(region, 0, nullptr);
+    if (size == 0) return nullptr;
+    std::vector<std::uint8_t> data(size);
+    if (GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) != size) return nullptr;
+    XFORM xf{};
+    xf.eM11 = xScale;
+    xf.eM22 = yScale;
+    HRGN const scaled = ExtCreateRegion(&xf, size, reinterpret_cast<RGNDATA const*>(data.data()));
+    if (scaled) OffsetRgn(scaled, dx, dy);
+    return scaled;
+}
+
+HRGN SkinTileRegion(HRGN region, int stepX, int stepY, RECT const& rect)
+{
+    if (!region || stepX < 1 || stepY < 1) return nullptr;
+    skingdi::Region result(CreateRectRgn(0, 0, 0, 0));
+    skingdi::Region tile(CreateRectRgn(0, 0, 0, 0));
+    if (!result || !tile) return nullptr;
+    for (int y = rect.top; y < rect.bottom; y += stepY) {
+        for (int x = rect.left; x < rect.right; x += stepX) {
+            if (CombineRgn(tile.Get(), region, nullptr, RGN_COPY) == ERROR) return nullptr;
+            OffsetRgn(tile.Get(), x, y);
+            if (CombineRgn(result.Get(), result.Get(), tile.Get(), RGN_OR) == ERROR) return nullptr;
+        }
+    }
+    skingdi::Region bounds(CreateRectRgnIndirect(&rect));
+    if (!bounds || CombineRgn(result.Get(), result.Get(), bounds.Get(), RGN_AND) == ERROR) return nullptr;
+    return result.Release();
+}
+
+bool SkinCombinePartRegion(HRGN window, HRGN part, RECT const& partRect, std::uint32_t mode)
+{
+    static int const kModes[4] = {RGN_AND, RGN_DIFF, RGN_OR, RGN_XOR};
+    if (!window || !part) return false;
+    if (mode < 4) return CombineRgn(window, window, part, kModes[mode]) != ERROR;
+    if (mode != 4) return true;
+    skingdi::Region cut(CreateRectRgnIndirect(&partRect));
+    if (!cut || CombineRgn(window, window, cut.Get(), RGN_DIFF) == ERROR) return false;
+    return CombineRgn(window, window, part, RGN_OR) != ERROR;
+}
+
+HRGN SkinBuildPartsRegion(SkinWindowObject const& record, RECT const (&parts)[9])
+{
+    skingdi::Region result(CreateRectRgn(0, 0, 0, 0));
+    if (!result) return nullptr;
+    for (std::size_t i = 0; i < 9; ++i) {
+        RECT const& r = parts[i];
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        SkinWindowObject::PartCache::Entry const* entry = record.mCache ? &record.mCache->entries[i] : nullptr;
+        skingdi::Region shape;
+        if (entry && entry->region && entry->width > 0 && entry->height > 0) {
+            std::uint32_t const mode = record.mParts[i].mode;
+            if (mode == 0) {
+                // Drawn at its own size and cut to the rectangle: so is its shape.
+                shape.Reset(SkinScaleRegion(entry->region.Get(), 1.0f, 1.0f, r.left, r.top));
+                skingdi::Region bounds(CreateRectRgnIndirect(&r));
+                if (shape && bounds) CombineRgn(shape.Get(), shape.Get(), bounds.Get(), RGN_AND);
+            } else if (mode == 1) {
+                shape.Reset(SkinTileRegion(entry->region.Get(), entry->width, entry->height, r));
+            } else {
+                float const xs = static_cast<float>(r.right - r.left) / static_cast<float>(entry->width);
+                float const ys = static_cast<float>(r.bottom - r.top) / static_cast<float>(entry->height);
+                shape.Reset(SkinScaleRegion(entry->region.Get(), xs, ys, r.left, r.top));
+            }
+        }
+        if (!shape) shape.Reset(CreateRectRgnIndirect(&r));  // no shape of its own: the whole part
+        if (!shape || CombineRgn(result.Get(), result.Get(), shape.Get(), RGN_OR) == ERROR) return nullptr;
+    }
+    return result.Release();
 }
