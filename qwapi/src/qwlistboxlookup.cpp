@@ -5,6 +5,7 @@
 
 #include "qwassert.h"
 #include "qwdatamanager.h"
+#include "qwdmanager.h"
 #include "qwstem.h"
 
 namespace {
@@ -59,7 +60,12 @@ void QWListBox::find(qwstring const& text, QWLanguage language)
             if (it.isAtEnd() && !it.isAtBeginning()) --it;
             replaceResults(it, getGFSOptions());
         } else if (regexSearch()) {
-            mQWDataManager->initRegex(text, language, other, mProduct, mRegexOptions, mRegexIterator);
+            // The data manager's own initRegex only forwards to its module set.
+            QWDManager* modules = mQWDataManager->getQWDManager();
+            if (modules != nullptr)
+                modules->initRegex(text, language, other, mProduct, mRegexOptions, mRegexIterator);
+            else
+                mRegexIterator.clear();
             mRegexStarted = true;
         } else {
             QWList<QWPair<QWStem, QWDMIterator>> stems;

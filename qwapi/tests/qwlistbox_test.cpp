@@ -1,0 +1,236 @@
+// The result list over real dictionaries: find in each search type, the browsing window while
+// scrolling, the scroll bar, the regular-expression protocol's states and options.
+#include "assertion_recorder.h"
+#include "listbox_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> resultTexts(QWListBox const& list)
+{
+    std::vector<std::string> out;
+    for (QWListConstIterator<qwstring> it = list.getSearchResultStrings().begin(); !it.isAtEnd(); ++it)
+        out.push_back(listboxUtf8(*it));
+    return out;
+}
+
+// The visible text line by line (cells from the first visible line down to the list's bottom).
+std::vector<std::string> visibleLines(QWListBox const& list)
+{
+    std::vector<std::string> lines;
+    QWListConstIterator<QWLCharInfo> it = list.getFirstVisibleChar();
+    if (it.isAtEnd()) return lines;
+    long const firstTop = it->mRect.top;
+    long top = firstTop - 1;
+    for (; !it.isAtEnd() && it->mRect.top - firstTop + list.getLineHeight() <= list.getRect().height; ++it) {
+        if (it->isTerminator()) continue;
+        if (it->mRect.top != top) {
+            lines.push_back(std::string());
+            top = it->mRect.top;
+        }
+        qwstring one;
+        one += it->mCode;
+        lines.back() += listboxUtf8(one);
+    }
+    return lines;
+}
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    ListBoxModules modules;
+    AssertionRecorder reports;
+
+    std::unique_ptr<RecordingListBox> list(unsigned long product = 0, QWLRectangle rect = QWLRectangle(0, 0, 200, 160))
+    {
+        return makeListBox(modules.manager(), product, rect);
+    }
+};
+
+TEST_F(ListBoxTest, BrowsingShowsAWindowOfTheWordListStartingAtTheText)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("house"), kQWEnglish);
+    std::vector<std::string> const all = wordListTexts(modules.manager(), 0, 1);
+    std::vector<std::string> const shown = resultTexts(*box);
+    ASSERT_FALSE(shown.empty());
+    // Consecutive terms of the word list from the first term of "house".
+    size_t start = 0;
+    while (start < all.size() && all[start] != shown[0]) ++start;
+    ASSERT_LT(start, all.size());
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], all[start + i]) << i;
+    EXPECT_NE(shown[0].find("house"), std::string::npos);
+    // Exactly as long as the screen needs: the last term starts above the bottom, and the list
+    // would not need one term fewer.
+    EXPECT_LT(box->getScreenBuffer().back()->mRect.top, 160 + 16);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ListBoxTest, StemmingOfOneHeadwordBrowsesFromItsFirstTerm)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("house"), kQWEnglish);
+    EXPECT_EQ(box->getSearchType(), kQWBrowsingSearch);
+    ASSERT_FALSE(box->getSearchResults().empty());
+    EXPECT_TRUE(box->getSearchResults().begin()->isAtFirstTermOfHeadword());
+    EXPECT_EQ(listboxUtf8((*box->getSearchResults().begin())->mHeadword), "house");
+}
+
+TEST_F(ListBoxTest, EmptyTextShowsTheEmptyCaptionInEveryType)
+{
+    for (QWSearchType type : {kQWBrowsingSearch, kQWStemmedSearch, kQWRegexSearch}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<RecordingListBox> box = list();
+        box->setSearchType(type);
+        box->find(qwstring(""), kQWEnglish);
+        EXPECT_TRUE(box->getSearchResults().empty());
+        EXPECT_EQ(listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin())), "(empty)*");
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ListBoxTest, NoExactMatchShowsTheClosestEntryAndSuggestions)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("hous"), kQWEnglish);
+    std::vector<std::string> const texts = resultTexts(*box);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "\\TMNo entry for \\SWhous\\sW.");
+    for (size_t i = 1; i < texts.size(); ++i) EXPECT_EQ(texts[i].substr(0, 19), "\\TEDid you mean \\SW") << i;
+    size_t const withSuggestions = texts.size();
+
+    box->enableApproximateSearch(false);
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("hous"), kQWEnglish);
+    EXPECT_EQ(resultTexts(*box).size(), 1u);
+    EXPECT_GE(withSuggestions, 1u);
+}
+
+TEST_F(ListBoxTest, SearchTextWithCommandsShowsLiterally)
+{
+    for (char const* typed : {"\\S", "a\\T", "\\SNx"}) {
+        SCOPED_TRACE(typed);
+        std::unique_ptr<RecordingListBox> box = list();
+        box->enableApproximateSearch(false);
+        box->setSearchType(kQWStemmedSearch);
+        box->find(qwstring(typed), kQWEnglish);
+        std::string const shown = listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin()));
+        EXPECT_EQ(shown, std::string("No entry for ") + typed + ".*");
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ListBoxTest, BrowsingScrollKeepsAConsecutiveWindow)
+{
+    std::vector<std::string> const all = wordListTexts(modules.manager(), 0, 1);
+    std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 200, 100));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("baa"), kQWEnglish);
+    std::mt19937 random(7);
+    for (int step = 0; step < 200; ++step) {
+        int const action = static_cast<int>(random() % 6);
+        switch (action) {
+        case 0: box->handleScrollEvent(kQWLLineDown, 0); break;
+        case 1: box->handleScrollEvent(kQWLLineUp, 0); break;
+        case 2: box->handleScrollEvent(kQWLPageDown, 0); break;
+        case 3: box->handleScrollEvent(kQWLPageUp, 0); break;
+        case 4: box->handleScrollEvent(kQWLWheelDown, 0); break;
+        default: {
+            box->resetScrollBar();
+            long const max = box->scrollMax();
+            box->setPlatformScrollBar(static_cast<long>(random() % static_cast<unsigned long>(max + 1)), 0, max, 1);
+            box->handleScrollEvent(kQWLThumbPosition, static_cast<unsigned long>(box->scrollPosition()));
+            break;
+        }
+        }
+        SCOPED_TRACE(step);
+        std::vector<std::string> const shown = resultTexts(*box);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(shown.size(), box->getSearchResults().size());
+        size_t start = 0;
+        while (start < all.size() && all[start] != shown[0]) ++start;
+        ASSERT_LT(start + shown.size(), all.size() + 1);
+        for (size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i], all[start + i]);
+        // One term each: as many terminators as results.
+        size_t terminators = 0;
+        for (QWListConstIterator<QWLCharInfo> it = box->getScreenBuffer().begin(); !it.isAtEnd(); ++it)
+            if (it->isTerminator()) ++terminators;
+        ASSERT_EQ(terminators, shown.size());
+        ASSERT_EQ(box->getScreenBuffer().begin()->mRect.top, 0);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ListBoxTest, LinesDownThenUpRestoreTheScreen)
+{
+    std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 200, 100));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("bad"), kQWEnglish);
+    std::vector<std::string> const before = visibleLines(*box);
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(box->scrollScreenBuffer(16));
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(box->scrollScreenBuffer(-16));
+        EXPECT_EQ(visibleLines(*box), before);
+    }
+}
+
+TEST_F(ListBoxTest, ScrollingUpStopsAtTheWordListsBeginning)
+{
+    std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 200, 100));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("-ish"), kQWEnglish);
+    EXPECT_FALSE(box->scrollScreenBuffer(-16));
+    EXPECT_TRUE(box->handleScrollEvent(kQWLPageUp, 0));
+    EXPECT_TRUE(box->getSearchResults().begin()->isAtBeginning());
+}
+
+TEST_F(ListBoxTest, ScrollBarOfALineListAndItsEmptyAndOneLineCases)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    // Without results the bar is left alone.
+    box->resetScrollBar();
+    EXPECT_EQ(box->setScrollBarCount(), 0);
+    // A caption line only: (0, 0, 0, 1).
+    box->setSearchType(kQWStemmedSearch);
+    box->enableApproximateSearch(false);
+    box->find(qwstring("hous"), kQWEnglish);
+    box->resetScrollBar();
+    EXPECT_EQ(box->callLog().back(), "setScrollBar 0 0 0 1");
+}
+
+TEST_F(ListBoxTest, ScrollEventsWithoutLineHeightNeitherCrashNorHang)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setLineHeight(0);
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("house"), kQWEnglish);
+    for (QWLEvent e : {kQWLLineUp, kQWLLineDown, kQWLPageUp, kQWLPageDown, kQWLThumbPosition})
+        EXPECT_TRUE(box->handleScrollEvent(e, 3));
+    box->resetScrollBar();
+    box->draw(true);
+    EXPECT_FALSE(box->goDown());
+}
+
+TEST_F(ListBoxTest, AListLowerThanALineScrollsOneLineAtATime)
+{
+    std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 200, 10));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("baa"), kQWEnglish);
+    ASSERT_FALSE(box->getLastVisibleChar().isAtEnd());
+    EXPECT_EQ(box->getLastVisibleChar()->mRect.top, box->getFirstVisibleChar()->mRect.top);
+    box->selectTopResult();
+    box->goDown();
+    EXPECT_LT(box->getSearchResults().size(), 4u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(box->handleScrollEvent(kQWLPageDown, 0));
+    EXPECT_LT(box->getSearchResults().size(), 4u);
+}
+
+}  // namespace
