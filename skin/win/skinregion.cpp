@@ -93,21 +93,55 @@ HRGN SkinScaleRegion(HRGN region, float xScale, float yScale, int dx, int dy)
     return scaled;
 }
 
+namespace {
+
+// `count` copies of region side by side, `step` pixels apart along x (or y), united: blocks of
+// 1, 2, 4 ... copies are built by doubling and the ones that make up `count` are added, so a
+// small tile over a wide window costs a few dozen combines, not one per tile.
+bool Repeat(HRGN region, long long count, int step, bool alongX, HRGN out)
+{
+    skingdi::Region block(CreateRectRgn(0, 0, 0, 0));
+    skingdi::Region moved(CreateRectRgn(0, 0, 0, 0));
+    if (!block || !moved || CombineRgn(block.Get(), region, nullptr, RGN_COPY) == ERROR) return false;
+    if (CombineRgn(out, out, out, RGN_DIFF) == ERROR) return false;  // empty
+    long long blockCopies = 1, placed = 0;
+    while (count > 0) {
+        if (count & 1) {
+            if (CombineRgn(moved.Get(), block.Get(), nullptr, RGN_COPY) == ERROR) return false;
+            int const shift = static_cast<int>(placed * step);
+            OffsetRgn(moved.Get(), alongX ? shift : 0, alongX ? 0 : shift);
+            if (CombineRgn(out, out, moved.Get(), RGN_OR) == ERROR) return false;
+            placed += blockCopies;
+        }
+        count >>= 1;
+        if (count == 0) break;
+        if (CombineRgn(moved.Get(), block.Get(), nullptr, RGN_COPY) == ERROR) return false;
+        int const shift = static_cast<int>(blockCopies * step);
+        OffsetRgn(moved.Get(), alongX ? shift : 0, alongX ? 0 : shift);
+        if (CombineRgn(block.Get(), block.Get(), moved.Get(), RGN_OR) == ERROR) return false;
+        blockCopies *= 2;
+    }
+    return true;
+}
+
+}  // namespace
+
 HRGN SkinTileRegion(HRGN region, int stepX, int stepY, RECT const& rect)
 {
     if (!region || stepX < 1 || stepY < 1) return nullptr;
+    long long const width = static_cast<long long>(rect.right) - rect.left;
+    long long const height = static_cast<long long>(rect.bottom) - rect.top;
+    skingdi::Region row(CreateRectRgn(0, 0, 0, 0));
     skingdi::Region result(CreateRectRgn(0, 0, 0, 0));
-    skingdi::Region tile(CreateRectRgn(0, 0, 0, 0));
-    if (!result || !tile) return nullptr;
-    for (int y = rect.top; y < rect.bottom; y += stepY) {
-        for (int x = rect.left; x < rect.right; x += stepX) {
-            if (CombineRgn(tile.Get(), region, nullptr, RGN_COPY) == ERROR) return nullptr;
-            OffsetRgn(tile.Get(), x, y);
-            if (CombineRgn(result.Get(), result.Get(), tile.Get(), RGN_OR) == ERROR) return nullptr;
-        }
-    }
     skingdi::Region bounds(CreateRectRgnIndirect(&rect));
-    if (!bounds || CombineRgn(result.Get(), result.Get(), bounds.Get(), RGN_AND) == ERROR) return nullptr;
+    if (!row || !result || !bounds) return nullptr;
+    if (width > 0 && height > 0) {
+        // Tiles stand at every step from the corner while their corner lies inside the rectangle.
+        if (!Repeat(region, (width + stepX - 1) / stepX, stepX, true, row.Get())) return nullptr;
+        if (!Repeat(row.Get(), (height + stepY - 1) / stepY, stepY, false, result.Get())) return nullptr;
+        OffsetRgn(result.Get(), rect.left, rect.top);
+    }
+    if (CombineRgn(result.Get(), result.Get(), bounds.Get(), RGN_AND) == ERROR) return nullptr;
     return result.Release();
 }
 

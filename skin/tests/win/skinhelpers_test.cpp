@@ -243,6 +243,19 @@ TEST_F(SkinHelpers, ScaledAndTiledRegions)
     GetRgnBox(cut.Get(), &box);
     EXPECT_EQ(box.right, 5);
     EXPECT_EQ(SkinTileRegion(dot.Get(), 0, 1, RECT{0, 0, 5, 5}), nullptr);  // a zero step would never end
+    // Tiles every 3 pixels from a corner at (1, 1): 1, 4, 7, 10, 13 along both axes.
+    skingdi::Region odd(SkinTileRegion(dot.Get(), 3, 3, RECT{1, 1, 14, 14}));
+    ASSERT_TRUE(odd);
+    for (int x : {1, 4, 7, 10, 13}) EXPECT_TRUE(PtInRegion(odd.Get(), x, 13)) << x;
+    for (int x : {2, 3, 5, 12, 14, 16}) EXPECT_FALSE(PtInRegion(odd.Get(), x, 13)) << x;
+    // A one-pixel tile over a large rectangle covers it (and does not take one combine per tile).
+    skingdi::Region wide(SkinTileRegion(dot.Get(), 1, 1, RECT{0, 0, 3000, 2000}));
+    ASSERT_TRUE(wide);
+    GetRgnBox(wide.Get(), &box);
+    EXPECT_EQ(box.right, 3000);
+    EXPECT_EQ(box.bottom, 2000);
+    EXPECT_TRUE(PtInRegion(wide.Get(), 2999, 1999));
+    EXPECT_TRUE(PtInRegion(wide.Get(), 1234, 567));
 }
 
 TEST_F(SkinHelpers, PartRegionsCombineByMode)
