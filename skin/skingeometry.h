@@ -1,6 +1,6 @@
 // Rectangle and colour arithmetic of the drawing helpers, free of any window: keeping a rectangle
 // inside bounds, mirroring positions for right-to-left windows, colours as three bytes, and the
-// scan that finds a month calendar's title buttons through any hit test.
+// search that finds a month calendar's title buttons through any hit test.
 #ifndef SORVO_SKIN_SKINGEOMETRY_H
 #define SORVO_SKIN_SKINGEOMETRY_H
 
@@ -57,33 +57,64 @@ inline std::int32_t SkinShadowDy(std::uint32_t offset)
 constexpr std::uint32_t kSkinHitTitlePrev = 0x2010003;
 constexpr std::uint32_t kSkinHitTitleNext = 0x1010003;
 
-// Scans the upper half of a width x height client area point by point with hitTest(x, y) and
-// collects the bounding rectangles of the points that answer the previous-button code (in the
-// left half) and the next-button code (in the right half). The previous button's rectangle is
-// widened by 2 pixels on every side. A button not found stays empty.
+// Finds a month calendar's title buttons through hitTest(x, y) in the upper half of a width x
+// height client area: the bounding rectangle of the points that answer the previous-button code
+// in the left half, widened by 2 pixels on every side, and of those that answer the next-button
+// code in the right half. A button not found stays empty.
+//
+// Every hit test is a message to the control, so the half is not tested point by point: a grid
+// of kSkinTitleScanStep pixels finds one point of each button (title buttons are larger than
+// that), and the rectangle grows from it while the line just outside any side still answers
+// the button's code.
+constexpr std::int32_t kSkinTitleScanStep = 4;
+
+template <class HitTest>
+SkinRect SkinGrowHitArea(std::int32_t x, std::int32_t y, SkinRect const& limit, std::uint32_t code, HitTest& hitTest)
+{
+    SkinRect r{x, y, x + 1, y + 1};
+    auto rowHits = [&](std::int32_t row) {
+        for (std::int32_t i = r.left; i < r.right; ++i)
+            if (hitTest(i, row) == code) return true;
+        return false;
+    };
+    auto columnHits = [&](std::int32_t column) {
+        for (std::int32_t j = r.top; j < r.bottom; ++j)
+            if (hitTest(column, j) == code) return true;
+        return false;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (r.left > limit.left && columnHits(r.left - 1)) --r.left, grew = true;
+        if (r.right < limit.right && columnHits(r.right)) ++r.right, grew = true;
+        if (r.top > limit.top && rowHits(r.top - 1)) --r.top, grew = true;
+        if (r.bottom < limit.bottom && rowHits(r.bottom)) ++r.bottom, grew = true;
+    }
+    return r;
+}
+
 template <class HitTest>
 void SkinScanTitleButtons(std::int32_t width, std::int32_t height, HitTest hitTest, SkinRect& prev, SkinRect& next)
 {
     prev = SkinRect{}, next = SkinRect{};
+    std::int32_t const half = width / 2, upper = height / 2;
+    SkinRect const leftHalf{0, 0, half, upper}, rightHalf{half, 0, width, upper};
     bool foundPrev = false, foundNext = false;
-    auto grow = [](SkinRect& r, bool& found, std::int32_t x, std::int32_t y) {
-        if (!found) {
-            r = SkinRect{x, y, x + 1, y + 1};
-            found = true;
-            return;
-        }
-        r.left = std::min(r.left, x), r.top = std::min(r.top, y);
-        r.right = std::max(r.right, x + 1), r.bottom = std::max(r.bottom, y + 1);
-    };
-    std::int32_t const half = width / 2;
-    for (std::int32_t y = 0; y < height / 2; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            std::uint32_t const code = hitTest(x, y);
-            if (x < half && code == kSkinHitTitlePrev) grow(prev, foundPrev, x, y);
-            else if (x >= half && code == kSkinHitTitleNext) grow(next, foundNext, x, y);
+    for (std::int32_t y = 0; y < upper && !(foundPrev && foundNext); y += kSkinTitleScanStep) {
+        for (std::int32_t x = 0; x < width && !(foundPrev && foundNext); x += kSkinTitleScanStep) {
+            bool const left = x < half;
+            if (left ? foundPrev : foundNext) continue;
+            std::uint32_t const want = left ? kSkinHitTitlePrev : kSkinHitTitleNext;
+            if (hitTest(x, y) != want) continue;
+            if (left) {
+                prev = SkinGrowHitArea(x, y, leftHalf, want, hitTest);
+                prev = SkinRect{prev.left - 2, prev.top - 2, prev.right + 2, prev.bottom + 2};
+                foundPrev = true;
+            } else {
+                next = SkinGrowHitArea(x, y, rightHalf, want, hitTest);
+                foundNext = true;
+            }
         }
     }
-    if (foundPrev) prev = SkinRect{prev.left - 2, prev.top - 2, prev.right + 2, prev.bottom + 2};
 }
 
 #endif

@@ -39,21 +39,25 @@ TEST(SkinGeometry, ShadowOffsetsAreSignedBytesAndColoursRoundTrip)
     EXPECT_EQ(SkinColorFromBytes(bytes), 0x00332211u);
 }
 
-TEST(SkinGeometry, TitleButtonScanCollectsEachButtonInItsHalf)
+TEST(SkinGeometry, TitleButtonSearchFindsEachButtonInItsHalf)
 {
-    // A 100 x 60 calendar: "previous" at 5..15 x 4..10, "next" at 80..90 x 4..10; a stray
-    // "next" code in the left half and both codes in the lower half are not buttons.
-    auto hit = [](std::int32_t x, std::int32_t y) -> std::uint32_t {
-        if (y >= 4 && y < 10 && x >= 5 && x < 15) return kSkinHitTitlePrev;
-        if (y >= 4 && y < 10 && x >= 80 && x < 90) return kSkinHitTitleNext;
-        if (y == 12 && x == 20) return kSkinHitTitleNext;
+    // A 100 x 60 calendar: "previous" at 5..15 x 3..10 and an L-shaped "next" (81..90 x 5..11
+    // and 86..90 x 11..14). A "next" code in the left half and both codes in the lower half are
+    // not buttons.
+    int calls = 0;
+    auto hit = [&calls](std::int32_t x, std::int32_t y) -> std::uint32_t {
+        ++calls;
+        if (y >= 3 && y < 10 && x >= 5 && x < 15) return kSkinHitTitlePrev;
+        if ((y >= 5 && y < 11 && x >= 81 && x < 90) || (y >= 11 && y < 14 && x >= 86 && x < 90)) return kSkinHitTitleNext;
+        if (y >= 12 && y < 20 && x >= 20 && x < 30) return kSkinHitTitleNext;
         if (y >= 30) return kSkinHitTitlePrev;
         return 0;
     };
     SkinRect prev, next;
     SkinScanTitleButtons(100, 60, hit, prev, next);
-    EXPECT_EQ(prev, (SkinRect{3, 2, 17, 12}));  // widened by 2 on every side
-    EXPECT_EQ(next, (SkinRect{80, 4, 90, 10}));
+    EXPECT_EQ(prev, (SkinRect{3, 1, 17, 12}));  // widened by 2 on every side
+    EXPECT_EQ(next, (SkinRect{81, 5, 90, 14}));
+    EXPECT_LT(calls, 100 * 30 / 4);  // far fewer hit tests than points in the upper half
 
     SkinScanTitleButtons(100, 60, [](std::int32_t, std::int32_t) { return 0u; }, prev, next);
     EXPECT_TRUE(prev.IsEmpty());
