@@ -174,12 +174,19 @@ TEST(DefaultSkin, FrameAndButtonsDrawIntoAPictureForPeople)
     whole.image.source = SkinRect{0, 0, 96, 64};
     whole.image.mode = 5;
     whole.margins = SkinRect{8, 26, 8, 4};
-    DrawFramedImage(&skin, s.dc, outer, whole, 0, false, false);
+    // The frame's corners and the caption buttons' rounded corners hold the skin's colour key (a
+    // live window's region cuts them away): drawn transparently, what lies under shows through.
+    SkinObject const* app = skin.FindObjectByType(25);
+    ASSERT_NE(app, nullptr);
+    COLORREF const key = app->ColorKey();
+    DrawFramedImageTransparent(&skin, s.dc, outer, whole, key, false);
+    EXPECT_EQ(s.At(0, 0), 0xFFFFFFu);
     int x = 240 - 22;
     for (char const* name : {"CloseButton", "MaximizeButton", "MinimizeButton"}) {
         auto* button = static_cast<SkinCaptionButtonObject*>(frame->FindChild(name));
         ASSERT_NE(button, nullptr) << name;
-        DrawSkinImage(&skin, s.dc, RECT{x, 4, x + 18, 22}, button->mImage, 0, false, false);
+        DrawSkinImageTransparent(&skin, s.dc, RECT{x, 4, x + 18, 22}, button->mImage, key, false);
+        EXPECT_NE(s.At(x, 4), 0xFF00FFu) << name;
         x -= 20;
     }
     auto* push = static_cast<SkinButtonObject*>(frame->FindChild("LanguageSelector"));
