@@ -184,17 +184,24 @@ void QWListBox::pruneScreenBuffer(bool below)
     if (mScreenBuffer.empty() || mFirstVisibleChar.isAtEnd()) return;
 
     // Term k runs from its first cell to its terminator; find the terms of the visible ends.
+    // Below, a term stays while any of its lines is drawn: the line the list's bottom cuts
+    // through shows too.
+    long const firstTop = mFirstVisibleChar->mRect.top;
     long firstVisibleTerm = -1;
     long lastVisibleTerm = -1;
     long term = 0;
+    bool reachedFirst = false;
     for (QWLCellIterator it = mScreenBuffer.begin(); !it.isAtEnd(); ++it) {
-        if (it == mFirstVisibleChar) firstVisibleTerm = term;
-        if (it == mLastVisibleChar) lastVisibleTerm = term;
+        if (it == mFirstVisibleChar) {
+            firstVisibleTerm = term;
+            reachedFirst = true;
+        }
+        if (reachedFirst && !it->isTerminator() && it->mRect.top - firstTop <= mRect.height) lastVisibleTerm = term;
         if (it->isTerminator()) ++term;
     }
     long const nTerms = term;
     if (firstVisibleTerm < 0) return;
-    if (lastVisibleTerm < 0) lastVisibleTerm = nTerms - 1;
+    if (lastVisibleTerm < firstVisibleTerm) lastVisibleTerm = firstVisibleTerm;
 
     long removeFrom;
     long removeTo;  // exclusive

@@ -326,9 +326,11 @@ bool QWListBox::onPenUp(long x, long y)
                 --mSelectionStart;
                 first = previous;
             }
-            while (first != hit && first->mCode == '-') {
+            // Up to the clicked cell itself: a click on the hyphen selects the word behind it.
+            while (first->mCode == '-') {
                 first->mFlags &= ~static_cast<unsigned long>(kQWLSelectedCell);
                 ++mSelectionStart;
+                if (first == hit) break;
                 ++first;
             }
             mSelectionEnd = count;

@@ -200,9 +200,10 @@ std::string RecordingListBox::screenText() const
                 for (long col = firstColumn; col <= lastColumn && c.c > 0; ++col)
                     rows[r].mark(col, c.color == kQWLHighlightColor ? '=' : ' ');
         } else if (c.op == "frameRect") {
-            long const firstRow = floorDiv(c.a, kRowHeight);
-            long const lastRow = floorDiv(c.a + c.d - 1, kRowHeight);
-            for (long r = firstRow; r <= lastRow && c.d > 0; ++r) {
+            // The rows the frame encloses (its outline lies one pixel outside the cells).
+            long const firstRow = floorDiv(c.a + 1, kRowHeight);
+            long const lastRow = floorDiv(c.a + c.d - 2, kRowHeight);
+            for (long r = firstRow; r <= lastRow && c.d > 2; ++r) {
                 rows[r].mark(floorDiv(c.b, kColumnWidth), '[');
                 rows[r].mark(floorDiv(c.b + c.c - 1, kColumnWidth), ']');
             }

@@ -64,6 +64,7 @@ ListBoxModules::ListBoxModules(int nGenerated) : mManager(QWDataManager::create(
     own.red = kQWEnglish;
     own.green = kQWFrench;
     own.product = 0;
+    own.definitionRank = 1;  // a dictionary's, not the user's own (100)
     declarePartsOfSpeech(own);
     addEntry(own, kQWEnglish, "house", "n.", {"maison", "domicile"});
     addEntry(own, kQWEnglish, "house arrest", "n.", {"assignation à résidence"}, "house");
@@ -87,6 +88,7 @@ ListBoxModules::ListBoxModules(int nGenerated) : mManager(QWDataManager::create(
     brand.red = kQWEnglish;
     brand.green = kQWFrench;
     brand.product = 10;
+    brand.definitionRank = 1;
     declarePartsOfSpeech(brand);
     addEntry(brand, kQWEnglish, "run", "v.", {"courir", "diriger"});
     addEntry(brand, kQWEnglish, "run down", "v.", {"dénigrer"}, "run");
