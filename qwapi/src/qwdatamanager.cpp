@@ -395,6 +395,16 @@ void QWDataManager::find(QWTerm const& searchTerm, unsigned long product, QWDMIt
     mQWDManager->find(searchTerm, product, it);
 }
 
+void QWDataManager::initRegex(qwstring const& pattern, QWLanguage searchLanguage, QWLanguage translationLanguage,
+                              unsigned long product, QWDMRegexOptions const& options, QWDMIterator& it)
+{
+    if (!mQWDManager) {
+        it.clear();
+        return;
+    }
+    mQWDManager->initRegex(pattern, searchLanguage, translationLanguage, product, options, it);
+}
+
 void QWDataManager::getStems(QWList<QWPair<QWStem, QWDMIterator>>& out, qwstring const& text,
                              QWLanguage searchLanguage, QWLanguage translationLanguage, unsigned long product,
                              int stemStrategy)

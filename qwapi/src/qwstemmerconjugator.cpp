@@ -1,8 +1,51 @@
-// The stemmer's conjugator pass (qwstemmer.h). The conjugator's form analysis is being built;
-// until it is, the pass finds nothing and the headword pass stands alone.
+// The stemmer's conjugator pass: the entries whose headword is the dictionary form of which the
+// typed text is an inflected form (qwstemmer.h).
 #include "qwstemmer.h"
 
-bool QWStemmer::conjugatorPass(QWStemResultList&, qwstring const&, QWLanguage, QWLanguage, unsigned long, int)
+#include "qwconjugator.h"
+#include "qwutilities.h"
+
+namespace {
+
+bool hasSpace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
+
+qwstring rootOf(qwstring const& text)
 {
-    return false;
+    qwstring root(text);
+    QWUtilities::replaceAll(root, "\\SU", "");
+    QWUtilities::replaceAll(root, "\\sU", "");
+    return root;
+}
+
+}  // namespace
+
+bool QWStemmer::conjugatorPass(QWStemResultList& results, qwstring const& workingText, QWLanguage searchLanguage,
+                               QWLanguage translationLanguage, unsigned long product, int flag)
+{
+    QWList<QWStem> candidates;
+    mConjugator->getStemsForForm(workingText, candidates);
+    mConjugator->getInfinitivesForForm(workingText, candidates, flag);
+
+    unsigned long const before = results.size();
+    QWStemResult pair;
+    for (QWList<QWStem>::const_iterator c = candidates.begin(); !c.isAtEnd(); ++c) {
+        pair.mFirst = *c;
+        qwstring dictionaryForm(c->mRoot);
+        dictionaryForm.toupper();
+        dictionaryForm.tobase();
+        QWDMIterator& it = pair.mSecond;
+        lookUp(dictionaryForm, searchLanguage, translationLanguage, product, it);
+        while (!it.isAtEnd() && pair.mFirst.mRoot.compare(it->mHeadword, true, true, searchLanguage) == 0) {
+            QWTerm const& term = *it;
+            if (!term.mPartOfSpeech.empty() && term.mPartOfSpeechNumber == pair.mFirst.mPartOfSpeech &&
+                !hasSpace(term.mText)) {
+                pair.mFirst.mForm = workingText;
+                pair.mFirst.mRoot = rootOf(term.mText);
+                pair.mFirst.mLabel = term.mPartOfSpeech;
+                addStem(results, workingText, pair);
+            }
+            ++it;
+        }
+    }
+    return results.size() > before;
 }

@@ -147,7 +147,7 @@ TEST_F(FacadeTest, LookUpsWalkTheMergedWordList)
     ASSERT_FALSE(it.isAtEnd());
     EXPECT_EQ(utf8(it->mText), "house");
     // The add-on's phrase is merged into the word list of product 0.
-    EXPECT_EQ(headwordsFrom(it, 3), (std::vector<std::string>{"house", "house", "house-proud"}));
+    EXPECT_EQ(headwordsFrom(it, 3), (std::vector<std::string>{"house", "house", "house"}));
 
     mManager->begin(kQWEnglish, kQWFrench, 2, it);
     ASSERT_FALSE(it.isAtEnd());

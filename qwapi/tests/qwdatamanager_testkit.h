@@ -1,7 +1,7 @@
 // The facade tests' fixtures: small modules and conjugation files built in the test's temporary
 // folder, and a data manager that registered them.
 //
-// English-French, product 0: house (two definitions), household, house-proud, praise, realize,
+// English-French, product 0: house (two definitions), household, house party, house-proud, praise, realize,
 // organize, hover, an entry whose texts hold markup characters and stray style commands; French
 // side: parler, utiliser, maison. English-French, product 2: house call, hospital. German-
 // English: Haus. A product-10 (brand) module with the features its writer treats itself.
@@ -48,10 +48,12 @@ inline ModuleSource englishFrench(unsigned long product)
     source.red = kQWEnglish;
     source.green = kQWFrench;
     source.product = product;
+    source.definitionRank = 10;  // 100 is the rank of the user's own definitions
     declarePartsOfSpeech(source);
     if (product == 0) {
         addEntry(source, kQWEnglish, "house", "n.", {"maison", "domicile"});
         addEntry(source, kQWEnglish, "household", "n.", {"ménage"});
+        addEntry(source, kQWEnglish, "house party", "n.", {"fête"}, "house");
         addEntry(source, kQWEnglish, "house-proud", "adj.", {"fier de sa maison"});
         addEntry(source, kQWEnglish, "praise", "v.", {"louer"});
         addEntry(source, kQWEnglish, "realize", "v.", {"réaliser"});
@@ -74,6 +76,7 @@ inline ModuleSource germanEnglish()
     source.red = kQWEnglish;
     source.green = kQWGerman;
     source.product = 0;
+    source.definitionRank = 10;
     declarePartsOfSpeech(source);
     addEntry(source, kQWGerman, "Haus", "n.", {"house"});
     addEntry(source, kQWEnglish, "house", "n.", {"Haus"});
