@@ -241,7 +241,7 @@ TEST_F(FacadeTest, ConjugationModulesAreListedPerFile)
 {
     AssertionRecorder recorder;
     registerConjugation();
-    std::string const english = conjugation::writeConjugationFixture("english2.qwc", kEnglishConjugation);
+    std::string const english = writeConjugation("english2.qwc", kEnglishConjugation);
     ASSERT_TRUE(mManager->addStemmingModule(qwstring(english.c_str())));
     EXPECT_FALSE(mManager->addStemmingModule(mGeneral));
     EXPECT_FALSE(mManager->addStemmingModule(mFiles.path("missing.qwc")));

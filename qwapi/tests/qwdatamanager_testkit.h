@@ -10,6 +10,7 @@
 #define QWDATAMANAGER_TESTKIT_H
 
 #include "assertion_recorder.h"
+#include "conjugation_builder_derive.h"
 #include "conjugation_builder_fixture.h"
 #include "module_builder_fixture.h"
 #include "qwdatamanager.h"
@@ -83,42 +84,34 @@ inline ModuleSource germanEnglish()
     return source;
 }
 
-// English conjugation file: regular verbs in -e (praise, realize, organize) and hover.
+// English conjugation file: regular verbs; their properties say how the English rule spells
+// their forms (54: -s, 62: -d, 69: -ing for the final e, 60: -ed, 67: -ing).
 char const* const kEnglishConjugation = R"(
 language en
-person 37 I
-person 38 you
-person 39 he
-person 40 we
-person 41 you
-person 42 they
-tense 73 infinitive
-tense 74 "past participle"
-tense 75 "present participle"
-tense 76 present
 class 1
-  property 5 regular
-  ending 74 37 d
-  ending 75 37 ing
-  ending 76 37 ""
-  ending 76 39 s
-class 2
-  ending 74 37 ed
-  ending 75 37 ing
-  ending 76 37 ""
-  ending 76 39 s
 verb 1 praise
+  property 54 x
+  property 62 x
+  property 69 x
 verb 1 promise
+  property 54 x
+  property 62 x
+  property 69 x
 verb 1 realize
+  property 54 x
+  property 62 x
+  property 69 x
 verb 1 organize
-verb 2 hover
-suffix 1 74 37 d
-suffix 1 75 37 ing
-suffix 1 76 39 s
-suffix 2 74 37 ed
-suffix 2 75 37 ing
+  property 54 x
+  property 62 x
+  property 69 x
+verb 1 hover
+  property 54 x
+  property 60 x
+  property 67 x
 )";
 
+// French conjugation file: the regular verbs in -er.
 char const* const kFrenchConjugation = R"(
 language fr
 person 37 je
@@ -129,23 +122,39 @@ person 41 vous
 person 42 ils
 tense 73 infinitif
 tense 74 "participe passé"
-tense 75 "participe présent"
-tense 76 présent
+tense 75 ""
+tense 76 ""
+tense 77 ""
+tense 78 ""
+tense 79 "participe présent"
+tense 80 présent
 class 1
-  property 5 regular
-  ending 76 37 e
-  ending 76 38 es
-  ending 76 39 e
-  ending 76 40 ons
-  ending 76 41 ez
-  ending 76 42 ent
+  property 27 er
+  ending 73 37 er
+  ending 74 37 "é,ée,és,ées"
+  ending 79 37 ant
+  ending 80 37 e
+  ending 80 38 es
+  ending 80 39 e
+  ending 80 40 ons
+  ending 80 41 ez
+  ending 80 42 ent
 verb 1 parler
-verb 1 parcourir
+verb 1 partager
 verb 1 utiliser
-suffix 1 76 37 e
-suffix 1 76 38 es
-suffix 1 76 40 ons
 )";
+
+// Writes a conjugation file with its suffix models and irregular stems derived, as the tools
+// write real ones; the path, or "" after a test failure.
+inline std::string writeConjugation(std::string const& name, char const* text)
+{
+    conjugation::ConjugationSource source;
+    std::string error;
+    EXPECT_TRUE(conjugation::parseConjugationSource(text, source, error)) << error;
+    std::string const path = conjugation::fixturePath(name);
+    EXPECT_TRUE(conjugation::writeDerivedConjugationFile(path, source, true, error)) << error;
+    return path;
+}
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -171,8 +180,8 @@ protected:
 
     void registerConjugation()
     {
-        std::string const english = conjugation::writeConjugationFixture("english.qwc", kEnglishConjugation);
-        std::string const french = conjugation::writeConjugationFixture("french.qwc", kFrenchConjugation);
+        std::string const english = writeConjugation("english.qwc", kEnglishConjugation);
+        std::string const french = writeConjugation("french.qwc", kFrenchConjugation);
         ASSERT_TRUE(mManager->addStemmingModule(qwstring(english.c_str())));
         ASSERT_TRUE(mManager->addStemmingModule(qwstring(french.c_str())));
     }
