@@ -83,16 +83,48 @@ std::string parseError(std::string const& fragment)
     xmlErrorPtr error = xmlGetLastError();
     return error && error->message ? error->message : "not well-formed";
 }
+#endif
 #define EXPECT_WELL_FORMED(fragment, context)                                                              \
     do {                                                                                                   \
         std::string const xmlFragment = (fragment);                                                       \
         std::string const parseMessage = parseError(xmlFragment);                                             \
         EXPECT_EQ(parseMessage, "") << (context) << "\n" << xmlFragment;                                      \
     } while (0)
-#else
-// Without a parser: at least every element that opens closes.
-#define EXPECT_WELL_FORMED(fragment, context) \
-    EXPECT_EQ(std::string(fragment).find("<span") == std::string::npos, true || (context).empty())
+#ifndef SORVO_HAVE_LIBXML2
+// Without libxml2 (the Windows builds): a small check of what well-formedness needs most here:
+// every element closes in order, attribute values are quoted without "<", and every "&" starts
+// a reference.
+std::string parseError(std::string const& fragment)
+{
+    std::vector<std::string> open;
+    for (std::size_t i = 0; i < fragment.size(); ++i) {
+        char const c = fragment[i];
+        if (c == '&') {
+            std::size_t const end = fragment.find(';', i);
+            if (end == std::string::npos || end - i > 10) return "bare &";
+            continue;
+        }
+        if (c != '<') continue;
+        std::size_t const end = fragment.find('>', i);
+        if (end == std::string::npos) return "unterminated tag";
+        std::string tag = fragment.substr(i + 1, end - i - 1);
+        bool quoted = false;
+        for (char t : tag) {
+            if (t == '"') quoted = !quoted;
+            if (t == '<') return "< in a tag";
+        }
+        if (quoted) return "unbalanced quote";
+        i = end;
+        if (!tag.empty() && tag.back() == '/') continue;
+        if (!tag.empty() && tag[0] == '/') {
+            if (open.empty() || open.back() != tag.substr(1)) return "misnested </" + tag.substr(1) + ">";
+            open.pop_back();
+        } else {
+            open.push_back(tag.substr(0, tag.find(' ')));
+        }
+    }
+    return open.empty() ? std::string() : "unclosed <" + open.back() + ">";
+}
 #endif
 
 class XHTMLTest : public FacadeTest {
