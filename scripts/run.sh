@@ -9,6 +9,7 @@ bash scripts/setup.sh || exit 1
 mkdir -p build
 win=$(runnable_windows_preset)
 configure_and_build "$win" Sorvo || exit 1
+bash scripts/dictionaries.sh "$root/build/$win/app/dictionaries" || exit 1
 
 exe=$root/build/$win/app/Sorvo.exe
 rundir=$root/build/run-wine

@@ -19,6 +19,7 @@ if [ "$win" != windows ]; then
   echo "=== build windows (the 32-bit program)"
   configure_and_build windows Sorvo || { echo "build of the 32-bit program failed"; exit 1; }
 fi
+bash scripts/dictionaries.sh || { echo "converting the FreeDict dictionaries failed"; exit 1; }
 
 passed=0; failed=0
 run_ctest() {  # PRESET

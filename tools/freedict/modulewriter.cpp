@@ -1,0 +1,147 @@
+#include "modulewriter.h"
+
+#include "qwd.h"
+#include "qwfile.h"
+#include "qwsegmentedfile.h"
+#include "qwutilities.h"
+
+namespace {
+
+uint32_t const kSegments = 7;
+
+void putBytes(QWSegmentedFile& file, unsigned long segment, unsigned long& offset, std::string const& bytes)
+{
+    for (char c : bytes) file.putByte(segment, offset, static_cast<unsigned char>(c));
+}
+
+// Offsets inside records are base-255 numbers: no byte of them is 0.
+void putBase255(QWSegmentedFile& file, unsigned long segment, unsigned long& offset, unsigned long value)
+{
+    file.putInt32(segment, offset, QWUtilities::intToBase255(value));
+}
+
+
+}  // namespace
+
+std::string modulePartPath(std::string const& base, size_t part)
+{
+    return part <= 1 ? base + ".qwd" : base + "-" + std::to_string(part) + ".qwd";
+}
+
+bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleContents const& contents, size_t first,
+                     size_t last)
+{
+    QWSegmentedFile file(compressor);
+    if (!file.open(qwstring(path.c_str()), QWFile::kQWWriteOnly, kSegments)) return false;
+
+    unsigned long offset = 0;
+    for (auto const& pos : contents.partsOfSpeech) {
+        file.putByte(kQWDPartOfSpeechSegment, offset, static_cast<unsigned char>(pos.second));
+        putBytes(file, kQWDPartOfSpeechSegment, offset, pos.first);
+        file.putByte(kQWDPartOfSpeechSegment, offset, 0);
+    }
+
+    QWDHeader header;
+    header.mMagic = QWD::kMagic;
+    header.mVersion = (QWD::kMaxVersion << 24) | (contents.product & 0xFF);
+    header.mRedLanguage = static_cast<uint32_t>(contents.red);
+    header.mGreenLanguage = static_cast<uint32_t>(contents.green);
+    header.mNPartsOfSpeech = static_cast<uint32_t>(contents.partsOfSpeech.size());
+    header.mDefinitionRank = static_cast<uint32_t>(contents.definitionRank);
+    header.mCheckValue = QWD::readOnlyCheckValue(header.mRedLanguage, header.mGreenLanguage);
+    header.mGreenHeadwordStart = 0xFFFFFFFFu;
+
+    unsigned long headwordOffset = 0;
+    unsigned long termOffset = 0;
+    unsigned long indexOffset[2] = {0, 0};
+    for (size_t h = first; h < last; ++h) {
+        ModuleHeadword const& headword = contents.headwords[h];
+        uint32_t& count = headword.green ? header.mNGreenHeadwords : header.mNRedHeadwords;
+        if (headword.green && header.mGreenHeadwordStart == 0xFFFFFFFFu)
+            header.mGreenHeadwordStart = static_cast<uint32_t>(headwordOffset);
+        if (contents.indexDensity > 0 && count % contents.indexDensity == 0) {
+            unsigned long const segment = headword.green ? kQWDGreenIndexSegment : kQWDRedIndexSegment;
+            unsigned long& at = indexOffset[headword.green ? 1 : 0];
+            putBase255(file, segment, at, headwordOffset);
+            putBytes(file, segment, at, headword.headword);
+            file.putByte(segment, at, 0);
+        }
+        ++count;
+        putBase255(file, kQWDHeadwordSegment, headwordOffset, termOffset);
+        putBytes(file, kQWDHeadwordSegment, headwordOffset, headword.headword);
+        file.putByte(kQWDHeadwordSegment, headwordOffset, 0);
+        for (uint32_t record : headword.records) putBytes(file, kQWDTermSegment, termOffset, contents.records[record]);
+        file.putByte(kQWDTermSegment, termOffset, 0);
+    }
+    if (header.mGreenHeadwordStart == 0xFFFFFFFFu) header.mGreenHeadwordStart = static_cast<uint32_t>(headwordOffset);
+
+    unsigned long checkOffset = 0;
+    file.putInt32(kQWDCheckSegment, checkOffset, header.mCheckValue);
+
+    // The file size is known only once everything is written: write the header with 0 first,
+    // then patch segment 0 in place (same length, same entry).
+    auto putHeader = [&]() {
+        unsigned long o = 0;
+        file.putInt32(kQWDHeaderSegment, o, header.mMagic);
+        file.putInt32(kQWDHeaderSegment, o, header.mFileSize);
+        file.putInt32(kQWDHeaderSegment, o, header.mVersion);
+        file.putInt16(kQWDHeaderSegment, o, header.mRedLanguage);
+        file.putInt16(kQWDHeaderSegment, o, header.mGreenLanguage);
+        file.putInt32(kQWDHeaderSegment, o, header.mNRedHeadwords);
+        file.putInt32(kQWDHeaderSegment, o, header.mNGreenHeadwords);
+        file.putInt32(kQWDHeaderSegment, o, header.mGreenHeadwordStart);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+        file.putInt32(kQWDHeaderSegment, o, header.mNPartsOfSpeech);
+        file.putInt32(kQWDHeaderSegment, o, header.mDefinitionRank);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+    };
+    putHeader();
+    file.setCompressed(kQWDHeadwordSegment, true);
+    file.setCompressed(kQWDTermSegment, true);
+    bool ok = file.writeFile();
+    int64_t const size = ok ? file.seek(0, 3) : -1;
+    ok = ok && size > 0 && size <= 0xFFFFFFFF;
+    if (ok) {
+        header.mFileSize = static_cast<uint32_t>(size);
+        putHeader();
+        int64_t const headerData = QWSegmentedFile::kHeaderSize + int64_t(kSegments) * QWSegmentedFile::kEntrySize;
+        ok = file.seek(headerData, 1) == headerData && file.writeSegment(kQWDHeaderSegment);
+    }
+    if (!ok) {
+        file.close();  // after a failed write the storage layer keeps the old file
+        return false;
+    }
+    return file.close();
+}
+
+size_t writeModuleParts(std::string const& base, QWCompressor* compressor, ModuleContents const& contents,
+                        uint64_t partBudget)
+{
+    size_t const n = contents.headwords.size();
+    size_t part = 0;
+    size_t first = 0;
+    uint64_t budget = partBudget;
+    while (first < n || (n == 0 && part == 0)) {
+        // As many headwords as the budget allows, at least one.
+        size_t last = first;
+        uint64_t bytes = 0;
+        while (last < n) {
+            uint64_t size = contents.headwords[last].headword.size() + 6;
+            for (uint32_t record : contents.headwords[last].records) size += contents.records[record].size();
+            if (last > first && bytes + size > budget) break;
+            bytes += size;
+            ++last;
+        }
+        if (writeModulePart(modulePartPath(base, part + 1), compressor, contents, first, last)) {
+            ++part;
+            first = last;
+            budget = partBudget;
+            if (n == 0) break;
+            continue;
+        }
+        if (last - first <= 1) return 0;  // one headword that does not fit: give up
+        budget = bytes / 2;
+    }
+    return part;
+}

@@ -1,0 +1,66 @@
+// Writes dictionary modules of the 7-segment layout (doc/module-format.md) from term records
+// that are already encoded, for converters that produce millions of terms. The engine's own
+// writer (qwapi/src/qwdwriter) takes QWTerm lists, which cost several allocations per string;
+// a FreeDict pair would spend most of its time copying them. This writer produces the same
+// layout through the same storage class (QWSegmentedFile): header, part-of-speech records,
+// headword records, check value, term records, and an index of every 8th headword per side.
+//
+// What the caller guarantees: headwords are given in file order (each side sorted by
+// qwstring::compare(…, 0), no two comparing equal), each headword's term records in QWTerm
+// order, and every record is a complete term record ending with byte 3 whose strings contain no
+// byte 0-3. Term texts are stored without the U+0002 headword mark (a reader takes such a text
+// unchanged).
+//
+// A container segment's compressed data must stay below 16 MiB (3-byte block offsets), so one
+// language pair can need more than one file: writeModuleParts splits the headwords into as few
+// consecutive parts as fit, each a complete module of the pair. The engine merges the modules of
+// one pair in every look-up.
+#ifndef FREEDICT_MODULEWRITER_H
+#define FREEDICT_MODULEWRITER_H
+
+#include "qwlanguage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWCompressor;
+
+struct ModuleHeadword {
+    std::string headword;            // UTF-8
+    bool green = false;              // a headword of the green language
+    std::vector<uint32_t> records;   // indices into the record list, in QWTerm order
+};
+
+struct ModuleContents {
+    QWLanguage red = kQWNoLanguage;
+    QWLanguage green = kQWNoLanguage;
+    unsigned long product = 0;
+    unsigned long definitionRank = 1;
+    unsigned long indexDensity = 8;
+    // (name, code byte) in record order; record 0 is the empty name.
+    std::vector<std::pair<std::string, unsigned long>> partsOfSpeech;
+    std::vector<ModuleHeadword> headwords;  // red ones first, then green ones
+    std::vector<std::string> records;
+};
+
+// Writes headwords [first, last) of contents as one read-only module at path. False when the file
+// cannot be written (for instance a segment too large for the container).
+bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleContents const& contents, size_t first,
+                     size_t last);
+
+// A part is cut where its term records would pass this many bytes. The compressed term segment
+// must stay below 16 MiB; dictionary text compresses about twofold in the container's 1 KiB
+// blocks, so this leaves room. A part that still does not fit is cut again in half.
+uint64_t const kModulePartBudget = 30ull << 20;
+
+// Writes contents as one module, base + ".qwd", or, when it does not fit one file (or passes
+// budget bytes of term records), as consecutive parts base + ".qwd", base + "-2.qwd",
+// base + "-3.qwd" ... Returns the number of files written, 0 on failure.
+size_t writeModuleParts(std::string const& base, QWCompressor* compressor, ModuleContents const& contents,
+                        uint64_t budget = kModulePartBudget);
+
+// The file name of part n (1-based) of a module written from base.
+std::string modulePartPath(std::string const& base, size_t part);
+
+#endif
