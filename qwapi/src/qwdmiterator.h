@@ -89,9 +89,17 @@ public:
     // Restores the invariant after the set-up placed the per-module iterators.
     void setUpDone() { adjust(); }
 
-    // Regular-expression search over the current positions (qwdmiteratorregex.cpp).
+    // Regular-expression search over the current positions (qwdmiteratorregex.cpp). Set up on an
+    // iterator the module set has just placed on the first term of every module: translates the
+    // wildcards "*", "+", "?" (unless the options ask for POSIX), wraps the pattern for whole
+    // words, compiles it, and narrows every module to the headwords of a literal prefix that
+    // every match begins with. False, with nothing compiled, for a pattern that does not compile;
+    // an empty pattern also clears the iterator. The tokenizer is not owned.
     bool initRegexSearch(qwstring const& pattern, QWLanguage search, QWDMRegexOptions const& options,
                          QWTokenizer* tokenizer);
+    // Whether the current term matches: its text (the headword for the brand content), and when
+    // the options ask, its labels and translations; records the match. False at the end and
+    // without a compiled expression.
     bool isRegexMatch();
     bool usingRegex() const { return mUsingRegex; }
     bool matchedHeadword() const { return mMatchedHeadword; }
