@@ -176,8 +176,10 @@ std::string extractMarks(std::string const& s, Marks& marks, bool domains)
     return trim(tidy);
 }
 
-// Splits a translation line at the commas that stand outside brackets and quotes and are followed
-// by a blank ("0,5" stays one item).
+// Splits a translation line into items at the commas that follow a mark ("Haus <neut>, Heim
+// <neut>", "foyer [archit.], maison") outside brackets and quotes. A comma after a plain word
+// stays inside its item: "ein kleines, aber feines Haus" is one translation, and so is a list
+// of bare alternatives ("slow, sluggish"), which the source gives as one sense.
 std::vector<std::string> splitItems(std::string const& s)
 {
     std::vector<std::string> items;
@@ -190,8 +192,12 @@ std::vector<std::string> splitItems(std::string const& s)
         else if (c == '(' || c == '[' || c == '<') ++depth;
         else if ((c == ')' || c == ']' || c == '>') && depth > 0) --depth;
         else if (c == ',' && depth == 0 && !quoted && i + 1 < s.size() && s[i + 1] == ' ') {
-            items.push_back(trim(s.substr(start, i - start)));
-            start = i + 1;
+            size_t before = i;
+            while (before > start && s[before - 1] == ' ') --before;
+            if (before > start && (s[before - 1] == '>' || s[before - 1] == ']')) {
+                items.push_back(trim(s.substr(start, i - start)));
+                start = i + 1;
+            }
         }
     }
     items.push_back(trim(s.substr(start)));

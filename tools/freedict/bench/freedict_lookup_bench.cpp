@@ -4,7 +4,8 @@
 // 10,000 headwords are drawn (fixed seed) from Debian's freedict-eng-deu.index; the modules are
 // the ones scripts/dictionaries.sh wrote into <repo>/dictionaries. Every word is looked up once
 // before timing (warm caches), then each look-up is timed on its own. Reported: p50 and p99 of a
-// look-up, look-ups per second, the floor's p50 and the ratio of the two p50s.
+// look-up, look-ups per second, the floor's p50 and the ratio of the two p50s; then the same words
+// through `sorvo-cli --batch` as a whole process (words per second, start-up included).
 #include "qwdatamanager.h"
 #include "qwdmiterator.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -92,6 +94,14 @@ void BM_ExactFindEnglishGerman(benchmark::State& state)
         }
         state.counters["lookups_per_s"] = static_cast<double>(texts.size()) / total;
     }
+    // Phrases (a blank in the text) walk the terms of their first word to the one that holds the
+    // whole phrase; single words stop at their headword.
+    std::vector<double> single;
+    std::vector<double> phrase;
+    for (size_t i = 0; i < times.size(); ++i) (words[i].find(' ') == std::string::npos ? single : phrase).push_back(times[i]);
+    state.counters["p50_single_word_us"] = percentile(single, 0.50);
+    state.counters["p50_phrase_us"] = percentile(phrase, 0.50);
+    state.counters["single_words"] = static_cast<double>(single.size());
     double const p50 = percentile(times, 0.50);
     state.counters["p50_us"] = p50;
     state.counters["p99_us"] = percentile(times, 0.99);
@@ -99,6 +109,34 @@ void BM_ExactFindEnglishGerman(benchmark::State& state)
     state.counters["ratio_p50"] = p50 / std::max(percentile(floorTimes, 0.50), 1e-3);
     state.counters["found"] = static_cast<double>(found);
 }
+
+void BM_SorvoCliBatch(benchmark::State& state)
+{
+    std::error_code ec;
+    std::vector<std::string> const words = drawHeadwords();
+    if (words.size() < kWords || !fs::exists(kModules + "/freedict-eng-deu.qwd", ec)) {
+        state.SkipWithError("needs the FreeDict packages and scripts/dictionaries.sh");
+        return;
+    }
+    std::string const list = fs::temp_directory_path().string() + "/freedict-bench-words.txt";
+    {
+        std::ofstream out(list);
+        for (std::string const& w : words) out << w << "\n";
+    }
+    std::string const command = std::string("'") + SORVO_CLI + "' -d '" + kModules +
+                                "' --batch lookup -f en -t de -n 1 < '" + list + "' > /dev/null";
+    double seconds = 0;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        int const status = std::system(command.c_str());
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status == -1) state.SkipWithError("sorvo-cli did not run");
+    }
+    state.counters["words_per_s"] = static_cast<double>(words.size()) / seconds;
+    fs::remove(list, ec);
+}
+
+BENCHMARK(BM_SorvoCliBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ExactFindEnglishGerman)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,13 @@ std::vector<FixtureArticle> const kEnglishFrench = {
      "barre\x01oblique\tinverse {y}\n\n"},
 };
 
-// French to English: the other direction of the same module; a dangling sense number.
+// French to English: the other direction of the same module; a dangling sense number; commas
+// that separate marked items and commas inside one translation.
 std::vector<FixtureArticle> const kFrenchEnglish = {
+    {"lent",
+     "lent /lɑ̃/ <adj>\n"
+     "1. slow, sluggish\n"
+     "2. [fig.] dull, but steady <adj>, tardy <adj>\n\n"},
     {"maison",
      "maison /mɛzɔ̃/ <n, fem>\n"
      "house <n>, home\n\n"},
@@ -91,6 +96,10 @@ char const* const kExpectedModule =
     "    lawyer [:1]     (24:qui plaide)\n"
     "    avocado [:1]\n"
     "     [:1]     (24:fruit)\n"
+    "[fr-->en ()] lent <lent> [adj:3] (13:lɑ̃)\n"
+    "    slow, sluggish [:1]\n"
+    "    dull, but steady [adj:3]     (29:fig.)\n"
+    "    tardy [adj:3]     (29:fig.)\n"
     "[fr-->en ()] maison <maison> [n:2] (13:mɛzɔ̃) (20:fem)\n"
     "    house [n:2]\n"
     "    home [:1]\n";
@@ -139,8 +148,8 @@ TEST_P(FreedictConvert, ModuleHoldsEveryLineKindAsTermsAndFeatures)
     EXPECT_EQ(c.stats[0].entries, 5u);
     EXPECT_EQ(c.stats[0].terms, 7u);
     EXPECT_EQ(c.stats[0].plainLines, 2u);  // "[sport]" and "retirer"
-    EXPECT_EQ(c.stats[1].entries, 2u);
-    EXPECT_EQ(c.stats[1].terms, 2u);
+    EXPECT_EQ(c.stats[1].entries, 3u);
+    EXPECT_EQ(c.stats[1].terms, 3u);
     EXPECT_EQ(c.stats[1].plainLines, 0u);
     EXPECT_EQ(readModule(modulePartPath(c.base, 1)), kExpectedModule);
 }
