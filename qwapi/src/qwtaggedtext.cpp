@@ -5,15 +5,10 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// Decodes one character of a UTF-8 text and moves past it: the engine's literals and table texts,
-// and the bytes of UTF-8 strings, which hold only whole sequences of 1 to 6 bytes. A malformed
-// byte stands for itself, so a bad literal shows instead of vanishing.
-inline unsigned long decodeUtf8(unsigned char const*& p)
+// A lead byte of 0x80 or more: the rest of the sequence.
+unsigned long QWTaggedText::decodeMultibyte(unsigned char const*& p)
 {
     unsigned long const lead = *p++;
-    if (lead < 0x80) return lead;
     int extra;
     unsigned long c;
     if (lead >= 0xFC && lead < 0xFE) {
@@ -41,8 +36,6 @@ inline unsigned long decodeUtf8(unsigned char const*& p)
     }
     return c;
 }
-
-}  // namespace
 
 // ---- Command letters ----
 
@@ -94,7 +87,7 @@ void QWTaggedTextBuffer::append(qwstring const& text)
         unsigned char const* p = reinterpret_cast<unsigned char const*>(text.c_str());
         unsigned char const* const end = p + text.size();
         while (p < end) {
-            unsigned long const c = *p < 0x80 ? *p++ : decodeUtf8(p);
+            unsigned long const c = QWTaggedText::decodeUtf8(p);
             append(c);
         }
         return;
@@ -106,8 +99,27 @@ void QWTaggedTextBuffer::append(char const* utf8)
 {
     unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
     while (*p != 0) {
-        unsigned long const c = *p < 0x80 ? *p++ : decodeUtf8(p);
+        unsigned long const c = QWTaggedText::decodeUtf8(p);
         append(c);
+    }
+}
+
+void QWTaggedTextBuffer::append(char const* utf8, int n)
+{
+    reserveMore(n);
+    unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
+    unsigned char const* const end = p + n;
+    // A sequence cut by the end is decoded from a copy with a terminator, never past the end.
+    while (p < end) {
+        if (*p < 0x80 || end - p >= 6) {
+            append(QWTaggedText::decodeUtf8(p));
+            continue;
+        }
+        unsigned char tail[7] = {0, 0, 0, 0, 0, 0, 0};
+        std::memcpy(tail, p, static_cast<std::size_t>(end - p));
+        unsigned char const* q = tail;
+        append(QWTaggedText::decodeUtf8(q));
+        p += q - tail;
     }
 }
 
@@ -168,7 +180,7 @@ int QWTaggedTextBuffer::find(char const* utf8, int from) const
     unsigned long needle[64];
     int n = 0;
     unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
-    while (*p != 0 && n < 64) needle[n++] = *p < 0x80 ? *p++ : decodeUtf8(p);
+    while (*p != 0 && n < 64) needle[n++] = QWTaggedText::decodeUtf8(p);
     if (*p != 0) {
         QWTaggedTextBuffer const longNeedle(utf8);
         for (int i = from < 0 ? 0 : from; i + longNeedle.mLength <= mLength; ++i) {

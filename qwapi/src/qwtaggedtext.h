@@ -73,6 +73,17 @@ struct QWTaggedText {
     // The same walk from one buffer onto the end of another (the renderers' form).
     static void appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer const& source,
                                 QWTaggedTextBuffer const& open, QWTaggedTextBuffer const& close);
+
+    // Decodes the UTF-8 sequence at p and moves p past it (the engine's literals and table texts,
+    // and the bytes of UTF-8 strings, which hold whole sequences of 1 to 6 bytes). A malformed
+    // byte stands for itself, so a bad literal shows instead of vanishing.
+    static unsigned long decodeUtf8(unsigned char const*& p)
+    {
+        return *p < 0x80 ? *p++ : decodeMultibyte(p);
+    }
+
+private:
+    static unsigned long decodeMultibyte(unsigned char const*& p);
 };
 
 // The working form of a text: its code points. The walks read it with QWTaggedTextReader and
@@ -96,6 +107,8 @@ public:
     void append(qwstring const& text);
     // A zero-terminated UTF-8 text (the tables' texts and the renderers' literals).
     void append(char const* utf8);
+    // n bytes of UTF-8 text, which may hold code point 0.
+    void append(char const* utf8, int n);
     void append(QWTaggedTextBuffer const& other);
     void append(QWTaggedToken const& token)  // a token as it was read
     {
