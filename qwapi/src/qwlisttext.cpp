@@ -88,6 +88,36 @@ public:
         unsigned char const* p = reinterpret_cast<unsigned char const*>(utf8);
         while (*p != 0) append(QWTaggedText::decodeUtf8(p));
     }
+    // Takes the ordinary characters from begin on up to the first backslash or brace (the
+    // characters the first pass does something with) and returns how many it took; none unless
+    // the writer stands outside a command.
+    int appendRun(unsigned long const* begin, unsigned long const* end)
+    {
+        if (mState != kText) return 0;
+        unsigned long const* p = begin;
+        for (; p < end; ++p) {
+            unsigned long const c = *p;
+            if (mSize + kMaxSequence > mCapacity) grow(kMaxSequence);
+            if (c - 1 < 0x7F) {
+                if (c == '\\' || c == '{' || c == '}') break;
+                if (c == ' ' || c == ',') {
+                    spaceOrComma(static_cast<char>(c), mSize);
+                    ++mSize;
+                    continue;
+                }
+                pushOther();
+                mBytes[mSize++] = static_cast<char>(c);
+                continue;
+            }
+            pushOther();
+            write(c);
+        }
+        if (p != begin) {
+            mFed = true;
+            mLastFed = p[-1];
+        }
+        return static_cast<int>(p - begin);
+    }
     void append(PreparedText const& text)
     {
         if (!text.mPrepared || mState != kText) {
@@ -263,11 +293,19 @@ private:
     void compact()
     {
         if (!mRemoved) return;
-        int kept = 0;
-        for (int i = 0; i < mSize; ++i) {
-            if (mBytes[i] != kRemovedByte) mBytes[kept++] = mBytes[i];
+        // The kept runs between removed bytes move down whole.
+        char* const end = mBytes + mSize;
+        char* kept = static_cast<char*>(std::memchr(mBytes, kRemovedByte, static_cast<std::size_t>(mSize)));
+        char* from = kept;
+        while (from != nullptr && from < end) {
+            ++from;  // past the removed byte
+            char* next = static_cast<char*>(std::memchr(from, kRemovedByte, static_cast<std::size_t>(end - from)));
+            char* const runEnd = next != nullptr ? next : end;
+            std::memmove(kept, from, static_cast<std::size_t>(runEnd - from));
+            kept += runEnd - from;
+            from = next;
         }
-        mSize = kept;
+        if (kept != nullptr) mSize = static_cast<int>(kept - mBytes);
         mRemoved = false;
     }
 
@@ -387,6 +425,12 @@ private:
     PreparedText mTexts[2 * kQWNKestrivantaFeatureTypes + kQWNTolvernFeatureTypes][2];
 };
 
+// Ordinary characters in bulk: none onto a code-point text (the token walk copies them), a run
+// onto the writer.
+int appendRun(QWTaggedTextBuffer&, QWTaggedTextReader const&) { return 0; }
+
+int appendRun(ListTextWriter& out, QWTaggedTextReader const& reader) { return out.appendRun(reader.rest(), reader.end()); }
+
 // A table text onto a code-point text, or onto the writer (which takes it prepared).
 void appendTableText(QWTaggedTextBuffer& out, QWFeatureCodeTable const&, QWFeatureMarkup const& markup,
                      unsigned long, bool, bool open)
@@ -413,6 +457,10 @@ void replaceMarks(QWTaggedTextBuffer const& marked, QWFeatureCodeTable const& ta
 {
     QWTaggedTextReader reader(marked);
     while (!reader.atEnd()) {
+        if (int const n = appendRun(out, reader)) {
+            reader.skip(n);
+            continue;
+        }
         QWTaggedToken const token = reader.next();
         if (!token.isCommand()) {
             // Braces are italic brackets; as the argument of a command they never reach here.

@@ -189,9 +189,32 @@ int QWTaggedTextBuffer::find(char const* utf8, int from) const
         return -1;
     }
     if (n == 0 || from < 0) return -1;
-    for (int i = from; i + n <= mLength; ++i) {
-        if (mData[i] == needle[0] && std::equal(needle, needle + n, mData + i)) return i;
+    // The needles start with a backslash, which long entries hold by the hundred: the rest is
+    // compared in place rather than through a library call for each of them.
+    int const last = mLength - n;
+    if (n == 1) {
+        for (int i = from; i <= last; ++i)
+            if (mData[i] == needle[0]) return i;
+        return -1;
     }
+    // The needles start with a backslash, which the texts hold by the hundred: the scan looks
+    // for the rarer second character, four places at a time, and compares in place only there.
+    unsigned long const second = needle[1];
+    auto matchesAt = [&](int i) {
+        for (int k = 0; k < n; ++k)
+            if (mData[i + k] != needle[k]) return false;
+        return true;
+    };
+    int i = from;
+    for (; i + 3 <= last; i += 4) {
+        unsigned long const* d = mData + i + 1;
+        if ((d[0] == second) | (d[1] == second) | (d[2] == second) | (d[3] == second)) {
+            for (int k = i; k < i + 4; ++k)
+                if (matchesAt(k)) return k;
+        }
+    }
+    for (; i <= last; ++i)
+        if (matchesAt(i)) return i;
     return -1;
 }
 

@@ -186,6 +186,12 @@ public:
         readCommand(token);
         return token;
     }
+    // The unread characters, for walks that copy runs of ordinary characters in bulk: from
+    // rest() up to end(); skip(n) passes n of them, which must be ordinary characters (no
+    // backslash among them).
+    unsigned long const* rest() const { return mPosition; }
+    unsigned long const* end() const { return mEnd; }
+    void skip(int n) { mPosition += n; }
     // The index of the first ordinary character c at or after the reader's position, or -1.
     // Commands are skipped whole, so a character that is a command's argument never counts.
     int findCharacter(unsigned long c) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,26 @@ TEST(QWTaggedTextBuffer, RoundTripsEveryCharacterThroughUtf8)
     EXPECT_EQ(back.getEncoding(), kQWSUTF8);
     EXPECT_EQ(visible(back), visible(original));
     EXPECT_EQ(back.length(), original.length());
+}
+
+TEST(QWTaggedTextBuffer, FindAgreesWithAPlainSearch)
+{
+    // The scan tests four places at a time: texts of every length round the block size, needles
+    // of one to six characters, matches at the very start and end, and a start position.
+    std::mt19937 random(7);
+    char const* const needles[] = {"\\", "\\TP", "\\TP\\TP", "\\S#1\\s#", "→", "P\\T"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string s;
+        int const length = static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k) s += "\\TP#1s"[random() % 6];
+        QWTaggedTextBuffer const buffer(s.c_str());
+        for (char const* needle : needles) {
+            int const from = static_cast<int>(random() % 4);
+            std::size_t const plain = s.find(needle, static_cast<std::size_t>(from));
+            int const expected = plain == std::string::npos ? -1 : static_cast<int>(plain);
+            ASSERT_EQ(buffer.find(needle, from), expected) << s << " " << needle << " from " << from;
+        }
+    }
 }
 
 struct WordMarkCase {
