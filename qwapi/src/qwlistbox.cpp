@@ -151,10 +151,10 @@ void QWListBox::setLanguages(QWLanguage search, QWLanguage translation, unsigned
     }
 }
 
-void QWListBox::setCaption(QWLCaptionID id, qwstring const& text)
+void QWListBox::setCaption(QWLCaptionID captionID, qwstring const& text)
 {
-    if (!QW_CHECK(id >= kQWLFirstCaption && id < kQWLNCaptions)) return;
-    mCaptions[id] = text;
+    if (!QW_CHECK(captionID >= kQWLFirstCaption && captionID < kQWLNCaptions)) return;
+    mCaptions[captionID] = text;
 }
 
 qwstring const& QWListBox::getCaption(QWLCaptionID id) const

@@ -176,7 +176,7 @@ public:
     {
         return language != mSearchLanguage ? mSearchLanguage : mTranslationLanguage;
     }
-    void setCaption(QWLCaptionID id, qwstring const& text);
+    void setCaption(QWLCaptionID captionID, qwstring const& text);
     qwstring const& getCaption(QWLCaptionID id) const;
     void setQWDManager(QWDataManager* dataManager) { mQWDataManager = dataManager; }
     void setRect(QWLRectangle const& rect);

@@ -234,3 +234,150 @@ TEST_F(ListBoxTest, AListLowerThanALineScrollsOneLineAtATime)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, ScrollBarOfTenLinesInASixteenthPixelList)
+{
+    // 9 regular-expression results and the trailer: ten lines of 16 pixels in a 160-pixel list.
+    ListBoxModules nine(27);
+    std::unique_ptr<RecordingListBox> box = makeListBox(nine.manager(), 0, QWLRectangle(0, 0, 240, 160));
+    box->setSearchType(kQWRegexSearch);
+    box->find(qwstring("b?? two"), kQWEnglish);
+    int slices = 0;
+    while (box->continueRegexSearch() && ++slices < 1000) {
+    }
+    ASSERT_EQ(box->getNRegexMatches(), 9u);
+    box->resetScrollBar();
+    EXPECT_EQ(box->callLog().back(), "setScrollBar 0 0 9 10");
+    EXPECT_EQ(box->getScrollBarMax(), 9);
+
+    // The thumb at line 4 shows the fifth line first.
+    box->setPlatformScrollBar(4, 0, 9, 10);
+    EXPECT_TRUE(box->handleScrollEvent(kQWLThumbPosition, 4));
+    EXPECT_EQ(box->getFirstVisibleChar()->mRect.top, 64);
+    box->resetScrollBar();
+    EXPECT_EQ(box->getScrollBarValue(), 4);
+}
+
+TEST(ListBoxScrollBar, FortyThousandPositionsScaleByThree)
+{
+    // Word-list positions count ten per term here: 4,000 terms span 40,000 positions.
+    ModuleFiles files;
+    ModuleSource source;
+    source.red = kQWEnglish;
+    source.green = kQWFrench;
+    source.product = 0;
+    source.definitionRank = 1;
+    for (int i = 0; i < 4000; ++i) {
+        std::string word = "w";
+        for (int n = i, k = 0; k < 4; ++k, n /= 26) word += static_cast<char>('a' + n % 26);
+        QWTerm entry = makeEntry(kQWEnglish, word.c_str());
+        entry.mDefinitions.push_back(makeDefinition("x"));
+        source.entries.push_back(entry);
+    }
+    std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+    ASSERT_EQ(manager->addDictionaryModule(files.build(source, "large.qwd")), 0);
+    std::unique_ptr<RecordingListBox> box = makeListBox(manager.get(), 0, QWLRectangle(0, 0, 240, 160));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("wmmmm"), kQWEnglish);
+    box->resetScrollBar();
+    QWDMIterator const& first = *box->getSearchResults().begin();
+    long const range = static_cast<long>(first.getMaxPosition() - first.getMinPosition());
+    ASSERT_GE(range, 39990);
+    ASSERT_LE(range, 40000);
+    EXPECT_EQ(box->getScrollBarMax(), range / 3);
+    EXPECT_EQ(box->getScrollBarMax(), 13333);
+    EXPECT_EQ(box->getScrollBarValue(), static_cast<long>(first.getPosition() - first.getMinPosition()) / 3);
+    EXPECT_EQ(box->scrollPage(), 10);
+
+    // The thumb at the bar's middle browses to the middle of the word list.
+    box->setPlatformScrollBar(13333 / 2, 0, 13333, 10);
+    EXPECT_TRUE(box->handleScrollEvent(kQWLThumbPosition, 13333 / 2));
+    long const middle = static_cast<long>(box->getSearchResults().begin()->getPosition());
+    EXPECT_NEAR(middle, 20000, 10);
+}
+
+TEST_F(ListBoxTest, OptionsAndLanguages)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setApproxMatchPrefixLength(0);
+    EXPECT_EQ(box->getApproxMatchPrefixLength(), 2u);
+    box->setApproxMatchPrefixLength(3);
+    EXPECT_EQ(box->getApproxMatchPrefixLength(), 3u);
+
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("house"), kQWEnglish);
+    ASSERT_FALSE(box->getSearchResults().empty());
+    box->setLanguages(kQWEnglish, kQWFrench, 0, true);  // unchanged: the results stay
+    EXPECT_FALSE(box->getSearchResults().empty());
+    box->setLanguages(kQWSynonyms, kQWEnglish, 0, false);
+    EXPECT_EQ(box->getSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(box->getTranslationLanguage(), kQWSynonyms);
+    EXPECT_TRUE(box->getSearchResults().empty());
+    EXPECT_FALSE(box->isTTSEnabled());
+    box->setLanguages(kQWEnglish, kQWFrench, 12, false);
+    EXPECT_TRUE(box->isTTSEnabled());
+    EXPECT_TRUE(reports.empty());
+
+    box->setCaption(static_cast<QWLCaptionID>(8), qwstring("x"));
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(reports.reports()[0].expression, "captionID >= kQWLFirstCaption && captionID < kQWLNCaptions");
+}
+
+TEST_F(ListBoxTest, CopiesOwnTheirBuffer)
+{
+    std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 240, 64));
+    box->setSearchType(kQWBrowsingSearch);
+    box->find(qwstring("bac"), kQWEnglish);
+    box->handleScrollEvent(kQWLLineDown, 0);
+    RecordingListBox copy(*box);
+    ASSERT_FALSE(copy.getFirstVisibleChar().isAtEnd());
+    EXPECT_EQ(copy.getFirstVisibleChar()->mRect.top, box->getFirstVisibleChar()->mRect.top);
+    EXPECT_TRUE(copy.getFirstVisibleChar() != box->getFirstVisibleChar());  // an iterator of its own buffer
+    box.reset();
+    // The copy scrolls and draws on its own.
+    EXPECT_TRUE(copy.handleScrollEvent(kQWLLineDown, 0));
+    copy.refresh();
+    EXPECT_FALSE(copy.screenText().empty());
+}
+
+TEST_F(ListBoxTest, RegularExpressionProtocol)
+{
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setSearchType(kQWRegexSearch);
+    // No search started: no trailer, and nothing to continue.
+    box->find(qwstring(""), kQWEnglish);
+    EXPECT_EQ(listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin())), "(empty)*");
+    EXPECT_FALSE(box->continueRegexSearch());
+
+    box->find(qwstring("bac*"), kQWEnglish);
+    EXPECT_EQ(listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin())), "Searching...*");
+    unsigned long min = 0, max = 0, position = 0;
+    box->getRegexSearchPosition(min, max, position);
+    EXPECT_LE(min, position);
+    EXPECT_LE(position, max);
+    int slices = 0;
+    while (box->continueRegexSearch() && ++slices < 1000) {
+    }
+    // "bac two" shares its headword's word-list position with "bac": one match.
+    EXPECT_EQ(box->getNRegexMatches(), 1u);
+    std::string const done = listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin()));
+    EXPECT_NE(done.find("Search complete.*"), std::string::npos);
+
+    // An empty search after it clears the old search: the empty caption, nothing to resume.
+    box->find(qwstring(""), kQWEnglish);
+    EXPECT_EQ(listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin())), "(empty)*");
+    EXPECT_FALSE(box->continueRegexSearch());
+
+    // Cancelled: the trailer says so and the search does not resume.
+    box->find(qwstring("b*"), kQWEnglish);
+    box->continueRegexSearch();
+    box->cancelRegexSearch();
+    EXPECT_FALSE(box->continueRegexSearch());
+    std::string const cancelled = listboxUtf8(box->getScreenBufferString(box->getScreenBuffer().begin()));
+    EXPECT_NE(cancelled.find("Search cancelled.*"), std::string::npos);
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
