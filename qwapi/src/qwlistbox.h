@@ -304,9 +304,10 @@ private:
     // Browsing: appends the term after the last result and lays it out at the end; false at the
     // word list's end.
     bool extendBrowsingBelow(long& x, long& y);
-    // Browsing: inserts earlier terms at the buffer's front, up to a group head; false at the
-    // word list's beginning. shift is how far the cells that were there moved down.
-    bool extendBrowsingAbove(long& shift);
+    // Browsing: inserts earlier terms at the buffer's front, whole groups, at least the pixels
+    // needed; false at the word list's beginning. shift is how far the cells that were there
+    // moved down.
+    bool extendBrowsingAbove(long needed, long& shift);
     void replaceResults(QWDMIterator const& it, unsigned long flags);
     void lineOf(QWLCellIterator it, QWLCellIterator& lineFirst) const;
     bool firstSelectedCell(QWLCellIterator& out);

@@ -96,7 +96,8 @@ bool QWListBox::scrollScreenBuffer(long dy)
             bool const missing = mFirstVisibleChar.isAtBeginning() && target < mFirstVisibleChar->mRect.top;
             if (!browsingSearch() || !missing) break;
             long shift = 0;
-            if (!extendBrowsingAbove(shift)) break;  // the word list's beginning: stop there
+            // The word list's beginning: stop there.
+            if (!extendBrowsingAbove(mFirstVisibleChar->mRect.top - target, shift)) break;
             target += shift;
         }
         if (browsingSearch()) {
@@ -144,23 +145,30 @@ bool QWListBox::extendBrowsingBelow(long& x, long& y)
     return true;
 }
 
-bool QWListBox::extendBrowsingAbove(long& shift)
+bool QWListBox::extendBrowsingAbove(long needed, long& shift)
 {
     shift = 0;
     if (mSearchResults.empty()) return false;
     QWDMIterator it = *mSearchResults.begin();
-    // Earlier terms, latest first, back to a group head (or a screenful, for texts without one).
+    // Earlier terms, latest first, back to group heads until they make at least the lines needed
+    // (every group starts a line of its own); a run of terms without any head stops after a
+    // screenful, so that texts without line commands never pull in the whole word list.
     std::vector<QWDMIterator> terms;
     std::vector<qwstring> texts;
-    long lines = 0;
+    long heads = 0;
+    long sinceHead = 0;
     while (!it.isAtBeginning() && !it.isAtEnd()) {
         --it;
         qwstring text;
         fetchText(it, text);
         terms.push_back(it);
         texts.push_back(text);
-        if (startsGroup(text)) break;
-        if (++lines * mLineHeight > mRect.height) break;
+        if (startsGroup(text)) {
+            sinceHead = 0;
+            if (++heads * mLineHeight >= needed) break;
+        } else if (++sinceHead * mLineHeight > mRect.height) {
+            break;
+        }
     }
     if (terms.empty()) return false;
     endPress();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +131,13 @@ TEST_F(ListBoxTest, SearchTextWithCommandsShowsLiterally)
 TEST_F(ListBoxTest, BrowsingScrollKeepsAConsecutiveWindow)
 {
     std::vector<std::string> const all = wordListTexts(modules.manager(), 0, 1);
+    // The whole word list laid out once, in a list tall enough for all of it.
+    std::unique_ptr<RecordingListBox> whole = list(0, QWLRectangle(0, 0, 200, 100000));
+    whole->setSearchType(kQWBrowsingSearch);
+    whole->find(qwstring("-ish"), kQWEnglish);
+    std::vector<std::string> const allLines = visibleLines(*whole);
+    ASSERT_EQ(whole->getSearchResults().size(), all.size());
+
     std::unique_ptr<RecordingListBox> box = list(0, QWLRectangle(0, 0, 200, 100));
     box->setSearchType(kQWBrowsingSearch);
     box->find(qwstring("baa"), kQWEnglish);
@@ -164,6 +172,14 @@ TEST_F(ListBoxTest, BrowsingScrollKeepsAConsecutiveWindow)
             if (it->isTerminator()) ++terminators;
         ASSERT_EQ(terminators, shown.size());
         ASSERT_EQ(box->getScreenBuffer().begin()->mRect.top, 0);
+        // What shows is the same run of lines as in the whole list.
+        std::vector<std::string> const lines = visibleLines(*box);
+        ASSERT_FALSE(lines.empty());
+        size_t at = 0;
+        while (at < allLines.size() && !(allLines[at] == lines[0] && at + lines.size() <= allLines.size() &&
+                                         std::equal(lines.begin(), lines.end(), allLines.begin() + static_cast<long>(at))))
+            ++at;
+        ASSERT_LT(at, allLines.size()) << lines[0];
     }
     EXPECT_TRUE(reports.empty());
 }

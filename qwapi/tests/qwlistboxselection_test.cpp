@@ -221,6 +221,20 @@ TEST_F(ListBoxSelection, StemmingPressSelectsTheWordLinkOfItsTermOnly)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(ListBoxSelection, StemmingPressOnATermWithoutWordLinkSelectsNothing)
+{
+    std::unique_ptr<RecordingListBox> box = makeListBox(modules.manager(), 0, QWLRectangle(0, 0, 240, 96));
+    box->setCaption(kQWLNoExactMatchCaption, qwstring("Nothing found."));
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("baxx"), kQWEnglish);
+    long x = 0, y = 0;
+    ASSERT_TRUE(findText(*box, "Nothing", x, y));
+    ASSERT_TRUE(findText(*box, "bax?", x, y));  // the suggestion below has a word link
+    EXPECT_TRUE(box->onPenDown(2, 5));
+    EXPECT_EQ(selected(*box), "");
+    box->onPenUp(2, 5);
+}
+
 TEST_F(ListBoxSelection, BrowseToSelectedStemFromASuggestion)
 {
     std::unique_ptr<RecordingListBox> box = makeListBox(modules.manager(), 0, QWLRectangle(0, 0, 240, 96));
