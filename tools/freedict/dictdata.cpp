@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -10,6 +11,7 @@
 namespace {
 
 uint64_t const kToTheEnd = std::numeric_limits<uint64_t>::max();
+uint64_t const kMaxText = uint64_t(1) << 30;
 
 unsigned readLE16(std::string const& bytes, size_t at)
 {
@@ -64,14 +66,14 @@ bool DictData::openBytes(std::string const& path, std::string bytes, std::string
 {
     mPath = path;
     mText.clear();
+    mSize = 0;
     mDamaged.clear();
     mDamage.clear();
-    mClaimedEnd = 0;
     if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1f ||
         static_cast<unsigned char>(bytes[1]) != 0x8b) {
         mKind = kPlain;
         mText = std::move(bytes);
-        mClaimedEnd = mText.size();
+        mSize = mText.size();
         return true;
     }
 
@@ -139,12 +141,16 @@ bool DictData::inflateDictzip(std::string const& bytes, size_t dataStart, unsign
     if (!inflater.ready()) return false;
     z_stream& z = inflater.stream();
     size_t const count = chunkSizes.size();
-    mClaimedEnd = uint64_t(count) * chunkLength;
-    mText.reserve(mClaimedEnd);
+    mText.reserve(std::min<uint64_t>(uint64_t(count) * chunkLength, uint64_t(bytes.size()) * 16));
     std::unique_ptr<unsigned char[]> out(new unsigned char[chunkLength + 1]);
     size_t offset = dataStart;
     for (size_t i = 0; i < count; ++i) {
         uint64_t const chunkStart = uint64_t(i) * chunkLength;
+        if (chunkStart >= kMaxText) {
+            markDamaged(chunkStart, kToTheEnd, "the chunk table claims more than 1 GiB of text");
+            mSize = chunkStart;
+            return true;
+        }
         size_t const available = offset < bytes.size() ? bytes.size() - offset : 0;
         size_t const size = chunkSizes[i];
         bool const cut = size > available;
@@ -156,24 +162,27 @@ bool DictData::inflateDictzip(std::string const& bytes, size_t dataStart, unsign
         int result = Z_OK;
         while (result == Z_OK && z.avail_in > 0 && z.avail_out > 0) result = inflate(&z, Z_SYNC_FLUSH);
         size_t const produced = chunkLength + 1 - z.avail_out;
+        bool const last = i + 1 == count;
         bool const bad = (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) ||
-                         produced > chunkLength || (!cut && i + 1 < count && produced != chunkLength);
+                         produced > chunkLength || produced == 0 || (!cut && !last && produced != chunkLength);
         if (cut) {
             // The file ends inside this chunk: keep what inflated, everything after is lost.
-            if (!bad) mText.append(reinterpret_cast<char*>(out.get()), produced);
-            markDamaged(mText.size(), kToTheEnd,
+            uint64_t const kept = bad ? 0 : produced;
+            mText.append(reinterpret_cast<char*>(out.get()), kept);
+            mSize = chunkStart + kept;
+            markDamaged(mSize, kToTheEnd,
                         "the compressed data is truncated in " + describeChunk(i, count) + " (text from byte " +
-                            std::to_string(mText.size()) + " on is missing)");
+                            std::to_string(mSize) + " on is missing)");
             return true;
         }
         if (bad) {
-            // Keep the offsets of the following chunks: stand in zeros for this one.
-            mText.append(chunkLength, '\0');
-            markDamaged(chunkStart, i + 1 < count ? chunkStart + chunkLength : kToTheEnd,
+            markDamaged(chunkStart, last ? kToTheEnd : chunkStart + chunkLength,
                         describeChunk(i, count) + " does not inflate (bytes " + std::to_string(chunkStart) + " to " +
                             std::to_string(chunkStart + chunkLength) + " of the text are missing)");
+            mSize = chunkStart + (last ? 0 : chunkLength);
         } else {
             mText.append(reinterpret_cast<char*>(out.get()), produced);
+            mSize = chunkStart + produced;
         }
         offset += size;
     }
@@ -196,6 +205,11 @@ void DictData::inflateGzip(std::string const& bytes)
         z.avail_out = 1 << 20;
         int const result = inflate(&z, Z_NO_FLUSH);
         mText.append(reinterpret_cast<char*>(out.get()), (1 << 20) - z.avail_out);
+        if (mText.size() > kMaxText) {
+            mText.resize(kMaxText);
+            markDamaged(kMaxText, kToTheEnd, "the text is larger than 1 GiB: the rest is not read");
+            break;
+        }
         if (result == Z_STREAM_END) {
             // Several gzip members in a row form one text.
             if (z.avail_in >= 2 && z.next_in[0] == 0x1f && z.next_in[1] == 0x8b) {
@@ -214,7 +228,7 @@ void DictData::inflateGzip(std::string const& bytes)
         }
         break;
     }
-    mClaimedEnd = mText.size();
+    mSize = mText.size();
 }
 
 void DictData::markDamaged(uint64_t begin, uint64_t end, std::string const& note)
@@ -239,11 +253,24 @@ bool DictData::article(uint64_t offset, uint64_t length, std::string& out, std::
             return false;
         }
     }
-    if (end > mText.size()) {
+    if (end > mSize) {
         reason = "offset " + std::to_string(offset) + " and length " + std::to_string(length) +
-                 " reach past the end of the data (" + std::to_string(mText.size()) + " bytes)";
+                 " reach past the end of the data (" + std::to_string(mSize) + " bytes)";
         return false;
     }
-    out.assign(mText, offset, length);
+    uint64_t const position = offset - missingBefore(offset);
+    if (position + length > mText.size()) {  // cannot happen while the ranges are consistent
+        reason = "the article lies in a damaged part of the compressed data";
+        return false;
+    }
+    out.assign(mText, position, length);
     return true;
+}
+
+uint64_t DictData::missingBefore(uint64_t offset) const
+{
+    uint64_t missing = 0;
+    for (Range const& range : mDamaged)
+        if (range.end != kToTheEnd && range.end <= offset) missing += range.end - range.begin;
+    return missing;
 }

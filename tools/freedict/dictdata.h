@@ -5,8 +5,8 @@
 // that one corrupt chunk or a truncated tail costs only the articles that lie in it.
 //
 // Everything in the file is untrusted: the gzip header and the chunk table are read through
-// bounds checks, and a chunk that inflates to more than the table's chunk length, or does not
-// inflate at all, is damaged.
+// bounds checks, a chunk that inflates to more than the table's chunk length, or does not
+// inflate at all, is damaged, and no text grows past 1 GiB (the largest FreeDict text is 100 MB).
 #ifndef FREEDICT_DICTDATA_H
 #define FREEDICT_DICTDATA_H
 
@@ -29,7 +29,8 @@ public:
     bool article(uint64_t offset, uint64_t length, std::string& out, std::string& reason) const;
 
     Kind kind() const { return mKind; }
-    uint64_t size() const { return mText.size(); }
+    // The length of the text, damaged chunks before its end included.
+    uint64_t size() const { return mSize; }
     // Human-readable notes on damage found while inflating (one per damaged part).
     std::vector<std::string> const& damage() const { return mDamage; }
 
@@ -46,9 +47,14 @@ private:
 
     std::string mPath;
     Kind mKind = kPlain;
-    std::string mText;             // the uncompressed text; damaged parts are zero-filled
-    std::vector<Range> mDamaged;   // ascending, not overlapping
-    uint64_t mClaimedEnd = 0;      // how long the text should have been (the chunk table's sum)
+    // The bytes missing from mText before offset: the damaged chunks wholly before it.
+    uint64_t missingBefore(uint64_t offset) const;
+
+    // The text that inflated. A damaged chunk leaves no bytes here (a hostile chunk table must not
+    // make us fill gigabytes): offsets behind it are shifted back by missingBefore.
+    std::string mText;
+    uint64_t mSize = 0;
+    std::vector<Range> mDamaged;  // ascending, not overlapping; end kToTheEnd for a lost tail
     std::vector<std::string> mDamage;
 };
 

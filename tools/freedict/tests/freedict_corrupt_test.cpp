@@ -1,5 +1,6 @@
 // Corrupt and truncated input: every fault is reported with its file and line and skipped, and
 // the rest of the dictionary converts.
+#include "dictdata.h"
 #include "freedict_fixture.h"
 #include "modulewriter.h"
 
@@ -125,6 +126,34 @@ TEST(FreedictCorrupt, DamagedDictzipChunkCostsOnlyItsArticles)
     // Articles of the chunks before and after the damage convert.
     EXPECT_NE(run.module.find("<word0000>"), std::string::npos);
     EXPECT_NE(run.module.find("<word2999>"), std::string::npos);
+}
+
+TEST(FreedictCorrupt, HostileChunkTableFillsNoMemory)
+{
+    // A dictzip header whose table claims 32,000 chunks of 65,535 bytes (2 GiB of text; the
+    // extra field's 16-bit length allows no more), none of which has compressed data behind it.
+    std::string bytes = {'\x1f', '\x8b', 8, 4, 0, 0, 0, 0, 0, 3};
+    size_t const count = 32000;
+    auto le16 = [&](size_t v) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    };
+    le16(4 + 6 + 2 * count);  // XLEN: one subfield
+    bytes += "RA";
+    le16(6 + 2 * count);
+    le16(1);
+    le16(65535);
+    le16(count);
+    for (size_t i = 0; i < count; ++i) le16(0);
+    DictData data;
+    std::string error;
+    ASSERT_TRUE(data.openBytes("hostile.dict.dz", bytes, error)) << error;
+    EXPECT_EQ(data.kind(), DictData::kDictzip);
+    std::string article;
+    std::string reason;
+    EXPECT_FALSE(data.article(1000000, 10, article, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(data.damage().empty());
 }
 
 TEST(FreedictCorrupt, TruncatedGzipMemberKeepsWhatInflated)
