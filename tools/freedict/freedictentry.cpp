@@ -423,8 +423,9 @@ void ArticleParser::line(std::string const& raw)
 {
     // Braces mark the references of "see:" and "Synonym:" lines; everywhere else they are text.
     std::string const linked = trim(cleanFreedictText(raw, true));
-    if (startsWith(linked, "see:")) {
-        appendJoined(mEntry.usage, "see: " + references(linked.substr(4)), "; ");
+    if (startsWith(linked, "see:") || startsWith(linked, "See also:")) {
+        bool const also = linked[0] == 'S';
+        appendJoined(mEntry.usage, (also ? "see also: " : "see: ") + references(linked.substr(also ? 9 : 4)), "; ");
         return;
     }
     bool const synonyms = startsWith(linked, "Synonym:") || startsWith(linked, "Synonyms:");
@@ -462,7 +463,9 @@ void ArticleParser::line(std::string const& raw)
             rest = rest.substr(start);
         }
         if (rest.empty()) {
-            mSenseHasTranslation = true;  // a bare number: its translation is missing
+            // A bare roman number opens a group whose translation follows on the next line; a
+            // bare sense number stands for a missing translation (the next line is its gloss).
+            mSenseHasTranslation = !isRomanNumber(s);
             return;
         }
         translationLine(rest);

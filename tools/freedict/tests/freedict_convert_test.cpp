@@ -41,6 +41,11 @@ std::vector<FixtureArticle> const kEnglishFrench = {
      "I.  <Adj> 1.  naturel\n"
      " 2.  inné\n"
      "II.  <N> 1.  [mus.] bécarre\n\n"},
+    {"ABC",
+     "ABC /ˈeɪbisi/\n"
+     "I.\n"
+     "   See also: {American Broadcasting Company}\n"
+     "  Amerykańska Korporacja Nadawcza\n\n"},
     {"backslash",
      "back\\slash {x} /bæk/\n"
      "barre\x01oblique\tinverse {y}\n\n"},
@@ -68,6 +73,8 @@ std::vector<FixtureArticle> const kFrenchEnglish = {
 // under each significant word of its headword (the backslash, replaced by a look-alike, is no
 // word character), and several articles of one headword stand one after another.
 char const* const kExpectedModule =
+    "[en-->fr ()] ABC <ABC> [:1] (13:ˈeɪbisi) (14:see also: American Broadcasting Company)\n"
+    "    Amerykańska Korporacja Nadawcza [:1]\n"
     "[en-->fr ()] back⧵slash (x) <back> [:1] (13:bæk)\n"
     "    barre oblique inverse (y) [:1]\n"
     "[en-->fr ()] house <house> [n:2] (13:haʊs) (14:the building; see: houses, home)\n"
@@ -145,8 +152,8 @@ TEST_P(FreedictConvert, ModuleHoldsEveryLineKindAsTermsAndFeatures)
     EXPECT_EQ(c.files, 1u);
     EXPECT_TRUE(c.problems.empty()) << c.problems.front();
     ASSERT_EQ(c.stats.size(), 2u);
-    EXPECT_EQ(c.stats[0].entries, 5u);
-    EXPECT_EQ(c.stats[0].terms, 7u);
+    EXPECT_EQ(c.stats[0].entries, 6u);
+    EXPECT_EQ(c.stats[0].terms, 8u);
     EXPECT_EQ(c.stats[0].plainLines, 2u);  // "[sport]" and "retirer"
     EXPECT_EQ(c.stats[1].entries, 3u);
     EXPECT_EQ(c.stats[1].terms, 3u);
