@@ -1,11 +1,14 @@
 // qwcbuild: reads the text form of a conjugation file and writes the ".qwc" file.
 //
-//   qwcbuild [--plain] <source.txt> <output.qwc>
+//   qwcbuild [--plain] [--derive] <source.txt> <output.qwc>
 //
-// Segments are zlib-compressed unless --plain is given. The source format is described in
+// Segments are zlib-compressed unless --plain is given. --derive adds the suffix models and the
+// stems of irregular forms that follow from the verbs and classes (conjugation_builder_derive.h),
+// as every real conjugation file needs them. The source format is described in
 // qwapi/tests/support/conjugation_builder_source.h, the file format in doc/conjugation-format.md.
 // Exit status: 0 written, 1 the source or the file was refused, 2 wrong arguments.
 #include "conjugation_builder.h"
+#include "conjugation_builder_derive.h"
 #include "conjugation_builder_source.h"
 
 #include <cstdio>
@@ -17,7 +20,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: qwcbuild [--plain] <source.txt> <output.qwc>\n");
+    std::fprintf(stderr, "usage: qwcbuild [--plain] [--derive] <source.txt> <output.qwc>\n");
     return 2;
 }
 
@@ -26,10 +29,16 @@ int usage()
 int main(int argc, char** argv)
 {
     bool compressed = true;
+    bool derive = false;
     int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "--plain") {
-        compressed = false;
-        first = 2;
+    for (; first < argc; ++first) {
+        std::string const option = argv[first];
+        if (option == "--plain")
+            compressed = false;
+        else if (option == "--derive")
+            derive = true;
+        else
+            break;
     }
     if (argc - first != 2) return usage();
     std::string const sourcePath = argv[first];
@@ -49,7 +58,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", sourcePath.c_str(), error.c_str());
         return 1;
     }
-    if (!conjugation::writeConjugationFile(outputPath, source, compressed, error)) {
+    bool const written = derive ? conjugation::writeDerivedConjugationFile(outputPath, source, compressed, error)
+                                : conjugation::writeConjugationFile(outputPath, source, compressed, error);
+    if (!written) {
         std::fprintf(stderr, "qwcbuild: %s\n", error.c_str());
         return 1;
     }

@@ -4,11 +4,15 @@
 #include "conjugation_builder_derive.h"
 
 #include "qwcompressor.h"
+#include "qwcharacters.h"
 #include "qwconjugator.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace conjugation {
 
@@ -23,6 +27,90 @@ std::string bytesOf(qwstring const& s)
 
 // The first two characters of a search-form text.
 qwstring firstTwo(qwstring const& s) { return s.substr(0, 2); }
+
+// The lower-case base letters of a text, as compareByMatch compares them.
+std::u32string folded(qwstring const& s)
+{
+    std::u32string out;
+    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it)
+        out += static_cast<char32_t>(qw_tolower(qw_base(*it)));
+    return out;
+}
+
+struct Candidate {
+    qwstring infinitive;     // display form
+    std::string text;        // the same, UTF-8
+    std::u32string letters;  // folded
+};
+
+// What the search of typed forms needs again and again: the verbs by two-letter prefix, and the
+// infinitives the search itself found for a search form.
+struct SearchCache {
+    std::map<std::string, std::vector<Candidate>> byPrefix;
+    std::map<std::string, std::set<std::string>> found;
+};
+
+// Whether getInfinitivesForForm leads the search form to the infinitive. The search tries the
+// candidate verbs sorted by the longest beginning they share with a candidate spelling (then by
+// text), and conjugates the first eight in full whatever else matches, so a verb among those is
+// found without running the search; that order is computed here directly, much faster than the
+// search sorts its list. Only the other forms need the search itself.
+bool foundBySearch(QWConjugator& conjugator, qwstring const& searched, qwstring const& infinitive,
+                   SearchCache& cache)
+{
+    std::string const key = bytesOf(searched);
+    std::string const verb = bytesOf(infinitive);
+
+    QWList<qwstring> spellings;
+    conjugator.getCandidateStems(searched, spellings);
+    std::vector<std::u32string> foldedSpellings;
+    std::vector<Candidate const*> list;
+    for (QWList<qwstring>::const_iterator c = spellings.begin(); !c.isAtEnd(); ++c) {
+        foldedSpellings.push_back(folded(*c));
+        std::string const prefix = bytesOf(c->substr(0, 2));
+        auto entry = cache.byPrefix.find(prefix);
+        if (entry == cache.byPrefix.end()) {
+            QWList<qwstring> verbs;
+            conjugator.getVerbsByPrefix(c->substr(0, 2), verbs, true, 0);
+            std::vector<Candidate> candidates;
+            for (QWList<qwstring>::const_iterator v = verbs.begin(); !v.isAtEnd(); ++v)
+                candidates.push_back(Candidate{*v, bytesOf(*v), folded(*v)});
+            entry = cache.byPrefix.emplace(prefix, candidates).first;
+        }
+        for (Candidate const& candidate : entry->second) list.push_back(&candidate);
+    }
+    auto score = [&](Candidate const* c) {
+        std::size_t best = 0;
+        for (std::u32string const& s : foldedSpellings) {
+            std::size_t n = 0;
+            while (n < s.size() && n < c->letters.size() && s[n] == c->letters[n]) ++n;
+            best = std::max(best, n);
+        }
+        return best;
+    };
+    std::vector<std::pair<std::size_t, Candidate const*>> scored;
+    for (Candidate const* c : list) scored.emplace_back(score(c), c);
+    std::size_t const firstEight = std::min<std::size_t>(8, scored.size());
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(firstEight), scored.end(),
+                      [](std::pair<std::size_t, Candidate const*> const& a,
+                         std::pair<std::size_t, Candidate const*> const& b) {
+                          if (a.first != b.first) return a.first > b.first;
+                          return a.second->infinitive < b.second->infinitive;
+                      });
+    for (std::size_t k = 0; k < firstEight; ++k) {
+        if (scored[k].second->text == verb) return true;
+    }
+
+    auto found = cache.found.find(key);
+    if (found == cache.found.end()) {
+        QWList<QWStem> stems;
+        conjugator.getInfinitivesForForm(searched, stems, 2);
+        std::set<std::string> roots;
+        for (QWList<QWStem>::const_iterator s = stems.begin(); !s.isAtEnd(); ++s) roots.insert(bytesOf(s->mRoot));
+        found = cache.found.emplace(key, roots).first;
+    }
+    return found->second.count(verb) > 0;
+}
 
 }  // namespace
 
@@ -73,6 +161,7 @@ bool deriveIrregularStems(std::string const& path, ConjugationSource& source, st
     QWList<int> persons;
     QWList<qwstring> forms;
     QWList<qwstring> candidates;
+    SearchCache cache;
     for (VerbSource const& v : source.verbs) {
         if (!conjugator->getVerb(qwstring(v.infinitive.c_str()), verb)) continue;
         qwstring display = verb.getInfinitive();
@@ -95,7 +184,9 @@ bool deriveIrregularStems(std::string const& path, ConjugationSource& source, st
                     bool reachable = false;
                     for (QWList<qwstring>::const_iterator c = candidates.begin(); !c.isAtEnd() && !reachable; ++c)
                         reachable = firstTwo(*c) == start;
-                    if (reachable) continue;
+                    // Reachable by its first letters, the form may still lie beyond the search's
+                    // bound of candidate verbs (choir's cherrez among a hundred verbs in ch-).
+                    if (reachable && foundBySearch(*conjugator, searched, display, cache)) continue;
                     qwstring stored = *f;
                     QWConjugator::normalizeVerbKey(stored, false, false);
                     StemSource stem;

@@ -20,8 +20,9 @@ namespace conjugation {
 void deriveSuffixModels(ConjugationSource& source);
 
 // Conjugates every verb of the file at path (written from source) in every simple tense and person
-// of its class and adds a stem record for each form whose candidate spellings cannot reach the
-// first two letters of its infinitive. The form is stored in its search form (markers, spaces
+// of its class and adds a stem record for each form that the conjugation search would not lead
+// back to its infinitive: its candidate spellings cannot reach the first two letters of the
+// infinitive (suis, vais, irai), or the verb lies beyond the search's bound of candidates. The form is stored in its search form (markers, spaces
 // and other non-word characters dropped), the infinitive in display form. False with a message
 // when the file cannot be opened.
 bool deriveIrregularStems(std::string const& path, ConjugationSource& source, std::string& error);

@@ -1,0 +1,155 @@
+// Golden tables of the real conjugation files, written from grammar books, not from any tool:
+// the irregular verbs that every learner meets, the auxiliaries, compound tenses with their
+// display texts, and typed forms led back to their infinitives.
+#include "conjugation_builder_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using conjugation::OpenConjugator;
+using Forms = std::vector<std::string>;
+
+namespace {
+
+struct Row {
+    char const* verb;
+    int tense;
+    std::vector<std::string> persons;  // the first form of persons 37.. in order
+};
+
+// The first forms of a verb's persons 37.. in one tense.
+Forms firstForms(OpenConjugator& c, char const* verb, int tense, std::size_t n, int firstPerson)
+{
+    Forms out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(c.form(verb, tense, firstPerson + static_cast<int>(i)));
+    return out;
+}
+
+void checkRows(OpenConjugator& c, std::vector<Row> const& rows, int firstPerson = 37)
+{
+    for (Row const& row : rows)
+        EXPECT_EQ(firstForms(c, row.verb, row.tense, row.persons.size(), firstPerson), row.persons)
+            << row.verb << " " << row.tense;
+}
+
+bool openFile(OpenConjugator& c, char const* code)
+{
+    return c.open(std::string(SORVO_CONJUGATION_DIR) + "/" + code + ".qwc");
+}
+
+#ifdef SORVO_CONJUGATION_FR
+TEST(FrenchData, IrregularVerbsAndAuxiliaries)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "fr"));
+    checkRows(c, {
+                     {"être", 80, {"suis", "es", "est", "sommes", "êtes", "sont"}},
+                     {"être", 83, {"étais", "étais", "était", "étions", "étiez", "étaient"}},
+                     {"être", 81, {"serai", "seras", "sera", "serons", "serez", "seront"}},
+                     {"être", 86, {"fus", "fus", "fut", "fûmes", "fûtes", "furent"}},
+                     {"être", 90, {"sois", "sois", "soit", "soyons", "soyez", "soient"}},
+                     {"avoir", 80, {"ai", "as", "a", "avons", "avez", "ont"}},
+                     {"avoir", 86, {"eus", "eus", "eut", "eûmes", "eûtes", "eurent"}},
+                     {"avoir", 88, {"aurais", "aurais", "aurait", "aurions", "auriez", "auraient"}},
+                     {"aller", 80, {"vais", "vas", "va", "allons", "allez", "vont"}},
+                     {"aller", 81, {"irai", "iras", "ira", "irons", "irez", "iront"}},
+                     {"aller", 90, {"aille", "ailles", "aille", "allions", "alliez", "aillent"}},
+                     {"finir", 80, {"finis", "finis", "finit", "finissons", "finissez", "finissent"}},
+                     {"finir", 83, {"finissais", "finissais", "finissait", "finissions", "finissiez", "finissaient"}},
+                     {"haïr", 80, {"hais", "hais", "hait", "haïssons", "haïssez", "haïssent"}},
+                     {"être", 84, {"ai été", "as été", "a été", "avons été", "avez été", "ont été"}},
+                     {"aller", 84, {"suis allé", "es allé", "est allé", "sommes allé", "êtes allé", "sont allé"}},
+                 });
+    EXPECT_EQ(c.forms("aller", 74, 37), (Forms{"allé", "allés", "allée", "allées"}));
+    EXPECT_EQ(c.form("être", 74, 37), "été");
+    EXPECT_EQ(c.form("finir", 79, 37), "finissant");
+    EXPECT_EQ(c.form("aller", 94, 38), "va");
+}
+
+TEST(FrenchData, DisplayTexts)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "fr"));
+    EXPECT_EQ(c.display("aller", 84, 37), "je\tsuis allé(e)");
+    EXPECT_EQ(c.display("aller", 84, 41), "vous\têtes allé(e)(s)");
+    EXPECT_EQ(c.display("haïr", 80, 37), "je\thais");
+    EXPECT_EQ(c.display("habiter", 80, 37), "j'\thabite");
+    EXPECT_EQ(c.display("avoir", 80, 37), "j'\tai");
+    EXPECT_EQ(c.display("être", 80, 37), "je\tsuis");
+    EXPECT_EQ(c.display("aimer", 84, 37), "j'\tai aimé");
+    EXPECT_EQ(c.display("finir", 94, 40), "(nous)\tfinissons");
+    EXPECT_EQ(c.display("souvenir", 80, 37), "je\tme souviens");
+    EXPECT_EQ(c.display("souvenir", 84, 39), "il/elle\ts'est souvenu(e)");
+    qwstring details;
+    c->getVerbDetails(c.verb("aller"), details);
+    EXPECT_EQ(conjugation::utf8(details), "participe présent: allant\nparticipe passé: allé(e)(s)\nAux: être\n");
+}
+
+TEST(FrenchData, TypedFormsLeadToTheirInfinitives)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "fr"));
+    EXPECT_EQ(c.infinitivesOf("finissons"), Forms{"finir"});
+    EXPECT_EQ(c.infinitivesOf("allées"), Forms{"aller"});
+    Forms irai = c.infinitivesOf("irai");
+    ASSERT_FALSE(irai.empty());
+    EXPECT_EQ(irai.front(), "aller");
+    Forms suis = c.infinitivesOf("suis");
+    EXPECT_NE(std::find(suis.begin(), suis.end(), "être"), suis.end());
+    EXPECT_NE(std::find(suis.begin(), suis.end(), "suivre"), suis.end());
+    EXPECT_EQ(c.infinitivesOf("aim"), Forms{});
+    Forms peche = c.infinitivesOf("pèche");
+    EXPECT_NE(std::find(peche.begin(), peche.end(), "pécher"), peche.end());
+    EXPECT_NE(std::find(peche.begin(), peche.end(), "pêcher"), peche.end());
+}
+#endif
+
+#ifdef SORVO_CONJUGATION_IT
+TEST(ItalianData, IrregularVerbsAuxiliariesAndGenderNotes)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "it"));
+    checkRows(c, {
+                     {"andare", 81, {"vado", "vai", "va", "andiamo", "andate", "vanno"}},
+                     {"andare", 86, {"andrò", "andrai", "andrà", "andremo", "andrete", "andranno"}},
+                     {"avere", 81, {"ho", "hai", "ha", "abbiamo", "avete", "hanno"}},
+                     {"avere", 84, {"ebbi", "avesti", "ebbe", "avemmo", "aveste", "ebbero"}},
+                     {"essere", 81, {"sono", "sei", "è", "siamo", "siete", "sono"}},
+                     {"essere", 84, {"fui", "fosti", "fu", "fummo", "foste", "furono"}},
+                     {"essere", 92, {"fossi", "fossi", "fosse", "fossimo", "foste", "fossero"}},
+                     {"andare", 85, {"sono andato (o: -a)", "sei andato (o: -a)", "è andato (o: -a)",
+                                     "siamo andati (o: -e)", "siete andati (o: -e)", "sono andati (o: -e)"}},
+                     {"parlare", 85, {"ho parlato", "hai parlato", "ha parlato", "abbiamo parlato", "avete parlato",
+                                      "hanno parlato"}},
+                     {"tenere", 84, {"tenni", "tenesti", "tenne", "tenemmo", "teneste", "tennero"}},
+                 });
+    EXPECT_EQ(c.form("essere", 95, 42), "siano");
+    EXPECT_EQ(c.form("trarre", 89, 37), "trarrei");
+    EXPECT_EQ(c.form("annoiare", 81, 38), "annoi");
+    EXPECT_EQ(c.display("andare", 95, 38), "(tu)\tva, vai, và");
+}
+#endif
+
+#ifdef SORVO_CONJUGATION_PT
+TEST(PortugueseData, PorAndTheCompoundTenses)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "pt"));
+    checkRows(c, {
+                     {"pôr", 80, {"ponho", "pões", "põe", "pomos", "pondes", "põem"}},
+                     {"pôr", 84, {"pus", "puseste", "pôs", "pusemos", "pusestes", "puseram"}},
+                     {"pôr", 85, {"tenho posto", "tens posto", "tem posto", "temos posto", "tendes posto",
+                                  "têm posto"}},
+                     {"cantar", 80, {"canto", "cantas", "canta", "cantamos", "cantais", "cantam"}},
+                     {"dar", 83, {"dava", "davas", "dava", "dávamos", "dáveis", "davam"}},
+                 });
+    EXPECT_EQ(c.form("pôr", 74, 37), "posto");
+    EXPECT_EQ(c.forms("salvar", 74, 37), (Forms{"salvado", "salvo"}));
+    EXPECT_EQ(c.infinitivesOf("ponho").front(), "pôr");
+}
+#endif
+
+}  // namespace
