@@ -152,4 +152,97 @@ TEST(PortugueseData, PorAndTheCompoundTenses)
 }
 #endif
 
+#ifdef SORVO_CONJUGATION_ES
+TEST(SpanishData, IrregularAndStemChangingVerbs)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "es"));
+    checkRows(c, {
+                     {"tener", 80, {"tengo", "tienes", "tiene", "tenemos", "tenéis", "tienen"}},
+                     {"tener", 85, {"tuve", "tuviste", "tuvo", "tuvimos", "tuvisteis", "tuvieron"}},
+                     {"tener", 84, {"he tenido", "has tenido", "ha tenido", "hemos tenido", "habéis tenido",
+                                    "han tenido"}},
+                     {"pensar", 80, {"pienso", "piensas", "piensa", "pensamos", "pensáis", "piensan"}},
+                     {"pedir", 80, {"pido", "pides", "pide", "pedimos", "pedís", "piden"}},
+                     {"pedir", 85, {"pedí", "pediste", "pidió", "pedimos", "pedisteis", "pidieron"}},
+                     {"conocer", 80, {"conozco", "conoces", "conoce", "conocemos", "conocéis", "conocen"}},
+                     {"sentir", 80, {"siento", "sientes", "siente", "sentimos", "sentís", "sienten"}},
+                     {"sentir", 90, {"sienta", "sientas", "sienta", "sintamos", "sintáis", "sientan"}},
+                     {"ser", 80, {"soy", "eres", "es", "somos", "sois", "son"}},
+                     {"ir", 83, {"iba", "ibas", "iba", "íbamos", "ibais", "iban"}},
+                     {"hacer", 85, {"hice", "hiciste", "hizo", "hicimos", "hicisteis", "hicieron"}},
+                 });
+    EXPECT_EQ(c.form("sentir", 79, 37), "sintiendo");
+    EXPECT_EQ(c.form("decir", 98, 38), "di");
+    EXPECT_EQ(c.display("pensar", 98, 38), "(tú)\tpiensa");
+    EXPECT_EQ(c.infinitivesOf("pienso"), Forms{"pensar"});
+    EXPECT_EQ(c.infinitivesOf("tuvieron").front(), "tener");
+    Forms fue = c.infinitivesOf("fue");
+    EXPECT_NE(std::find(fue.begin(), fue.end(), "ser"), fue.end());
+    EXPECT_NE(std::find(fue.begin(), fue.end(), "ir"), fue.end());
+}
+#endif
+
+#ifdef SORVO_CONJUGATION_DE
+TEST(GermanData, StrongVerbsSeparablePrefixesAndAuxiliaries)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "de"));
+    checkRows(c, {
+                     {"sprechen", 76, {"spreche", "sprichst", "spricht", "sprechen", "sprecht", "sprechen", "sprechen"}},
+                     {"sprechen", 79, {"sprach", "sprachst", "sprach", "sprachen", "spracht", "sprachen", "sprachen"}},
+                     {"sprechen", 80, {"habe gesprochen", "hast gesprochen", "hat gesprochen", "haben gesprochen",
+                                       "habt gesprochen", "haben gesprochen", "haben gesprochen"}},
+                     {"fahren", 76, {"fahre", "fährst", "fährt", "fahren", "fahrt", "fahren", "fahren"}},
+                     {"fahren", 80, {"bin gefahren", "bist gefahren", "ist gefahren", "sind gefahren", "seid gefahren",
+                                     "sind gefahren", "sind gefahren"}},
+                     {"halten", 76, {"halte", "hältst", "hält", "halten", "haltet", "halten", "halten"}},
+                     {"an·fangen", 76, {"fange an", "fängst an", "fängt an", "fangen an", "fangt an", "fangen an",
+                                        "fangen an"}},
+                     {"an·fangen", 77, {"werde anfangen", "wirst anfangen", "wird anfangen", "werden anfangen",
+                                        "werdet anfangen", "werden anfangen", "werden anfangen"}},
+                     {"sein", 76, {"bin", "bist", "ist", "sind", "seid", "sind", "sind"}},
+                     {"laufen", 76, {"laufe", "läufst", "läuft", "laufen", "lauft", "laufen", "laufen"}},
+                 });
+    EXPECT_EQ(c.forms("an·fangen", 76, 37), (Forms{"fange an", "anfange"}));
+    EXPECT_EQ(c.display("sprechen", 89, 38), "(du)\tsprich");
+    EXPECT_EQ(c.display("sprechen", 89, 42), "Sprechen Sie!");
+    EXPECT_EQ(c.form("sprechen", 83, 37), "spräche");
+    EXPECT_EQ(c.infinitivesOf("sprichst"), Forms{"sprechen"});
+    Forms fange = c.infinitivesOf("fängt an");
+    EXPECT_NE(std::find(fange.begin(), fange.end(), "anfangen"), fange.end());
+    qwstring details;
+    c->getVerbDetails(c.verb("fahren"), details);
+    EXPECT_EQ(conjugation::utf8(details), "Partizip Präsens: fahrend\nPartizip Perfekt: gefahren\nAux: sein, haben\n");
+}
+#endif
+
+#ifdef SORVO_CONJUGATION_EN
+TEST(EnglishData, IrregularVerbsSpellingRulesAndModals)
+{
+    OpenConjugator c;
+    ASSERT_TRUE(openFile(c, "en"));
+    checkRows(c, {
+                     {"go", 76, {"go", "go", "goes", "go", "go", "go"}},
+                     {"go", 81, {"went", "went", "went", "went", "went", "went"}},
+                     {"go", 83, {"have gone", "have gone", "has gone", "have gone", "have gone", "have gone"}},
+                     {"be", 76, {"am", "are", "is", "are", "are", "are"}},
+                     {"be", 81, {"was", "were", "was", "were", "were", "were"}},
+                     {"be", 77, {"am being", "are being", "is being", "are being", "are being", "are being"}},
+                 });
+    EXPECT_EQ(c.form("stop", 81, 37), "stopped");
+    EXPECT_EQ(c.form("stop", 75, 37), "stopping");
+    EXPECT_EQ(c.form("try", 76, 39), "tries");
+    EXPECT_EQ(c.form("try", 81, 37), "tried");
+    EXPECT_EQ(c.form("picnic", 75, 37), "picnicking");
+    EXPECT_EQ(c.form("must", 76, 39), "must");
+    EXPECT_EQ(c.forms("must", 81, 37), Forms{});
+    EXPECT_EQ(c.display("go", 87, 40), "let's\tgo");
+    Forms went = c.infinitivesOf("went");
+    ASSERT_FALSE(went.empty());
+    EXPECT_EQ(went.front(), "go");
+    EXPECT_EQ(c.infinitivesOf("stopping"), Forms{"stop"});
+}
+#endif
+
 }  // namespace
