@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -278,8 +279,13 @@ void PairConverter::finish(ModuleContents& contents)
     contents.definitionRank = kFreedictDefinitionRank;
     contents.indexDensity = 8;
     contents.partsOfSpeech = mPartsOfSpeech.records();
+    // The two sides share nothing but the read-only keys: sort them at once.
+    ModuleContents green;
+    std::thread greenSide([&]() { sortSide(mSides[1], mGreen, true, green); });
     sortSide(mSides[0], mRed, false, contents);
-    sortSide(mSides[1], mGreen, true, contents);
+    greenSide.join();
+    contents.headwords.insert(contents.headwords.end(), std::make_move_iterator(green.headwords.begin()),
+                              std::make_move_iterator(green.headwords.end()));
     contents.records = std::move(mRecords);
 }
 

@@ -1,9 +1,14 @@
 #include "modulewriter.h"
 
+#include "qwcompressor.h"
 #include "qwd.h"
 #include "qwfile.h"
 #include "qwsegmentedfile.h"
 #include "qwutilities.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -115,24 +120,35 @@ bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleCo
     return file.close();
 }
 
-size_t writeModuleParts(std::string const& base, QWCompressor* compressor, ModuleContents const& contents,
-                        uint64_t partBudget)
+namespace {
+
+// The end of the part that starts at first: as many headwords as the budget allows, at least one.
+// bytes receives the part's size.
+size_t partEnd(ModuleContents const& contents, size_t first, uint64_t budget, uint64_t& bytes)
+{
+    size_t last = first;
+    bytes = 0;
+    while (last < contents.headwords.size()) {
+        uint64_t size = contents.headwords[last].headword.size() + 6;
+        for (uint32_t record : contents.headwords[last].records) size += contents.records[record].size();
+        if (last > first && bytes + size > budget) break;
+        bytes += size;
+        ++last;
+    }
+    return last;
+}
+
+// Part by part, cutting a part that does not fit in half until it does.
+size_t writeModulePartsInTurn(std::string const& base, QWCompressor* compressor, ModuleContents const& contents,
+                              uint64_t partBudget)
 {
     size_t const n = contents.headwords.size();
     size_t part = 0;
     size_t first = 0;
     uint64_t budget = partBudget;
     while (first < n || (n == 0 && part == 0)) {
-        // As many headwords as the budget allows, at least one.
-        size_t last = first;
         uint64_t bytes = 0;
-        while (last < n) {
-            uint64_t size = contents.headwords[last].headword.size() + 6;
-            for (uint32_t record : contents.headwords[last].records) size += contents.records[record].size();
-            if (last > first && bytes + size > budget) break;
-            bytes += size;
-            ++last;
-        }
+        size_t const last = partEnd(contents, first, budget, bytes);
         if (writeModulePart(modulePartPath(base, part + 1), compressor, contents, first, last)) {
             ++part;
             first = last;
@@ -144,4 +160,35 @@ size_t writeModuleParts(std::string const& base, QWCompressor* compressor, Modul
         budget = bytes / 2;
     }
     return part;
+}
+
+}  // namespace
+
+size_t writeModuleParts(std::string const& base, QWCompressor* compressor, ModuleContents const& contents,
+                        uint64_t partBudget)
+{
+    // The cuts as the budget gives them; when there are several parts, two threads compress them
+    // (each with a compressor of its own: a compressor keeps its stream state).
+    std::vector<std::pair<size_t, size_t>> parts;
+    for (size_t first = 0; first < contents.headwords.size();) {
+        uint64_t bytes = 0;
+        size_t const last = partEnd(contents, first, partBudget, bytes);
+        parts.emplace_back(first, last);
+        first = last;
+    }
+    if (parts.size() <= 1) return writeModulePartsInTurn(base, compressor, contents, partBudget);
+
+    std::vector<char> written(parts.size(), 0);
+    std::atomic<size_t> next(0);
+    auto work = [&](QWCompressor* own) {
+        for (size_t k; (k = next++) < parts.size();)
+            written[k] = own && writeModulePart(modulePartPath(base, k + 1), own, contents, parts[k].first, parts[k].second);
+    };
+    std::unique_ptr<QWCompressor> second(QWCompressor::create());
+    std::thread helper(work, second.get());
+    work(compressor);
+    helper.join();
+    for (char ok : written)
+        if (!ok) return writeModulePartsInTurn(base, compressor, contents, partBudget);  // a part did not fit
+    return parts.size();
 }
