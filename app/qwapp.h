@@ -1,0 +1,98 @@
+// QWApp: the program's one application object, held in the global `theApp`.
+//
+// This header holds the parts of it that the whole shell leans on: the interface language
+// (the language of menus and texts, read by LoadLocalizedString) and the settings store.
+//
+// Settings are named values in one registry key of the current user,
+//   HKEY_CURRENT_USER\Software\<registry key>\<application name>\<string 10001>
+// which start-up makes HKEY_CURRENT_USER\Software\Sorvo\Sorvo\Settings (the product name,
+// string 8001, as both registry key and application name). Each setting is known by a
+// string-table id whose language-independent text is the value name ("Window Top"). Integers
+// are REG_DWORD values holding the int's bits (so -1200, a window left of the primary monitor,
+// comes back as -1200); strings are REG_SZ of any length. A missing value reads 0 or empty; the
+// reading code puts its own default in place of that. Every call loads both names afresh and
+// reads the registry: nothing is cached, so two writers never see stale values.
+#pragma once
+
+#include "classlib/app.h"
+#include "classlib/strings.h"
+#include "qwlanguage.h"
+
+#include <string>
+
+// String-table ids of the settings; the string's text is the registry value name.
+enum QWSetting : UINT {
+    kQWSettingsSection = 10001,  // "Settings": the subkey all values live in
+    kQWSettingWindowTop = 10002,
+    kQWSettingWindowLeft = 10003,
+    kQWSettingWindowHeight = 10004,
+    kQWSettingWindowWidth = 10005,
+    kQWSettingSearchLanguage = 10008,       // English display name of the language
+    kQWSettingTranslationLanguage = 10009,  // English display name of the language
+    kQWSettingInterfaceLanguage = 10010,    // English display name of the language
+    kQWSettingProduct = 10011,
+    kQWSettingFont = 10024,
+    kQWSettingFontSize = 10025,  // tenths of a point
+    kQWSettingMaximize = 10037,
+    kQWSettingTopmost = 10038,
+    kQWSettingHideToolbar = 10039,
+    kQWSettingShowReverse = 10040,
+    kQWSettingSearchDefs = 10047,
+    kQWSettingMatchWordFragments = 10048,
+    kQWSettingMatchCase = 10049,
+    kQWSettingMatchAccents = 10050,
+    kQWSettingUsePosix = 10051,
+    kQWSettingDisplayMode = 10055,
+    kQWSettingLastUpdate = 10056,
+    kQWSettingUseBetaUpdater = 10057,
+    kQWSettingHotkey = 10058,
+    kQWSettingHotkeyDisabled = 10059,
+    kQWSettingMainListPercent = 10061,
+    kQWSettingShowUpgradePage = 10062,
+    kQWSettingShowHotkey = 10063,
+    kQWSettingSkinningDisabled = 10064,
+};
+
+class QWApp : public classlib::App {
+public:
+    // The language of menus and texts: 1 English to 6 Portuguese (QWLanguage codes). English
+    // until start-up reads the setting.
+    QWLanguage InterfaceLanguage() const { return interfaceLanguage_; }
+    void StoreInterfaceLanguage(QWLanguage language) { interfaceLanguage_ = language; }
+
+    // The string setting `id`; empty when it is missing (or not a string).
+    std::wstring GetSettingString(UINT id) const
+    {
+        std::wstring const name = ValueName(id);
+        return name.empty() ? std::wstring() : GetProfileString(SectionName(), name);
+    }
+    // The integer setting `id`; 0 when it is missing (or not a REG_DWORD).
+    int GetSettingInt(UINT id) const
+    {
+        std::wstring const name = ValueName(id);
+        return name.empty() ? 0 : GetProfileInt(SectionName(), name, 0);
+    }
+    // Write the setting; false when the key cannot be created or the value not written.
+    bool SetSettingString(UINT id, std::wstring const& value)
+    {
+        std::wstring const name = ValueName(id);
+        return !name.empty() && WriteProfileString(SectionName(), name, value);
+    }
+    bool SetSettingInt(UINT id, int value)
+    {
+        std::wstring const name = ValueName(id);
+        return !name.empty() && WriteProfileInt(SectionName(), name, value);
+    }
+
+private:
+    // Plain string-table loads: value names are never localized. An id without a string has
+    // no value name; it must never fall through to the key's unnamed default value.
+    static std::wstring SectionName() { return classlib::LoadResourceString(kQWSettingsSection); }
+    static std::wstring ValueName(UINT id) { return classlib::LoadResourceString(id); }
+
+    QWLanguage interfaceLanguage_ = kQWEnglish;
+};
+
+// The one application object of the process; it is defined by the program's start-up code
+// (and by each test program of the shell).
+extern QWApp theApp;
