@@ -83,6 +83,36 @@ TEST_F(ListBoxTest, StemmingOfOneHeadwordBrowsesFromItsFirstTerm)
     EXPECT_EQ(listboxUtf8((*box->getSearchResults().begin())->mHeadword), "house");
 }
 
+TEST_F(ListBoxTest, StemmingListsEveryHeadwordOfTheStems)
+{
+    // "praised" is a headword of its own and a form of "praise".
+    std::unique_ptr<RecordingListBox> box = list();
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("praised"), kQWEnglish);
+    EXPECT_EQ(box->getSearchType(), kQWStemmedSearch);
+    std::vector<std::string> headwords;
+    for (QWListConstIterator<QWDMIterator> it = box->getSearchResults().begin(); !it.isAtEnd(); ++it)
+        headwords.push_back(listboxUtf8((*it)->mHeadword));
+    EXPECT_EQ(headwords, (std::vector<std::string>{"praised", "praise"}));
+    // Texts with the stemming flags: word links and the stem arrow.
+    for (std::string const& text : resultTexts(*box)) EXPECT_NE(text.find("\\SU\xE2\x86\x92\\sU"), std::string::npos) << text;
+
+    // Exact matches only: "praise" is left out, one headword is counted, and the list browses
+    // from the stem that passed.
+    box->enableExactMatchesOnly(true);
+    box->find(qwstring("praised"), kQWEnglish);
+    EXPECT_EQ(box->getSearchType(), kQWBrowsingSearch);
+    EXPECT_EQ(listboxUtf8((*box->getSearchResults().begin())->mText), "praised");
+
+    // Nothing exact: the closest entry under the no-match caption.
+    box->setSearchType(kQWStemmedSearch);
+    box->enableApproximateSearch(false);
+    box->find(qwstring("praising"), kQWEnglish);
+    EXPECT_EQ(box->getSearchType(), kQWStemmedSearch);
+    EXPECT_EQ(resultTexts(*box), (std::vector<std::string>{"\\TMNo entry for \\SWpraising\\sW."}));
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ListBoxTest, EmptyTextShowsTheEmptyCaptionInEveryType)
 {
     for (QWSearchType type : {kQWBrowsingSearch, kQWStemmedSearch, kQWRegexSearch}) {

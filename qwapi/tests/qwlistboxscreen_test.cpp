@@ -146,6 +146,22 @@ TEST_F(ListBoxScreen, NoExactMatchWithAndWithoutSuggestions)
     shows(*box, "stem-no-match-plain");
 }
 
+TEST_F(ListBoxScreen, StemmingListWithItsBand)
+{
+    std::unique_ptr<RecordingListBox> box = list(0, 160);
+    box->setMaxLinesPerTerm(2);
+    box->setSearchType(kQWStemmedSearch);
+    box->find(qwstring("praised"), kQWEnglish);
+    shows(*box, "stem-praised");
+    // A press on the second term selects its headword and bands the term.
+    box->selectTopResult();
+    box->goDown();
+    shows(*box, "stem-praised-band");
+    qwstring chosen;
+    box->getSelectedString(chosen);
+    EXPECT_EQ(listboxUtf8(chosen), "praise");
+}
+
 TEST_F(ListBoxScreen, StemmingLineLimit)
 {
     // A caption that wraps in a narrow list: a stemming list cuts each term at its line limit.

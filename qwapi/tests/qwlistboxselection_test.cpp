@@ -187,9 +187,13 @@ TEST_F(ListBoxSelection, RightOfALineHitsThatLinesLastCell)
     ++next;
     EXPECT_TRUE(next.isAtEnd() || next->mRect.top != y || next->isTerminator());
     EXPECT_EQ(listboxUtf8(term->mText), "house arrest");
-    // Below everything: past the end.
-    box->pointToCharPosition(10, 95, term, position, offset, lineStart, cell, count, where);
+    // Below everything: past the end, where the results are used up.
+    std::unique_ptr<RecordingListBox> last = browsing("well-known");
+    last->pointToCharPosition(10, 60, term, position, offset, lineStart, cell, count, where);
     EXPECT_EQ(where, 2);
+    EXPECT_TRUE(cell.isAtEnd());
+    EXPECT_TRUE(term.isAtEnd());
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(ListBoxSelection, StemmingPressSelectsTheWordLinkOfItsTermOnly)

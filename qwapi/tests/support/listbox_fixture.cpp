@@ -30,26 +30,11 @@ void addEntry(ModuleSource& source, QWLanguage language, char const* text, char 
 // An English conjugation file that knows "praise" (praised, praising, praises).
 char const* const kEnglishConjugation = R"(
 language en
-person 37 I
-person 38 you
-person 39 he
-person 40 we
-person 41 you
-person 42 they
-tense 73 infinitive
-tense 74 "past participle"
-tense 75 "present participle"
-tense 76 present
 class 1
-  property 5 regular
-  ending 74 37 d
-  ending 75 37 ing
-  ending 76 37 ""
-  ending 76 39 s
 verb 1 praise
-suffix 1 74 37 d
-suffix 1 75 37 ing
-suffix 1 76 39 s
+  property 54 x
+  property 62 x
+  property 69 x
 )";
 
 }  // namespace
@@ -71,6 +56,7 @@ ListBoxModules::ListBoxModules(int nGenerated) : mManager(QWDataManager::create(
     addEntry(own, kQWEnglish, "-ish", "adj.", {"plutôt"});
     addEntry(own, kQWEnglish, "well-known", "adj.", {"célèbre"});
     addEntry(own, kQWEnglish, "praise", "v.", {"louer"});
+    addEntry(own, kQWEnglish, "praised", "adj.", {"loué"});
     addEntry(own, kQWFrench, "maison", "n.", {"house"});
     for (int i = 0; i < nGenerated; ++i) {
         std::string word = "b";

@@ -2,7 +2,8 @@
 // builder and registered with a data manager.
 //
 // English-French, product 0: "house" with two terms ("house", "house arrest"), "-ish",
-// "well-known", "praise" (a verb the English conjugation file knows) and a generated run of
+// "well-known", "praise" (a verb the English conjugation file knows), "praised" (an adjective,
+// so that "praised" stems to two headwords) and a generated run of
 // headwords "baa", "bab" ... of which every third has a second term ("bac two"); French side
 // "maison". English-French, product 10 (brand content, spoken words on): "run" with a later
 // term "run down", "walk" and "zoom".
