@@ -78,7 +78,11 @@ qwstring confineToWords(qwstring const& pattern)
 // before it, one that may repeat ("s+") after it, and any other construct (a group, a bracket
 // expression, a wildcard, an escape) ends it. An alternation anywhere may begin a match with
 // other letters, so it allows no prefix at all.
-qwstring literalPrefix(qwstring const& expression)
+//
+// The prefix bounds a range of headwords in the language's collation, so it also ends where a
+// word beginning with it may sort elsewhere: Norwegian sorts "å" after "z", and "a" in a pattern
+// meets it once accents are removed.
+qwstring literalPrefix(qwstring const& expression, QWLanguage language)
 {
     qwstring prefix;
     if (!expression.find(static_cast<unsigned long>('|')).isAtEnd()) return prefix;
@@ -98,6 +102,7 @@ qwstring literalPrefix(qwstring const& expression)
     while (!it.isAtEnd()) {
         unsigned long const c = *it;
         if (!qw_isalpha(c)) break;
+        if (language == kQWNorwegian && qw_tolower(qw_base(c)) == 'a') break;
         qwstring_iterator next = it;
         ++next;
         unsigned long const after = next.isAtEnd() ? 0 : *next;
@@ -144,7 +149,7 @@ bool QWDMIterator::initRegexSearch(qwstring const& pattern, QWLanguage search, Q
         QWUtilities::replaceAll(mPattern, "?", ".");
     }
     // Read before accents go and words are wrapped: the prefix is what the user typed.
-    qwstring const prefix = options.mWholeWordsOnly && !options.mSearchWithinEntries ? literalPrefix(mPattern) : qwstring();
+    qwstring const prefix = options.mWholeWordsOnly && !options.mSearchWithinEntries ? literalPrefix(mPattern, search) : qwstring();
 
     mRegexFlags = options.mMatchCase ? QWRegex::kExtended : QWRegex::kExtended | QWRegex::kIgnoreCase;
     // The subject loses its accents only when accents are ignored, so the pattern must keep

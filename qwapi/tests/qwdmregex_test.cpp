@@ -73,6 +73,10 @@ private:
         add(norwegian, kQWNorwegian, "øl", "", "beer");
         add(norwegian, kQWNorwegian, "ost", "", "cheese");
         add(norwegian, kQWNorwegian, "brød og øl", "", "bread and beer");
+        add(norwegian, kQWNorwegian, "år", "", "year");
+        add(norwegian, kQWNorwegian, "arm", "", "arm");
+        add(norwegian, kQWNorwegian, "bår", "", "stretcher");
+        add(norwegian, kQWNorwegian, "bart", "", "moustache");
         build(norwegian);
 
         // Brand content files each entry under its whole text and keeps labels in features.
@@ -210,6 +214,10 @@ std::vector<RegexCase> const& regexCases()
         // One wildcard is one letter, not one byte.
         {"stra?e", "", kEnglish, true, {"straße"}, {"strange"}},
         {"Ø*", "", kNorwegian, false, {"øl", "brød og øl"}, {"ost"}},
+        // Norwegian sorts "å" after "z": no range of "a" words holds it.
+        {"ar*", "", kNorwegian, false, {"år", "arm"}, {"øl"}},
+        {"år*", "a", kNorwegian, false, {"år"}, {"arm"}},
+        {"bar*", "", kNorwegian, true, {"bår", "bart"}, {"arm"}},
         {"дом", "", kRussian, false, {"дом", "мой дом"}, {"домой"}},
         // A multi-word entry is found once, under the word the match falls in.
         {"*sure", "", kEnglish, false, {"sure", "to be sure"}, {}},
