@@ -1,8 +1,10 @@
 // Fuzzes the conjugation file: the input becomes the nine segments of a container file, which
 // the conjugator opens; then every class, suffix model, verb, stemming model and stem record is
-// read, and verbs are looked up. Besides crashes and sanitizer findings it checks what must
-// hold for any file: a refused file stays refused, a second open is the same, and prefix
-// listings never pass their maximum.
+// read, verbs are looked up, conjugated in every tense and person of their class with their
+// display texts and details, and their forms are led back to infinitives. Besides crashes,
+// sanitizer findings and runs without end it checks what must hold for any file: a refused file
+// stays refused, a second open is the same, prefix listings never pass their maximum, the single
+// form is the first of the list, and no two stems share form, root and label.
 //
 // Input: one flags byte (bit 0: compress the segments; bit 1: give segment 0 a valid magic and
 // version, so that most inputs get past the header), then for each of the nine segments a
@@ -73,6 +75,54 @@ conjugation::Segments segmentsFrom(uint8_t const* data, std::size_t size, uint8_
     return segments;
 }
 
+// No two stems of one answer share form, root and label.
+void checkUnique(QWList<QWStem> const& stems)
+{
+    for (QWList<QWStem>::const_iterator a = stems.begin(); !a.isAtEnd(); ++a) {
+        QWList<QWStem>::const_iterator b = a;
+        for (++b; !b.isAtEnd(); ++b) {
+            if (a->mForm == b->mForm && a->mRoot == b->mRoot && a->mLabel == b->mLabel) std::abort();
+        }
+    }
+}
+
+// Every tense and person of the verb's class, with display texts, and the first forms led back
+// to their infinitives.
+void conjugateEverything(QWConjugator& conjugator, QWVerb const& verb)
+{
+    QWList<int> tenses;
+    conjugator.getTenses(verb, tenses, true);
+    qwstring text;
+    conjugator.getVerbDetails(verb, text);
+    int searched = 0;
+    int tenseCount = 0;
+    for (QWList<int>::const_iterator t = tenses.begin(); !t.isAtEnd() && ++tenseCount <= 16; ++t) {
+        conjugator.getTenseName(*t, text);
+        QWList<int> persons;
+        conjugator.getPersons(verb, *t, persons);
+        int personCount = 0;
+        for (QWList<int>::const_iterator p = persons.begin(); !p.isAtEnd() && ++personCount <= 8; ++p) {
+            QWList<qwstring> forms;
+            bool const any = conjugator.getConjugation(verb, *t, *p, forms);
+            if (any == forms.empty()) std::abort();
+            qwstring first;
+            if (conjugator.getConjugation(verb, *t, *p, first) != any) std::abort();
+            if (any && !(first == *forms.begin())) std::abort();
+            conjugator.getConjugationDisplayText(verb, 9, *t, *p, text);
+            conjugator.getConjugationDisplayText(verb, ' ', *t, *p, text);
+            if (any && searched < 2) {
+                ++searched;
+                QWList<QWStem> stems;
+                conjugator.getInfinitivesForForm(first, stems, searched % 3);
+                checkUnique(stems);
+                QWList<QWStem> lemmas;
+                conjugator.getStemsForForm(first, lemmas);
+                checkUnique(lemmas);
+            }
+        }
+    }
+}
+
 void readEverything(QWConjugator& conjugator, conjugation::Segments const& segments)
 {
     unsigned long const nClasses = conjugator.getHeader().mNVerbClasses;
@@ -111,6 +161,17 @@ void readEverything(QWConjugator& conjugator, conjugation::Segments const& segme
     }
     QWList<qwstring> listed;
     conjugator.getVerbsByPrefix(qwstring("a"), listed, true, 0);
+
+    qwstring name;
+    conjugator.getTenseName(1000000000, name);
+    conjugator.getPersonName(43, name);
+    int verbs = 0;
+    for (unsigned long start : recordStarts(segments[kQWCVerbSegment])) {
+        if (++verbs > 4) break;
+        QWVerb verb;
+        conjugator.readVerb(start, verb);
+        conjugateEverything(conjugator, verb);
+    }
 }
 
 }  // namespace
