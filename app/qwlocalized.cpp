@@ -345,14 +345,7 @@ bool IsWindows2000OrLater()
 {
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
     if (!GetVersionExW(&info)) return false;
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
     return info.dwMajorVersion >= 5;
 }
 
