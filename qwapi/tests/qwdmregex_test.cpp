@@ -392,3 +392,32 @@ TEST(QWDMRegexTest, SetUpStateAndFailures)
     EXPECT_FALSE(assigned.usingRegex());
     EXPECT_EQ(assigned.getRegexFlags(), 0);
 }
+
+TEST(QWDMRegexTest, PatternAsCompiled)
+{
+    struct Case {
+        char const* pattern;
+        char const* options;
+        char const* compiled;
+    } const cases[] = {
+        {"ca?", "", "(\\<|^)ca[^ ](\\>|$)"},
+        {"a*b+c?", "f", "a.*b.+c."},
+        {"été", "", "(\\<|^)ete(\\>|$)"},
+        {"été", "a", "(\\<|^)été(\\>|$)"},
+        {"Été", "fac", "Été"},
+        // Dots that mean a dot stay: escaped, in a bracket expression, in a collating element.
+        {"a\\.b.", "p", "(\\<|^)a\\.b[^ ](\\>|$)"},
+        {"[.]x.", "p", "(\\<|^)[.]x[^ ](\\>|$)"},
+        {"[].]x.", "p", "(\\<|^)[].]x[^ ](\\>|$)"},
+        {"[^].]x", "p", "(\\<|^)[^].]x(\\>|$)"},
+        {"[[.period.].]y.", "p", "(\\<|^)[[.period.].]y[^ ](\\>|$)"},
+        {"[[:alpha:].]*", "p", "(\\<|^)[[:alpha:].]*(\\>|$)"},
+    };
+    for (auto const& c : cases) {
+        QWDMIterator it;
+        RegexModules::get().set().initRegex(qwstring(c.pattern), kQWEnglish, kQWFrench, 6, optionsFrom(c.options),
+                                            it);
+        EXPECT_EQ(std::string(it.getPattern().c_str()), c.compiled) << c.pattern << " /" << c.options;
+        EXPECT_TRUE(it.usingRegex()) << c.pattern;
+    }
+}
