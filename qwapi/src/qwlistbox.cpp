@@ -157,13 +157,6 @@ void QWListBox::setCaption(QWLCaptionID captionID, qwstring const& text)
     mCaptions[captionID] = text;
 }
 
-qwstring const& QWListBox::getCaption(QWLCaptionID id) const
-{
-    static qwstring const none;
-    if (!QW_CHECK(id >= kQWLFirstCaption && id < kQWLNCaptions)) return none;
-    return mCaptions[id];
-}
-
 void QWListBox::setRect(QWLRectangle const& rect)
 {
     if (rect == mRect) return;

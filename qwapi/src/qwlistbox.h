@@ -177,7 +177,6 @@ public:
         return language != mSearchLanguage ? mSearchLanguage : mTranslationLanguage;
     }
     void setCaption(QWLCaptionID captionID, qwstring const& text);
-    qwstring const& getCaption(QWLCaptionID id) const;
     void setQWDManager(QWDataManager* dataManager) { mQWDataManager = dataManager; }
     void setRect(QWLRectangle const& rect);
     QWLRectangle const& getRect() const { return mRect; }

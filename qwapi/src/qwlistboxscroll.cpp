@@ -171,7 +171,6 @@ bool QWListBox::extendBrowsingAbove(long needed, long& shift)
         }
     }
     if (terms.empty()) return false;
-    endPress();
     QWLCellIterator insertion = mScreenBuffer.begin();
     long x = 0;
     long y = 0;
