@@ -252,23 +252,52 @@ void QWConjugator::getCandidateStems(qwstring const& word, QWList<qwstring>& out
     }
 }
 
+namespace {
+
+// The longest beginning text shares with one of the candidate spellings.
+int matchScore(qwstring const& text, QWConjugator::CandidateContext const& context)
+{
+    int best = 0;
+    for (QWList<qwstring>::const_iterator r = context.mCandidates.begin(); !r.isAtEnd(); ++r) {
+        int const shared = sharedStart(text, *r, context.mLower, context.mBase);
+        if (shared > best) best = shared;
+    }
+    return best;
+}
+
+// Higher score first; equal scores in text order.
+int compareScores(int ma, int mb, qwstring const& a, qwstring const& b)
+{
+    if (ma < mb) return 1;
+    if (mb < ma) return -1;
+    if (a == b) return 0;
+    return a < b ? -1 : 1;
+}
+
+// A candidate verb with its score, computed once: sorting hundreds of verbs (every verb in dé-)
+// would otherwise recompute both scores in every comparison.
+struct ScoredVerb {
+    qwstring mInfinitive;
+    int mScore = 0;
+};
+
+int compareScoredVerbs(ScoredVerb const& a, ScoredVerb const& b, void*)
+{
+    return compareScores(a.mScore, b.mScore, a.mInfinitive, b.mInfinitive);
+}
+
+}  // namespace
+
 int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* context)
 {
     int ma = 0;
     int mb = 0;
     if (QW_CHECK(context != 0)) {
         CandidateContext const& c = *static_cast<CandidateContext const*>(context);
-        for (QWList<qwstring>::const_iterator r = c.mCandidates.begin(); !r.isAtEnd(); ++r) {
-            int const sa = sharedStart(a, *r, c.mLower, c.mBase);
-            int const sb = sharedStart(b, *r, c.mLower, c.mBase);
-            if (sa > ma) ma = sa;
-            if (sb > mb) mb = sb;
-        }
+        ma = matchScore(a, c);
+        mb = matchScore(b, c);
     }
-    if (ma < mb) return 1;
-    if (mb < ma) return -1;
-    if (a == b) return 0;
-    return a < b ? -1 : 1;
+    return compareScores(ma, mb, a, b);
 }
 
 // ---- Infinitives of a verb form ----
@@ -303,10 +332,18 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     context.mLower = true;
     context.mBase = true;
     getCandidateStems(f, context.mCandidates);
-    QWList<qwstring> verbs;
+    QWList<qwstring> listed;
     for (QWList<qwstring>::const_iterator c = context.mCandidates.begin(); !c.isAtEnd(); ++c)
-        getVerbsByPrefix(c->substr(0, 2), verbs, false, 0);
-    verbs.mergeSort(compareByMatch, &context);
+        getVerbsByPrefix(c->substr(0, 2), listed, false, 0);
+    // The order of a merge sort by compareByMatch, with each verb's score computed once.
+    QWList<ScoredVerb> verbs;
+    for (QWList<qwstring>::const_iterator v = listed.begin(); !v.isAtEnd(); ++v) {
+        ScoredVerb scored;
+        scored.mInfinitive = *v;
+        scored.mScore = matchScore(*v, context);
+        verbs.push_back(scored);
+    }
+    verbs.mergeSort(compareScoredVerbs, nullptr);
 
     // The suffix models of the empty ending, then of ever longer endings of the form.
     QWList<QWSuffixModel> suffixes;
@@ -333,7 +370,9 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     int matches = 0;
     QWVerb verb;
     unsigned long offset = 0;
-    for (QWList<qwstring>::const_iterator v = verbs.begin(); !v.isAtEnd() && tried < kMaxCandidateVerbs; ++v) {
+    for (QWList<ScoredVerb>::const_iterator scored = verbs.begin(); !scored.isAtEnd() && tried < kMaxCandidateVerbs;
+         ++scored) {
+        qwstring const* const v = &scored->mInfinitive;
         ++tried;
         findVerb(*v, offset, verb);
         bool nextVerb = false;
