@@ -178,4 +178,34 @@ TEST(ConjugatorForms, VerbOfAMissingClassHasNothing)
     EXPECT_FALSE(recorder.empty());
 }
 
+TEST(ConjugatorForms, RulesOnLastOrFirstLettersLeaveEmptyTextsAlone)
+{
+    // A verb the caller builds may have no infinitive; an ending may be empty.
+    OpenConjugator en;
+    openSample(en, "english.qwc", englishSource());
+    QWVerb verb = en.verb("try");
+    verb.setInfinitive(qwstring());
+    QWList<qwstring> forms;
+    en->getConjugation(verb, 76, 39, forms);
+    EXPECT_TRUE(forms.empty());
+    en->getConjugation(verb, 81, 37, forms);
+    EXPECT_TRUE(forms.empty());
+    en->getConjugation(verb, 75, 37, forms);
+    EXPECT_EQ(utf8(forms), std::vector<std::string>{"ing"});
+
+    OpenConjugator es;
+    openSample(es, "empty-ending.qwc", R"(
+language es
+class 1
+  property 27 ar
+  change 9
+  change 30
+  ending 80 37 ""
+verb 1 conocar
+verb 1 cogar
+)");
+    EXPECT_EQ(es.forms("conocar", 80, 37), std::vector<std::string>{"conoc"});
+    EXPECT_EQ(es.forms("cogar", 80, 37), std::vector<std::string>{"cog"});
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // conjugated for the suffix models of the form's endings, the search modes and limits, the
 // candidate spellings of the first letters, and the stemming models of getStemsForForm.
 #include "assertion_recorder.h"
+#include "conjugation_builder_fixture.h"
 #include "conjugation_builder_samples.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,26 @@ suffix 3 81 40 ons
     EXPECT_FALSE(c->getSuffixModels(qwstring("a"), found));
     EXPECT_FALSE(c->getSuffixModels(qwstring("zzz"), found));
     EXPECT_TRUE(found.empty());
+}
+
+TEST(SuffixModels, ModelsTheFileDoesNotHoldAreNeverFound)
+{
+    // The header promises four models, segment 7 holds two: the other two stay as constructed
+    // (class 0, empty suffix) and must not answer a search for the empty ending.
+    Segments segments = fixtureSegments(R"(
+language fr
+suffix 1 80 37 e
+suffix 1 80 38 es
+)");
+    putUInt32(segments[kQWCHeaderSegment], 16, 4);
+    OpenConjugator c;
+    ASSERT_TRUE(c.open(writeSegmentsFixture("short.qwc", segments)));
+    AssertionRecorder recorder;
+    QWList<QWSuffixModel> found;
+    EXPECT_FALSE(c->getSuffixModels(qwstring(), found));
+    EXPECT_TRUE(c->getSuffixModels(qwstring("se"), found));
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_TRUE(recorder.empty());
 }
 
 }  // namespace
