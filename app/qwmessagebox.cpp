@@ -66,6 +66,16 @@ POINT PlaceMessageBoxAtCursor(SIZE size, POINT cursor, RECT const& desktop)
     return corner;
 }
 
+POINT CenterMessageBox(SIZE size, RECT const& over, RECT const& workArea)
+{
+    POINT corner{over.left + (Width(over) - size.cx) / 2, over.top + (Height(over) - size.cy) / 2};
+    corner.x = std::min<LONG>(corner.x, workArea.right - size.cx);
+    corner.y = std::min<LONG>(corner.y, workArea.bottom - size.cy);
+    corner.x = std::max<LONG>(corner.x, workArea.left);
+    corner.y = std::max<LONG>(corner.y, workArea.top);
+    return corner;
+}
+
 classlib::MessageMap const& QWMessageBox::ClassMap()
 {
     using On = classlib::Handlers<QWMessageBox>;
@@ -181,14 +191,23 @@ bool QWMessageBox::OnInitDialog()
     SetWindowPos(dialog, nullptr, 0, 0, Width(window), layout.windowHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    SIZE const size{Width(window), layout.windowHeight};
+    POINT corner{};
     if (atCursor_) {
         POINT cursor{};
         GetCursorPos(&cursor);
         RECT desktop{};
         GetClientRect(GetDesktopWindow(), &desktop);
-        POINT const corner = PlaceMessageBoxAtCursor(SIZE{Width(window), layout.windowHeight}, cursor, desktop);
-        SetWindowPos(dialog, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        corner = PlaceMessageBoxAtCursor(size, cursor, desktop);
+    } else {
+        RECT workArea{};
+        if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) GetClientRect(GetDesktopWindow(), &workArea);
+        RECT over = workArea;
+        HWND const owner = GetWindow(dialog, GW_OWNER);
+        if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+        corner = CenterMessageBox(size, over, workArea);
     }
+    SetWindowPos(dialog, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!title_.empty()) SetWindowTextW(dialog, title_.c_str());
     if (topmost_) SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return Dialog::OnInitDialog();

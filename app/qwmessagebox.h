@@ -1,6 +1,6 @@
 // QWMessageBox: the program's own message box (dialog template 2100), a message and up to three
-// buttons whose texts the caller gives, sized to its text, optionally centred at the mouse
-// pointer and kept on top. Because it is a dialog, the skin's default dialog look applies.
+// buttons whose texts the caller gives, sized to its text, centred over its owner (or the
+// screen) or, optionally, at the mouse pointer, and optionally kept on top. Because it is a dialog, the skin's default dialog look applies.
 //
 // Buttons and results: button 1 (the default button, also Enter) ends with 1, button 129 with
 // 129, button 2 (also Escape and the close box) with 2. A button without a text is hidden; with
@@ -54,6 +54,12 @@ QWMessageBoxLayout LayoutMessageBox(QWMessageBoxMetrics const& metrics);
 // The top-left corner of a `size` window centred on `cursor`, then moved to lie at least 10
 // pixels inside `desktop` on each side (the left and top edges win when it cannot fit).
 POINT PlaceMessageBoxAtCursor(SIZE size, POINT cursor, RECT const& desktop);
+
+// The top-left corner of a `size` window centred over `over` (the owner's window, or the work
+// area for a box without a visible owner), kept inside `workArea` (its left and top edges win
+// when it cannot fit). A box not placed at the pointer goes there, as every dialog of the
+// program does when its template gives no position.
+POINT CenterMessageBox(SIZE size, RECT const& over, RECT const& workArea);
 
 class QWMessageBox : public classlib::Dialog {
     CLASSLIB_MESSAGE_MAP()

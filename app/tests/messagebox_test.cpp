@@ -1,4 +1,4 @@
-// The program's message box: its layout and placement as plain functions, then real boxes,
+// The program's message box: its layout and placements as plain functions, then real boxes,
 // driven through the class library's dialog-up hook (every box ends by a posted key, click or
 // close; a watchdog ends any box a test forgot), and the message functions through the sink.
 #include "app_test_support.h"
@@ -129,6 +129,26 @@ TEST(MessageBoxPlacementTest, CentredOnThePointerAndTenPixelsInside)
     // Wider than the desktop: the left edge stays visible.
     POINT const wide = PlaceMessageBoxAtCursor(SIZE{2000, 100}, POINT{500, 400}, desktop);
     EXPECT_EQ(wide.x, 10);
+}
+
+TEST(MessageBoxPlacementTest, CentredOverItsOwnerInsideTheWorkArea)
+{
+    RECT const work{0, 0, 1024, 740};
+    SIZE const size{300, 100};
+    struct Case {
+        RECT over;
+        POINT expected;
+    } const cases[] = {
+        {work, {362, 320}},                      // no owner: the middle of the work area
+        {{100, 100, 500, 400}, {150, 200}},      // over the owner's window
+        {{900, 700, 1300, 900}, {724, 640}},     // an owner partly off the screen
+        {{-400, -300, 0, 0}, {0, 0}},
+    };
+    for (Case const& c : cases) {
+        POINT const corner = CenterMessageBox(size, c.over, work);
+        EXPECT_EQ(corner.x, c.expected.x) << c.over.left << "," << c.over.top;
+        EXPECT_EQ(corner.y, c.expected.y) << c.over.left << "," << c.over.top;
+    }
 }
 
 class MessageBoxTest : public ::testing::Test {
@@ -287,6 +307,22 @@ TEST_F(MessageBoxTest, ShowMessageTextIsOneDoubleWidthOkButtonUnderTheProductNam
     });
     ShowMessageText(L"Hola");
     EXPECT_EQ(hookCalls, 1);
+}
+
+TEST_F(MessageBoxTest, WithoutThePointerFlagTheBoxIsCentred)
+{
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    QWMessageBox box(L"OK", nullptr, nullptr, GetDesktopWindow());
+    box.SetMessage(L"Centred");
+    Drive(box,
+          [&](classlib::Dialog& up) {
+              RECT window{};
+              GetWindowRect(up.Handle(), &window);
+              EXPECT_NEAR((window.left + window.right) / 2, (work.left + work.right) / 2, 1);
+              EXPECT_NEAR((window.top + window.bottom) / 2, (work.top + work.bottom) / 2, 1);
+          },
+          [](classlib::Dialog& up) { PressKey(up, VK_RETURN); });
 }
 
 TEST_F(MessageBoxTest, TopmostAndAtThePointer)
