@@ -524,6 +524,8 @@ std::string cleanFreedictText(std::string const& text, bool keepBraces)
             out += ')';
         } else if (c == ' ' && !out.empty() && out.back() == ' ') {
             // one blank for a run of blanks
+        } else if (length == 2 && c == 0xC4 && (text[i + 1] == '\xB2' || text[i + 1] == '\xB3')) {
+            out += text[i + 1] == '\xB2' ? "IJ" : "ij";  // the Dutch ligature U+0132/U+0133, as people type it
         } else {
             out.append(text, i, length);
         }

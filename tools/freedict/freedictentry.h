@@ -6,8 +6,9 @@
 // The parser never drops text: a line it cannot place is kept whole as a plain translation and
 // counted in plainLines. Every text it hands out is clean UTF-8 on one line: invalid bytes become
 // U+FFFD, control characters (U+0000-U+001F, which include the module's record bytes) become
-// spaces, runs of blanks shrink to one, and the characters that would be commands in the
-// engine's display text (backslash, curly braces) are replaced by look-alikes.
+// spaces, runs of blanks shrink to one, the Dutch ligatures U+0132/U+0133 become "IJ"/"ij" (as
+// people type them), and the characters that would be commands in the engine's display text
+// (backslash, curly braces) are replaced by look-alikes.
 #ifndef FREEDICT_FREEDICTENTRY_H
 #define FREEDICT_FREEDICTENTRY_H
 

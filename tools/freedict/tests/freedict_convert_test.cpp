@@ -15,7 +15,7 @@ namespace {
 // English to French: headword line with pronunciation and part of speech; translations with
 // gender and domain marks; an example pair; synonyms; a note; cross references; numbered senses
 // with a gloss; a line of domain marks alone; a third plain line of a sense; a phrase headword;
-// roman-numbered groups; control characters, a backslash and braces.
+// roman-numbered groups; control characters, a backslash, braces and the Dutch ligature ĳ.
 std::vector<FixtureArticle> const kEnglishFrench = {
     {"00-database-info", "00-database-info\nThe English-French test dictionary.\n\n"},
     {"house",
@@ -48,7 +48,7 @@ std::vector<FixtureArticle> const kEnglishFrench = {
      "  Amerykańska Korporacja Nadawcza\n\n"},
     {"backslash",
      "back\\slash {x} /bæk/\n"
-     "barre\x01oblique\tinverse {y}\n\n"},
+     "barre\x01oblique\tinverse {y} kr\u0133t\n\n"},
 };
 
 // French to English: the other direction of the same module; a dangling sense number; commas
@@ -76,7 +76,7 @@ char const* const kExpectedModule =
     "[en-->fr ()] ABC <ABC> [:1] (13:ˈeɪbisi) (14:see also: American Broadcasting Company)\n"
     "    Amerykańska Korporacja Nadawcza [:1]\n"
     "[en-->fr ()] back⧵slash (x) <back> [:1] (13:bæk)\n"
-    "    barre oblique inverse (y) [:1]\n"
+    "    barre oblique inverse (y) krijt [:1]\n"
     "[en-->fr ()] house <house> [n:2] (13:haʊs) (14:the building; see: houses, home)\n"
     "    maison [n:2]     (21:fem)     (29:archit.)\n"
     "    foyer [n:2]     (21:masc)     (17:home)\n"
@@ -94,7 +94,7 @@ char const* const kExpectedModule =
     "    [sport] [:1]\n"
     "    retirer [:1]\n"
     "[en-->fr ()] back⧵slash (x) <slash> [:1] (13:bæk)\n"
-    "    barre oblique inverse (y) [:1]\n"
+    "    barre oblique inverse (y) krijt [:1]\n"
     "[en-->fr ()] take off <take> [v:6] (13:teɪk ɒf;teɪk ɔf) (20:trans)\n"
     "    décoller [:1]     (24:enlever des vêtements)\n"
     "    [sport] [:1]\n"
