@@ -212,11 +212,10 @@ void foldLike(qwstring& text, QWDMRegexOptions const& options)
 
 bool QWDMIterator::regexMatches(qwstring const& text)
 {
-    qwstring subject(text);
-    foldLike(subject, mRegexOptions);
     int start = 0;
     int end = 0;
-    if (!mRegex->search(subject, start, end)) return false;
+    if (!mRegex->searchFolded(text, mRegexOptions.mIgnoreAccents, !mRegexOptions.mMatchCase, start, end))
+        return false;
     mMatchStart = start;
     mMatchEnd = end;
     return true;

@@ -263,11 +263,22 @@ bool QWRegex::search(char32_t const* first, char32_t const* last, int& start, in
 
 bool QWRegex::search(qwstring const& text, int& start, int& end) const
 {
+    return searchFolded(text, false, false, start, end);
+}
+
+bool QWRegex::searchFolded(qwstring const& text, bool removeAccents, bool lowerCase, int& start, int& end) const
+{
     if (mStatus != 0 || !mImpl) return false;
     std::u32string& buffer = mImpl->scratch;
     try {
         buffer.clear();
-        for (qwstring_iterator it = text.begin(); !it.isAtEnd(); ++it) buffer += static_cast<char32_t>(*it);
+        buffer.reserve(static_cast<std::size_t>(text.length()));
+        for (qwstring_iterator it = text.begin(); !it.isAtEnd(); ++it) {
+            unsigned long c = *it;
+            if (removeAccents) c = qw_base(c);
+            if (lowerCase) c = qw_tolower(c);
+            buffer += static_cast<char32_t>(c);
+        }
     } catch (...) {
         return false;  // no memory for the text: nothing can match
     }

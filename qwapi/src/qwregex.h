@@ -45,6 +45,9 @@ public:
     // character indices. False, start and end untouched, when nothing matches, the expression is
     // not valid, or the matching grew too complex to finish.
     bool search(qwstring const& text, int& start, int& end) const;
+    // The same on the text folded as it is read, without changing it: accents removed (qw_base)
+    // and lower case (qw_tolower) as asked. Folding keeps every character where it is.
+    bool searchFolded(qwstring const& text, bool removeAccents, bool lowerCase, int& start, int& end) const;
     // The same over code points already in memory.
     bool search(char32_t const* first, char32_t const* last, int& start, int& end) const;
 

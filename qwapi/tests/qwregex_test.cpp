@@ -120,3 +120,23 @@ TEST(QWRegexTest, TooComplexMatchingIsNoMatch)
     EXPECT_TRUE(regex.search(qwstring("aaaaaaaab"), start, end));
     EXPECT_EQ(end, 9);
 }
+
+TEST(QWRegexTest, SearchFoldedReadsTheTextFoldedAsAsked)
+{
+    QWRegex regex;
+    ASSERT_EQ(regex.compile(qwstring("^ete d"), kCase), 0);
+    qwstring const text("ÉTÉ DOM");
+    struct Case {
+        bool accents;
+        bool lower;
+        bool found;
+    } const cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    for (Case const& c : cases) {
+        int start = -1, end = -1;
+        EXPECT_EQ(regex.searchFolded(text, c.accents, c.lower, start, end), c.found) << c.accents << c.lower;
+        if (c.found) {
+            EXPECT_EQ(end, 5);
+        }
+    }
+    EXPECT_EQ(std::string(text.c_str()), "ÉTÉ DOM");  // the text itself is left as it was
+}
