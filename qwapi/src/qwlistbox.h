@@ -9,10 +9,11 @@
 //
 // The class is split over several files by concern: qwlistbox.cpp (state, options, set-up),
 // qwlistboxlayout.cpp (reading tagged text into cells), qwlistboxdraw.cpp (painting),
-// qwlistboxsearch.cpp (filling the buffer, the regular-expression slices), qwlistboxlookup.cpp
-// (the operations that start a look-up in the data manager), qwlistboxscroll.cpp (scroll bar and
-// scrolling), qwlistboxselection.cpp (hit test, pointer, selection) and qwlistboxnavigation.cpp
-// (keyboard moves).
+// qwlistboxsearch.cpp (filling the buffer, cancelling and closing a regular-expression search),
+// qwlistboxlookup.cpp (the operations that start or step a look-up in the data manager: find,
+// continueRegexSearch, the thumb, top and bottom, browseToSelectedStem), qwlistboxscroll.cpp
+// (scroll bar and scrolling), qwlistboxselection.cpp (hit test, pointer, selection) and
+// qwlistboxnavigation.cpp (keyboard moves).
 //
 // What must hold between public operations:
 //   - mSearchResults and mSearchResultStrings are equally long, element for element;
