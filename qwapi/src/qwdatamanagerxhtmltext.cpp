@@ -9,14 +9,17 @@
 
 namespace {
 
-bool isNameCharacter(unsigned long c)
+bool isForbidden(unsigned long c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c >= 0x80;
+    if (c == 0x9 || c == 0xA || c == 0xD) return false;
+    if (c < 0x20) return true;
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+    return c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
 }
 
-// The length of the character or entity reference that starts at at ("&amp;", "&#160;",
-// "&#x2014;"), or 0 when the "&" there begins none.
+// The length of the reference that starts at at, or 0 when the "&" there begins none that a
+// page can resolve: a character reference to a character XML allows, or one of the entities
+// XML predefines, or nbsp (which the writers use themselves).
 int referenceLength(qwstring const& s, int at)
 {
     int const n = s.length();
@@ -26,18 +29,26 @@ int referenceLength(qwstring const& s, int at)
         bool const hex = i < n && (s[i] == 'x' || s[i] == 'X');
         if (hex) ++i;
         int const digitsStart = i;
-        while (i < n && ((s[i] >= '0' && s[i] <= '9') ||
-                         (hex && ((s[i] >= 'a' && s[i] <= 'f') || (s[i] >= 'A' && s[i] <= 'F')))))
-            ++i;
-        if (i == digitsStart || i >= n || s[i] != ';') return 0;
+        unsigned long value = 0;
+        for (; i < n && i - digitsStart < 8; ++i) {
+            unsigned long const c = s[i];
+            unsigned long digit;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else break;
+            value = value * (hex ? 16 : 10) + digit;
+        }
+        if (i == digitsStart || i >= n || s[i] != ';' || value == 0 || isForbidden(value)) return 0;
         return i - at + 1;
     }
-    int const nameStart = i;
-    if (i < n && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z') || s[i] == '_')) {
-        while (i < n && isNameCharacter(s[i])) ++i;
+    static char const* const kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "nbsp;"};
+    for (char const* name : kNames) {
+        int length = 0;
+        while (name[length] && i + length < n && s[i + length] == static_cast<unsigned char>(name[length])) ++length;
+        if (name[length] == 0) return length + 1;
     }
-    if (i == nameStart || i >= n || s[i] != ';') return 0;
-    return i - at + 1;
+    return 0;
 }
 
 // Copies s with the characters markup would misread written as references; quote and
@@ -76,13 +87,6 @@ qwstring escapeHostText(qwstring const& s, bool attribute)
     return out;
 }
 
-bool isForbidden(unsigned long c)
-{
-    if (c == 0x9 || c == 0xA || c == 0xD) return false;
-    if (c < 0x20) return true;
-    if (c >= 0xD800 && c <= 0xDFFF) return true;
-    return c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
-}
 
 }  // namespace
 

@@ -54,9 +54,22 @@ qwstring balanced(qwstring const& text)
     QWTaggedTextBuffer source(text);
     QWTaggedTextBuffer out;
     QWTaggedTextReader reader(source);
+    bool inName = false;  // between "\SN" and "\sN": a class name, which becomes an attribute value
     while (!reader.atEnd()) {
         QWTaggedToken const token = reader.next();
         if (token.isFeatureMark()) continue;
+        if (token.mKind == QWTaggedToken::kCommand && token.mHasArgument && token.mArgument == 'N' &&
+            (token.mCharacter == 'S' || token.mCharacter == 's')) {
+            inName = token.mCharacter == 'S';
+            out.append(token);
+            continue;
+        }
+        // In a name only plain characters: a style there would end up inside the attribute.
+        if (inName && (token.isCommand() || token.mCharacter == '{' || token.mCharacter == '}')) continue;
+        // A command cut short by the text's end ("\M", a lone backslash) would take the first
+        // character of the markup written after the text as its argument.
+        if (token.isCommand() && !token.mHasArgument && QWTaggedText::takesArgument(token.mCharacter)) continue;
+        if (!token.isCommand() && token.mCharacter == '\\' && reader.atEnd()) continue;
         if (!token.isCommand() && (token.mCharacter == '{' || token.mCharacter == '}')) {
             out.append('\\');
             out.append(token.mCharacter == '{' ? 'S' : 's');
@@ -68,13 +81,71 @@ qwstring balanced(qwstring const& text)
     return out.toString();
 }
 
+// What the last step of the entry (finishTolvernFormatting) must not find in a formatted data
+// text, since it reads commands, marks and braces over the whole entry, markup included: style
+// commands the formatting left go (that step would drop them too), other commands keep their
+// backslash as a character reference, and braces stand as references.
+qwstring inertForFinish(qwstring const& formattedText)
+{
+    QWTaggedTextBuffer source(formattedText);
+    QWTaggedTextBuffer out;
+    QWTaggedTextReader reader(source);
+    while (!reader.atEnd()) {
+        QWTaggedToken const token = reader.next();
+        if (token.isCommand()) {
+            if (token.mKind == QWTaggedToken::kCommand && (token.mCharacter == 'S' || token.mCharacter == 's'))
+                continue;
+            if (token.isFeatureMark()) continue;
+            out.append("&#92;");
+            QWTaggedTextBuffer rest;
+            rest.append(token);
+            for (int i = 1; i < rest.length(); ++i) {
+                unsigned long const c = rest[i];
+                if (c == '{' || c == '}' || c == '\\') {
+                    out.append(c == '{' ? "&#123;" : c == '}' ? "&#125;" : "&#92;");
+                } else {
+                    out.append(c);
+                }
+            }
+            continue;
+        }
+        unsigned long const c = token.mCharacter;
+        if (c == '{') out.append("&#123;");
+        else if (c == '}') out.append("&#125;");
+        else if (c == '\\') out.append("&#92;");
+        else out.append(c);
+    }
+    return out.toString();
+}
+
 // The data text escaped and formatted, with word links when asked.
 qwstring formatted(qwstring const& text, unsigned long feature, bool links, qwstring const& open,
                    qwstring const& close)
 {
     qwstring s = balanced(text);
     QWXHTMLFeatures::formatV7FeatureText(s, feature, links, open, close);
-    return s;
+    return inertForFinish(s);
+}
+
+// An inflection text: escaped, without any command (styles have no place in it), its brackets
+// turned into spans by the inflection fix.
+qwstring inflectionText(qwstring const& text, bool inlineForm)
+{
+    qwstring s = balanced(text);
+    QWXHTMLFeatures::formatV7FeatureText(s, 40);
+    QWTaggedTextBuffer source(s);
+    QWTaggedTextBuffer plain;
+    QWTaggedTextReader reader(source);
+    while (!reader.atEnd()) {
+        QWTaggedToken const token = reader.next();
+        if (token.isCommand()) continue;
+        unsigned long const c = token.mCharacter;
+        if (c == '{') plain.append("&#123;");
+        else if (c == '}') plain.append("&#125;");
+        else if (c == '\\') plain.append("&#92;");
+        else plain.append(c);
+    }
+    return QWXHTMLFeatures::fixTolvernInflection(plain.toString(), inlineForm);
 }
 
 // What the writer remembers of the text written last: whether it ended in a letter, which
@@ -116,9 +187,7 @@ struct Writer {
 
     void inflection(qwstring const& text, bool inlineForm)
     {
-        qwstring escaped = balanced(text);
-        QWXHTMLFeatures::formatV7FeatureText(escaped, 40);
-        out += QWXHTMLFeatures::fixTolvernInflection(escaped, inlineForm);
+        out += inflectionText(text, inlineForm);
         noteText(text);
     }
 

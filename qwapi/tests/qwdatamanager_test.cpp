@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace facade;
 
 namespace {
@@ -297,4 +299,46 @@ TEST(DataManagerNumbers, RangesAndListsInWords)
     manager->getTranslatedNumbers(out, qwstring("3"), kQWEnglish, 1);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(utf8(out.begin()->mSecond), "three");
+}
+
+TEST_F(FacadeTest, RegularExpressionsAreDrivenOnePositionAtATime)
+{
+    AssertionRecorder recorder;
+    registerModules();
+    QWDMIterator it;
+    mManager->initRegex(qwstring("hous*"), kQWEnglish, kQWFrench, 0, QWDMRegexOptions(), it);
+    std::vector<std::string> matches;
+    for (int steps = 0; !it.isAtEnd() && steps < 1000; ++steps, ++it)
+        if (it.isRegexMatch()) matches.push_back(utf8(it->mText));
+    EXPECT_NE(std::find(matches.begin(), matches.end(), "household"), matches.end());
+    EXPECT_EQ(std::find(matches.begin(), matches.end(), "hover"), matches.end());
+    EXPECT_TRUE(recorder.empty());
+
+    // A POSIX pattern that does not compile matches nothing and ends the search at once.
+    QWDMRegexOptions posix;
+    posix.mUsePosix = true;
+    mManager->initRegex(qwstring("hous[e"), kQWEnglish, kQWFrench, 0, posix, it);
+    EXPECT_FALSE(it.isRegexMatch());
+
+    QWDataManager bare;
+    bare.initRegex(qwstring("hous*"), kQWEnglish, kQWFrench, 0, QWDMRegexOptions(), it);
+    EXPECT_TRUE(it.isAtEnd());
+}
+
+TEST_F(FacadeTest, ABrokenConjugationFileIsRefused)
+{
+    std::string const english = writeConjugation("english.qwc", kEnglishConjugation);
+    std::vector<unsigned char> bytes = readFileBytes(qwstring(english.c_str()));
+    bytes.resize(bytes.size() / 3);
+    qwstring const broken = mFiles.path("broken.qwc");
+    writeFileBytes(broken, bytes);
+    {
+        AssertionRecorder recorder;
+        EXPECT_FALSE(mManager->addStemmingModule(broken));
+    }
+    QWList<QWLanguage> languages;
+    mManager->getConjugationLanguageList(languages);
+    EXPECT_TRUE(languages.empty());
+    QWVerb verb;
+    EXPECT_FALSE(mManager->getVerb(kQWEnglish, qwstring("praise"), verb));
 }

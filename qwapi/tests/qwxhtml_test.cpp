@@ -360,6 +360,9 @@ TEST(XHTMLText, HostTextIsEscapedOnlyWhereMarkupNeedsIt)
               "f(&quot;a&quot;&#44; b&lt;c &amp;&amp; d) &amp; &#92;SB &#123;x&#125;");
     EXPECT_EQ(utf8(QWXHTMLText::label(qwstring("Tom & Jerry <b> &#160; &nbsp; \"q\""))),
               "Tom &amp; Jerry &lt;b&gt; &#160; &nbsp; \"q\"");
+    // Only references a page can resolve stay: no undeclared entity, no forbidden character.
+    EXPECT_EQ(utf8(QWXHTMLText::label(qwstring("&nnn; &#0; &#x1; &#xFFFF; &#x41; &apos; &"))),
+              "&amp;nnn; &amp;#0; &amp;#x1; &amp;#xFFFF; &#x41; &apos; &amp;");
     qwstring s("a");
     s += 0x1ul;
     s += 'b';
