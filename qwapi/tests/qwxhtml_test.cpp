@@ -197,6 +197,7 @@ TEST_F(XHTMLTest, EveryAnswerIsWellFormedUnderEveryOption)
         std::vector<qwstring> words = headwords(pair.search, pair.translation, pair.product);
         ASSERT_FALSE(words.empty());
         words.push_back(qwstring("hous"));
+        words.push_back(qwstring("zzzz"));  // past the last headword: the end is tested before the term
         for (qwstring const& word : words) {
             for (std::size_t i = 0; i < combinations.size(); ++i) {
                 QWRendererOptions options = combinations[i];
