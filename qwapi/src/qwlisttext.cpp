@@ -95,22 +95,44 @@ public:
     {
         if (mState != kText) return 0;
         unsigned long const* p = begin;
-        for (; p < end; ++p) {
-            unsigned long const c = *p;
-            if (mSize + kMaxSequence > mCapacity) grow(kMaxSequence);
-            if (c - 1 < 0x7F) {
-                if (c == '\\' || c == '{' || c == '}') break;
+        bool stopped = false;
+        while (p < end && !stopped) {
+            // Room for a chunk at the widest encoding, then the chunk with the write position in
+            // a local: stores through a char pointer would otherwise make the compiler reload
+            // every member after each byte.
+            int const chunk = end - p < 256 ? static_cast<int>(end - p) : 256;
+            if (mSize + chunk * kMaxSequence > mCapacity) grow(chunk * kMaxSequence);
+            unsigned long const* const chunkEnd = p + chunk;
+            char* out = mBytes + mSize;
+            bool topIsOther = mTopIsOther;
+            for (; p < chunkEnd; ++p) {
+                unsigned long const c = *p;
+                if (c - 1 < 0x7F && c != ' ' && c != ',') {
+                    if (c == '\\' || c == '{' || c == '}') {
+                        stopped = true;
+                        break;
+                    }
+                    if (!topIsOther) {
+                        push(kOther);
+                        topIsOther = true;
+                    }
+                    *out++ = static_cast<char>(c);
+                    continue;
+                }
+                mSize = static_cast<int>(out - mBytes);
+                mTopIsOther = topIsOther;
                 if (c == ' ' || c == ',') {
                     spaceOrComma(static_cast<char>(c), mSize);
                     ++mSize;
-                    continue;
+                } else {
+                    pushOther();
+                    write(c);
                 }
-                pushOther();
-                mBytes[mSize++] = static_cast<char>(c);
-                continue;
+                out = mBytes + mSize;
+                topIsOther = mTopIsOther;
             }
-            pushOther();
-            write(c);
+            mSize = static_cast<int>(out - mBytes);
+            mTopIsOther = topIsOther;
         }
         if (p != begin) {
             mFed = true;

@@ -2,7 +2,6 @@
 #include "qwrenderview.h"
 
 #include <algorithm>
-#include <cstring>
 
 bool QWRenderView::matchIn(int length, int& start, int& end) const
 {
@@ -11,6 +10,17 @@ bool QWRenderView::matchIn(int length, int& start, int& end) const
     return start < end;
 }
 
+namespace {
+
+// Whether a mark is one of the two the renderers use ("\SW"/"\sW" or "\SX"/"\sX"), whose
+// decoded forms are kept.
+bool isMark(char const* mark, char stateLetter, char kind)
+{
+    return mark[0] == '\\' && mark[1] == stateLetter && mark[2] == kind && mark[3] == 0;
+}
+
+}  // namespace
+
 void QWRenderText::appendFeatureText(QWTaggedTextBuffer& out, qwstring const& text,
                                      unsigned long options, char const* open, char const* close)
 {
@@ -18,21 +28,28 @@ void QWRenderText::appendFeatureText(QWTaggedTextBuffer& out, qwstring const& te
         out.append(text);
         return;
     }
-    // The renderers mark many small texts: the marks are decoded once, and one scratch buffer
-    // serves every call (the engine runs on one thread, and this never calls itself).
+    // The renderers mark many small texts: one scratch buffer serves every call (the engine runs
+    // on one thread, and this never calls itself).
+    static QWTaggedTextBuffer scratch;
+    scratch.clear();
+    scratch.append(text);
+    appendWordLinked(out, scratch, open, close);
+}
+
+void QWRenderText::appendWordLinked(QWTaggedTextBuffer& out, QWTaggedTextBuffer const& text,
+                                    char const* open, char const* close)
+{
+    // The two marks the renderers use are decoded once.
     static QWTaggedTextBuffer const kOpenW("\\SW");
     static QWTaggedTextBuffer const kCloseW("\\sW");
     static QWTaggedTextBuffer const kOpenX("\\SX");
     static QWTaggedTextBuffer const kCloseX("\\sX");
-    static QWTaggedTextBuffer scratch;
-    scratch.clear();
-    scratch.append(text);
-    bool const w = std::strcmp(open, "\\SW") == 0 && std::strcmp(close, "\\sW") == 0;
-    bool const x = std::strcmp(open, "\\SX") == 0 && std::strcmp(close, "\\sX") == 0;
+    bool const w = isMark(open, 'S', 'W') && isMark(close, 's', 'W');
+    bool const x = !w && isMark(open, 'S', 'X') && isMark(close, 's', 'X');
     if (w || x) {
-        QWTaggedText::appendWordMarks(out, scratch, w ? kOpenW : kOpenX, w ? kCloseW : kCloseX);
+        QWTaggedText::appendWordMarks(out, text, w ? kOpenW : kOpenX, w ? kCloseW : kCloseX);
     } else {
-        QWTaggedText::appendWordMarks(out, scratch, QWTaggedTextBuffer(open), QWTaggedTextBuffer(close));
+        QWTaggedText::appendWordMarks(out, text, QWTaggedTextBuffer(open), QWTaggedTextBuffer(close));
     }
 }
 

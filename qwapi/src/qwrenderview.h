@@ -50,6 +50,9 @@ public:
     // Appends the text, run through the word links first when options has kQWRenderWordLinks.
     static void appendFeatureText(QWTaggedTextBuffer& out, qwstring const& text,
                                   unsigned long options, char const* open, char const* close);
+    // Word links round every word of a text already decoded (the marks as above).
+    static void appendWordLinked(QWTaggedTextBuffer& out, QWTaggedTextBuffer const& text,
+                                 char const* open, char const* close);
     // The module set's appendFeatureText: the same onto a qwstring (made UTF-8 first).
     static void appendFeatureText(qwstring& out, qwstring const& text, unsigned long options,
                                   qwstring const& open, qwstring const& close);

@@ -334,9 +334,35 @@ private:
     bool mKnown = false;
 };
 
-bool startsWord(unsigned long c)
+// The word classes of the ASCII characters, read once from the engine's character classes: the
+// walk asks for every character, and most are ASCII.
+struct AsciiWordClasses {
+    AsciiWordClasses()
+    {
+        for (unsigned long c = 0; c < 128; ++c) {
+            word[c] = qw_iswordchar(c);
+            start[c] = word[c] && !qw_isdigit(c) && c != '-' && c != '\'';
+        }
+    }
+    bool word[128];
+    bool start[128];
+};
+
+AsciiWordClasses const& asciiWordClasses()
 {
-    return qw_iswordchar(c) && !qw_isdigit(c) && c != '-' && c != '\'';
+    static AsciiWordClasses const classes;
+    return classes;
+}
+
+bool isWordCharacter(AsciiWordClasses const& ascii, unsigned long c)
+{
+    return c < 128 ? ascii.word[c] : qw_iswordchar(c);
+}
+
+bool startsWord(AsciiWordClasses const& ascii, unsigned long c)
+{
+    if (c < 128) return ascii.start[c];
+    return qw_iswordchar(c) && !qw_isdigit(c);
 }
 
 }  // namespace
@@ -346,6 +372,7 @@ void QWTaggedText::appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer c
                                    QWTaggedTextBuffer const& closeMark)
 {
     out.reserveMore(source.length() * 2);
+    AsciiWordClasses const& ascii = asciiWordClasses();
     QWTaggedTextReader reader(source);
     ClosingFinder semicolon(';');
     ClosingFinder angle('>');
@@ -373,7 +400,7 @@ void QWTaggedText::appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer c
         }
         unsigned long const c = token.mCharacter;
         if (inWord) {
-            if (qw_iswordchar(c)) {
+            if (isWordCharacter(ascii, c)) {
                 out.append(c);
                 continue;
             }
@@ -389,7 +416,7 @@ void QWTaggedText::appendWordMarks(QWTaggedTextBuffer& out, QWTaggedTextBuffer c
             unmarkedUntil = ';';
         } else if (c == '<' && angle.hasClosingAfter(reader)) {
             unmarkedUntil = '>';
-        } else if (!hidden && !partOfSpeech && startsWord(c)) {
+        } else if (!hidden && !partOfSpeech && startsWord(ascii, c)) {
             out.append(openMark);
             inWord = true;
         }

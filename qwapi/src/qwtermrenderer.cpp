@@ -8,6 +8,16 @@ char const kWEnd[] = "\\sW";
 char const kX[] = "\\SX";
 char const kXEnd[] = "\\sX";
 
+// The text of the first feature of a code, or null: the renderer reads a dozen codes of every
+// definition, and most are absent.
+qwstring const* featureText(QWFeatureList const& features, unsigned long code)
+{
+    for (QWFeatureList::const_iterator it = features.begin(); !it.isAtEnd(); ++it) {
+        if (it->mSecond == code) return &it->mFirst;
+    }
+    return nullptr;
+}
+
 class OwnWriter {
 public:
     OwnWriter(QWRenderView const& view, unsigned long options, QWTaggedTextBuffer& out)
@@ -21,9 +31,8 @@ public:
         writeTermText();
         writeTermFeatures();
         writeDefinitions();
-        qwstring text;
-        if (mTerm.getFeature(14, text)) mOut.appendFeature(14, text);
-        if (mTerm.getFeature(15, text)) mOut.appendFeature(15, text);
+        if (qwstring const* text = featureText(mTerm.mFeatures, 14)) mOut.appendFeature(14, *text);
+        if (qwstring const* text = featureText(mTerm.mFeatures, 15)) mOut.appendFeature(15, *text);
     }
 
 private:
@@ -75,19 +84,25 @@ private:
             marked.append(mTerm.mText.substr(0, start));
             marked.appendFeature(2, mTerm.mText.substr(start, length));
             marked.append(mTerm.mText.substr(start + length));
-            QWRenderText::appendFeatureText(mOut, marked.toString(), mOptions, kW, kWEnd);
+            // As the text would read back from UTF-8: code points keep their low 31 bits.
+            for (int i = 0; i < marked.length(); ++i) marked.set(i, marked[i] & 0x7FFFFFFFul);
+            if ((mOptions & kQWRenderWordLinks) != 0) {
+                QWRenderText::appendWordLinked(mOut, marked, kW, kWEnd);
+            } else {
+                mOut.append(marked);
+            }
         }
         mOut.appendMark(false, 1);
     }
 
     void writeTermFeatures()
     {
-        qwstring text;
+        QWFeatureList const& f = mTerm.mFeatures;
         if (!mTerm.mPartOfSpeech.empty()) feature(4, mTerm.mPartOfSpeech);
-        if (mTerm.getFeature(20, text)) feature(20, text);
-        if (mTerm.getFeature(13, text)) feature(13, text);
-        if (mTerm.getFeature(16, text)) feature(16, text, kW, kWEnd);
-        if (mTerm.getFeature(19, text)) feature(19, text);
+        if (qwstring const* text = featureText(f, 20)) feature(20, *text);
+        if (qwstring const* text = featureText(f, 13)) feature(13, *text);
+        if (qwstring const* text = featureText(f, 16)) feature(16, *text, kW, kWEnd);
+        if (qwstring const* text = featureText(f, 19)) feature(19, *text);
     }
 
     void writeDefinitions()
@@ -97,15 +112,15 @@ private:
         for (QWList<QWDefinition>::const_iterator it = mTerm.mDefinitions.begin(); !it.isAtEnd();
              ++it, ++number) {
             QWDefinition const& d = *it;
-            qwstring text;
+            QWFeatureList const& f = d.mFeatures;
             mOut.append("\\F");
             mOut.append(48 + number);
             if (several) mOut.append("\\Sk\\D\\sk ");
 
-            if (d.getFeature(11, text)) feature(11, text);
-            if (d.getFeature(26, text)) feature(26, text, kW, kWEnd);
+            if (qwstring const* text = featureText(f, 11)) feature(11, *text);
+            if (qwstring const* text = featureText(f, 26)) feature(26, *text, kW, kWEnd);
             // A definition's dialect is written with the markup of feature 31.
-            if (d.getFeature(30, text)) feature(31, text, kW, kWEnd);
+            if (qwstring const* text = featureText(f, 30)) feature(31, *text, kW, kWEnd);
 
             if (mView.highlight(mOptions) && !mView.mMatchedHeadword) {
                 QWRenderText::appendWithMatch(mOut, d.mText, mView);
@@ -116,28 +131,26 @@ private:
             }
 
             if (!d.mPartOfSpeech.empty()) feature(5, d.mPartOfSpeech);
-            if (d.getFeature(21, text)) feature(21, text);
+            if (qwstring const* text = featureText(f, 21)) feature(21, *text);
             writePair(d, 22, 23);
             writePair(d, 24, 25);
-            if (d.getFeature(29, text)) feature(29, text);
-            if (d.getFeature(31, text)) feature(31, text);
-            if (d.getFeature(17, text)) feature(17, text, kX, kXEnd);
-            if (d.getFeature(18, text)) feature(18, text, kX, kXEnd);
+            if (qwstring const* text = featureText(f, 29)) feature(29, *text);
+            if (qwstring const* text = featureText(f, 31)) feature(31, *text);
+            if (qwstring const* text = featureText(f, 17)) feature(17, *text, kX, kXEnd);
+            if (qwstring const* text = featureText(f, 18)) feature(18, *text, kX, kXEnd);
         }
     }
 
     // Source-language and translation forms of one kind in one pair of brackets.
     void writePair(QWDefinition const& d, unsigned long source, unsigned long translation)
     {
-        qwstring a;
-        qwstring b;
-        bool const hasA = d.getFeature(source, a);
-        bool const hasB = d.getFeature(translation, b);
-        if (!hasA && !hasB) return;
+        qwstring const* a = featureText(d.mFeatures, source);
+        qwstring const* b = featureText(d.mFeatures, translation);
+        if (a == nullptr && b == nullptr) return;
         mOut.append("\\Sk(\\sk");
-        if (hasA) feature(source, a, kW, kWEnd);
-        if (hasA && hasB) mOut.append(" \\Sk/\\sk ");
-        if (hasB) feature(translation, b, kX, kXEnd);
+        if (a != nullptr) feature(source, *a, kW, kWEnd);
+        if (a != nullptr && b != nullptr) mOut.append(" \\Sk/\\sk ");
+        if (b != nullptr) feature(translation, *b, kX, kXEnd);
         mOut.append("\\Sk)\\sk ");
     }
 
