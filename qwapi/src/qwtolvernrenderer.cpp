@@ -15,6 +15,32 @@ bool hasFeature(QWFeatureList const& features, unsigned long code)
     return false;
 }
 
+// The codes present in a feature list, answered without walking the list: a definition is
+// asked about two dozen codes. Codes of 256 and more (never asked about) are not recorded.
+class FeatureSet {
+public:
+    explicit FeatureSet(QWFeatureList const& features)
+    {
+        for (QWFeatureList::const_iterator it = features.begin(); !it.isAtEnd(); ++it) {
+            unsigned long const code = (*it).mSecond;
+            if (code < 256) mBits[code / 64] |= 1ull << (code % 64);
+        }
+    }
+    bool contains(unsigned long code) const { return code < 256 && (mBits[code / 64] >> (code % 64) & 1) != 0; }
+
+private:
+    unsigned long long mBits[4] = {0, 0, 0, 0};
+};
+
+// The text of the first feature of a code, or null.
+qwstring const* firstFeatureText(QWFeatureList const& features, unsigned long code)
+{
+    for (QWFeatureList::const_iterator it = features.begin(); !it.isAtEnd(); ++it) {
+        if ((*it).mSecond == code) return &(*it).mFirst;
+    }
+    return nullptr;
+}
+
 bool isLabel(unsigned long code)
 {
     return (code >= 43 && code <= 68) || code == 119 || code == 120;
@@ -322,10 +348,10 @@ private:
     void writeDefinition(QWDefinition const& d, unsigned long number, bool& firstSynonymGiven)
     {
         QWFeatureList const& f = d.mFeatures;
-        qwstring text;
-        bool const isBox = hasFeature(f, 32);
-        bool const isRunOn = hasFeature(f, 115);
-        bool const hasNumber = hasFeature(f, 74);
+        FeatureSet const has(f);
+        bool const isBox = has.contains(32);
+        bool const isRunOn = has.contains(115);
+        bool const hasNumber = has.contains(74);
 
         // 1. Definition number.
         mOut.append("\\F");
@@ -348,11 +374,11 @@ private:
             if (boxCode != 0) mOut.appendMark(true, boxCode);
             mOut.append("\\PB");
             mOut.appendMark(true, 32);
-            if (d.getFeature(147, text)) {
+            if (qwstring const* boxType = firstFeatureText(f, 147)) {
                 mOut.appendMark(true, 147);
                 if (mProduct != 14) {
-                    mOut.append(text);
-                } else if (text == qwstring("Cultural")) {
+                    mOut.append(*boxType);
+                } else if (*boxType == qwstring("Cultural")) {
                     mOut.append(mTerm.mText);
                 }
                 mOut.appendMark(false, 147);
@@ -360,11 +386,11 @@ private:
         }
 
         // 3. Generic phrase.
-        bool const genericPhrase = hasFeature(f, 148);
+        bool const genericPhrase = has.contains(148);
         if (genericPhrase) mOut.appendMark(true, 148);
 
         // 4. Sense letter.
-        if (hasFeature(f, 110)) {
+        if (has.contains(110)) {
             // A definition that carries a number starts the letters itself, so that the next
             // letter after "2 a" is "b".
             if (hasNumber) {
@@ -386,28 +412,29 @@ private:
         }
 
         // 5. Example phrases in a row.
-        bool const example = hasFeature(f, 87);
+        bool const example = has.contains(87);
         if (example && mPreviousHadExample && (mOptions & kQWRenderNoPhraseSemicolon) == 0) {
             mOut.append(';');
             mSeparatorAfterText = true;
         }
 
         // 6. Number.
-        if (hasNumber && d.getFeature(74, text)) {
+        qwstring const* const numberText = hasNumber ? firstFeatureText(f, 74) : nullptr;
+        if (numberText != nullptr) {
             if (mProduct == 14 && mTextWritten) mOut.append("\\TE");
             mOut.append(mHasKeyword ? "\\PP\\S#" : " \\S#");
-            mOut.append(text);
+            mOut.append(*numberText);
             mOut.append("\\s#");
             ++mNumbersWritten;
             mTextWritten = false;
-            if (!hasFeature(f, 110)) {
+            if (!has.contains(110)) {
                 mLetterSinceNumber = false;
                 mLettersSinceNumber = 0;
             }
         }
 
         // 7. Phrase numbers.
-        if (hasFeature(f, 75)) {
+        if (has.contains(75)) {
             if (mPhraseNumbers > 0) {
                 mOut.append(';');
                 mSeparatorAfterText = true;
@@ -416,7 +443,7 @@ private:
         }
 
         // 8. Label headings.
-        if (hasFeature(f, 108)) {
+        if (has.contains(108)) {
             for (QWFeatureList::const_iterator it = f.begin(); !it.isAtEnd(); ++it) {
                 if (!isLabel((*it).mSecond)) continue;
                 mOut.append(" \\SI\\Sy");
@@ -427,8 +454,8 @@ private:
         }
 
         // 9. Cross references.
-        bool const seeBox = hasFeature(f, 116);
-        bool const crossReference = hasFeature(f, 81) || hasFeature(f, 80) || hasFeature(f, 109);
+        bool const seeBox = has.contains(116);
+        bool const crossReference = has.contains(81) || has.contains(80) || has.contains(109);
         char const* crossClose = nullptr;
         if ((seeBox || crossReference) && (mHasKeyword || mView.mLastTermOfHeadword)) {
             if (!mCrossBlockOpened) {
@@ -451,7 +478,9 @@ private:
         if (seeBox) mOut.append("\\SU→\\sU ");
 
         // 10. The text.
-        QWTaggedTextBuffer body;
+        // One buffer serves every definition of every term (one thread).
+        static QWTaggedTextBuffer body;
+        body.clear();
         if (mView.highlight(mOptions) && !mView.mMatchedHeadword) {
             QWRenderText::appendWithMatch(body, d.mText, mView);
         } else if ((mOptions & kQWRenderWordLinks) != 0) {
@@ -459,7 +488,7 @@ private:
                 body.append("\\SW\\SS");
                 body.append(d.mText);
                 body.append("\\sS\\sW");
-            } else if (crossReference || hasFeature(f, 34) || hasFeature(f, 41)) {
+            } else if (crossReference || has.contains(34) || has.contains(41)) {
                 body.append("\\SX");
                 body.append(d.mText);
                 body.append("\\sX");
@@ -473,10 +502,10 @@ private:
         // 10a. Comma between consecutive texts.
         bool const hasText = !d.mText.empty();
         if (hasText && mTextWritten && !mSeparatorAfterText && !mPreviousHadExpansionOrExample &&
-            !(hasNumber && d.getFeature(74, text)) && !isBox && !genericPhrase &&
-            (!mLabelAfterText || hasFeature(f, 17)) && !hasFeature(f, 87) && !hasFeature(f, 112) &&
-            !hasFeature(f, 100) && !hasFeature(f, 88) && !hasFeature(f, 110) &&
-            !hasFeature(f, 114)) {
+            numberText == nullptr && !isBox && !genericPhrase &&
+            (!mLabelAfterText || has.contains(17)) && !has.contains(87) && !has.contains(112) &&
+            !has.contains(100) && !has.contains(88) && !has.contains(110) &&
+            !has.contains(114)) {
             mOut.append(',');
         }
 
@@ -494,25 +523,27 @@ private:
         if (mainAt.isAtEnd()) {
             if (d.mRank == 100) {
                 main = 6;
-            } else if (hasFeature(f, 17) && !firstSynonymGiven) {
+            } else if (has.contains(17) && !firstSynonymGiven) {
                 main = 124;
                 firstSynonymGiven = true;
             } else {
                 main = 8;
             }
         }
-        if (!isRunOn && !hasFeature(f, 34) && !hasFeature(f, 88) && !hasFeature(f, 114))
+        if (!isRunOn && !has.contains(34) && !has.contains(88) && !has.contains(114))
             mOut.append(' ');
         mOut.appendMark(true, main);
-        if (main == 87 && d.getFeature(44, text)) {
+        qwstring const* const syntax = main == 87 ? firstFeatureText(f, 44) : nullptr;
+        if (syntax != nullptr) {
             mOut.append(" \\Sy");
-            mOut.appendFeature(44, qwstring("(") + text + ")");
+            mOut.appendFeature(44, qwstring("(") + *syntax + ")");
             mOut.append("\\sy ");
         }
         mOut.append(body);
-        if (main == 87 && d.getFeature(46, text)) {
+        qwstring const* const syntaxAlso = main == 87 ? firstFeatureText(f, 46) : nullptr;
+        if (syntaxAlso != nullptr) {
             mOut.append(" \\Sy");
-            mOut.appendFeature(44, qwstring("(") + text + ")");
+            mOut.appendFeature(44, qwstring("(") + *syntaxAlso + ")");
             mOut.append("\\sy");
         }
         mOut.appendMark(false, main);
@@ -526,10 +557,10 @@ private:
         }
 
         // 12. Proverbs.
-        if (hasFeature(f, 72) && hasFeature(f, 102)) mOut.append(" \\SyPROV\\sy");
+        if (has.contains(72) && has.contains(102)) mOut.append(" \\SyPROV\\sy");
 
         // 13. The remaining features.
-        writeRemainingFeatures(d, mainAt);
+        writeRemainingFeatures(d, has, mainAt);
 
         // 14. Run-ons.
         if (isRunOn) {
@@ -546,17 +577,16 @@ private:
             mOut.append("\\pB ");
         }
         if (isRunOn) mOut.append("\\pR");
-        if (hasFeature(f, 149)) mOut.appendMark(false, 148);
+        if (has.contains(149)) mOut.appendMark(false, 148);
 
         mPreviousWasBox = isBox;
         mPreviousHadExample = example;
-        mPreviousHadExpansionOrExample = example || hasFeature(f, 76);
+        mPreviousHadExpansionOrExample = example || has.contains(76);
     }
 
-    void writeRemainingFeatures(QWDefinition const& d, QWFeatureList::const_iterator mainAt)
+    void writeRemainingFeatures(QWDefinition const& d, FeatureSet const& has, QWFeatureList::const_iterator mainAt)
     {
         QWFeatureList const& f = d.mFeatures;
-        qwstring text;
         char const* phraseClose = nullptr;
         for (QWFeatureList::const_iterator it = f.begin(); !it.isAtEnd(); ++it) {
             if (it == mainAt) continue;
@@ -581,9 +611,10 @@ private:
                 QWTolvernRenderer::wrapPronunciation(value, wrapped);
                 mOut.append(wrapped);
             } else if (code == 40) {
-                if (mProduct == 14 && d.getFeature(151, text)) {
+                qwstring const* const inline151 = mProduct == 14 ? firstFeatureText(f, 151) : nullptr;
+                if (inline151 != nullptr) {
                     mOut.appendMark(true, 151);
-                    writeBrackets(text, {false, false, "\\Sk\\SI", "\\Sk\\SI", "\\sI\\sk "}, mOut);
+                    writeBrackets(*inline151, {false, false, "\\Sk\\SI", "\\Sk\\SI", "\\sI\\sk "}, mOut);
                     mOut.appendMark(false, 151);
                     mOut.append(' ');
                 } else {
@@ -605,12 +636,12 @@ private:
                     mOut.append(inlineProduct ? "\\PP" : "\\PG");
                     phraseClose = inlineProduct ? "\\pP" : "\\pG";
                     mOut.append("\\Sy");
-                    if (!hasFeature(f, 113) || mProduct == 14) mOut.append(kDiamond);
+                    if (!has.contains(113) || mProduct == 14) mOut.append(kDiamond);
                     mOut.append("\\sy ");
                 } else {
                     mOut.append("\\Sk,\\sk ");
                 }
-                if (hasFeature(f, 71) && hasFeature(f, 102)) mOut.append("\\SyPROV\\sy ");
+                if (has.contains(71) && has.contains(102)) mOut.append("\\SyPROV\\sy ");
                 feature(86, value);
             } else {
                 feature(code, value);
