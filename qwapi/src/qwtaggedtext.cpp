@@ -37,23 +37,6 @@ unsigned long QWTaggedText::decodeMultibyte(unsigned char const*& p)
     return c;
 }
 
-// ---- Command letters ----
-
-bool QWTaggedText::takesArgument(unsigned long c)
-{
-    switch (c) {
-    case 'S': case 's': case 'T': case 't': case 'P': case 'p': case 'F': case 'M': case 'm':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool QWTaggedText::isCommandLetter(unsigned long c)
-{
-    return takesArgument(c) || c == 'A' || c == 'D';
-}
-
 // ---- Buffer ----
 
 QWTaggedTextBuffer& QWTaggedTextBuffer::operator=(QWTaggedTextBuffer const& other)
@@ -274,28 +257,6 @@ QWTaggedTextReader::QWTaggedTextReader(QWTaggedTextBuffer const& text, UnknownLe
     : mBegin(text.data()), mPosition(text.data()), mEnd(text.data() + text.length()),
       mUnknown(unknown)
 {
-}
-
-void QWTaggedTextReader::readCommand(QWTaggedToken& token)
-{
-    unsigned long const letter = *mPosition++;
-    token.mCharacter = letter;
-    bool wantsArgument;
-    if (QWTaggedText::isCommandLetter(letter)) {
-        token.mKind = QWTaggedToken::kCommand;
-        wantsArgument = QWTaggedText::takesArgument(letter);
-    } else {
-        token.mKind = QWTaggedToken::kUnknownCommand;
-        wantsArgument = mUnknown == kUnknownWithArgument;
-    }
-    if (wantsArgument) {
-        if (mPosition < mEnd) {
-            token.mArgument = *mPosition++;
-            token.mHasArgument = true;
-        } else {
-            token.mCut = true;
-        }
-    }
 }
 
 int QWTaggedTextReader::findCharacter(unsigned long c) const

@@ -60,8 +60,16 @@ struct QWTaggedToken {
 // The command letters and their arguments.
 struct QWTaggedText {
     // S s T t P p F M m take one argument character; A and D take none.
-    static bool isCommandLetter(unsigned long c);
-    static bool takesArgument(unsigned long c);
+    static bool isCommandLetter(unsigned long c) { return takesArgument(c) || c == 'A' || c == 'D'; }
+    static bool takesArgument(unsigned long c)
+    {
+        switch (c) {
+        case 'S': case 's': case 'T': case 't': case 'P': case 'p': case 'F': case 'M': case 'm':
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // Puts open before and close after every word of a text that may hold commands. A word starts
     // at a word character that is no digit, "-" or "'" and ends at the first non-word character;
@@ -198,7 +206,27 @@ public:
 
 private:
     // The rest of a command after its backslash; token.mCharacter is the backslash.
-    void readCommand(QWTaggedToken& token);
+    void readCommand(QWTaggedToken& token)
+    {
+        unsigned long const letter = *mPosition++;
+        token.mCharacter = letter;
+        bool wantsArgument;
+        if (QWTaggedText::isCommandLetter(letter)) {
+            token.mKind = QWTaggedToken::kCommand;
+            wantsArgument = QWTaggedText::takesArgument(letter);
+        } else {
+            token.mKind = QWTaggedToken::kUnknownCommand;
+            wantsArgument = mUnknown == kUnknownWithArgument;
+        }
+        if (wantsArgument) {
+            if (mPosition < mEnd) {
+                token.mArgument = *mPosition++;
+                token.mHasArgument = true;
+            } else {
+                token.mCut = true;
+            }
+        }
+    }
 
     unsigned long const* mBegin;
     unsigned long const* mPosition;
