@@ -60,12 +60,7 @@ void QWListBox::find(qwstring const& text, QWLanguage language)
             if (it.isAtEnd() && !it.isAtBeginning()) --it;
             replaceResults(it, getGFSOptions());
         } else if (regexSearch()) {
-            // The data manager's own initRegex only forwards to its module set.
-            QWDManager* modules = mQWDataManager->getQWDManager();
-            if (modules != nullptr)
-                modules->initRegex(text, language, other, mProduct, mRegexOptions, mRegexIterator);
-            else
-                mRegexIterator.clear();
+            mQWDataManager->initRegex(text, language, other, mProduct, mRegexOptions, mRegexIterator);
             mRegexStarted = true;
         } else {
             QWList<QWPair<QWStem, QWDMIterator>> stems;
