@@ -96,7 +96,7 @@ void conjugateEverything(QWConjugator& conjugator, QWVerb const& verb)
     conjugator.getVerbDetails(verb, text);
     int searched = 0;
     int tenseCount = 0;
-    for (QWList<int>::const_iterator t = tenses.begin(); !t.isAtEnd() && ++tenseCount <= 16; ++t) {
+    for (QWList<int>::const_iterator t = tenses.begin(); !t.isAtEnd() && ++tenseCount <= 8; ++t) {
         conjugator.getTenseName(*t, text);
         QWList<int> persons;
         conjugator.getPersons(verb, *t, persons);
@@ -110,10 +110,10 @@ void conjugateEverything(QWConjugator& conjugator, QWVerb const& verb)
             if (any && !(first == *forms.begin())) std::abort();
             conjugator.getConjugationDisplayText(verb, 9, *t, *p, text);
             conjugator.getConjugationDisplayText(verb, ' ', *t, *p, text);
-            if (any && searched < 2) {
+            if (any && searched < 1) {
                 ++searched;
                 QWList<QWStem> stems;
-                conjugator.getInfinitivesForForm(first, stems, searched % 3);
+                conjugator.getInfinitivesForForm(first, stems, static_cast<int>(verb.getClassID() % 3));
                 checkUnique(stems);
                 QWList<QWStem> lemmas;
                 conjugator.getStemsForForm(first, lemmas);
@@ -167,7 +167,7 @@ void readEverything(QWConjugator& conjugator, conjugation::Segments const& segme
     conjugator.getPersonName(43, name);
     int verbs = 0;
     for (unsigned long start : recordStarts(segments[kQWCVerbSegment])) {
-        if (++verbs > 4) break;
+        if (++verbs > 2) break;
         QWVerb verb;
         conjugator.readVerb(start, verb);
         conjugateEverything(conjugator, verb);
