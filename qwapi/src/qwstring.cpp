@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -43,6 +44,27 @@ int unitWidth(int encoding)
 bool isContinuationByte(unsigned char b)
 {
     return (b & 0xC0) == 0x80;
+}
+
+// The UTF-8 continuation bytes (10xxxxxx) in [p, p + n), eight bytes a step: list texts and
+// appended runs are long enough that a byte-by-byte count is a visible part of their cost. Only
+// fixed-width 64-bit arithmetic is used, so the count is the same where long has 32 bits.
+int countContinuationBytes(char const* p, int n)
+{
+    std::uint64_t const highBits = 0x8080808080808080ull;
+    int count = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + k, sizeof word);
+        // Bit 7 of a byte is set here when its bit 7 is 1 and its bit 6 is 0; the shift moves
+        // each byte's bit 6 onto its bit 7 (bit 7 of a byte only reaches bit 0 of the next).
+        std::uint64_t const marks = (word & ~(word << 1) & highBits) >> 7;
+        // One bit a byte: summing the bytes by a multiply gives the count in the top byte.
+        count += static_cast<int>((marks * 0x0101010101010101ull) >> 56);
+    }
+    for (; k < n; ++k) count += isContinuationByte(static_cast<unsigned char>(p[k])) ? 1 : 0;
+    return count;
 }
 
 // The smallest capacity of the form start * 2^k that holds need bytes, or 0 when it would not
@@ -232,11 +254,13 @@ int qwstring::countCharacters(char const* buffer, int encoding, int& nCharacters
     int nBytes = 0;
     switch (encoding) {
     case kQWSUTF8:
-    case kQWSLatin1:
-        for (; p[nBytes] != 0; ++nBytes) {
-            if (encoding == kQWSLatin1 || !isContinuationByte(p[nBytes])) ++nCharacters;
-        }
+    case kQWSLatin1: {
+        std::size_t const length = std::strlen(buffer);
+        if (!QW_CHECK(length <= static_cast<std::size_t>(INT_MAX))) return 0;
+        nBytes = static_cast<int>(length);
+        nCharacters = encoding == kQWSLatin1 ? nBytes : nBytes - countContinuationBytes(buffer, nBytes);
         return nBytes;
+    }
     default: {
         int const width = unitWidth(encoding);
         for (;; nBytes += width) {
@@ -502,9 +526,7 @@ namespace {
 // The UTF-8 bytes in [p, p + n) that start a character by themselves (are no continuation).
 int leadBytes(char const* p, int n)
 {
-    int count = 0;
-    for (int k = 0; k < n; ++k) count += isContinuationByte(static_cast<unsigned char>(p[k])) ? 0 : 1;
-    return count;
+    return n - countContinuationBytes(p, n);
 }
 
 }  // namespace
@@ -570,8 +592,19 @@ qwstring& qwstring::operator+=(char const* text)
     if (!QW_CHECK(text != 0)) return *this;
     int nChars = 0;
     int const nBytes = countCharacters(text, mEncoding, nChars);
-    splice(mByteLength, mByteLength, text, nBytes);
+    appendCounted(text, nBytes, nChars);
     return *this;
+}
+
+void qwstring::appendCounted(char const* text, int nBytes, int nCharacters)
+{
+    // A stray continuation byte that becomes byte 0 starts a character only by standing first,
+    // which a count of the text alone cannot know.
+    bool const strayFirst = mByteLength == 0 && nBytes > 0 && mEncoding == kQWSUTF8 &&
+                            isContinuationByte(static_cast<unsigned char>(text[0]));
+    if (splice(mByteLength, mByteLength, text, nBytes, false)) {
+        mCharLength += nCharacters + (strayFirst ? 1 : 0);
+    }
 }
 
 qwstring& qwstring::operator+=(unsigned long codePoint)

@@ -371,6 +371,9 @@ private:
     // False (string unchanged) when the buffer cannot grow.
     bool splice(int byteStart, int byteEnd, char const* source, int nBytes,
                 bool countCharacters = true);
+    // Appends nBytes bytes of text in this string's coding whose characters the caller has
+    // already counted as countCharacters counts them, so that the bytes are not scanned again.
+    void appendCounted(char const* text, int nBytes, int nCharacters);
     // The other string in this string's encoding and byte order: other itself when they already
     // agree, else a converted copy made in scratch.
     qwstring const& inThisCoding(qwstring const& other, qwstring& scratch) const;

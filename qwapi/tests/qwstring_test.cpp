@@ -177,6 +177,30 @@ TEST(QwstringCoding, CountCharactersInEveryEncoding)
     }
 }
 
+TEST(QwstringCoding, Utf8CountAgreesWithAByteByByteCountAtEveryLengthAndOffset)
+{
+    // Texts of every byte value but 0, long enough for whole words and a tail, read from every
+    // alignment: the count must equal the bytes that are no continuation byte (10xxxxxx).
+    std::string bytes;
+    unsigned state = 12345;
+    for (int k = 0; k < 80; ++k) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(1 + (state >> 16) % 255);
+    }
+    bytes += std::string("\x80\xBF\xC0\x7F\xFF\x40\x81\xC2", 8);  // around the 10xxxxxx edges
+    for (std::size_t start = 0; start < 9; ++start) {
+        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+            std::string const text = bytes.substr(start, length);
+            int expected = 0;
+            for (char b : text) expected += (static_cast<unsigned char>(b) & 0xC0) == 0x80 ? 0 : 1;
+            int nChars = -1;
+            ASSERT_EQ(qwstring::countCharacters(text.c_str(), kQWSUTF8, nChars),
+                      static_cast<int>(length));
+            ASSERT_EQ(nChars, expected) << "start " << start << " length " << length;
+        }
+    }
+}
+
 // ---- Construction, assignment, growth ----------------------------------------------------
 
 TEST(QwstringConstruction, NewStringIsEmptyAndTerminated)
@@ -489,6 +513,33 @@ TEST(QwstringAppend, ConcatenationOperators)
     // A char above 127 is its unsigned byte value, a Latin-1 code point.
     EXPECT_EQ(codePointsOf(a + '\xE9'), (std::vector<unsigned long>{'a', 'b', 0xE9}));
     EXPECT_EQ(bytesOf(a), "ab");
+}
+
+TEST(QwstringAppend, Utf8TextCountsAsTheIteratorsStep)
+{
+    // Long and mixed-width runs, and stray continuation bytes: one of them standing first starts
+    // a character only in an empty string.
+    struct Case {
+        char const* before;
+        char const* appended;
+        int chars;
+    };
+    Case const cases[] = {
+        {"", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC caf\xC3\xA9 \xF0\x9F\x98\x80 longer than a word", 31},
+        {"", "\x80\x80" "a", 2},
+        {"\x80", "\x80" "bc\xC3\xA9", 4},
+        {"x", "\x80", 1},
+        {"ab", "", 2},
+    };
+    for (Case const& c : cases) {
+        qwstring s(c.before);
+        s += c.appended;
+        EXPECT_EQ(s.length(), c.chars) << c.appended;
+        int steps = 0;
+        for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) ++steps;
+        EXPECT_EQ(steps, s.length()) << c.appended;
+        EXPECT_EQ(bytesOf(s), std::string(c.before) + c.appended);
+    }
 }
 
 TEST(QwstringAppend, RawBytesAddNoCharacters)
