@@ -2,7 +2,9 @@
 # Converts the installed FreeDict dictionaries (/usr/share/dictd, installed by setup.sh) into the
 # engine's dictionary modules: builds the converter natively when needed and writes
 # <repo>/dictionaries/freedict-*.qwd (git-ignored; never committed). Modules newer than their
-# sources are kept, so a second run costs a second.
+# sources are kept, so a second run costs a second. The conjugation files the native build
+# generates (build/native/conjugation/<code>.qwc) join them as conjugation-<code>.qwc: they give the
+# look-ups their stems.
 #
 #   scripts/dictionaries.sh [FOLDER...]
 #
@@ -19,10 +21,13 @@ if ! compgen -G "/usr/share/dictd/freedict-*.index" >/dev/null; then
 fi
 
 mkdir -p build
-configure_and_build native freedict-convert >build/dictionaries-build.log 2>&1 || {
+configure_and_build native freedict-convert conjugation_data >build/dictionaries-build.log 2>&1 || {
   cat build/dictionaries-build.log; echo "dictionaries: building the converter failed"; exit 1; }
 out=$root/dictionaries
 build/native/tools/freedict/freedict-convert --source /usr/share/dictd "$out" || exit 1
+for qwc in build/native/conjugation/*.qwc; do
+  [ -e "$qwc" ] && cp -p -u "$qwc" "$out/conjugation-$(basename "$qwc")"
+done
 
 for folder in "$@"; do
   mkdir -p "$folder" || exit 1
@@ -30,6 +35,9 @@ for folder in "$@"; do
     [ -e "$stale" ] && [ ! -e "$out/$(basename "$stale")" ] && rm -f "$stale"
   done
   cp -p -u "$out"/freedict-*.qwd "$folder"/ || exit 1
+  if compgen -G "$out/conjugation-*.qwc" >/dev/null; then
+    cp -p -u "$out"/conjugation-*.qwc "$folder"/ || exit 1
+  fi
   echo "dictionaries: modules copied to $folder"
 done
 exit 0
