@@ -245,4 +245,60 @@ TEST(EnglishData, IrregularVerbsSpellingRulesAndModals)
 }
 #endif
 
+// Noun plurals through the stemming models: the singular is among the stems, and every stem
+// carries the dictionary modules' noun code (2) and the plural form type (4), which the stemmer
+// needs to meet the noun entries.
+struct PluralRow {
+    char const* code;
+    char const* plural;
+    char const* singular;
+};
+
+std::vector<PluralRow> pluralRows()
+{
+    std::vector<PluralRow> rows;
+#ifdef SORVO_CONJUGATION_EN
+    rows.insert(rows.end(), {{"en", "houses", "house"}, {"en", "cats", "cat"}, {"en", "boxes", "box"},
+                             {"en", "cities", "city"}, {"en", "knives", "knife"}, {"en", "women", "woman"},
+                             {"en", "men", "man"}, {"en", "children", "child"}});
+#endif
+#ifdef SORVO_CONJUGATION_ES
+    rows.insert(rows.end(), {{"es", "casas", "casa"}, {"es", "ciudades", "ciudad"}, {"es", "luces", "luz"},
+                             {"es", "canciones", "canción"}, {"es", "exámenes", "examen"}});
+#endif
+#ifdef SORVO_CONJUGATION_DE
+    rows.insert(rows.end(), {{"de", "Frauen", "Frau"}, {"de", "Blumen", "Blume"}, {"de", "Kindern", "Kind"},
+                             {"de", "Lehrerinnen", "Lehrerin"}, {"de", "Häuser", "Haus"}, {"de", "Bücher", "Buch"}});
+#endif
+#ifdef SORVO_CONJUGATION_PT
+    rows.insert(rows.end(), {{"pt", "casas", "casa"}, {"pt", "canções", "canção"}, {"pt", "pães", "pão"},
+                             {"pt", "animais", "animal"}, {"pt", "papéis", "papel"}, {"pt", "homens", "homem"}});
+#endif
+#ifdef SORVO_CONJUGATION_FR
+    rows.insert(rows.end(), {{"fr", "chevaux", "cheval"}, {"fr", "chats", "chat"}});
+#endif
+#ifdef SORVO_CONJUGATION_IT
+    rows.insert(rows.end(), {{"it", "libri", "libro"}, {"it", "amiche", "amica"}});
+#endif
+    return rows;
+}
+
+TEST(StemmingModels, NounPluralsLeadToTheirSingulars)
+{
+    for (PluralRow const& row : pluralRows()) {
+        OpenConjugator c;
+        ASSERT_TRUE(openFile(c, row.code)) << row.code;
+        QWList<QWStem> stems;
+        c->getStemsForForm(qwstring(row.plural), stems);
+        Forms roots;
+        for (QWList<QWStem>::const_iterator it = stems.begin(); !it.isAtEnd(); ++it) {
+            roots.push_back(conjugation::utf8(it->mRoot));
+            EXPECT_EQ(it->mPartOfSpeech, 2u) << row.plural << " -> " << roots.back();
+            EXPECT_EQ(it->mFormType, 4) << row.plural << " -> " << roots.back();
+        }
+        EXPECT_NE(std::find(roots.begin(), roots.end(), row.singular), roots.end())
+            << row.code << " " << row.plural << ": " << ::testing::PrintToString(roots);
+    }
+}
+
 }  // namespace

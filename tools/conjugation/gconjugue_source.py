@@ -218,9 +218,19 @@ def main():
                 # A second participle after the regular one.
                 regular_participle = infinitive[: len(infinitive) - len(p.ending)] + p.tenses[74][0][1]
                 out.append("  form 74 " + quote(",".join([regular_participle] + verb[1:])))
+    out += stemming_lines()
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
     return 0
+
+
+def stemming_lines():
+    """Noun plurals for the stemmer (segment 6): form type 4 (plural), part of speech 2 (noun, as
+    the dictionary modules number it), gender 12. casas, canções, pães, animais, papéis, flores,
+    vozes, homens."""
+    rules = [("-s", ""), ("-ões", "-ão"), ("-ães", "-ão"), ("-ais", "-al"), ("-éis", "-el"),
+             ("-res", "-r"), ("-zes", "-z"), ("-ns", "-m")]
+    return ["stemming 4 %s 2 n. %s 12" % (quote(form), quote(root)) for form, root in rules]
 
 
 if __name__ == "__main__":

@@ -277,13 +277,15 @@ def main():
 
 
 def stemming_lines(lang):
-    """A few plural and feminine rules for the stemmer (segment 6)."""
+    """A few plural and feminine rules for the stemmer (segment 6). The part-of-speech codes are
+    the dictionary modules' own (2 noun, 3 adjective): the stemmer takes only entries of a stem's
+    part of speech."""
     if lang == "fr":
-        rules = [(4, "-s", 1, "n.", "", 12), (4, "-x", 1, "n.", "", 12), (4, "-aux", 1, "n.", "-al", 13),
-                 (5, "-e", 2, "adj.", "", 14), (5, "-euse", 2, "adj.", "-eux", 14), (5, "-ive", 2, "adj.", "-if", 14)]
+        rules = [(4, "-s", 2, "n.", "", 12), (4, "-x", 2, "n.", "", 12), (4, "-aux", 2, "n.", "-al", 13),
+                 (5, "-e", 3, "adj.", "", 14), (5, "-euse", 3, "adj.", "-eux", 14), (5, "-ive", 3, "adj.", "-if", 14)]
     else:
-        rules = [(4, "-i", 1, "n.", "-o", 13), (4, "-e", 1, "n.", "-a", 14), (4, "-chi", 1, "n.", "-co", 13),
-                 (4, "-ghi", 1, "n.", "-go", 13), (4, "-che", 1, "n.", "-ca", 14)]
+        rules = [(4, "-i", 2, "n.", "-o", 13), (4, "-e", 2, "n.", "-a", 14), (4, "-chi", 2, "n.", "-co", 13),
+                 (4, "-ghi", 2, "n.", "-go", 13), (4, "-che", 2, "n.", "-ca", 14)]
     return ["stemming %d %s %d %s %s %d" % (ft, quote(form), pos, quote(label), quote(root), gender)
             for ft, form, pos, label, root, gender in rules]
 
