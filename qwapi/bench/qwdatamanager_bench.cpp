@@ -7,7 +7,9 @@
 //     (goal: at most 1.5x);
 //   - getDictionaryXHTML of 10 entries / the list text of the same 10 entries (goal: at most 2x);
 //   - sorvo-cli --batch over 10,000 words / the same look-ups and list texts in process
-//     (goal: at most 1.5x; only when the tool was built beside the benchmark).
+//     (goal: at most 1.5x; only when the tool was built beside the benchmark). The tool's run
+//     includes its fixed start-up (process, shell, registering the modules); the same command on an
+//     empty batch measures that part alone, so what is left is the per-word cost.
 #include "conjugation_builder.h"
 #include "conjugation_builder_derive.h"
 #include "conjugation_builder_source.h"
@@ -299,6 +301,16 @@ void BM_BatchThroughSorvoCli(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_BatchThroughSorvoCli)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The fixed part of the batch above: the same command with no words to look up.
+void BM_SorvoCliStartUp(benchmark::State& state)
+{
+    Corpus& c = corpus();
+    std::string const command = std::string(SORVO_CLI_PATH) + " -d " + (c.folder / "dictionaries").string() +
+                                " --batch lookup -f fr -t en < /dev/null > /dev/null 2>&1";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_SorvoCliStartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
 #endif
 
 }  // namespace

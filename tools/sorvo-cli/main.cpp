@@ -7,6 +7,12 @@
 
 int main(int argc, char** argv)
 {
+    // A batch writes a line per look-up: with standard input tied to standard output every line read
+    // flushed the previous answer (a write call per word, a sixth of a batch's time), and stdio
+    // synchronisation adds a call per insertion. Nothing here mixes C stdio with the streams, and
+    // standard error stays tied, so messages still follow the answers written before them.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     CliOptions options;
     std::string error;
     if (!parseCommandLine(argc, argv, options, error)) {
