@@ -12,6 +12,7 @@
 //     empty batch measures that part alone, so what is left is the per-word cost.
 #include "conjugation_builder.h"
 #include "conjugation_builder_derive.h"
+#include "conjugation_builder_samples.h"
 #include "conjugation_builder_source.h"
 #include "module_builder.h"
 #include "qwcompressor.h"
@@ -39,35 +40,6 @@ size_t const kModules = 30;
 size_t const kForms = 1000;
 size_t const kXHTMLEntries = 10;
 size_t const kBatchWords = 10000;
-
-std::string const kFrenchHeader = R"(
-language fr
-person 37 je
-person 38 tu
-person 39 il
-person 40 nous
-person 41 vous
-person 42 ils
-tense 73 infinitif
-tense 74 "participe passé"
-tense 75 ""
-tense 76 ""
-tense 77 ""
-tense 78 ""
-tense 79 "participe présent"
-tense 80 présent
-class 1
-  property 27 er
-  ending 73 37 er
-  ending 74 37 "é,ée,és,ées"
-  ending 79 37 ant
-  ending 80 37 e
-  ending 80 38 es
-  ending 80 39 e
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
-)";
 
 struct Corpus {
     std::unique_ptr<QWCompressor> compressor{QWCompressor::create()};
@@ -142,7 +114,7 @@ struct Corpus {
             if (!buildModule(small, modules.back(), compressor.get(), error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
         }
 
-        std::string text = kFrenchHeader;
+        std::string text = conjugation::frenchRegularErClass();
         for (std::string const& v : verbs) text += "verb 1 " + v + "\n";
         conjugation::ConjugationSource conjugationSource;
         if (!conjugation::parseConjugationSource(text, conjugationSource, error)) std::fprintf(stderr, "bench: %s\n", error.c_str());

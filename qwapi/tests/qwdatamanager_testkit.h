@@ -12,6 +12,7 @@
 #include "assertion_recorder.h"
 #include "conjugation_builder_derive.h"
 #include "conjugation_builder_fixture.h"
+#include "conjugation_builder_samples.h"
 #include "module_builder_fixture.h"
 #include "qwdatamanager.h"
 
@@ -112,37 +113,8 @@ verb 1 hover
 )";
 
 // French conjugation file: the regular verbs in -er.
-char const* const kFrenchConjugation = R"(
-language fr
-person 37 je
-person 38 tu
-person 39 il
-person 40 nous
-person 41 vous
-person 42 ils
-tense 73 infinitif
-tense 74 "participe passé"
-tense 75 ""
-tense 76 ""
-tense 77 ""
-tense 78 ""
-tense 79 "participe présent"
-tense 80 présent
-class 1
-  property 27 er
-  ending 73 37 er
-  ending 74 37 "é,ée,és,ées"
-  ending 79 37 ant
-  ending 80 37 e
-  ending 80 38 es
-  ending 80 39 e
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
-verb 1 parler
-verb 1 partager
-verb 1 utiliser
-)";
+inline std::string const kFrenchConjugation =
+    conjugation::frenchRegularErClass() + "verb 1 parler\nverb 1 partager\nverb 1 utiliser\n";
 
 // Writes a conjugation file with its suffix models and irregular stems derived, as the tools
 // write real ones; the path, or "" after a test failure.
@@ -181,7 +153,7 @@ protected:
     void registerConjugation()
     {
         std::string const english = writeConjugation("english.qwc", kEnglishConjugation);
-        std::string const french = writeConjugation("french.qwc", kFrenchConjugation);
+        std::string const french = writeConjugation("french.qwc", kFrenchConjugation.c_str());
         ASSERT_TRUE(mManager->addStemmingModule(qwstring(english.c_str())));
         ASSERT_TRUE(mManager->addStemmingModule(qwstring(french.c_str())));
     }

@@ -63,6 +63,38 @@ static std::string const kErEndings = R"(
   ending 94 41 ez
 )";
 
+std::string frenchRegularErClass()
+{
+    return R"(
+language fr
+person 37 je
+person 38 tu
+person 39 il
+person 40 nous
+person 41 vous
+person 42 ils
+tense 73 infinitif
+tense 74 "participe passé"
+tense 75 ""
+tense 76 ""
+tense 77 ""
+tense 78 ""
+tense 79 "participe présent"
+tense 80 présent
+class 1
+  property 27 er
+  ending 73 37 er
+  ending 74 37 "é,ée,és,ées"
+  ending 79 37 ant
+  ending 80 37 e
+  ending 80 38 es
+  ending 80 39 e
+  ending 80 40 ons
+  ending 80 41 ez
+  ending 80 42 ent
+)";
+}
+
 std::string frenchSource()
 {
     std::string s = R"(

@@ -22,6 +22,10 @@ std::string portugueseSource();  // servir, reagir, dormir, subir, agredir, pôr
 std::string germanSource();      // haben, sein, werden, sprechen, fahren, halten, an·fangen, ...
 std::string englishSource();     // go, be, have, stop, try, picnic, must
 
+// French persons, the tenses up to the present, and class 1: the regular verbs in -er, with no
+// verbs yet (callers add "verb 1 <infinitive>" lines).
+std::string frenchRegularErClass();
+
 // Writes text as the current test's file name (suffix models and irregular stems derived) and
 // opens it; test failures when any step fails.
 void openSample(OpenConjugator& c, std::string const& name, std::string const& text);
