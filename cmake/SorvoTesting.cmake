@@ -1,9 +1,12 @@
 # Test, benchmark and fuzz targets.
 #
-# sorvo_add_test(name SOURCES ... [LIBS ...] [RESOURCES file.rc] [WINE_VERSION winxp|win7])
+# sorvo_add_test(name SOURCES ... [LIBS ...] [RESOURCES file.rc] [WINE_VERSION winxp|win7] [DESKTOP])
 #   A GoogleTest program. Natively each test case becomes a CTest entry. In the Windows build
 #   the program is one CTest entry run through scripts/wine-harness.sh in the Wine prefix that
 #   the fixture "wine" boots once per test run; the harness judges it by its GoogleTest summary.
+#   DESKTOP runs it inside a Wine virtual desktop: without a window manager on the X server, the
+#   painted non-client pixels of captioned and sizable windows read back black, so every program
+#   that captures frames, dialogs, menus or caption areas needs it.
 # sorvo_add_benchmark(name SOURCES ... [LIBS ...])       native builds only, never run as a test
 # sorvo_add_fuzzer(name SOURCES ... [LIBS ...] [CORPUS dir] [RUNS n])
 #   fuzz build only; CTest replays the checked-in corpus and fuzzes a fixed number of runs.
@@ -22,7 +25,7 @@ if(SORVO_WINDOWS)
 endif()
 
 function(sorvo_add_test name)
-  cmake_parse_arguments(T "" "WINE_VERSION;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "WINE_VERSION;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(SORVO_FUZZ)
     return()  # the fuzz build runs only the fuzz targets
   endif()
@@ -36,8 +39,12 @@ function(sorvo_add_test name)
     if(NOT version)
       set(version winxp)
     endif()
+    set(desktop)
+    if(T_DESKTOP)
+      set(desktop --desktop 1280x1024)
+    endif()
     add_test(NAME ${name}
-             COMMAND bash ${SORVO_WINE_HARNESS} run ${SORVO_WINE_RUN_DIR} --version ${version}
+             COMMAND bash ${SORVO_WINE_HARNESS} run ${SORVO_WINE_RUN_DIR} --version ${version} ${desktop}
                      $<TARGET_FILE:${name}>
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
