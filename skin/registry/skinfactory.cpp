@@ -1,0 +1,65 @@
+#include "registry/skinfactory.h"
+
+#include "registry/skinlivewindow.h"
+
+namespace {
+
+SkinObjectMaker gMaker = &SkinMakeObject;
+
+}  // namespace
+
+SkinObjectMaker SetSkinObjectMaker(SkinObjectMaker maker)
+{
+    SkinObjectMaker const previous = gMaker;
+    gMaker = maker ? maker : &SkinMakeObject;
+    return previous;
+}
+
+// One row per live class. A type without a row (below 4, above 41, 17 to 22, 25, 32 to 34, 38,
+// 39, and every class not built yet) gives no object, and attaching it fails.
+SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWindow* owner)
+{
+    (void)owner;
+    switch (kind) {
+    case SkinMakeKind::Frame:
+        return nullptr;  // SkinFrame
+    case SkinMakeKind::Dialog:
+        return nullptr;  // SkinDialog
+    case SkinMakeKind::Toolbar:
+        return nullptr;  // SkinToolbar without an owner
+    case SkinMakeKind::Control:
+        break;
+    }
+    switch (type) {
+    // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
+    // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
+    // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,
+    // 13 Slider SkinTrackbar, 14 Static SkinStatic, 15 StatusBar SkinStatusBar, 16 Tab
+    // SkinTabControl, 23 ToolBar SkinToolbar, 24 ControlBar SkinControlBar, 26 ScrollControl
+    // SkinBorderedControl(26), 27 Spin SkinUpDown, 28 ListView SkinListView, 29 TreeView
+    // SkinTreeView, 31 DateTime SkinDateTimePicker, 35 MonthCalendar SkinMonthCalendar,
+    // 36 Rebar SkinRebar, 37 Header SkinHeader, 40 Animate SkinAnimate, 41 LinkWnd SkinLinkWindow.
+    default:
+        return nullptr;
+    }
+}
+
+SkinLiveWindow* CreateSkinObject(std::uint32_t type, SkinLiveWindow* owner)
+{
+    return gMaker(SkinMakeKind::Control, type, owner);
+}
+
+SkinLiveWindow* CreateSkinFrame()
+{
+    return gMaker(SkinMakeKind::Frame, 1, nullptr);
+}
+
+SkinLiveWindow* CreateSkinDialog()
+{
+    return gMaker(SkinMakeKind::Dialog, 1, nullptr);
+}
+
+SkinLiveWindow* CreateSkinToolbar()
+{
+    return gMaker(SkinMakeKind::Toolbar, 23, nullptr);
+}
