@@ -86,6 +86,7 @@ protected:
 
 private:
     friend LRESULT CALLBACK SkinWindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend class SkinWindowRegistry;  // restore-only detaching; forgets a deleted container
 
     std::uint32_t mTypeId;
     SkinLiveWindow* mOwner;

@@ -84,6 +84,7 @@ public:
     // The skin-changed notification: message 0 means 3024. Sends it at once.
     void AddNotifyWindow(HWND window, UINT message);
     void RemoveNotifyWindow(HWND window);
+    std::size_t NotifyCount() const;
 
     std::size_t Count() const;
     std::recursive_mutex& Lock() const { return mLock; }
