@@ -1,0 +1,117 @@
+#include "support/skincapture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Updating()
+{
+    char const* flag = std::getenv("SORVO_UPDATE_GOLDENS");
+    return flag && std::strcmp(flag, "1") == 0;
+}
+
+// Lets the window's queued paints run, so the capture shows what the window shows.
+void Settle(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    GdiFlush();
+}
+
+}  // namespace
+
+HtmlPicture SkinCaptureWindow(HWND window)
+{
+    HtmlPicture picture;
+    Settle(window);
+    RECT wr;
+    if (!GetWindowRect(window, &wr)) return picture;
+    int const width = wr.right - wr.left, height = wr.bottom - wr.top;
+    if (width <= 0 || height <= 0) return picture;
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC const windowDC = GetWindowDC(window);
+    HDC const mem = CreateCompatibleDC(windowDC);
+    void* bits = nullptr;
+    HBITMAP const bitmap = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ const old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+    GdiFlush();
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto const* words = static_cast<std::uint32_t const*>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = words ? words[i] & 0xFFFFFF : 0;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(window, windowDC);
+
+    HRGN const region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(window, region) != ERROR) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!PtInRegion(region, x, y))
+                    picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                        kSkinOutside;
+    }
+    DeleteObject(region);
+    return picture;
+}
+
+::testing::AssertionResult SkinMatchesGolden(HtmlPicture const& actual, std::string const& dir, std::string const& name,
+                                             int tolerance, int allowed)
+{
+    // The golden folder is a path of the build machine; Wine sees it under drive Z:.
+    std::string const path = "Z:" + dir + "/" + name + ".png";
+    if (Updating()) {
+        if (!htmlWritePng(path, actual)) return ::testing::AssertionFailure() << "cannot write " << path;
+        return ::testing::AssertionSuccess();
+    }
+    HtmlPicture golden;
+    if (!htmlReadPng(path, golden))
+        return ::testing::AssertionFailure() << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
+    if (golden.width != actual.width || golden.height != actual.height) {
+        htmlWritePng(name + ".actual.png", actual);
+        return ::testing::AssertionFailure() << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width
+                                             << "x" << actual.height;
+    }
+    int differing = 0, regionMismatch = 0, inside = 0;
+    HtmlPicture diff = actual;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        std::uint32_t const a = actual.pixels[i], g = golden.pixels[i];
+        bool const aOut = a == kSkinOutside, gOut = g == kSkinOutside;
+        bool bad = false;
+        if (aOut != gOut) {
+            ++regionMismatch;
+            bad = true;
+        } else if (!aOut) {
+            ++inside;
+            int worst = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
+                worst = std::max(worst, d < 0 ? -d : d);
+            }
+            bad = worst > tolerance;
+            differing += bad ? 1 : 0;
+        }
+        diff.pixels[i] = bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
+    }
+    int const limit = static_cast<int>(static_cast<long long>(inside) * allowed / 1000);
+    if (regionMismatch == 0 && differing <= limit) return ::testing::AssertionSuccess();
+    htmlWritePng(name + ".actual.png", actual);
+    htmlWritePng(name + ".diff.png", diff);
+    return ::testing::AssertionFailure() << name << ": " << regionMismatch << " pixels differ in the region, " << differing
+                                         << " of " << inside << " inside it differ in colour (allowed " << limit << ")";
+}

@@ -1,0 +1,37 @@
+// Pictures of windows for the toolkit's Windows tests: a window's pixels read through its window
+// DC, and golden PNGs compared within a tolerance for antialiased text.
+//
+// Pixels outside the window's region are not compared: the capture paints them kSkinOutside, so a
+// golden records the region too and the comparison checks it exactly (a pixel outside in one
+// picture must be outside in the other). Goldens change only with SORVO_UPDATE_GOLDENS=1 (look at
+// them before committing); a failing comparison writes <name>.actual.png and <name>.diff.png into
+// the working folder.
+//
+// Run programs that capture frames, dialogs, menus or caption areas inside Wine's virtual
+// desktop (sorvo_add_test DESKTOP): on a bare X server such non-client pixels read back black.
+#ifndef SORVO_SKIN_TESTS_SUPPORT_SKINCAPTURE_H
+#define SORVO_SKIN_TESTS_SUPPORT_SKINCAPTURE_H
+
+#include "htmlpng.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// The colour of pixels outside the window's region in captures and goldens.
+constexpr std::uint32_t kSkinOutside = 0x12FE34;
+
+// The whole window (non-client area included) as 0x00RRGGBB pixels, read through its window DC
+// after its pending paints ran; pixels outside its region (GetWindowRgn) become kSkinOutside.
+HtmlPicture SkinCaptureWindow(HWND window);
+
+// Compares a picture with the golden <dir>/<name>.png: same size, the same pixels outside the
+// region, and at most `allowed` per mille of the pixels inside it differing by more than
+// `tolerance` in a channel.
+::testing::AssertionResult SkinMatchesGolden(HtmlPicture const& actual, std::string const& dir, std::string const& name,
+                                             int tolerance = 40, int allowed = 10);
+
+#endif
