@@ -73,8 +73,8 @@ SkinImageRef const& SkinCaptionButton::ImageForState() const
 {
     SkinCaptionButtonObject const* b = Button();
     if (mState == 0) return b->mDisabled;
-    if (mDrawState == kPressed) return b->mPressed;
-    if (mDrawState == kHover || (mHot && Toggle())) return b->mHover;
+    if (mLook == kPressed) return b->mPressed;
+    if (mLook == kHover || (mHot && Toggle())) return b->mHover;
     return b->mImage;
 }
 
@@ -128,7 +128,7 @@ void SkinCaptionButton::OnMouseMove(POINT pt)
     if (Toggle()) {
         mHot = true;
     } else {
-        mDrawState = mPressed && (GetKeyState(VK_LBUTTON) & 0x8000) ? kPressed : kHover;
+        mLook = mPressed && (GetKeyState(VK_LBUTTON) & 0x8000) ? kPressed : kHover;
     }
     Repaint();
     if (!mTimerId) {
@@ -155,7 +155,7 @@ void SkinCaptionButton::OnLButtonDown(POINT pt)
         return;
     }
     mPressed = true;
-    if (!Toggle()) mDrawState = kPressed;
+    if (!Toggle()) mLook = kPressed;
     Repaint();
 }
 
@@ -168,16 +168,16 @@ void SkinCaptionButton::OnLButtonUp(POINT pt)
     std::uint32_t const kind = Kind();
     mPressed = false;
     if (!over) {
-        if (!Toggle()) mDrawState = kNormal;
+        if (!Toggle()) mLook = kNormal;
         Repaint();
         return;
     }
     if (kind == kSkinButtonMaximize || kind == kSkinButtonMinimize) {
-        mDrawState = kNormal;
+        mLook = kNormal;
     } else if (Toggle()) {
-        mDrawState = mDrawState == kPressed ? kNormal : kPressed;
+        mLook = mLook == kPressed ? kNormal : kPressed;
     } else {
-        mDrawState = mTimerId ? kHover : kNormal;
+        mLook = mTimerId ? kHover : kNormal;
     }
     Repaint();
     RunCommand();
@@ -247,7 +247,7 @@ void SkinCaptionButton::OnMouseLeave()
     mHot = false;
     if (!Toggle()) {
         mPressed = false;
-        mDrawState = kNormal;
+        mLook = kNormal;
     }
     Repaint();
     if (HWND const window = mOwner.Hwnd()) SendMessageW(window, WM_SKINPART_LEAVE, PartId(), 0);

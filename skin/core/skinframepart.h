@@ -114,7 +114,7 @@ public:
 
     // Draw states.
     enum : std::uint32_t { kHover = 0, kPressed = 1, kNormal = 3 };
-    std::uint32_t DrawState() const { return mDrawState; }
+    std::uint32_t Look() const { return mLook; }
     bool Pressed() const { return mPressed; }
     bool LeaveTimerRuns() const { return mTimerId != 0; }
     bool Toggle() const { return Button() && Button()->mValue7 != 0; }
@@ -144,7 +144,7 @@ private:
     HWND mTimerWindow = nullptr;
     bool mPressed = false;
     bool mHot = false;  // a toggle button under the cursor shows its hover image
-    std::uint32_t mDrawState = kNormal;
+    std::uint32_t mLook = kNormal;
 };
 
 class SkinCaptionStatic : public SkinFramePart {

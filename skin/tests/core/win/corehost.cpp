@@ -246,6 +246,8 @@ void NcMouse(HWND window, UINT message, POINT windowPoint)
     GetWindowRect(window, &wr);
     POINT const screen{wr.left + windowPoint.x, wr.top + windowPoint.y};
     SetCursorPos(screen.x, screen.y);
+    // The real mouse messages of the move come first, as they would for a person's mouse.
+    PumpFor(20);
     LRESULT const hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     SendMessageW(window, message, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
 }
