@@ -91,7 +91,11 @@ void SkinCaptionButton::Paint(HDC dc)
 bool SkinCaptionButton::HitTest(POINT pt)
 {
     if (mState == 0 || !SkinFramePart::HitTest(pt)) return false;
-    return !mClickRegion || PtInRegion(mClickRegion.Get(), pt.x - mRect.left, pt.y - mRect.top);
+    if (!mClickRegion) return true;
+    // The point lies in the rectangle, so its offsets fit; the sums are made in 64 bits because a
+    // record's rectangle may start anywhere in the coordinate range.
+    return PtInRegion(mClickRegion.Get(), static_cast<int>(std::int64_t{pt.x} - mRect.left),
+                      static_cast<int>(std::int64_t{pt.y} - mRect.top)) != 0;
 }
 
 void SkinCaptionButton::OnMouse(UINT message, POINT pt)

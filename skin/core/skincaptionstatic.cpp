@@ -64,21 +64,23 @@ bool SkinCaptionStatic::HitTest(POINT pt)
     if (!Visible() || !PtInRect(&mRect, pt)) return false;
     if (!mShape) return true;
     // The point in the shape's own coordinates, by the way the image is put on the rectangle.
-    std::int32_t x = pt.x - mRect.left, y = pt.y - mRect.top;
+    // In 64 bits: a record's rectangle may span the whole coordinate range.
+    std::int64_t x = std::int64_t{pt.x} - mRect.left, y = std::int64_t{pt.y} - mRect.top;
     std::uint32_t const mode = Text()->mImage.mode;
     if (mode == 1) {
         x %= mShapeWidth, y %= mShapeHeight;
     } else if (mode != 0) {
-        x = static_cast<std::int32_t>(static_cast<std::int64_t>(x) * mShapeWidth / (mRect.right - mRect.left));
-        y = static_cast<std::int32_t>(static_cast<std::int64_t>(y) * mShapeHeight / (mRect.bottom - mRect.top));
+        x = x * mShapeWidth / (std::int64_t{mRect.right} - mRect.left);
+        y = y * mShapeHeight / (std::int64_t{mRect.bottom} - mRect.top);
     }
-    return PtInRegion(mShape.Get(), x, y) != 0;
+    if (x >= mShapeWidth || y >= mShapeHeight) return false;
+    return PtInRegion(mShape.Get(), static_cast<int>(x), static_cast<int>(y)) != 0;
 }
 
 HRGN SkinCaptionStatic::MakeRegion() const
 {
     if (mShape) {
-        std::int32_t const w = mRect.right - mRect.left, h = mRect.bottom - mRect.top;
+        std::int64_t const w = std::int64_t{mRect.right} - mRect.left, h = std::int64_t{mRect.bottom} - mRect.top;
         std::uint32_t const mode = Text()->mImage.mode;
         HRGN placed = nullptr;
         if (mode == 0) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // The nine frame parts: corners, edges and the centre, row by row.
 enum SkinFramePartIndex : int {
@@ -25,6 +26,22 @@ struct SkinSize {
     std::int32_t width = 0, height = 0;
     bool operator==(SkinSize const& o) const { return width == o.width && height == o.height; }
 };
+
+// Records are untrusted: rectangles near the ends of the i32 range would overflow the sums below,
+// so they are computed in 64 bits and brought back into range.
+inline std::int32_t SkinClampToI32(std::int64_t v)
+{
+    std::int64_t const lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+inline std::int64_t SkinWidth64(SkinRect const& r)
+{
+    return static_cast<std::int64_t>(r.right) - r.left;
+}
+inline std::int64_t SkinHeight64(SkinRect const& r)
+{
+    return static_cast<std::int64_t>(r.bottom) - r.top;
+}
 
 // An inverted rectangle made empty at its left and top corner.
 inline SkinRect SkinClampEmpty(SkinRect r)
@@ -41,10 +58,9 @@ inline SkinRect SkinClampEmpty(SkinRect r)
 inline void SkinLayoutNineParts(SkinRect const (&design)[9], std::int32_t width, std::int32_t height, SkinRect (&out)[9])
 {
     for (int i = 0; i < 9; ++i) out[i] = design[i];
-    std::int32_t const bottomTop = height - design[kSkinPartBottomLeft].Height();
+    std::int32_t const bottomTop = SkinClampToI32(height - SkinHeight64(design[kSkinPartBottomLeft]));
     for (int right = kSkinPartTopRight; right <= kSkinPartBottomRight; right += 3) {
-        std::int32_t const w = design[right].Width();
-        out[right].left = width - w;
+        out[right].left = SkinClampToI32(width - SkinWidth64(design[right]));
         out[right].right = width;
         out[right - 1].right = out[right].left;
     }
@@ -62,15 +78,17 @@ inline SkinSize SkinMinimumWindowSize(SkinRect const (*design)[9])
 {
     if (!design) return SkinSize{10, 10};
     SkinRect const* p = *design;
-    return SkinSize{p[kSkinPartTopLeft].Width() + p[kSkinPartTopRight].Width() + 10, p[kSkinPartTopLeft].Height() + 5};
+    return SkinSize{SkinClampToI32(SkinWidth64(p[kSkinPartTopLeft]) + SkinWidth64(p[kSkinPartTopRight]) + 10),
+                    SkinClampToI32(SkinHeight64(p[kSkinPartTopLeft]) + 5)};
 }
 
 // The window size that keeps a client size inside the frame parts (and an extra band below the
 // caption, the frame's menu bar).
 inline SkinSize SkinWindowSizeForClient(SkinSize client, SkinRect const (&design)[9], std::int32_t bandHeight)
 {
-    return SkinSize{client.width + design[kSkinPartLeft].Width() + design[kSkinPartRight].Width(),
-                    client.height + design[kSkinPartTopLeft].Height() + design[kSkinPartBottomLeft].Height() + bandHeight};
+    return SkinSize{SkinClampToI32(std::int64_t{client.width} + SkinWidth64(design[kSkinPartLeft]) + SkinWidth64(design[kSkinPartRight])),
+                    SkinClampToI32(std::int64_t{client.height} + SkinHeight64(design[kSkinPartTopLeft]) +
+                                   SkinHeight64(design[kSkinPartBottomLeft]) + bandHeight)};
 }
 
 // A frame part's rectangle for a width x height frame. Parts of a window record (the frame, popup
@@ -85,12 +103,12 @@ inline SkinRect SkinAnchorFramePart(SkinRect const& design, std::uint32_t anchor
     bool const right = anchor == 4 || anchor == 6 || anchor == 5;
     bool const bottom = anchor == 2 || anchor == 8 || anchor == 5;
     if (right) {
-        r.right = design.right + (width - designWindow.right);
-        r.left = r.right - design.Width();
+        r.right = SkinClampToI32(std::int64_t{design.right} + width - designWindow.right);
+        r.left = SkinClampToI32(r.right - SkinWidth64(design));
     }
     if (bottom) {
-        r.bottom = design.bottom + (height - designWindow.bottom);
-        r.top = r.bottom - design.Height();
+        r.bottom = SkinClampToI32(std::int64_t{design.bottom} + height - designWindow.bottom);
+        r.top = SkinClampToI32(r.bottom - SkinHeight64(design));
     }
     return SkinClampEmpty(r);
 }
@@ -169,15 +187,19 @@ inline SkinCaptionAnchors SkinDecodeCaptionAnchors(std::uint8_t const (&bytes)[2
 // Vertically the same with top and bottom, the top anchor winning where only one may.
 inline SkinRect SkinLayoutCaptionText(SkinRect const& design, SkinCaptionAnchors const& a, std::int32_t width, std::int32_t height)
 {
-    std::int32_t const w = design.Width(), h = design.Height();
-    std::int32_t const rightGap = a.window.right - design.right, bottomGap = a.window.bottom - design.bottom;
+    std::int64_t const w = SkinWidth64(design), h = SkinHeight64(design);
+    std::int64_t const rightGap = std::int64_t{a.window.right} - design.right;
+    std::int64_t const bottomGap = std::int64_t{a.window.bottom} - design.bottom;
+    std::int64_t left, top;
+    if (a.left) left = std::int64_t{design.left} - a.window.left;
+    else if (a.right) left = width - w - rightGap;
+    else left = design.left;
+    top = a.bottom && !a.top ? height - h - bottomGap : std::int64_t{design.top} - a.window.top;
     SkinRect r;
-    if (a.left) r.left = design.left - a.window.left;
-    else if (a.right) r.left = width - w - rightGap;
-    else r.left = design.left;
-    r.right = a.right ? width - rightGap : r.left + w;
-    r.top = a.bottom && !a.top ? height - h - bottomGap : design.top - a.window.top;
-    r.bottom = a.bottom ? height - bottomGap : r.top + h;
+    r.left = SkinClampToI32(left);
+    r.top = SkinClampToI32(top);
+    r.right = SkinClampToI32(a.right ? width - rightGap : left + w);
+    r.bottom = SkinClampToI32(a.bottom ? height - bottomGap : top + h);
     return SkinClampEmpty(r);
 }
 

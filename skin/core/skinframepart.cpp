@@ -77,7 +77,8 @@ void SkinFramePart::Notify(UINT message, POINT pt)
     default: return;
     }
     if (HWND const window = mOwner.Hwnd())
-        SendMessageW(window, code, PartId(), MAKELPARAM(pt.x - mRect.left, pt.y - mRect.top));
+        SendMessageW(window, code, PartId(),
+                     MAKELPARAM(static_cast<WORD>(std::int64_t{pt.x} - mRect.left), static_cast<WORD>(std::int64_t{pt.y} - mRect.top)));
 }
 
 void SkinFramePart::OnMouse(UINT message, POINT pt)

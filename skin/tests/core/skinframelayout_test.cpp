@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 static std::ostream& operator<<(std::ostream& os, SkinRect const& r)
@@ -113,6 +114,27 @@ TEST(SkinFrameLayout, AnchoredPartsOfAShrunkWindowNeverInvert)
     EXPECT_TRUE(inverted.IsEmpty());
     EXPECT_GE(inverted.Width(), 0);
     EXPECT_GE(inverted.Height(), 0);
+}
+
+TEST(SkinFrameLayout, ExtremeRecordRectanglesStayInRange)
+{
+    std::int32_t const big = 2000000000;
+    SkinRect const huge{-big, -big, big, big};
+    SkinRect const a = SkinAnchorFramePart(huge, 5, true, SkinRect{-big, -big, big, big}, 100, 100);
+    EXPECT_GE(a.right, a.left);
+    EXPECT_GE(a.bottom, a.top);
+    SkinCaptionAnchors anchors;
+    anchors.window = SkinRect{-big, -big, big, big};
+    anchors.right = anchors.bottom = true;
+    SkinRect const t = SkinLayoutCaptionText(SkinRect{big, 0, -big, 10}, anchors, 100, 100);
+    EXPECT_GE(t.right, t.left);
+    EXPECT_GE(t.bottom, t.top);
+    SkinRect design[9];
+    for (auto& r : design) r = huge;
+    SkinRect out[9];
+    SkinLayoutNineParts(design, 100, 100, out);
+    for (auto const& r : out) EXPECT_GE(r.right, r.left);
+    EXPECT_EQ(SkinMinimumWindowSize(&design).width, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(SkinFrameLayout, VisibilityConditionsReadTheFrameState)

@@ -286,6 +286,57 @@ TEST_F(CoreWindow, CaptionStateComesFromNcActivate)
     DestroyWindow(window);
 }
 
+TEST_F(CoreWindow, HostileRecordsNeitherCrashNorLeak)
+{
+    auto skin = SkinWith(FramePicture());
+    skin->AddObject(App(1));
+    auto frame = TestFrame();
+    frame->mPartRects[0] = SkinRect{0, 0, 5000, 4000};  // a corner larger than any window
+    frame->mPartRects[4] = SkinRect{30, 30, 10, 10};    // inverted
+    frame->mParts[1] = Ref(SkinRect{0, 0, 0, 0}, 1);    // zero-size image
+    std::strcpy(frame->mParts[2].name, "missing");
+    frame->mFont = SkinFontBlock::Make("No Such Face", -12, 400);
+    std::uint32_t const values[] = {0, 5, 9, 11, 0xFFFFFFFF};
+    int n = 0;
+    for (std::uint32_t v : values) {
+        auto button = std::make_unique<SkinCaptionButtonObject>();
+        button->SetName(("Button" + std::to_string(n)).c_str());
+        button->mRect = SkinRect{-100000, 50000, 100000, -50000};
+        button->mValue4 = v;
+        button->mValue6 = v;
+        button->mKind = v;
+        button->mImage = Ref(SkinRect{0, 0, 40000, 40000}, v);
+        frame->AddChild(std::move(button));
+        auto text = std::make_unique<SkinCaptionStaticObject>();
+        text->SetName(("Text" + std::to_string(n++)).c_str());
+        text->mRect = SkinRect{2000000000, 0, -2000000000, 10};
+        text->mValue7 = v;
+        text->mCombineMode = v;
+        text->mHAlign = v;
+        text->mVAlign = v;
+        text->mImage = Ref(SkinRect{0, 0, 40, 30}, v);
+        std::memset(text->mReserved, 0xFF, sizeof text->mReserved);
+        text->mFont = SkinFontBlock::Make("No Such Face", 0x7FFFFFFF, 400);
+        frame->AddChild(std::move(text));
+    }
+    skin->AddObject(std::move(frame));
+    UseSkin(std::move(skin));
+    for (SIZE size : {SIZE{1, 1}, SIZE{300, 200}, SIZE{60, 20}}) {
+        HWND const window = Frame(L"Test", kCaptioned | WS_THICKFRAME, size.cx, size.cy);
+        CoreHost& host = Host(window);
+        host.PaintNonClient();
+        for (POINT pt : {POINT{0, 0}, POINT{5, 5}, POINT{150, 10}, POINT{-5, -5}}) {
+            host.HitTestParts(pt);
+            for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN})
+                host.DispatchPartMouse(message, pt);
+        }
+        SetWindowPos(window, nullptr, 0, 0, size.cx + 50, size.cy + 50, SWP_NOMOVE | SWP_NOZORDER);
+        host.PaintNonClient();
+        PumpFor(20);
+        DestroyWindow(window);
+    }
+}
+
 TEST_F(CoreWindow, ChildDestroyedMessageDropsTheChild)
 {
     HWND const window = Frame(L"MainFrame", kCaptioned, 300, 200);
@@ -315,6 +366,31 @@ TEST_F(CoreWindow, StaticColoursForUnregisteredAndRegisteredControls)
     EXPECT_NE(own, reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
     ReleaseDC(label, dc);
     DestroyWindow(window);
+}
+
+TEST_F(CoreWindow, StaticColoursOfRegisteredControlsByTheirKind)
+{
+    HWND const window = Frame(L"MainFrame", kCaptioned, 300, 200);
+    HWND const label = CreateWindowExW(0, L"Static", L"x", WS_CHILD | WS_VISIBLE, 10, 10, 40, 20, window, nullptr, nullptr, nullptr);
+    HWND const button = CreateWindowExW(0, L"Button", L"x", WS_CHILD | WS_VISIBLE, 10, 40, 40, 20, window, nullptr, nullptr, nullptr);
+    auto* staticObject = new SkinLiveWindow(14, nullptr);
+    auto* buttonObject = new SkinLiveWindow(4, nullptr);
+    ASSERT_TRUE(SkinRegistry().SetWindowObject(staticObject, label));
+    ASSERT_TRUE(staticObject->Attach(label));
+    ASSERT_TRUE(SkinRegistry().SetWindowObject(buttonObject, button));
+    ASSERT_TRUE(buttonObject->Attach(button));
+    HDC const dc = GetDC(label);
+    SetBkMode(dc, OPAQUE);
+    EXPECT_EQ(SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)),
+              reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    // Another registered control: the window's own answer.
+    SetBkMode(dc, OPAQUE);
+    EXPECT_NE(SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(button)),
+              reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    ReleaseDC(label, dc);
+    DestroyWindow(window);
+    EXPECT_EQ(SkinRegistry().Count(), 0u);
 }
 
 // A registered edit object that answers its colours by class.
