@@ -337,6 +337,72 @@ TEST_F(CoreWindow, HostileRecordsNeitherCrashNorLeak)
     }
 }
 
+TEST_F(CoreWindow, FramePiecesLeaveTheClientImageToTheBackground)
+{
+    auto skin = SkinWith(Image(40, 30, [](int, int) { return 0x808080u; }));
+    skin->AddObject(App(0));
+    skin->AddObject(TestFrame());
+    UseSkin(std::move(skin));
+    HWND const window = Frame(L"Test", kCaptioned, 200, 100);
+    CoreHost& host = Host(window);
+    host.LayoutForSize(200, 100);
+    Surface frame(200, 100, 0xFFFFFF);
+    host.DrawFrameParts(frame.dc);
+    EXPECT_EQ(frame.At(100, 50), 0xFFFFFFu);  // piece 4 is the client image's
+    EXPECT_EQ(frame.At(5, 50), 0x808080u);
+    EXPECT_EQ(frame.At(100, 5), 0x808080u);
+    host.DrawBackground(frame.dc);
+    EXPECT_EQ(frame.At(100, 50), 0x808080u);
+
+    ShowWindow(window, SW_MINIMIZE);
+    host.LayoutForSize(200, 100);
+    Surface iconic(200, 100, 0xFFFFFF);
+    host.DrawFrameParts(iconic.dc);
+    EXPECT_EQ(iconic.At(5, 50), 0xFFFFFFu);  // the side pieces are not drawn while iconic
+    EXPECT_EQ(iconic.At(100, 5), 0x808080u);
+    DestroyWindow(window);
+}
+
+TEST_F(CoreWindow, KeepingTheClientSizeUnderNewBorders)
+{
+    HWND const parent = CoreTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400);
+    HWND const top = Frame(L"MainFrame", kCaptioned, 400, 300);
+    HWND const child = CoreTestWindow(WS_POPUP, 200, 150);
+    SetParent(child, parent);
+    SetWindowLongPtrW(child, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    SetWindowPos(child, nullptr, 30, 20, 200, 150, SWP_NOZORDER | SWP_FRAMECHANGED);
+    ASSERT_EQ(SkinAttachFrame(child, L"MainFrame"), 1);
+    SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    RECT topClient, childClient, topBefore;
+    GetClientRect(top, &topClient);
+    GetClientRect(child, &childClient);
+    GetWindowRect(top, &topBefore);
+    EXPECT_EQ(topClient.right, 400 - 8);
+    EXPECT_EQ(topClient.bottom, 300 - 30);
+
+    // Borders of 10 pixels all round: each window grows so that its client area keeps its size,
+    // the child staying at its place in its parent.
+    auto skin = SkinWith(FramePicture());
+    skin->AddObject(App(0));
+    skin->AddObject(TestFrame());
+    UseSkin(std::move(skin));
+    for (HWND window : {top, child}) HostOf(window)->KeepClientSize();
+    RECT wr;
+    GetWindowRect(top, &wr);
+    EXPECT_EQ(wr.left, topBefore.left);
+    EXPECT_EQ(wr.top, topBefore.top);
+    EXPECT_EQ(wr.right - wr.left, topClient.right + 20);
+    EXPECT_EQ(wr.bottom - wr.top, topClient.bottom + 20);
+    GetWindowRect(child, &wr);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&wr), 2);
+    EXPECT_EQ(wr.left, 30);
+    EXPECT_EQ(wr.top, 20);
+    EXPECT_EQ(wr.right - wr.left, childClient.right + 20);
+    EXPECT_EQ(wr.bottom - wr.top, childClient.bottom + 20);
+    DestroyWindow(top);
+    DestroyWindow(parent);
+}
+
 TEST_F(CoreWindow, ChildDestroyedMessageDropsTheChild)
 {
     HWND const window = Frame(L"MainFrame", kCaptioned, 300, 200);
