@@ -199,6 +199,9 @@ TEST_F(Registry, AttachesControlsWithinTheAllowedTypeChanges)
     EXPECT_STREQ(Reg().FindObject(ok)->RecordName(), "OkButton");
     EXPECT_EQ(SkinAttachControl(ok, nullptr, nullptr), 0);
     EXPECT_EQ(SkinThreadError(), 8u);
+    SkinSetThreadError(0);
+    EXPECT_EQ(SkinAttachControl(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4321)), L"Edit", nullptr), 0);
+    EXPECT_EQ(SkinThreadError(), 8u);
 
     ASSERT_EQ(SkinAttachControl(check, L"CheckBox", nullptr), 1);
     SkinLiveWindow* const checkObject = Reg().FindObject(check);
@@ -512,9 +515,12 @@ TEST_F(Registry, DestroyAndLoadFromInsideTheWindowsOwnHandler)
     auto* object = AsRecorder(Reg().FindObject(doomed));
     object->hookMessage = WM_APP + 7;
     object->hook = [](HWND w) { DestroyWindow(w); };
+    EventLog().clear();
     SendMessageW(doomed, WM_APP + 7, 0, 0);
     EXPECT_FALSE(IsWindow(doomed));
     EXPECT_EQ(Recorder::Live(), 0);
+    ASSERT_GE(LogIndex("returned 14"), 0);
+    EXPECT_LT(LogIndex("returned 14"), LogIndex("deleted 14")) << "deleted under its own handler";
 
     // A load without a Static record from inside the handler: the object lets go and is deleted
     // after the handler; the message still reaches the window's own procedure.
@@ -527,7 +533,9 @@ TEST_F(Registry, DestroyAndLoadFromInsideTheWindowsOwnHandler)
         without.Add(Rec(1, "MainFrame"));
         LoadSkin(without);
     };
+    EventLog().clear();
     SendMessageW(label, WM_APP + 7, 0, 0);
+    EXPECT_LT(LogIndex("returned 14"), LogIndex("deleted 14"));
     EXPECT_FALSE(Reg().FindObject(label));
     EXPECT_EQ(Recorder::Live(), 0);
     EXPECT_EQ(OwnCount(label, WM_APP + 7), 1);
