@@ -455,3 +455,23 @@ TEST(ToolkitScrollBarSizes, FromTheFirstBlockNeverNegative)
     EXPECT_FALSE(SkinScrollBarSizes(&other, sizes));
     EXPECT_FALSE(SkinScrollBarSizes(nullptr, sizes));
 }
+
+TEST_F(Toolkit, LoadSetsTheSkinFileVersion)
+{
+    EXPECT_EQ(skinFileVersion.minor, 18);
+    SkinSpec older;
+    TempFile file(PackSkin(older, 17), L"skin-older.smf");
+    ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
+    EXPECT_EQ(skinFileVersion.major, 1);
+    EXPECT_EQ(skinFileVersion.minor, 17);
+    TempFile bad(Bytes{1, 2, 3});
+    EXPECT_EQ(SkinLoadFromFile(bad.Path()), 0);
+    EXPECT_EQ(skinFileVersion.minor, 17) << "a failed load leaves it";
+    SkinSpec current = StandardSkin();
+    ASSERT_EQ(LoadSkin(current), 1);
+    EXPECT_EQ(skinFileVersion.minor, 18);
+    ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
+    SkinLibExit();
+    EXPECT_EQ(skinFileVersion.minor, 18) << "nothing loaded after exit";
+    ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
+}
