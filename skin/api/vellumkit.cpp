@@ -221,9 +221,13 @@ int WINAPI SkinSetDefaultDialogSkin(wchar_t const* name)
 
 int WINAPI SkinClearDefaultDialogSkin()
 {
-    if (!gInitialised.load()) return Fail(kSkinErrorNotInitialised);
-    SkinSetDefaultDialogSkinName("");
-    return 1;
+    try {
+        if (!gInitialised.load()) return Fail(kSkinErrorNotInitialised);
+        SkinSetDefaultDialogSkinName("");
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 int WINAPI SkinAttachFrame(HWND window, wchar_t const* name)

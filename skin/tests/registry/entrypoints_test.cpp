@@ -71,6 +71,38 @@ TEST(ToolkitBeforeInit, EveryEntryPointButThreeFailsWithNineteen)
     DestroyWindow(window);
 }
 
+// What the creation hook relies on: the platform calls a thread's WH_CALLWNDPROC hook with
+// WM_CREATE of top-level windows, child controls and dialog boxes.
+namespace {
+HHOOK gProbe = nullptr;
+std::vector<std::string> gProbeCreates;
+LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto const* message = reinterpret_cast<CWPSTRUCT const*>(lParam);
+    if (code == HC_ACTION && message->message == WM_CREATE) {
+        char name[100] = {};
+        GetClassNameA(message->hwnd, name, 100);
+        if (std::strcmp(name, "IME") != 0) gProbeCreates.push_back(name);  // the platform's own, per thread
+    }
+    return CallNextHookEx(gProbe, code, wParam, lParam);
+}
+}  // namespace
+
+TEST(ToolkitPlatform, CallWndProcHookSeesEveryCreation)
+{
+    gProbeCreates.clear();
+    gProbe = SetWindowsHookExW(WH_CALLWNDPROC, &ProbeHook, GetModuleHandleW(nullptr), GetCurrentThreadId());
+    ASSERT_TRUE(gProbe);
+    HWND const top = TestWindow(WS_OVERLAPPEDWINDOW);
+    Control(L"Edit", 0, top, 1);
+    HWND const dialog = TestDialog({{L"Button", BS_PUSHBUTTON, 2}});
+    UnhookWindowsHookEx(gProbe);
+    DestroyWindow(dialog);
+    DestroyWindow(top);
+    std::vector<std::string> const expected = {"SkinTestWnd", "Edit", "#32770", "Button"};
+    EXPECT_EQ(gProbeCreates, expected);
+}
+
 TEST_F(Toolkit, InitTwiceOnOneThreadMeetsEachDialogOnce)
 {
     ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
@@ -422,4 +454,24 @@ TEST(ToolkitScrollBarSizes, FromTheFirstBlockNeverNegative)
     SkinStaticObject other;
     EXPECT_FALSE(SkinScrollBarSizes(&other, sizes));
     EXPECT_FALSE(SkinScrollBarSizes(nullptr, sizes));
+}
+
+TEST_F(Toolkit, LoadSetsTheSkinFileVersion)
+{
+    EXPECT_EQ(skinFileVersion.minor, 18);
+    SkinSpec older;
+    TempFile file(PackSkin(older, 17), L"skin-older.smf");
+    ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
+    EXPECT_EQ(skinFileVersion.major, 1);
+    EXPECT_EQ(skinFileVersion.minor, 17);
+    TempFile bad(Bytes{1, 2, 3});
+    EXPECT_EQ(SkinLoadFromFile(bad.Path()), 0);
+    EXPECT_EQ(skinFileVersion.minor, 17) << "a failed load leaves it";
+    SkinSpec current = StandardSkin();
+    ASSERT_EQ(LoadSkin(current), 1);
+    EXPECT_EQ(skinFileVersion.minor, 18);
+    ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
+    SkinLibExit();
+    EXPECT_EQ(skinFileVersion.minor, 18) << "nothing loaded after exit";
+    ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
 }

@@ -150,8 +150,11 @@ LRESULT Recorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     messages.push_back(message);
     if (Logged(message)) EventLog().push_back("object " + std::to_string(message) + " " + WindowTag(Window()));
-    if (hook && message == hookMessage) hook(Window());
-    return SkinLiveWindow::WindowProc(message, wParam, lParam);
+    bool const hooked = hook && message == hookMessage;
+    if (hooked) hook(Window());
+    LRESULT const result = SkinLiveWindow::WindowProc(message, wParam, lParam);
+    if (hooked) EventLog().push_back("returned " + std::to_string(TypeId()));
+    return result;
 }
 
 SkinObject* Recorder::SetSkinObject(SkinObject* record)

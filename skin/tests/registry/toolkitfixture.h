@@ -43,7 +43,8 @@ public:
     bool container;
     bool mayStay = false;
     std::vector<UINT> messages;  // every message WindowProc saw
-    // Runs inside WindowProc for this message, before the saved procedure gets it.
+    // Runs inside WindowProc for this message, before the saved procedure gets it; the object
+    // logs "returned <type>" when its WindowProc is done with the message.
     UINT hookMessage = 0;
     std::function<void(HWND)> hook;
 };
