@@ -96,7 +96,7 @@ SkinObject* SkinWindowCore::SetSkinObject(SkinObject* record)
     }
 
     ClearLayoutState();
-    if (Hwnd() && Window()) SkinRegistry().AttachChildren(this, Window(), record);
+    if (Window()) SkinRegistry().AttachChildren(this, Window(), record);
 
     if (SkinWindowObject const* w = WindowRecord()) {
         for (int i = 0; i < 9; ++i) mDesignRects[i] = ToRect(w->mPartRects[static_cast<std::size_t>(i)]);
