@@ -9,8 +9,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
+#include <cwchar>
 
 // The hot-key conflict protocol. Every running program whose frame knows the registered message
 // "QWHotKeyConflicMessage" answers it with its hot-key code plus 0xFF00. BroadcastHotKeyConflict
@@ -161,6 +162,31 @@ RECT ChooseWindowPlacement(int left, int top, int width, int height, RECT const&
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
     return RECT{50, 50, 50 + desktop.right / 4, 50 + desktop.bottom / 2};
+}
+
+void FillToolTipRequest(NMHDR* request, std::wstring const& text)
+{
+    if (request->code == TTN_NEEDTEXTW) {
+        auto* const info = reinterpret_cast<NMTTDISPINFOW*>(request);
+        size_t const length = std::min(text.size(), std::size(info->szText) - 1);
+        std::wmemcpy(info->szText, text.data(), length);
+        info->szText[length] = L'\0';
+        info->lpszText = info->szText;
+        return;
+    }
+    auto* const info = reinterpret_cast<NMTTDISPINFOA*>(request);
+    int const capacity = static_cast<int>(std::size(info->szText)) - 1;
+    // A converted text may need more bytes than characters: shorten it until it fits.
+    std::wstring cut = text.substr(0, static_cast<size_t>(capacity));
+    int written = 0;
+    while (!cut.empty()) {
+        written = WideCharToMultiByte(CP_ACP, 0, cut.c_str(), static_cast<int>(cut.size()), info->szText, capacity,
+                                      nullptr, nullptr);
+        if (written > 0) break;
+        cut.pop_back();
+    }
+    info->szText[written > 0 ? written : 0] = '\0';
+    info->lpszText = info->szText;
 }
 
 UINT MenuResourceFor(QWLanguage language)
@@ -461,30 +487,9 @@ bool QWFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT& result)
                                   : (reinterpret_cast<NMTTDISPINFOA*>(header)->uFlags & TTF_IDISHWND) != 0;
         if (isWindow) id = static_cast<UINT_PTR>(GetDlgCtrlID(reinterpret_cast<HWND>(id)));
         std::wstring const text = id != 0 && id <= 0xFFFF ? ToolTipText(static_cast<UINT>(id)) : std::wstring();
-        if (header->code == TTN_NEEDTEXTW) {
-            auto* const info = reinterpret_cast<NMTTDISPINFOW*>(header);
-            size_t const length = std::min(text.size(), std::size(info->szText) - 1);
-            std::wmemcpy(info->szText, text.data(), length);
-            info->szText[length] = L'\0';
-            info->lpszText = info->szText;
-        } else {
-            auto* const info = reinterpret_cast<NMTTDISPINFOA*>(header);
-            int const capacity = static_cast<int>(std::size(info->szText));
-            int written = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                              info->szText, capacity - 1, nullptr, nullptr);
-            if (written <= 0 && !text.empty()) {
-                // Too long for the buffer in one go: cut the text until it fits.
-                std::wstring cut = text.substr(0, static_cast<size_t>(capacity - 1));
-                while (!cut.empty() && written <= 0) {
-                    cut.pop_back();
-                    written = WideCharToMultiByte(CP_ACP, 0, cut.c_str(), static_cast<int>(cut.size()),
-                                                  info->szText, capacity - 1, nullptr, nullptr);
-                }
-            }
-            info->szText[written > 0 ? written : 0] = '\0';
-            info->lpszText = info->szText;
-        }
-        SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        FillToolTipRequest(header, text);
+        if (header->hwndFrom && IsWindow(header->hwndFrom))
+            SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         result = 0;
         return true;
     }

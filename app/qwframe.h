@@ -183,6 +183,11 @@ bool DecodeConflictAnswer(LRESULT answer, uint32_t& code);
 // else (50, 50, screen right / 4, screen bottom / 2). Sums are taken in 64 bits.
 RECT ChooseWindowPlacement(int left, int top, int width, int height, RECT const& screen);
 
+// Answers a toolbar tooltip request (TTN_NEEDTEXTW or TTN_NEEDTEXTA) with `text`, cut to the
+// request's own 80-character buffer (79 and the terminator); the A form converts to the ANSI
+// code page.
+void FillToolTipRequest(NMHDR* request, std::wstring const& text);
+
 // The menu resource of an interface language: 500 English (and any unknown code), 601 French,
 // 602 Spanish, 603 German, 604 Italian, 605 Portuguese.
 UINT MenuResourceFor(QWLanguage language);
