@@ -12,13 +12,22 @@
 // comes back as -1200); strings are REG_SZ of any length. A missing value reads 0 or empty; the
 // reading code puts its own default in place of that. Every call loads both names afresh and
 // reads the registry: nothing is cached, so two writers never see stale values.
+//
+// Beside them the application object keeps what the frame, the hot-key window and the
+// preferences dialog share: the registered hot-key conflict message and the codes other running
+// programs answered with, whether the hot key is usable, the program folder and the engine's
+// data manager. Its command map handles the help, web-page and About commands (qwhelp.h).
 #pragma once
 
 #include "classlib/app.h"
 #include "classlib/strings.h"
 #include "qwlanguage.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class QWDataManager;
 
 // String-table ids of the settings; the string's text is the registry value name.
 enum QWSetting : UINT {
@@ -54,7 +63,43 @@ enum QWSetting : UINT {
 };
 
 class QWApp : public classlib::App {
+    CLASSLIB_MESSAGE_MAP()
+
 public:
+    // Registers the hot-key conflict message "QWHotKeyConflicMessage".
+    QWApp();
+
+    // ---- Hot-key conflicts (callers on the user-interface thread hold the frame's conflict
+    // mutex while they touch the list) ----
+    UINT GetHotKeyConflictMessage() const { return hotKeyConflictMessage_; }
+    // The hot-key codes other programs answered with, in the order they came, each once.
+    std::vector<uint32_t> const& GetConflictingHotKeys() const { return conflictingHotKeys_; }
+    void AddConflictingHotKey(uint32_t code);
+    void ClearConflictingHotKeys() { conflictingHotKeys_.clear(); }
+
+    // Whether this program may offer its hot key (the hot-key window says so). With product
+    // flag bit 21, bit 20 (hot key shown) is then "Show Hotkey" nonzero and usable.
+    bool IsHotKeyUsable() const { return hotKeyUsable_; }
+    void SetHotKeyUsable(bool usable);
+
+    // Reads "Interface Language" (an English language name) into the interface language: only
+    // the six interface languages count, anything else (and product flag bit 24) is English.
+    void ReadInterfaceLanguage();
+    // Stores the language and writes its English name into "Interface Language".
+    void SetInterfaceLanguage(QWLanguage language);
+
+    // The main frame's status line (nothing without a frame).
+    void SetStatusText(std::wstring const& text);
+
+    // The folder of the executable, without a trailing separator (start-up sets it).
+    std::wstring const& ProgramFolder() const { return programFolder_; }
+    void SetProgramFolder(std::wstring const& folder) { programFolder_ = folder; }
+
+    // The engine's data manager: owned by start-up, null before it is created and after it is
+    // deleted.
+    QWDataManager* DataManager() const { return dataManager_; }
+    void SetDataManager(QWDataManager* dataManager) { dataManager_ = dataManager; }
+
     // The language of menus and texts: 1 English to 6 Portuguese (QWLanguage codes). English
     // until start-up reads the setting.
     QWLanguage InterfaceLanguage() const { return interfaceLanguage_; }
@@ -85,12 +130,26 @@ public:
     }
 
 private:
+    void OnAppAbout();
+    void OnUsersManual();
+    void OnProductsPage();
+    void OnUpgradePage();
+    void OnHelpTopic(UINT id);
+    void OnDownloadModules();
+    void OnUpdateAbout(classlib::CmdUI& ui);
+    void OnUpdateProductsPage(classlib::CmdUI& ui);
+
     // Plain string-table loads: value names are never localized. An id without a string has
     // no value name; it must never fall through to the key's unnamed default value.
     static std::wstring SectionName() { return classlib::LoadResourceString(kQWSettingsSection); }
     static std::wstring ValueName(UINT id) { return classlib::LoadResourceString(id); }
 
     QWLanguage interfaceLanguage_ = kQWEnglish;
+    std::wstring programFolder_;
+    UINT hotKeyConflictMessage_ = 0;
+    std::vector<uint32_t> conflictingHotKeys_;
+    bool hotKeyUsable_ = true;
+    QWDataManager* dataManager_ = nullptr;
 };
 
 // The one application object of the process; it is defined by the program's start-up code

@@ -17,6 +17,7 @@ native_packages=(
   python3 locales libxml2-dev libxml2-utils dictzip
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   verbiste gconjugue-common conjugar
+  fp-utils-3.2.2 fonts-wine
 )
 
 # FreeDict dictionaries (dictd format) that the converter turns into our modules: every pair the

@@ -72,6 +72,14 @@ start() {  # DIR [VERSION]
   "${WINE[@]}" wineboot -i >/dev/null 2>&1 || die "wineboot failed"
   wineserver -w
   set_version "$dir" "$version"
+  # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden
+  # pictures never depend on which fallback Wine happens to pick.
+  local face
+  for face in "Verdana" "Lucida Sans Unicode"; do
+    "${WINE[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+      /d "DejaVu Sans" /f >/dev/null 2>&1 || die "could not set the font replacement of $face"
+  done
+  wineserver -w
   # Keep the server up between test programs: a restart costs seconds per program.
   wineserver -p >/dev/null 2>&1 &
   echo "wine-harness: prefix ready in $((SECONDS - t0)) s ($version, display $DISPLAY)"

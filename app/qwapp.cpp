@@ -1,0 +1,111 @@
+#include "qwapp.h"
+
+#include "qwframe.h"
+#include "qwhelp.h"
+#include "qwlocalized.h"
+#include "qwproductflags.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr wchar_t kConflictMessageName[] = L"QWHotKeyConflicMessage";
+
+}  // namespace
+
+classlib::MessageMap const& QWApp::ClassMap()
+{
+    using On = classlib::Handlers<QWApp>;
+    static classlib::MessageMap const map(&classlib::App::ClassMap(), {
+        On::Command(kQWCmdAbout, &QWApp::OnAppAbout),
+        On::Command(kQWCmdUsersManual, &QWApp::OnUsersManual),
+        On::Command(kQWCmdProductsPage, &QWApp::OnProductsPage),
+        On::Command(kQWCmdUpgradePage, &QWApp::OnUpgradePage),
+        On::CommandRange(kQWFirstHelpTopic, kQWLastHelpTopic, &QWApp::OnHelpTopic),
+        On::Command(kQWCmdDownloadModules, &QWApp::OnDownloadModules),
+        On::Update(kQWCmdAbout, &QWApp::OnUpdateAbout),
+        On::Update(kQWCmdProductsPage, &QWApp::OnUpdateProductsPage),
+    });
+    return map;
+}
+
+QWApp::QWApp() : hotKeyConflictMessage_(RegisterWindowMessageW(kConflictMessageName)) {}
+
+void QWApp::AddConflictingHotKey(uint32_t code)
+{
+    if (std::find(conflictingHotKeys_.begin(), conflictingHotKeys_.end(), code) == conflictingHotKeys_.end())
+        conflictingHotKeys_.push_back(code);
+}
+
+void QWApp::SetHotKeyUsable(bool usable)
+{
+    hotKeyUsable_ = usable;
+    if (QWProductFlags::Has(kQWFlagHotKeyFollowsSetting))
+        QWProductFlags::Assign(kQWFlagHotKeyShown, GetSettingInt(kQWSettingShowHotkey) != 0 && usable);
+}
+
+void QWApp::ReadInterfaceLanguage()
+{
+    QWLanguage language = kQWEnglish;
+    if (!QWProductFlags::Has(kQWFlagOneInterfaceLanguage)) {
+        QWLanguage const read =
+            LanguageFromDisplayName(GetSettingString(kQWSettingInterfaceLanguage), kQWEnglish);
+        // Only the six languages of the menus and texts; "Russian" or "Synonyms" is English.
+        if (read >= kQWEnglish && read <= kQWPortuguese) language = read;
+    }
+    interfaceLanguage_ = language;
+}
+
+void QWApp::SetInterfaceLanguage(QWLanguage language)
+{
+    interfaceLanguage_ = language;
+    SetSettingString(kQWSettingInterfaceLanguage, LanguageDisplayName(language, kQWEnglish));
+}
+
+void QWApp::SetStatusText(std::wstring const& text)
+{
+    if (QWFrame* const frame = QWFrame::Current()) frame->SetMessageText(text);
+}
+
+void QWApp::OnAppAbout()
+{
+    QWFrame* const frame = QWFrame::Current();
+    ShowAboutBox(frame ? frame->Handle() : nullptr);
+}
+
+void QWApp::OnUsersManual()
+{
+    ShowHelpTopic(kQWFirstHelpTopic);
+}
+
+void QWApp::OnProductsPage()
+{
+    OpenUrl(LoadLocalizedString(kQWStrProductsPage));
+}
+
+void QWApp::OnUpgradePage()
+{
+    OpenUrl(LoadLocalizedString(kQWStrUpgradePage));
+}
+
+void QWApp::OnHelpTopic(UINT id)
+{
+    ShowHelpTopic(id);
+}
+
+void QWApp::OnDownloadModules()
+{
+    if (QWFrame* const frame = QWFrame::Current()) frame->OnDownloadModules();
+}
+
+void QWApp::OnUpdateAbout(classlib::CmdUI& ui)
+{
+    ui.SetText(LoadLocalizedString(kQWStrAbout));
+}
+
+void QWApp::OnUpdateProductsPage(classlib::CmdUI& ui)
+{
+    std::wstring text = ui.GetText();
+    classlib::ReplaceAll(text, L"Kestrivanta", GetProductName());
+    ui.SetText(text);
+}
