@@ -1,0 +1,1 @@
+#include "dialogs_test_support.h"
