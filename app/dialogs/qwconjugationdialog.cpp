@@ -42,6 +42,7 @@ classlib::MessageMap const& QWConjugationDialog::ClassMap()
         On::Control(IDC_QW_CONJUGATION_LANGUAGE, CBN_SELCHANGE, &QWConjugationDialog::OnModelHelp),
         On::Control(IDC_QW_TENSE, CBN_SELCHANGE, &QWConjugationDialog::OnConjugate),
         On::Control(IDC_QW_VERB_SUGGESTIONS, LBN_DBLCLK, &QWConjugationDialog::OnListDblClk),
+        On::Control(IDC_QW_VERB_SUGGESTIONS, LBN_KILLFOCUS, &QWConjugationDialog::OnVerbKillFocus),
         On::Message(WM_CLOSE, &QWConjugationDialog::OnClose),
         On::Message(WM_SHOWWINDOW, &QWConjugationDialog::OnShowWindow),
     });
@@ -97,6 +98,8 @@ void QWConjugationDialog::ApplyInterfaceTexts()
 void QWConjugationDialog::SelectLanguage(QWLanguage language)
 {
     if (!Handle() || !SelectItemData(Item(IDC_QW_CONJUGATION_LANGUAGE), language)) return;
+    // Tense codes belong to a language: a code kept from another one names another tense.
+    if (language != language_) lastTense_ = kNoTense;
     language_ = language;
 }
 
@@ -120,14 +123,18 @@ bool QWConjugationDialog::SuggestionsShown() const
 void QWConjugationDialog::ShowSuggestions()
 {
     HWND const list = Item(IDC_QW_VERB_SUGGESTIONS);
-    if (!SuggestionsShown()) SendMessageW(Item(IDC_QW_FORMS), WM_SETREDRAW, FALSE, 0);
+    if (formsRedraw_) {
+        SendMessageW(Item(IDC_QW_FORMS), WM_SETREDRAW, FALSE, 0);
+        formsRedraw_ = false;
+    }
     SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void QWConjugationDialog::HideSuggestions()
 {
-    if (!SuggestionsShown()) return;
     ShowWindow(Item(IDC_QW_VERB_SUGGESTIONS), SW_HIDE);
+    if (formsRedraw_) return;
+    formsRedraw_ = true;
     HWND const forms = Item(IDC_QW_FORMS);
     SendMessageW(forms, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(forms, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
@@ -160,6 +167,8 @@ void QWConjugationDialog::OnVerbChange()
     RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
+// Also when the suggestion list loses the focus: the focus may have gone there from the verb
+// field and then on elsewhere.
 void QWConjugationDialog::OnVerbKillFocus()
 {
     HWND const focus = GetFocus();

@@ -40,6 +40,8 @@ public:
     QWLanguage Language() const { return language_; }
     int LastTense() const { return lastTense_; }
     bool SuggestionsShown() const;
+    // False while the suggestion list covers the forms field and its redraw is off.
+    bool FormsRedraw() const { return formsRedraw_; }
 
     bool PreTranslateMessage(MSG& message) override;
 
@@ -76,4 +78,5 @@ private:
     std::wstring details_;
     int lastTense_ = kNoTense;
     bool settingVerb_ = false;  // the code writes the verb field: no suggestions for that
+    bool formsRedraw_ = true;   // the redraw state the code gave the forms field
 };
