@@ -5,6 +5,8 @@
 #include "classlib/app.h"
 #include "classlib/strings.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -161,13 +163,27 @@ TempFolder::TempFolder(std::wstring const& name)
 {
     wchar_t base[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, base);
-    path_ = std::wstring(base) + L"sorvo-dialogs-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-    CreateDirectoryW(path_.c_str(), nullptr);
+    static int counter = 0;
+    path_ = std::wstring(base) + L"sorvo-dialogs-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter) + L"-" + name;
+    EXPECT_TRUE(CreateDirectoryW(path_.c_str(), nullptr)) << "a fresh folder";
 }
+
+namespace {
+void RemoveTree(std::wstring const& path)
+{
+    for (std::wstring const& name : FilesIn(path)) {
+        std::wstring const child = path + L"\\" + name;
+        if (GetFileAttributesW(child.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(child);
+        else DeleteFileW(child.c_str());
+    }
+    RemoveDirectoryW(path.c_str());
+}
+}  // namespace
 
 TempFolder::~TempFolder()
 {
-    DeleteFileOrRecycle(path_, true);
+    RemoveTree(path_);
 }
 
 std::vector<std::wstring> FilesIn(std::wstring const& folder)
@@ -198,3 +214,21 @@ std::vector<unsigned char> ReadBytes(std::wstring const& path)
 }
 
 }  // namespace dialogs_test
+
+int RunAddEntriesChild(std::wstring const& folder);
+
+// The test program's entry: the tests, or, with --add-entries-child FOLDER, the child process of
+// the crash test (it adds entries until it is killed).
+int main(int argc, char** argv)
+{
+    int wideCount = 0;
+    LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+    if (wide && wideCount == 3 && std::wstring(wide[1]) == L"--add-entries-child") {
+        std::wstring const folder = wide[2];
+        LocalFree(wide);
+        return RunAddEntriesChild(folder);
+    }
+    if (wide) LocalFree(wide);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
