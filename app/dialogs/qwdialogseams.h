@@ -31,6 +31,7 @@ struct QWPreferencesContext {
 
 // Bits of the product-flags word the dialogs and the view's dialog commands read.
 constexpr std::uint32_t kQWFlagSkinningOff = 1u << 0;
+constexpr std::uint32_t kQWFlagNoReverse = 1u << 6;
 constexpr std::uint32_t kQWFlagNoTools = 1u << 7;
 constexpr std::uint32_t kQWFlagNoConjugation = 1u << 8;
 constexpr std::uint32_t kQWFlagNoInternetSearch = 1u << 9;
