@@ -165,6 +165,10 @@ TEST_F(ConjugationTest, TypingSuggestsInfinitivesOverTheForms)
     EXPECT_EQ(verbs[2], L"abaisser");
     EXPECT_LE(verbs.size(), 21u);
 
+    Type(*d, L"xyzzy");  // nothing matches: no empty list over the forms
+    EXPECT_FALSE(d->SuggestionsShown());
+    EXPECT_TRUE(d->FormsRedraw());
+    Type(*d, L"parl");
     Type(*d, L"");
     EXPECT_FALSE(d->SuggestionsShown());
     EXPECT_TRUE(d->FormsRedraw());

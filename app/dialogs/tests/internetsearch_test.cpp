@@ -84,10 +84,16 @@ TEST_F(InternetSearchTest, OpeningAndClosingLeavesNothingBehind)
 {
     int const windows = dialogs_test::CountThreadWindows();
     int const handles = dialogs_test::CountKernelHandles();
+    HGDIOBJ font = nullptr;
     for (int i = 0; i < 50; ++i) {
-        classlib::SetDialogUpHook([](classlib::Dialog& up) { PostMessageW(up.Handle(), WM_COMMAND, IDCANCEL, 0); });
+        classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+            font = reinterpret_cast<HGDIOBJ>(up.Send(WM_GETFONT));
+            PostMessageW(up.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
         QWInternetSearchDialog dialog(GetDesktopWindow(), nullptr);
         ASSERT_EQ(dialog.Run(), IDCANCEL);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(GetObjectType(font), 0u);  // the template's font went with the dialog
     }
     dialogs_test::Pump();
     EXPECT_EQ(dialogs_test::CountThreadWindows(), windows);

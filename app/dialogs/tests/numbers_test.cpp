@@ -67,6 +67,22 @@ TEST_F(NumbersTest, CreatedHiddenWithItsTextsAndTheFocusInTheNumber)
     EXPECT_EQ(GetFocus(), dialog.Item(IDC_QW_NUMBER));
 }
 
+TEST_F(NumbersTest, TextsFollowTheInterfaceLanguage)
+{
+    QWNumberDialog dialog(kQWGerman, &data.Manager());
+    EXPECT_EQ(classlib::GetWindowString(dialog.Handle()), L"Translate numbers");
+    Type(dialog, L'7');
+    {
+        ScopedInterfaceLanguage italian(kQWItalian);
+        dialog.ApplyInterfaceTexts();
+        EXPECT_EQ(classlib::GetWindowString(dialog.Handle()), L"Traduci i numeri");
+        EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_QW_NUMBER_HELP)), LoadLocalizedString(12510));
+        EXPECT_EQ(classlib::GetWindowString(dialog.Item(IDC_QW_NUMBER_LANGUAGE)), L"Tedesco");
+        EXPECT_EQ(dialog.Language(), kQWGerman);  // the language stays chosen
+        EXPECT_EQ(Words(dialog), L"sieben");
+    }
+}
+
 TEST_F(NumbersTest, TypedDigitsAreWrittenInWords)
 {
     QWNumberDialog dialog(kQWFrench, &data.Manager());
