@@ -8,7 +8,8 @@
 #include "classlib/strings.h"
 
 #include "qwdatamanager.h"
-#include "qwutilities.h"
+
+#include <vector>
 
 namespace {
 
@@ -319,13 +320,21 @@ void QWConjugationDialog::Rebuild()
         QWVerb verb;
         if (dataManager_->getVerb(language_, text, verb)) {
             HWND const tenses = Item(IDC_QW_TENSE);
-            SendMessageW(tenses, CB_RESETCONTENT, 0, 0);
             QWList<int> codes;
             dataManager_->getTenses(language_, verb, codes, false);
-            for (QWList<int>::const_iterator it = codes.begin(); !it.isAtEnd(); ++it) {
-                qwstring name;
-                dataManager_->getTenseName(language_, *it, name);
-                AddComboItem(tenses, FromQWString(name).c_str(), *it);
+            std::vector<int> list;
+            for (QWList<int>::const_iterator it = codes.begin(); !it.isAtEnd(); ++it) list.push_back(*it);
+            // Most verbs of a language have the same tenses: the list is filled again only when
+            // they differ, which spares a Go most of its time.
+            if (list != tenseCodes_ || language_ != tensesLanguage_) {
+                SendMessageW(tenses, CB_RESETCONTENT, 0, 0);
+                for (int code : list) {
+                    qwstring name;
+                    dataManager_->getTenseName(language_, code, name);
+                    AddComboItem(tenses, FromQWString(name).c_str(), code);
+                }
+                tenseCodes_ = std::move(list);
+                tensesLanguage_ = language_;
             }
             if (!SelectItemData(tenses, lastTense_)) SendMessageW(tenses, CB_SETCURSEL, 0, 0);
         }

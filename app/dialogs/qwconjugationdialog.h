@@ -15,6 +15,7 @@
 #include "qwlanguage.h"
 
 #include <string>
+#include <vector>
 
 class QWDataManager;
 
@@ -77,6 +78,9 @@ private:
     std::wstring forms_;
     std::wstring details_;
     int lastTense_ = kNoTense;
+    // What the tense list holds: these codes' names in this language.
+    std::vector<int> tenseCodes_;
+    QWLanguage tensesLanguage_ = kQWNoLanguage;
     bool settingVerb_ = false;  // the code writes the verb field: no suggestions for that
     bool formsRedraw_ = true;   // the redraw state the code gave the forms field
 };
