@@ -271,6 +271,11 @@ TEST_F(ConjugationTest, TheTenseIsKeptForTheNextVerbThatHasIt)
     d->SetVerb(L"pleuvoir");
     EXPECT_EQ(SelectedData(*d, IDC_QW_TENSE), 80);
     EXPECT_EQ(Forms(*d), L"il/elle\tpleut\r\nils/elles\tpleuvent\r\n");
+    // Its own tenses, and a verb with all of them brings them back.
+    EXPECT_EQ(SendMessageW(d->Item(IDC_QW_TENSE), CB_GETCOUNT, 0, 0), 14);
+    d->SetVerb(L"parler");
+    EXPECT_EQ(SendMessageW(d->Item(IDC_QW_TENSE), CB_GETCOUNT, 0, 0), 15);
+    EXPECT_EQ(ListTexts(d->Item(IDC_QW_TENSE), true).back(), L"imp\u00E9ratif");
     // A language change forgets the tense.
     ChooseCombo(*d, IDC_QW_TENSE, 83);
     ChooseCombo(*d, IDC_QW_CONJUGATION_LANGUAGE, kQWItalian);
