@@ -4,9 +4,8 @@
 
 #include "qwdatamanager.h"
 
-#include <string>
-#include <vector>
 #include <algorithm>
+#include <vector>
 
 QWLanguage FillConjugationLanguages(HWND combo, QWDataManager* dataManager, QWLanguage language)
 {
