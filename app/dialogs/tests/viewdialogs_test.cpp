@@ -14,9 +14,9 @@
 
 namespace {
 
-// The flags of the edition the program was specified for: no tools, no conjugation, no internet
+// The flags of the edition as shipped: no tools, no conjugation, no internet
 // search button, among others.
-constexpr std::uint32_t kSpecifiedEdition = 0x041847E0;
+constexpr std::uint32_t kShippedEdition = 0x041847E0;
 
 class RecordingView : public QWViewDialogHost {
 public:
@@ -155,9 +155,9 @@ TEST_F(ViewDialogsTest, NumbersAndInternetSearchOpen)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(ViewDialogsTest, TheSpecifiedEditionOffersNoneOfThem)
+TEST_F(ViewDialogsTest, TheShippedEditionOffersNoneOfThem)
 {
-    view.flags = kSpecifiedEdition;
+    view.flags = kShippedEdition;
     dialogs.Create();
     EXPECT_FALSE(dialogs.Conjugation());
     EXPECT_FALSE(dialogs.Numbers());
