@@ -399,5 +399,9 @@ void ShowVScrollIfNeeded(HWND edit)
     LRESULT const lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     RECT client{};
     GetClientRect(edit, &client);
-    ShowScrollBar(edit, SB_VERT, static_cast<LONGLONG>(blank.cy) * lines > client.bottom - client.top);
+    bool const needed = static_cast<LONGLONG>(blank.cy) * lines > client.bottom - client.top;
+    // Showing or hiding a scroll bar recomputes the frame: only when it changes (a dialog calls
+    // this at every keystroke).
+    bool const shown = (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (needed != shown) ShowScrollBar(edit, SB_VERT, needed);
 }
