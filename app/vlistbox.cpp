@@ -62,11 +62,13 @@ unsigned AdvancedSearchWorker(void*)
     return 0;
 }
 
-// Waits for the worker, answering its sent slices meanwhile.
+// Waits for the worker, answering its sent slices meanwhile. Inside a slice (the worker waits for
+// this very answer) it cannot wait: the worker then sees the flags as soon as the slice returns
+// and ends on its own without another slice.
 void JoinAdvancedSearch()
 {
     AdvancedSearch& search = Running();
-    if (search.worker) classlib::WaitPumping(search.worker.Handle(), INFINITE);
+    if (search.worker && !InSendMessage()) classlib::WaitPumping(search.worker.Handle(), INFINITE);
     search.worker.Reset();
     search.list = nullptr;
 }
@@ -140,7 +142,6 @@ VListBox::VListBox(HWND parent, UINT id, QWDataManager* dataManager, bool inPopu
     if (!CreateEx(WS_EX_CLIENTEDGE, windowClass.c_str(), L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP,
                   RECT{0, 0, 0, 0}, parent, id))
         mListBox.reset();
-    mTextColor = TextColor();
 }
 
 VListBox::~VListBox()
@@ -150,7 +151,7 @@ VListBox::~VListBox()
     Destroy();
 }
 
-COLORREF VListBox::TextColor() const
+COLORREF VListBox::CurrentTextColor() const
 {
     if (mSkinning.enabled && mSkinning.systemColor) return mSkinning.systemColor(COLOR_WINDOWFRAME);
     return GetSysColor(COLOR_WINDOWFRAME);
@@ -369,7 +370,7 @@ LRESULT VListBox::OnCreate(WPARAM, LPARAM)
 {
     LRESULT const result = Default();
     mBackground = RGB(255, 255, 255);
-    mTextColor = TextColor();
+    mTextColor = CurrentTextColor();
     if (mSkinning.enabled) {
         if (mSkinning.addNotifyWindow) mSkinning.addNotifyWindow(Handle(), kSkinChangedMessage);
         if (mSkinning.attachScrollBars) mSkinning.attachScrollBars(Handle(), SB_VERT);
@@ -380,7 +381,7 @@ LRESULT VListBox::OnCreate(WPARAM, LPARAM)
 LRESULT VListBox::OnSkinChanged(WPARAM, LPARAM)
 {
     mBackground = RGB(255, 255, 255);
-    mTextColor = TextColor();
+    mTextColor = CurrentTextColor();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 1;
 }
@@ -614,7 +615,14 @@ bool VListBox::PreTranslateMessage(MSG& message)
     case VK_DOWN: move = &QWListBox::goDown; break;
     default: return false;
     }
-    if ((mListBox.get()->*move)()) {
+    // The list's moves answer whether they scrolled; a move within the page answers false but
+    // still changed the selection, which the owner must hear about.
+    QWLRectangle before;
+    mListBox->getSelectedRect(before);
+    bool const scrolled = (mListBox.get()->*move)();
+    QWLRectangle after;
+    mListBox->getSelectedRect(after);
+    if (scrolled || after != before) {
         mListBox->refresh();
         NotifySelectionChanged();
     }

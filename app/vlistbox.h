@@ -127,6 +127,8 @@ public:
     void ResumePainting();
     bool PaintingSuspended() const { return mPaintingSuspended; }
     void Refresh();
+    // The text colour: the window-frame colour, the skin's when skinning is on.
+    COLORREF TextColor() const { return mTextColor; }
     void NotifySelectionChanged();
     void CopySelectionToClipboard();
     // A drag of the selected text from `startRect` (client coordinates; null: the client area).
@@ -157,7 +159,7 @@ private:
     void ScrollToMaximum();
     void BrowseToStem();
     void ChooseSelectedWord();
-    COLORREF TextColor() const;
+    COLORREF CurrentTextColor() const;
 
     std::unique_ptr<QWWinListBox> mListBox;
     VListBoxOwner* mOwner;  // not owned; may be null

@@ -80,6 +80,7 @@ void RecordingOwner::OnListWordChosen(UINT listId, WordChoice const& choice)
 LRESULT RecordingOwner::OnSlice(WPARAM, LPARAM)
 {
     ++mSlices;
+    if (mSliceDelay) Sleep(mSliceDelay);
     return mStepped && mStepped->RunAdvancedSearchSlice(1000, mPositionsPerSlice) ? 1 : 0;
 }
 

@@ -41,6 +41,8 @@ public:
     }
     int Slices() const { return mSlices; }
     void ResetCounts() { mSlices = mFinished = 0; }
+    // A slow view: each slice sleeps this long first.
+    void SetSliceDelay(DWORD milliseconds) { mSliceDelay = milliseconds; }
     int Finished() const { return mFinished; }
 
 private:
@@ -52,6 +54,7 @@ private:
     unsigned long mPositionsPerSlice = 1;
     int mSlices = 0;
     int mFinished = 0;
+    DWORD mSliceDelay = 0;
 };
 
 // The owner window the tests share, its records cleared (see the source for why).
