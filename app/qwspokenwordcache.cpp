@@ -150,7 +150,12 @@ bool QWDownloadSpokenWord(std::wstring const& url, std::wstring const& localFile
     DWORD const flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT |
                         INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI | INTERNET_FLAG_PRAGMA_NOCACHE;
     auto request = connection->OpenRequest(L"GET", parsed.object, nullptr, 1, nullptr, nullptr, flags);
-    if (!request || !request->SendRequest() || expired()) return false;
+    if (!request) return false;
+    for (DWORD option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        DWORD value = timeoutMs;
+        InternetSetOptionW(request->Handle(), option, &value, sizeof value);
+    }
+    if (!request->SendRequest() || expired()) return false;
     DWORD status = 0;
     if (!request->QueryStatusCode(status) || status != 200) return false;
     unsigned long long announced = 0;

@@ -8,7 +8,10 @@ void QWMediaWindowPlayer::Play(HWND owner, std::wstring const& file)
     Close();
     if (!owner) return;
     mWindow = MCIWndCreateW(owner, GetModuleHandleW(nullptr), kStyle, file.c_str());
-    if (mWindow) SendMessageW(mWindow, kPlayMessage, 0, 0);
+    if (!mWindow) return;
+    // The style asks for no visibility, but the media window may show itself on creation.
+    ShowWindow(mWindow, SW_HIDE);
+    SendMessageW(mWindow, kPlayMessage, 0, 0);
 }
 
 void QWMediaWindowPlayer::Close()
