@@ -48,6 +48,13 @@ RecordingOwner::RecordingOwner(int x, int y, int width, int height)
              L"result list test", style, frame, nullptr, 0)) ADD_FAILURE() << "owner window not created, error " << GetLastError();
 }
 
+RecordingOwner::RecordingOwner(HWND parent)
+{
+    RECT client{};
+    GetClientRect(parent, &client);
+    CreateEx(0, classlib::PlainWindowClass(0).c_str(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, parent, 1);
+}
+
 RecordingOwner::~RecordingOwner()
 {
     Destroy();

@@ -23,6 +23,8 @@ class RecordingOwner : public classlib::Window, public VListBoxOwner {
 public:
     // A visible top-level window with the given client size at (x, y).
     RecordingOwner(int x = 40, int y = 40, int width = 440, int height = 320);
+    // A child window of `parent` filling its client area (a view inside a frame).
+    explicit RecordingOwner(HWND parent);
     ~RecordingOwner() override;
 
     void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;

@@ -581,6 +581,28 @@ TEST_F(AdvancedSearchTest, DestroyingTheListMidSearchEndsTheWorkerFirst)
     EXPECT_EQ(mOwner.Finished(), 0);
 }
 
+TEST_F(AdvancedSearchTest, ClosingTheViewEndsTheWorkerBeforeItsWindowGoes)
+{
+    auto view = std::make_unique<RecordingOwner>(mOwner.Handle());
+    ASSERT_TRUE(view->Handle());
+    auto list = std::make_unique<VListBox>(view->Handle(), kListId, mModules.manager(), false, view.get());
+    list->SetLanguages(kQWEnglish, kQWFrench, 0, false);
+    list->Relayout(90, L"DejaVu Sans");
+    view->StepList(list.get(), 1);
+    view->SetSliceDelay(2);
+    list->Search(L"^b.q$", kQWRegexSearch);
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 5; }));
+    HWND const viewWindow = view->Handle();
+    DestroyWindow(viewWindow);  // the program closes: the view and its lists go
+    EXPECT_FALSE(VListBox::AdvancedSearchRunning());
+    int const slices = view->Slices();
+    Pump(100);
+    EXPECT_EQ(view->Slices(), slices);
+    EXPECT_EQ(view->Finished(), 0);
+    list.reset();
+    view.reset();
+}
+
 TEST_F(AdvancedSearchTest, ASecondSearchReplacesTheFirst)
 {
     Start(L"^b.q$", 1, 2);
