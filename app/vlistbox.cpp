@@ -44,6 +44,8 @@ struct AdvancedSearch {
     VListBox const* list = nullptr;  // the list that started it
 };
 
+VListBox::WorkerStarter gStartWorker = &classlib::StartWorkerThread;
+
 AdvancedSearch& Running()
 {
     static AdvancedSearch search;
@@ -177,8 +179,9 @@ void VListBox::Search(std::wstring const& text, int type)
         search.stop = false;  // before the worker starts, so a stop pressed at once counts
         search.window = mParent;
         search.list = this;
-        search.worker = classlib::StartWorkerThread(&AdvancedSearchWorker, nullptr);
+        search.worker = gStartWorker(&AdvancedSearchWorker, nullptr);
         if (!search.worker) {
+            // Left set, the window would make the view refuse every later look-up.
             search.window = nullptr;
             search.list = nullptr;
             PostMessageW(mParent, kSearchDoneMessage, 0, 0);
@@ -186,6 +189,13 @@ void VListBox::Search(std::wstring const& text, int type)
     } else if (type == kQWStemmedSearch) {
         SetFocus(Handle());
     }
+}
+
+VListBox::WorkerStarter VListBox::SetAdvancedSearchStarter(WorkerStarter starter)
+{
+    WorkerStarter const previous = gStartWorker;
+    gStartWorker = starter ? starter : &classlib::StartWorkerThread;
+    return previous;
 }
 
 bool VListBox::AdvancedSearchRunning()

@@ -18,6 +18,7 @@
 // messages, so no slice ever runs on a list, a view or modules that are gone.
 #pragma once
 
+#include "classlib/thread.h"
 #include "classlib/window.h"
 #include "qwlanguage.h"
 #include "qwutilities.h"
@@ -100,6 +101,9 @@ public:
 
     // ---- Advanced search, for the view ----
     static bool AdvancedSearchRunning();
+    // How the worker is started (tests make it fail); returns the previous starter.
+    using WorkerStarter = classlib::WorkerThread (*)(classlib::WorkerFunction function, void* param);
+    static WorkerStarter SetAdvancedSearchStarter(WorkerStarter starter);
     // Stops the running search and waits for its worker (answering its messages meanwhile); the
     // finished message still comes.
     static void CancelAdvancedSearch();

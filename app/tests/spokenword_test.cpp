@@ -377,4 +377,21 @@ TEST(MediaWindowPlayer, PlaysInAHiddenChildThatTheNextPlayAndTheListClose)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// A forgotten media window (its parent is going) is never touched again.
+TEST(MediaWindowPlayer, AForgottenWindowIsNotClosed)
+{
+    RecordingOwner& owner = SharedOwner();
+    TempFolder folder;
+    std::wstring const file = folder.Path() + L"\\word.wav";
+    std::ofstream(std::filesystem::path(file), std::ios::binary) << WaveBytes();
+    QWMediaWindowPlayer player;
+    player.Play(owner.Handle(), file);
+    HWND const window = player.Window();
+    if (!window) GTEST_SKIP() << "the media window did not open here";
+    player.Forget();
+    player.Close();
+    EXPECT_TRUE(IsWindow(window));
+    DestroyWindow(window);
+}
+
 }  // namespace

@@ -615,6 +615,21 @@ TEST_F(AdvancedSearchTest, ASecondSearchReplacesTheFirst)
     EXPECT_NE(FromQWString(Box().getVisibleString()).find(L"baa"), std::wstring::npos) << FromQWString(Box().getVisibleString()).c_str();
 }
 
+TEST_F(AdvancedSearchTest, AWorkerThatCannotStartFinishesAtOnce)
+{
+    VListBox::WorkerStarter const previous =
+        VListBox::SetAdvancedSearchStarter([](classlib::WorkerFunction, void*) { return classlib::WorkerThread(); });
+    Start(L"^b.a$", 1);
+    VListBox::SetAdvancedSearchStarter(previous);
+    EXPECT_FALSE(VListBox::AdvancedSearchRunning());
+    Pump(50);
+    EXPECT_EQ(mOwner.Finished(), 1);
+    EXPECT_EQ(mOwner.Slices(), 0);
+    // The next search runs.
+    mList->Search(L"^b.a$", kQWRegexSearch);
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Finished() == 2; }, 20000));
+}
+
 TEST_F(AdvancedSearchTest, AnEmptyPatternDoesNothing)
 {
     Start(L"", 1);
