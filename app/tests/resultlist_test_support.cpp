@@ -1,0 +1,288 @@
+#include "resultlist_test_support.h"
+
+#include "app_test_support.h"
+#include "classlib/strings.h"
+#include "classlib/app.h"
+#include "qwdatamanager.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <ole2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace resultlist_test {
+
+namespace {
+
+// Drag and drop and the clipboard's data objects need OLE on the test thread.
+class OleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { OleInitialize(nullptr); }
+    void TearDown() override { OleUninitialize(); }
+};
+::testing::Environment* const kOle = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
+
+}  // namespace
+
+classlib::MessageMap const& RecordingOwner::ClassMap()
+{
+    using On = classlib::Handlers<RecordingOwner>;
+    static classlib::MessageMap const map(&classlib::Window::ClassMap(), {
+        On::Message(VListBox::kSearchSliceMessage, &RecordingOwner::OnSlice),
+        On::Message(VListBox::kSearchDoneMessage, &RecordingOwner::OnFinished),
+    });
+    return map;
+}
+
+RecordingOwner::RecordingOwner(int x, int y, int width, int height)
+{
+    RECT frame{x, y, x + width, y + height};
+    DWORD const style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    if (!CreateEx(0, classlib::PlainWindowClass(0, LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)),
+                                           static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))).c_str(),
+             L"result list test", style, frame, nullptr, 0)) ADD_FAILURE() << "owner window not created, error " << GetLastError();
+}
+
+RecordingOwner::RecordingOwner(HWND parent)
+{
+    RECT client{};
+    GetClientRect(parent, &client);
+    CreateEx(0, classlib::PlainWindowClass(0).c_str(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, parent, 1);
+}
+
+RecordingOwner::~RecordingOwner()
+{
+    Destroy();
+    classlib_test::DrainQuit();
+}
+
+void RecordingOwner::OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation)
+{
+    mCalls.push_back(L"selection " + std::to_wstring(listId) + L" " + text + L" tr=" + (inTranslation ? L"1" : L"0"));
+}
+
+void RecordingOwner::OnListRightClick(UINT listId, POINT point)
+{
+    mCalls.push_back(L"right " + std::to_wstring(listId) + L" " + std::to_wstring(point.x) + L"," +
+                     std::to_wstring(point.y));
+}
+
+void RecordingOwner::OnListStemBrowsed(UINT listId, std::wstring const& text)
+{
+    mCalls.push_back(L"history " + std::to_wstring(listId) + L" " + text);
+}
+
+void RecordingOwner::OnListWordChosen(UINT listId, WordChoice const& choice)
+{
+    mCalls.push_back(L"choose " + std::to_wstring(listId) + L" " + choice.text + L" tr=" +
+                     (choice.inTranslation ? L"1" : L"0") + L" " + std::to_wstring(choice.search) + L"-" +
+                     std::to_wstring(choice.translation) + L" p" + std::to_wstring(choice.product));
+}
+
+LRESULT RecordingOwner::OnSlice(WPARAM, LPARAM)
+{
+    ++mSlices;
+    if (mSliceDelay) Sleep(mSliceDelay);
+    return mStepped && mStepped->RunAdvancedSearchSlice(1000, mPositionsPerSlice) ? 1 : 0;
+}
+
+LRESULT RecordingOwner::OnFinished(WPARAM, LPARAM)
+{
+    ++mFinished;
+    return 0;
+}
+
+RecordingOwner& SharedOwner()
+{
+    // Never destroyed: hiding a mapped top-level window costs Wine two seconds without a window
+    // manager, so the tests share one for the whole run.
+    static RecordingOwner* const owner = new RecordingOwner();
+    owner->ClearCalls();
+    owner->StepList(nullptr);
+    owner->ResetCounts();
+    return *owner;
+}
+
+void Pump(unsigned milliseconds)
+{
+    DWORD const start = GetTickCount();
+    do {
+        classlib::PumpPendingMessages();
+        if (milliseconds) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    } while (GetTickCount() - start < milliseconds);
+    classlib::PumpPendingMessages();
+}
+
+void PostAndPump(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PostMessageW(window, message, wParam, lParam);
+    // A marker posted behind it says the queue got that far.
+    static UINT const marker = RegisterWindowMessageW(L"SorvoResultListTestMarker");
+    bool seen = false;
+    PostMessageW(window, marker, 0, 0);
+    classlib_test::PumpUntil([&] {
+        MSG peeked;
+        seen = !PeekMessageW(&peeked, window, marker, marker, PM_NOREMOVE);
+        return seen;
+    });
+    classlib::PumpPendingMessages();
+}
+
+std::wstring FreeDictFolder()
+{
+    std::wstring folder = L"Z:" SORVO_DICTIONARIES_DIR_W;
+    return FileExists(folder + L"/freedict-eng-deu.qwd") ? folder : std::wstring();
+}
+
+bool AddModules(QWDataManager* manager, std::wstring const& folder, std::wstring const& prefix)
+{
+    std::error_code error;
+    int added = 0;
+    std::vector<std::filesystem::path> files;
+    for (auto const& entry : std::filesystem::directory_iterator(std::filesystem::path(folder), error))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto const& path : files) {
+        std::wstring const name = path.filename().wstring();
+        std::string const utf8 = classlib::WideToUtf8(path.generic_wstring());
+        if (name.rfind(L"conjugation-", 0) == 0 && path.extension() == L".qwc") {
+            if (!manager->addStemmingModule(qwstring(utf8.c_str()))) return false;
+        } else if (name.rfind(prefix, 0) == 0 && path.extension() == L".qwd") {
+            if (manager->addDictionaryModule(qwstring(utf8.c_str())) != 0) return false;
+            ++added;
+        }
+    }
+    return added > 0;
+}
+
+TempFolder::TempFolder()
+{
+    static std::wstring const run = std::to_wstring(std::random_device()());
+    static int counter = 0;
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    mPath = std::wstring(base) + L"sorvo-resultlist-" + run + L"-" + std::to_wstring(++counter);
+    std::error_code error;
+    std::filesystem::remove_all(mPath, error);
+    std::filesystem::create_directories(mPath, error);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(mPath, error);
+}
+
+bool FileExists(std::wstring const& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> FolderTree(std::wstring const& folder)
+{
+    std::vector<std::wstring> names;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(folder), error))
+        names.push_back(std::filesystem::relative(entry.path(), folder, error).generic_wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+HtmlPicture Capture(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    HtmlPicture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC const dc = GetDC(window);
+    HDC const memory = CreateCompatibleDC(dc);
+    HBITMAP const bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ const old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, picture.width, picture.height, dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        auto const* words = static_cast<std::uint32_t const*>(bits);
+        picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+        for (auto& p : picture.pixels) p &= 0xFFFFFF;
+        SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return picture;
+}
+
+RECT InkBox(HtmlPicture const& picture, RECT const& area, std::uint32_t background)
+{
+    RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, picture.height); ++y) {
+        for (LONG x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, picture.width); ++x) {
+            std::uint32_t const p = picture.at(x, y);
+            bool ink = false;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int const d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF);
+                ink = ink || d > 85 || d < -85;
+            }
+            if (!ink) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    if (box.left == LONG_MAX) return RECT{0, 0, 0, 0};
+    return box;
+}
+
+void ExpectMatchesGolden(HtmlPicture const& actual, char const* name)
+{
+    std::string const path = std::string("Z:") + SORVO_RESULTLIST_GOLDEN_DIR + "/" + name + ".png";
+    char const* update = std::getenv("SORVO_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        EXPECT_TRUE(htmlWritePng(path, actual)) << path;
+        return;
+    }
+    HtmlPicture golden;
+    ASSERT_TRUE(htmlReadPng(path, golden)) << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
+    bool const sameSize = golden.width == actual.width && golden.height == actual.height;
+    int differing = 0;
+    HtmlPicture diff = actual;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            std::uint32_t const a = actual.at(x, y);
+            std::uint32_t const g = sameSize ? golden.at(x, y) : 0xFFFFFFFF;
+            int worst = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
+                worst = std::max(worst, d < 0 ? -d : d);
+            }
+            bool const bad = worst > 40;  // antialiasing may move an edge a little
+            differing += bad ? 1 : 0;
+            diff.pixels[static_cast<size_t>(y) * static_cast<size_t>(actual.width) + static_cast<size_t>(x)] =
+                bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
+        }
+    }
+    int const allowed = actual.width * actual.height / 200;  // 0.5 % of the pixels
+    if (!sameSize || differing > allowed) {
+        htmlWritePng(std::string(name) + ".actual.png", actual);
+        htmlWritePng(std::string(name) + ".diff.png", diff);
+    }
+    EXPECT_TRUE(sameSize) << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width << "x"
+                          << actual.height;
+    EXPECT_LE(differing, allowed) << differing << " pixels differ from " << path;
+}
+
+}  // namespace resultlist_test
