@@ -28,16 +28,16 @@ void FillPageArea(HDC dc, RECT const& r)
     COLORREF const dark = GetSysColor(COLOR_SCROLLBAR);
     COLORREF light = GetSysColor(COLOR_3DHILIGHT);
     if (light == GetSysColor(COLOR_WINDOW) && light != RGB(255, 255, 255)) light = GetSysColor(COLOR_3DFACE);
-    std::uint32_t pixels[64];
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            COLORREF const c = ((x + y) & 1) ? light : dark;
-            pixels[y * 8 + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-    skingdi::Bitmap bitmap(CreateBitmap(8, 8, 1, 32, pixels));
+    // A monochrome pattern: its 0 bits take the text colour, its 1 bits the background colour.
+    static WORD const rows[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+    skingdi::Bitmap bitmap(CreateBitmap(8, 8, 1, 1, rows));
     skingdi::Brush brush(CreatePatternBrush(bitmap.Get()));
     skingdi::Select select(dc, brush.Get());
+    COLORREF const oldText = SetTextColor(dc, dark);
+    COLORREF const oldBack = SetBkColor(dc, light);
     PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
 }
 
 void DrawSystemPart(HDC dc, RECT r, int bar, int part, UINT state, int style)

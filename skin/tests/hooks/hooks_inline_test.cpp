@@ -81,7 +81,9 @@ TEST_F(InlineHooks, WindowsWithoutSkinnedBarsGetTheRealAnswers)
     int min1 = 0, max1 = 0, min2 = 0, max2 = 0;
     EXPECT_EQ(GetScrollRange(w, SB_VERT, &min1, &max1), skinreal::GetScrollRange(w, SB_VERT, &min2, &max2));
     EXPECT_EQ(max1, max2);
-    EXPECT_EQ(EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH), skinreal::EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH));
+    BOOL const hooked = EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH);
+    skinreal::EnableScrollBar(w, SB_VERT, ESB_ENABLE_BOTH);
+    EXPECT_EQ(hooked, skinreal::EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH));
     EXPECT_EQ(ShowScrollBar(w, SB_HORZ, FALSE), TRUE);
     EXPECT_EQ(GetWindowLongW(w, GWL_STYLE) & WS_HSCROLL, 0);
     DestroyWindow(w);

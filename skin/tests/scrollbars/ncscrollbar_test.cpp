@@ -432,3 +432,24 @@ TEST(SkinScrollBarCustomDraw, AnswersWithoutSkinAndForThePrepaintStage)
     EXPECT_EQ(SkinScrollBarCustomDraw(draw), 0);
     SkinScrollBarsUseSkin(nullptr);
 }
+
+TEST(DefaultSkin, ScrollBarRecordHasEveryLookOfBothDirectionsAndACorner)
+{
+    SkinDataManager skin;
+    ASSERT_TRUE(skin.LoadFromFile(SKIN_DEFAULT_SKIN)) << skin.ErrorCode();
+    auto const* bar = static_cast<SkinScrollBarObject const*>(skin.FindObjectByType(12));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->TypeId(), 12u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SkinScrollBarObject::Block const& b = bar->mBlocks[i];
+        EXPECT_FALSE(b.image1.IsEmpty()) << i;
+        EXPECT_FALSE(b.image2.IsEmpty()) << i;
+        EXPECT_FALSE(b.framed1.image.IsEmpty()) << i;
+        EXPECT_FALSE(b.framed2.image.IsEmpty()) << i;
+        EXPECT_NE(skin.FindImage(b.image1.name), nullptr) << i;
+    }
+    EXPECT_FALSE(bar->mBorder.IsEmpty());
+    // The size grip of the other controls reads these two.
+    EXPECT_EQ(bar->mBlocks[0].image1.source.Height(), 16);
+    EXPECT_EQ(bar->mBlocks[0].framed2.image.source.Width(), 16);
+}

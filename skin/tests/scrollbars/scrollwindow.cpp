@@ -22,10 +22,10 @@ void Register()
 
 }  // namespace
 
-ScrollTestWindow::ScrollTestWindow(DWORD exStyle, int width, int height)
+ScrollTestWindow::ScrollTestWindow(DWORD exStyle, int width, int height, DWORD style)
 {
     Register();
-    mWindow = CreateWindowExW(exStyle, kClass, L"scroll", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 40, 40, width, height,
+    mWindow = CreateWindowExW(exStyle, kClass, L"scroll", style | WS_HSCROLL | WS_VSCROLL, 40, 40, width, height,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(mWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(mWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));

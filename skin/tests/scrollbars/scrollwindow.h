@@ -16,7 +16,7 @@ struct ScrollCode {
 
 class ScrollTestWindow {
 public:
-    explicit ScrollTestWindow(DWORD exStyle = 0, int width = 200, int height = 150);
+    explicit ScrollTestWindow(DWORD exStyle = 0, int width = 200, int height = 150, DWORD style = WS_OVERLAPPEDWINDOW);
     ~ScrollTestWindow();
     ScrollTestWindow(ScrollTestWindow const&) = delete;
     ScrollTestWindow& operator=(ScrollTestWindow const&) = delete;
