@@ -2,7 +2,8 @@
 // replaces, measured in the same run (a Windows program; built, never run as a test):
 //   GetSysColor through the replacement over the real function through its trampoline (goal <= 2)
 //   GetScrollInfo on a skinned window over the real call on a plain one (goal <= 2)
-//   WM_NCPAINT of a skinned 300-pixel bar over the system's own bars (goal <= 3)
+//   WM_NCPAINT of a skinned 300-pixel bar over the system's own bars, and over the same bars drawn
+//   in the toolkit's system look (goal <= 3)
 //
 // usage: skin_scrollbar_bench [default skin path]
 #include "hooks/apihook.h"
@@ -89,6 +90,11 @@ int main(int argc, char** argv)
         for (int i = 0; i < paints; ++i) SendMessageW(plain, WM_NCPAINT, 1, 0);
     });
     Report("1,000 WM_NCPAINT: skinned 300-pixel bars / system bars", skinnedPaint, plainPaint, 3);
+    SkinScrollBarsUseSkin(nullptr);
+    double const ownSystemLook = Seconds([&] {
+        for (int i = 0; i < paints; ++i) SendMessageW(skinned, WM_NCPAINT, 1, 0);
+    });
+    Report("1,000 WM_NCPAINT: skinned / the toolkit's system look", skinnedPaint, ownSystemLook, 3);
 
     SkinScrollBarsUseSkin(nullptr);
     SkinNcScrollBarDetach(skinned);

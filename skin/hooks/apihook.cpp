@@ -31,6 +31,36 @@ void const* const kReplacements[kHookFunctionCount] = {
     reinterpret_cast<void const*>(&HookedGetSysColor),     reinterpret_cast<void const*>(&HookedGetSysColorBrush),
 };
 
+void InstallInlineRange(int from, int to)
+{
+    SkinInlineRedirect* redirects[kHookFunctionCount] = {};
+    void const* functions[kHookFunctionCount] = {};
+    void const* replacements[kHookFunctionCount] = {};
+    int n = 0;
+    for (int i = from; i < to; ++i, ++n) {
+        redirects[n] = &gInline[i];
+        functions[n] = SkinUser32Export(static_cast<SkinHookedFunction>(i));
+        replacements[n] = kReplacements[i];
+    }
+    SkinInstallInlineBatch(redirects, functions, replacements, n);
+    for (int i = from; i < to; ++i) {
+        if (!gInline[i].installed) continue;
+        SkinSetRealEntry(static_cast<SkinHookedFunction>(i), gInline[i].Trampoline());
+        gHooked[i].store(true, std::memory_order_release);
+    }
+}
+
+void RemoveInlineRange(int from, int to)
+{
+    SkinInlineRedirect* redirects[kHookFunctionCount] = {};
+    int n = 0;
+    for (int i = from; i < to; ++i)
+        if (gInline[i].installed) redirects[n++] = &gInline[i];
+    SkinRemoveInlineBatch(redirects, n);
+    for (int i = from; i < to; ++i)
+        if (!gInline[i].installed) gHooked[i].store(false, std::memory_order_release);
+}
+
 }  // namespace
 
 BOOL WINAPI HookedEnableScrollBar(HWND window, UINT bar, UINT arrows)
@@ -119,17 +149,12 @@ int SkinApiHookForClass(int osClass)
         for (auto& h : gHooked) h.store(true, std::memory_order_release);
     } else if (InlineClass(osClass)) {
         gServeColors.store(true, std::memory_order_release);
-        // The eight scroll-bar functions, then the two colours. A function whose trampoline is
-        // in place calls the real code through it from then on (EnableScrollBar's fallback
-        // included); one that could not be redirected keeps its export as the real entry.
-        for (int i = 0; i < kHookFunctionCount; ++i) {
-            auto const which = static_cast<SkinHookedFunction>(i);
-            SkinInlineRedirect& r = gInline[i];
-            if (SkinInstallInline(r, SkinUser32Export(which), kReplacements[i])) {
-                SkinSetRealEntry(which, r.Trampoline());
-                gHooked[i].store(true, std::memory_order_release);
-            }
-        }
+        // The eight scroll-bar functions, then the two colours, each group under one suspension
+        // of the other threads. A function whose trampoline is in place calls the real code
+        // through it from then on (EnableScrollBar's fallback included); one that could not be
+        // redirected keeps its export as the real entry.
+        InstallInlineRange(0, kHookGetSysColor);
+        InstallInlineRange(kHookGetSysColor, kHookFunctionCount);
     } else {
         return 0;
     }
@@ -144,14 +169,19 @@ int SkinApiUnhookForClass(int osClass)
         SkinRemoveImportHooks();
         for (auto& h : gHooked) h.store(false, std::memory_order_release);
     } else {
-        for (int i = 0; i < kHookFunctionCount; ++i) {
-            if (gInline[i].installed && SkinRemoveInline(gInline[i])) gHooked[i].store(false, std::memory_order_release);
-        }
+        RemoveInlineRange(0, kHookGetSysColor);
+        RemoveInlineRange(kHookGetSysColor, kHookFunctionCount);
     }
     gServeColors.store(false, std::memory_order_release);
     SkinFreeSysColorBrushes();
     gInstalledClass = 0;
     return 1;
+}
+
+void SkinHooksUseSkin(SkinDataManager const* skin)
+{
+    SkinPublishSysColors(skin);
+    SkinScrollBarsUseSkin(skin);
 }
 
 int SkinApiHook() { return SkinApiHookForClass(SkinOsClass()); }

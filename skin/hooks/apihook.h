@@ -24,6 +24,12 @@ int SkinApiUnhookForClass(int osClass);
 // Whether a function is redirected now.
 bool SkinApiHooked(SkinHookedFunction which);
 
+class SkinDataManager;
+// Publishes the skin the toolkit makes current (null when it clears it): its system colours for
+// the colour replacements and its ScrollBar record for the skinned bars. The skin must stay alive
+// until the next call.
+void SkinHooksUseSkin(SkinDataManager const* skin);
+
 // The replacements: the exact signatures of the functions they stand for.
 BOOL WINAPI HookedEnableScrollBar(HWND window, UINT bar, UINT arrows);
 BOOL WINAPI HookedGetScrollInfo(HWND window, int bar, LPSCROLLINFO info);

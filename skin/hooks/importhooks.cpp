@@ -64,7 +64,7 @@ Fn Real(LoadHook which)
     return reinterpret_cast<Fn>(const_cast<void*>(gLoadReal[which]));
 }
 
-void PatchAllModules(void const* from, void const* to, char const* dll);
+void PatchAllModules(SkinImportHook const* hooks, int count, bool restore);
 
 // After a load, every module not yet patched is patched: the new module and whatever it brought
 // in with it. Modules already patched hold no real address any more, so this changes nothing there.
@@ -73,7 +73,7 @@ void PatchAfterLoad(HMODULE module, DWORD flags)
     if (!SkinLoadMapsImage(module, flags)) return;
     std::lock_guard<std::recursive_mutex> lock(gHooksLock);
     if (!gLoadHooksInstalled) return;
-    for (int i = 0; i < gHookCount; ++i) PatchAllModules(gHooks[i].real, gHooks[i].replacement, gHooks[i].dll);
+    PatchAllModules(gHooks, gHookCount, false);
 }
 
 HMODULE WINAPI HookLoadLibraryA(LPCSTR name)
@@ -120,16 +120,29 @@ void const* const kLoadReplacements[kLoadHookCount] = {
     reinterpret_cast<void const*>(&HookGetProcAddress),
 };
 
-void PatchAllModules(void const* from, void const* to, char const* dll)
+// One walk of the loaded modules patches (or restores) every hook in each of them.
+void PatchAllModules(SkinImportHook const* hooks, int count, bool restore)
 {
-    if (!from || !to) return;
+    if (count == 0) return;
     HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
     if (snapshot == INVALID_HANDLE_VALUE) return;
     MODULEENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL ok = Module32FirstW(snapshot, &entry); ok; ok = Module32NextW(snapshot, &entry))
-        SkinPatchModuleImports(entry.hModule, dll, from, to);
+    for (BOOL ok = Module32FirstW(snapshot, &entry); ok; ok = Module32NextW(snapshot, &entry)) {
+        for (int i = 0; i < count; ++i) {
+            SkinImportHook const& h = hooks[i];
+            if (!h.real || !h.replacement) continue;
+            if (restore) SkinPatchModuleImports(entry.hModule, h.dll, h.replacement, h.real);
+            else SkinPatchModuleImports(entry.hModule, h.dll, h.real, h.replacement);
+        }
+    }
     CloseHandle(snapshot);
+}
+
+// The five loader hooks as hook records.
+void LoadHooks(SkinImportHook (&out)[kLoadHookCount])
+{
+    for (int i = 0; i < kLoadHookCount; ++i) out[i] = SkinImportHook{"KERNEL32.dll", kLoadHookNames[i], gLoadReal[i], kLoadReplacements[i]};
 }
 
 }  // namespace
@@ -192,25 +205,26 @@ int SkinInstallImportHooks(SkinImportHook const* hooks, int count)
             for (int i = 0; i < kLoadHookCount; ++i)
                 gLoadReal[i] = reinterpret_cast<void const*>(GetProcAddress(kernel32, kLoadHookNames[i]));
         }
-        for (int i = 0; i < kLoadHookCount; ++i) PatchAllModules(gLoadReal[i], kLoadReplacements[i], "KERNEL32.dll");
+        SkinImportHook load[kLoadHookCount];
+        LoadHooks(load);
+        PatchAllModules(load, kLoadHookCount, false);
         gLoadHooksInstalled = true;
     }
-    int installed = 0;
-    for (int i = 0; i < count && gHookCount < kMaxHooks; ++i) {
-        gHooks[gHookCount++] = hooks[i];
-        PatchAllModules(hooks[i].real, hooks[i].replacement, hooks[i].dll);
-        ++installed;
-    }
-    return installed;
+    int const first = gHookCount;
+    for (int i = 0; i < count && gHookCount < kMaxHooks; ++i) gHooks[gHookCount++] = hooks[i];
+    PatchAllModules(gHooks + first, gHookCount - first, false);
+    return gHookCount - first;
 }
 
 void SkinRemoveImportHooks()
 {
     std::lock_guard<std::recursive_mutex> lock(gHooksLock);
-    for (int i = 0; i < gHookCount; ++i) PatchAllModules(gHooks[i].replacement, gHooks[i].real, gHooks[i].dll);
+    PatchAllModules(gHooks, gHookCount, true);
     gHookCount = 0;
     if (gLoadHooksInstalled) {
-        for (int i = 0; i < kLoadHookCount; ++i) PatchAllModules(kLoadReplacements[i], gLoadReal[i], "KERNEL32.dll");
+        SkinImportHook load[kLoadHookCount];
+        LoadHooks(load);
+        PatchAllModules(load, kLoadHookCount, true);
         gLoadHooksInstalled = false;
     }
 }

@@ -169,23 +169,6 @@ private:
     std::vector<HANDLE> mThreads;
 };
 
-// Writes bytes over code with every other thread stopped; threads inside the range move to the
-// same offset of `moveTo`.
-bool WriteCode(std::uint8_t* code, std::uint8_t const* bytes, std::size_t count, std::uint8_t const* moveTo)
-{
-    DWORD old = 0;
-    if (!VirtualProtect(code, count, PAGE_EXECUTE_READWRITE, &old)) return false;
-    {
-        OtherThreadsSuspended stopped;
-        stopped.MoveInstructionPointers(code, count, moveTo);
-        std::memcpy(code, bytes, count);
-        FlushInstructionCache(GetCurrentProcess(), code, count);
-    }
-    DWORD ignored = 0;
-    VirtualProtect(code, count, old, &ignored);
-    return true;
-}
-
 std::uint8_t const* JumpDestination(std::uint8_t const* at)
 {
     std::int32_t rel;
@@ -226,7 +209,23 @@ void const* SkinFollowJumpThunks(void const* function)
     return p;
 }
 
-bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void const* replacement)
+namespace {
+
+// One redirection built and checked, waiting for its jump to be written.
+struct Pending {
+    SkinInlineRedirect* redirect = nullptr;
+    std::uint8_t* target = nullptr;
+    std::uint8_t* block = nullptr;
+    void const* replacement = nullptr;
+    std::size_t count = 0;
+    std::uint8_t patch[sizeof SkinInlineRedirect::saved] = {};
+    std::uint8_t saved[sizeof SkinInlineRedirect::saved] = {};
+    DWORD oldProtect = 0;
+};
+
+// Everything but the write: the displaced bytes measured, the trampoline (and relay) built and
+// checked in its block, the jump prepared. False leaves the function untouched.
+bool Prepare(SkinInlineRedirect& redirect, void const* function, void const* replacement, Pending& out)
 {
     if (redirect.installed || !function || !replacement) return false;
     auto* const target = const_cast<std::uint8_t*>(static_cast<std::uint8_t const*>(SkinFollowJumpThunks(function)));
@@ -240,7 +239,7 @@ bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void 
     // rather than rewrite code a late caller may be running.
     bool const reuse = redirect.block && redirect.target == target && redirect.count == count && redirect.replacement == replacement &&
                        std::memcmp(redirect.saved, target, count) == 0;
-    std::uint8_t* block = reuse ? redirect.block : AllocateBlock(target);
+    std::uint8_t* const block = reuse ? redirect.block : AllocateBlock(target);
     if (!block) return false;
     if (!reuse) {
         std::uint8_t code[SkinInlineRedirect::kBlockSize];
@@ -248,7 +247,7 @@ bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void 
         if (!copier.CopyRun(target, count, Address(target), code, SkinInlineRedirect::kRelayOffset - 5, Address(block))) return false;
         std::uint64_t const back = Address(target) + count;
         if (kMode == InstructionCopier::k64 && !WithinJump(Address(block) + count, back)) return false;
-        // The jump back, written as if at block + count.
+        // The jump back to the rest of the function.
         code[count] = 0xE9;
         std::int32_t const rel = static_cast<std::int32_t>(static_cast<std::int64_t>(back - (Address(block) + count + 5)));
         std::memcpy(code + count + 1, &rel, 4);
@@ -269,25 +268,21 @@ bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void 
     jumpTo = block + SkinInlineRedirect::kRelayOffset;
 #endif
     // E9 to the replacement (the relay at 64 bits); the rest of the displaced bytes are filler.
-    std::uint8_t patch[sizeof redirect.saved];
-    std::memset(patch, 0xCC, sizeof patch);
-    patch[0] = 0xE9;
+    std::memset(out.patch, 0xCC, sizeof out.patch);
+    out.patch[0] = 0xE9;
     std::int32_t const rel = static_cast<std::int32_t>(static_cast<std::int64_t>(Address(jumpTo) - (Address(target) + 5)));
-    std::memcpy(patch + 1, &rel, 4);
-
-    std::uint8_t saved[sizeof redirect.saved];
-    std::memcpy(saved, target, count);
-    if (!WriteCode(target, patch, count, block)) return false;
-    redirect.target = target;
-    redirect.block = block;
-    redirect.replacement = replacement;
-    redirect.count = count;
-    std::memcpy(redirect.saved, saved, count);
-    redirect.installed = true;
+    std::memcpy(out.patch + 1, &rel, 4);
+    std::memcpy(out.saved, target, count);
+    out.redirect = &redirect;
+    out.target = target;
+    out.block = block;
+    out.replacement = replacement;
+    out.count = count;
     return true;
 }
 
-bool SkinRemoveInline(SkinInlineRedirect& redirect)
+// A removal checked: last error 6, 9 or 12 and false when it cannot be done.
+bool CheckRemoval(SkinInlineRedirect& redirect, Pending& out)
 {
     if (!redirect.installed || !redirect.target || redirect.count < InstructionCopier::kJumpSize) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -306,21 +301,90 @@ bool SkinRemoveInline(SkinInlineRedirect& redirect)
         SetLastError(ERROR_INVALID_ACCESS);
         return false;
     }
-    // A thread inside the trampoline's copy goes back to the same offset of the function.
-    std::uint8_t saved[sizeof redirect.saved];
-    std::memcpy(saved, redirect.saved, redirect.count);
-    {
-        DWORD old = 0;
-        if (!VirtualProtect(target, redirect.count, PAGE_EXECUTE_READWRITE, &old)) return false;
-        {
-            OtherThreadsSuspended stopped;
-            stopped.MoveInstructionPointers(redirect.block, redirect.count, target);
-            std::memcpy(target, saved, redirect.count);
-            FlushInstructionCache(GetCurrentProcess(), target, redirect.count);
-        }
-        DWORD ignored = 0;
-        VirtualProtect(target, redirect.count, old, &ignored);
-    }
-    redirect.installed = false;
+    out.redirect = &redirect;
+    out.target = target;
+    out.block = redirect.block;
+    out.count = redirect.count;
+    std::memcpy(out.patch, redirect.saved, redirect.count);
     return true;
+}
+
+// Writes every pending patch with the other threads suspended once. Installing, a thread inside
+// the replaced bytes moves to the same offset of the trampoline; removing, one inside the
+// trampoline's copy moves back to the function. Protection changes happen outside the
+// suspension: they take the system's memory lock, which a suspended thread may hold.
+void Commit(Pending* pending, int count, bool installing)
+{
+    if (count == 0) return;  // nothing to write: no thread is stopped, the last error stays
+    for (int i = 0; i < count; ++i) {
+        Pending& p = pending[i];
+        if (!VirtualProtect(p.target, p.count, PAGE_EXECUTE_READWRITE, &p.oldProtect)) p.count = 0;
+    }
+    {
+        OtherThreadsSuspended stopped;
+        for (int i = 0; i < count; ++i) {
+            Pending const& p = pending[i];
+            if (p.count == 0) continue;
+            if (installing) stopped.MoveInstructionPointers(p.target, p.count, p.block);
+            else stopped.MoveInstructionPointers(p.block, p.count, p.target);
+            std::memcpy(p.target, p.patch, p.count);
+            FlushInstructionCache(GetCurrentProcess(), p.target, p.count);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        Pending const& p = pending[i];
+        if (p.count == 0) continue;
+        DWORD ignored = 0;
+        VirtualProtect(p.target, p.count, p.oldProtect, &ignored);
+        SkinInlineRedirect& r = *p.redirect;
+        if (installing) {
+            r.target = p.target;
+            r.block = p.block;
+            r.replacement = p.replacement;
+            r.count = p.count;
+            std::memcpy(r.saved, p.saved, p.count);
+        }
+        r.installed = installing;
+    }
+}
+
+}  // namespace
+
+int SkinInstallInlineBatch(SkinInlineRedirect* const* redirects, void const* const* functions, void const* const* replacements,
+                           int count)
+{
+    constexpr int kMax = 16;
+    Pending pending[kMax];
+    int ready = 0;
+    for (int i = 0; i < count && ready < kMax; ++i)
+        if (Prepare(*redirects[i], functions[i], replacements[i], pending[ready])) ++ready;
+    Commit(pending, ready, true);
+    int installed = 0;
+    for (int i = 0; i < ready; ++i) installed += pending[i].redirect->installed ? 1 : 0;
+    return installed;
+}
+
+int SkinRemoveInlineBatch(SkinInlineRedirect* const* redirects, int count)
+{
+    constexpr int kMax = 16;
+    Pending pending[kMax];
+    int ready = 0;
+    for (int i = 0; i < count && ready < kMax; ++i)
+        if (CheckRemoval(*redirects[i], pending[ready])) ++ready;
+    Commit(pending, ready, false);
+    int removed = 0;
+    for (int i = 0; i < ready; ++i) removed += pending[i].redirect->installed ? 0 : 1;
+    return removed;
+}
+
+bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void const* replacement)
+{
+    SkinInlineRedirect* const r[1] = {&redirect};
+    return SkinInstallInlineBatch(r, &function, &replacement, 1) == 1;
+}
+
+bool SkinRemoveInline(SkinInlineRedirect& redirect)
+{
+    SkinInlineRedirect* const r[1] = {&redirect};
+    return SkinRemoveInlineBatch(r, 1) == 1;
 }

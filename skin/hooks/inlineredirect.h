@@ -42,4 +42,10 @@ bool SkinInstallInline(SkinInlineRedirect& redirect, void const* function, void 
 // 9 when the function no longer starts with a jump, 12 when its jump leads elsewhere.
 bool SkinRemoveInline(SkinInlineRedirect& redirect);
 
+// The same for several functions at once, with the other threads suspended only once; the
+// number installed (or removed). Each one that fails is left as it was.
+int SkinInstallInlineBatch(SkinInlineRedirect* const* redirects, void const* const* functions, void const* const* replacements,
+                           int count);
+int SkinRemoveInlineBatch(SkinInlineRedirect* const* redirects, int count);
+
 #endif

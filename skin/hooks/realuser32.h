@@ -45,37 +45,35 @@ Fn SkinReal(SkinHookedFunction which)
 }
 
 namespace skinreal {
-inline BOOL EnableScrollBar(HWND w, UINT bar, UINT arrows)
+// Each answers 0 (or null) rather than call through an entry the system does not have.
+template <typename R, typename... Args>
+R Call(SkinHookedFunction which, Args... args)
 {
-    return SkinReal<BOOL(WINAPI*)(HWND, UINT, UINT)>(kHookEnableScrollBar)(w, bar, arrows);
+    auto const fn = SkinReal<R(WINAPI*)(Args...)>(which);
+    return fn ? fn(args...) : R{};
 }
+inline BOOL EnableScrollBar(HWND w, UINT bar, UINT arrows) { return Call<BOOL, HWND, UINT, UINT>(kHookEnableScrollBar, w, bar, arrows); }
 inline BOOL GetScrollInfo(HWND w, int bar, LPSCROLLINFO info)
 {
-    return SkinReal<BOOL(WINAPI*)(HWND, int, LPSCROLLINFO)>(kHookGetScrollInfo)(w, bar, info);
+    return Call<BOOL, HWND, int, LPSCROLLINFO>(kHookGetScrollInfo, w, bar, info);
 }
-inline int GetScrollPos(HWND w, int bar) { return SkinReal<int(WINAPI*)(HWND, int)>(kHookGetScrollPos)(w, bar); }
+inline int GetScrollPos(HWND w, int bar) { return Call<int, HWND, int>(kHookGetScrollPos, w, bar); }
 inline BOOL GetScrollRange(HWND w, int bar, LPINT min, LPINT max)
 {
-    return SkinReal<BOOL(WINAPI*)(HWND, int, LPINT, LPINT)>(kHookGetScrollRange)(w, bar, min, max);
+    return Call<BOOL, HWND, int, LPINT, LPINT>(kHookGetScrollRange, w, bar, min, max);
 }
 inline int SetScrollInfo(HWND w, int bar, LPCSCROLLINFO info, BOOL redraw)
 {
-    return SkinReal<int(WINAPI*)(HWND, int, LPCSCROLLINFO, BOOL)>(kHookSetScrollInfo)(w, bar, info, redraw);
+    return Call<int, HWND, int, LPCSCROLLINFO, BOOL>(kHookSetScrollInfo, w, bar, info, redraw);
 }
-inline int SetScrollPos(HWND w, int bar, int pos, BOOL redraw)
-{
-    return SkinReal<int(WINAPI*)(HWND, int, int, BOOL)>(kHookSetScrollPos)(w, bar, pos, redraw);
-}
+inline int SetScrollPos(HWND w, int bar, int pos, BOOL redraw) { return Call<int, HWND, int, int, BOOL>(kHookSetScrollPos, w, bar, pos, redraw); }
 inline BOOL SetScrollRange(HWND w, int bar, int min, int max, BOOL redraw)
 {
-    return SkinReal<BOOL(WINAPI*)(HWND, int, int, int, BOOL)>(kHookSetScrollRange)(w, bar, min, max, redraw);
+    return Call<BOOL, HWND, int, int, int, BOOL>(kHookSetScrollRange, w, bar, min, max, redraw);
 }
-inline BOOL ShowScrollBar(HWND w, int bar, BOOL show)
-{
-    return SkinReal<BOOL(WINAPI*)(HWND, int, BOOL)>(kHookShowScrollBar)(w, bar, show);
-}
-inline DWORD GetSysColor(int index) { return SkinReal<DWORD(WINAPI*)(int)>(kHookGetSysColor)(index); }
-inline HBRUSH GetSysColorBrush(int index) { return SkinReal<HBRUSH(WINAPI*)(int)>(kHookGetSysColorBrush)(index); }
+inline BOOL ShowScrollBar(HWND w, int bar, BOOL show) { return Call<BOOL, HWND, int, BOOL>(kHookShowScrollBar, w, bar, show); }
+inline DWORD GetSysColor(int index) { return Call<DWORD, int>(kHookGetSysColor, index); }
+inline HBRUSH GetSysColorBrush(int index) { return Call<HBRUSH, int>(kHookGetSysColorBrush, index); }
 }  // namespace skinreal
 
 #endif

@@ -5,6 +5,8 @@
 #include "win/skindraw.h"
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_map>
 #include <shared_mutex>
 
 SkinScrollTracking gSkinScrollTracking;
@@ -17,7 +19,18 @@ std::shared_mutex gStateLock;
 
 UINT const kFrameChanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
-SkinScrollState* StateOf(HWND window) { return static_cast<SkinScrollState*>(GetPropW(window, kSkinScrollBarProperty)); }
+// The states by window, beside the window property: reading a property is a round trip to the
+// window server on some systems, and every redirected call of the process asks first whether its
+// window has skinned bars. gStateCount lets the many calls for plain windows skip the lock while
+// no window has any.
+std::unordered_map<HWND, SkinScrollState*> gStates;
+std::atomic<int> gStateCount{0};
+
+SkinScrollState* FindLocked(HWND window)
+{
+    auto const it = gStates.find(window);
+    return it == gStates.end() ? nullptr : it->second;
+}
 
 class SharedLock {
 public:
@@ -35,6 +48,15 @@ public:
     ExclusiveLock& operator=(ExclusiveLock const&) = delete;
 };
 
+// The state of a window; only the thread that owns the window may keep using it afterwards
+// (only that thread detaches).
+SkinScrollState* StateOf(HWND window)
+{
+    if (gStateCount.load(std::memory_order_acquire) == 0) return nullptr;
+    SharedLock lock;
+    return FindLocked(window);
+}
+
 // A copy of one bar's record and the tracking flag, or nothing when the window has no state.
 struct BarCopy {
     bool found = false;
@@ -45,8 +67,9 @@ struct BarCopy {
 BarCopy CopyBar(HWND window, int bar)
 {
     BarCopy copy;
+    if (gStateCount.load(std::memory_order_acquire) == 0) return copy;
     SharedLock lock;
-    if (SkinScrollState const* state = StateOf(window)) {
+    if (SkinScrollState const* state = FindLocked(window)) {
         copy.found = true;
         copy.bar = state->bars[bar];
         copy.thumbTracking = state->thumbTracking;
@@ -481,10 +504,12 @@ int SkinNcScrollBarAttach(HWND window)
     state->leftScrollBar = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
     {
         ExclusiveLock lock;
-        if (StateOf(window) || !SetPropW(window, kSkinScrollBarProperty, state)) {
+        if (FindLocked(window) || !SetPropW(window, kSkinScrollBarProperty, state)) {
             delete state;
             return 0;
         }
+        gStates[window] = state;
+        gStateCount.store(static_cast<int>(gStates.size()), std::memory_order_release);
     }
     state->previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollBarProc)));
@@ -514,17 +539,15 @@ HRESULT SkinNcScrollBarDetach(HWND window)
     {
         ExclusiveLock lock;
         RemovePropW(window, kSkinScrollBarProperty);
+        gStates.erase(window);
+        gStateCount.store(static_cast<int>(gStates.size()), std::memory_order_release);
     }
     delete state;
     SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
     return S_OK;
 }
 
-bool SkinNcHasScrollBars(HWND window)
-{
-    SharedLock lock;
-    return StateOf(window) != nullptr;
-}
+bool SkinNcHasScrollBars(HWND window) { return StateOf(window) != nullptr; }
 
 void SkinNcScrollBarResetTracking()
 {

@@ -5,12 +5,15 @@
 #include "hooks/importhooks.h"
 #include "hooks/inlineredirect.h"
 #include "hooks/skincolors.h"
+#include "skindatamanager.h"
+#include "skinrecords.h"
 #include "win/skindraw.h"
 #include "win/skingdi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -259,4 +262,30 @@ TEST(SkinColors, WideInterfaceCheck)
     EXPECT_EQ(told, nullptr);
     EXPECT_FALSE(SkinCheckWideInterfaces(0, tell));
     EXPECT_STREQ(told, "This application requires an OS that supports Unicode.");
+}
+
+TEST(SkinColors, SnapshotOfASkinAndItsSwitch)
+{
+    SkinDataManager skin;
+    EXPECT_FALSE(SkinSysColorSnapshotOf(&skin).present) << "no SysColorTable record";
+    EXPECT_FALSE(SkinSysColorSnapshotOf(nullptr).present);
+    auto table = std::make_unique<SkinSysColorTableObject>();
+    table->SetName("SysColorTable");
+    for (std::size_t i = 0; i < table->mColors.size(); ++i) table->mColors[i] = static_cast<SkinColor>(0x010203 * (i + 1));
+    skin.AddObject(std::move(table));
+    SkinSysColorSnapshot s = SkinSysColorSnapshotOf(&skin);
+    EXPECT_TRUE(s.present);
+    EXPECT_FALSE(s.switchedOff);
+    EXPECT_EQ(s.colors[0], 0x010203u);
+    EXPECT_EQ(s.colors[30], 0x010203u * 31);
+    skin.mSysColorTableUnused = 1;
+    EXPECT_TRUE(SkinSysColorSnapshotOf(&skin).switchedOff);
+    // Publishing the skin serves it; publishing none stops it.
+    skin.mSysColorTableUnused = 0;
+    SkinHooksUseSkin(&skin);
+    COLORREF c = 0;
+    EXPECT_TRUE(SkinServedSysColor(COLOR_WINDOW, c));
+    EXPECT_EQ(c, 0x010203u * (COLOR_WINDOW + 1));
+    SkinHooksUseSkin(nullptr);
+    EXPECT_FALSE(SkinServedSysColor(COLOR_WINDOW, c));
 }

@@ -374,7 +374,7 @@ TEST_F(NcScrollBar, SkinnedPartsComeFromTheScrollBarRecord)
 {
     auto skin = ScrollSkin();
     SkinScrollBarsUseSkin(skin.get());
-    ScrollTestWindow w;
+    ScrollTestWindow w(0, 200, 150, WS_OVERLAPPEDWINDOW, true);
     Attach(w);
     RedrawWindow(w.Get(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     RECT const c = w.ClientOnScreen();
@@ -394,7 +394,7 @@ TEST_F(NcScrollBar, PaintingEveryStateLeavesNoGdiObjects)
     for (bool skinned : {false, true}) {
         SkinScrollBarsUseSkin(skinned ? skin.get() : nullptr);
         for (int cycle = 0; cycle < 3; ++cycle) {
-            ScrollTestWindow w;
+            ScrollTestWindow w(0, 200, 150, WS_OVERLAPPEDWINDOW, true);
             Attach(w);
             long const live = SkinGdiLiveObjects();
             POINT const down = w.VerticalAt(w.ClientOnScreen().bottom - w.ClientOnScreen().top - Arrow() / 2);

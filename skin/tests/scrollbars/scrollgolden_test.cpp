@@ -132,7 +132,7 @@ TEST_P(ScrollGolden, MatchesThePicture)
 {
     GoldenCase const& c = GetParam();
     SkinScrollBarsUseSkin(c.skinned ? &mSkin : nullptr);
-    ScrollTestWindow w(c.exStyle, 200, 150, WS_POPUP | WS_BORDER);
+    ScrollTestWindow w(c.exStyle, 200, 150, WS_POPUP | WS_BORDER, true);
     SetValues(w.Get(), SB_HORZ, 0, 99, 30, 20);
     SetValues(w.Get(), SB_VERT, 0, 99, 25, 0);
     ASSERT_EQ(SkinNcScrollBarAttach(w.Get()), 1);

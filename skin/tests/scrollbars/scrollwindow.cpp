@@ -22,15 +22,17 @@ void Register()
 
 }  // namespace
 
-ScrollTestWindow::ScrollTestWindow(DWORD exStyle, int width, int height, DWORD style)
+ScrollTestWindow::ScrollTestWindow(DWORD exStyle, int width, int height, DWORD style, bool show)
 {
     Register();
     mWindow = CreateWindowExW(exStyle, kClass, L"scroll", style | WS_HSCROLL | WS_VSCROLL, 40, 40, width, height,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(mWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(mWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
-    ShowWindow(mWindow, SW_SHOWNORMAL);
-    UpdateWindow(mWindow);
+    if (show) {
+        ShowWindow(mWindow, SW_SHOWNORMAL);
+        UpdateWindow(mWindow);
+    }
 }
 
 ScrollTestWindow::~ScrollTestWindow()

@@ -16,7 +16,10 @@ struct ScrollCode {
 
 class ScrollTestWindow {
 public:
-    explicit ScrollTestWindow(DWORD exStyle = 0, int width = 200, int height = 150, DWORD style = WS_OVERLAPPEDWINDOW);
+    // Shown only when asked: painting needs it, and hiding a shown top-level window costs the
+    // X server a round of waiting without a window manager.
+    explicit ScrollTestWindow(DWORD exStyle = 0, int width = 200, int height = 150, DWORD style = WS_OVERLAPPEDWINDOW,
+                              bool show = false);
     ~ScrollTestWindow();
     ScrollTestWindow(ScrollTestWindow const&) = delete;
     ScrollTestWindow& operator=(ScrollTestWindow const&) = delete;
