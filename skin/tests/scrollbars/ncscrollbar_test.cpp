@@ -4,6 +4,7 @@
 // waits for time to pass.
 #include "hooks/realuser32.h"
 #include "scrollbars/ncscrollbar.h"
+#include "scrollbars/scrollstate.h"
 #include "scrollbars/scrollwindow.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
@@ -320,19 +321,55 @@ TEST_F(NcScrollBar, LeftScrollBarStyleMovesTheVerticalBar)
 
 TEST_F(NcScrollBar, HotTrackingBelongsToOneWindowAndBar)
 {
-    ScrollTestWindow a, b;
-    Attach(a);
+    SkinScrollTracking const& t = gSkinScrollTracking;
+    ScrollTestWindow b;
     Attach(b);
-    POINT const pa = a.VerticalAt(Arrow() / 2);
-    SendMessageW(a.Get(), WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(pa.x, pa.y));
-    DestroyWindow(a.Get());  // its hot state goes with it
+    {
+        ScrollTestWindow a;
+        Attach(a);
+        POINT const pa = a.VerticalAt(Arrow() / 2);
+        SendMessageW(a.Get(), WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(pa.x, pa.y));
+        EXPECT_EQ(t.hotWindow, a.Get());
+        EXPECT_EQ(t.hotBar, 1);
+        EXPECT_EQ(t.hotPart, kScrollPartFirstArrow);
+    }
+    EXPECT_EQ(t.hotWindow, nullptr) << "a destroyed window's hot state goes with it";
+    // The same bar of another window is not "already hot": it becomes the hot bar.
     POINT const pb = b.VerticalAt(Arrow() / 2);
     SetCursorPos(pb.x, pb.y);
     SendMessageW(b.Get(), WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(pb.x, pb.y));
-    // b's bar became hot: its timer answers; moving off ends it.
-    SetCursorPos(pb.x - 150, pb.y);
+    EXPECT_EQ(t.hotWindow, b.Get());
+    // The other bar of the same window takes over.
+    POINT const ph = b.HorizontalAt(Arrow() / 2);
+    SendMessageW(b.Get(), WM_NCMOUSEMOVE, HTHSCROLL, MAKELPARAM(ph.x, ph.y));
+    EXPECT_EQ(t.hotBar, 0);
+    // The 20 ms tick finds the cursor off the bar: nothing is hot any more.
+    SetCursorPos(ph.x, ph.y - 100);
     SendMessageW(b.Get(), WM_TIMER, kSkinScrollTimerHot, 0);
+    EXPECT_EQ(t.hotWindow, nullptr);
+    EXPECT_EQ(t.hotPart, kScrollPartNone);
     EXPECT_TRUE(b.codes.empty());
+}
+
+TEST_F(NcScrollBar, DragSnapsBackPastFortyEightPixelsAlongTheBar)
+{
+    ScrollTestWindow w;
+    Attach(w);
+    POINT const thumb = w.HorizontalAt(Arrow() + 2);
+    w.Press(thumb, HTHSCROLL);
+    RECT const c = w.ClientOnScreen();
+    POINT p = thumb;
+    p.x = c.right - 40;  // near the end of the bar: a high position
+    w.MoveTo(p);
+    int const high = w.codes.back().pos;
+    EXPECT_GT(high, 60);
+    p.x = c.right + 48 + 10;  // beyond the bar's end by more than 48 pixels (the corner box lies between)
+    w.MoveTo(p);
+    EXPECT_EQ(w.codes.back().pos, 0);
+    p.x = c.right - 40;
+    w.MoveTo(p);
+    EXPECT_EQ(w.codes.back().pos, high);
+    w.Release();
 }
 
 namespace {
