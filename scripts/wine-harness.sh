@@ -3,7 +3,7 @@
 #
 #   wine-harness.sh start DIR [winxp|win7]   fresh prefix in DIR, X server if there is no display
 #   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
-#       runs EXE in DIR's prefix; a test program is judged by its GoogleTest summary, never by
+#       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by default); a test program is judged by its GoogleTest summary, never by
 #       wine's exit code; --gui starts a program for people and waits for it to end instead
 #   wine-harness.sh screenshot DIR FILE.png  the whole screen of DIR's display
 #   wine-harness.sh stop DIR                 ends the prefix's wineserver and the X server
@@ -47,6 +47,25 @@ set_version() {  # DIR VERSION
   "${WINE[@]}" winecfg -v "$name" >/dev/null 2>&1 || die "winecfg -v $name failed"
   wineserver -w
   echo "$version" > "$dir/version"
+}
+
+# The Windows version one program sees: HKCU\Software\Wine\AppDefaults\<exe>\Version. The
+# prefix-wide setting (winecfg -v) refuses the 9x, NT 4, 2000 and XP names in a 64-bit prefix, a
+# per-program key does not. winxp, the default, leaves the prefix's own version (winxp64).
+set_program_version() {  # DIR EXE VERSION
+  local dir=$1 exe=$2 version=$3
+  local name key mark
+  name=$(basename "$exe")
+  key="HKCU\\Software\\Wine\\AppDefaults\\$name"
+  mark="$dir/appversion/$name"
+  [ "$(cat "$mark" 2>/dev/null || echo winxp)" = "$version" ] && return 0
+  if [ "$version" = winxp ]; then
+    "${WINE[@]}" reg delete "$key" /v Version /f >/dev/null 2>&1
+  else
+    "${WINE[@]}" reg add "$key" /v Version /d "$version" /f >/dev/null 2>&1 || die "could not set $name's version to $version"
+  fi
+  mkdir -p "$dir/appversion"
+  echo "$version" > "$mark"
 }
 
 start() {  # DIR [VERSION]
@@ -117,11 +136,11 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   local private=0
   if [ ! -d "$dir/prefix" ]; then
     private=1
-    start "$dir" "${version:-winxp}" || exit 2
+    start "$dir" winxp || exit 2  # the program's own version is set below
   fi
   dir=$(cd "$dir" && pwd)
   env_for "$dir"
-  [ -n "$version" ] && set_version "$dir" "$version"
+  set_program_version "$dir" "$exe" "${version:-winxp}"
 
   local cmd=("${WINE[@]}" "$exe" "$@")
   [ -n "$desktop" ] && cmd=("${WINE[@]}" explorer "/desktop=sorvo,$desktop" "$exe" "$@")

@@ -185,27 +185,40 @@ int main(int argc, char** argv)
     }
     ok = checks.Save(dir + "/checks.bmp") && ok;
 
-    // Scroll bar tiles, 16 x 16: up, down, left, right buttons, vertical thumb, horizontal thumb,
-    // track.
-    Canvas scroll(112, 16, false);
-    for (int t = 0; t < 7; ++t) {
-        int const x = t * 16;
-        if (t == 6) {
-            scroll.Fill(x, 0, x + 16, 16, Rgb{228, 231, 236});
-            continue;
-        }
-        scroll.Gradient(x, 0, x + 16, 16, Rgb{248, 249, 251}, kFaceDark);
-        scroll.Frame(x, 0, x + 16, 16, kBorder);
-        if (t < 4) {
+    // Scroll bar tiles, 16 x 16, one row per look (normal, pressed, hot, disabled): left and
+    // right arrows, horizontal track and thumb, up and down arrows, vertical track and thumb; the
+    // corner box between two bars at the end of the first row.
+    Canvas scroll(144, 64, false);
+    for (int look = 0; look < 4; ++look) {
+        int const y = look * 16;
+        Rgb const top = look == 1 ? kFaceDark : look == 2 ? Rgb{238, 244, 252} : Rgb{248, 249, 251};
+        Rgb const bottom = look == 1 ? Rgb{196, 202, 212} : look == 2 ? Rgb{196, 214, 238} : kFaceDark;
+        Rgb const edge = look == 3 ? Rgb{176, 180, 188} : look == 2 ? Rgb{80, 124, 190} : kBorder;
+        Rgb const ink = look == 3 ? Rgb{160, 164, 172} : kText;
+        Rgb const track = look == 1 ? Rgb{206, 211, 220} : Rgb{228, 231, 236};
+        for (int t = 0; t < 8; ++t) {
+            int const x = t * 16;
+            bool const vertical = t >= 4;
+            int const role = t % 4;  // first arrow, second arrow, track, thumb
+            if (role == 2) {
+                scroll.Fill(x, y, x + 16, y + 16, track);
+                continue;
+            }
+            scroll.Gradient(x, y, x + 16, y + 16, top, bottom);
+            scroll.Frame(x, y, x + 16, y + 16, edge);
+            if (role == 3) continue;
+            int const d = look == 1 ? 1 : 0;  // a pressed arrow moves by a pixel
             for (int i = 0; i < 4; ++i) {
                 int const a = 6 + i, lo = 8 - i, hi = 8 + i;
-                if (t == 0) scroll.Fill(x + lo, a, x + hi, a + 1, kText);
-                if (t == 1) scroll.Fill(x + lo, 15 - a, x + hi, 16 - a, kText);
-                if (t == 2) scroll.Fill(x + a, lo, x + a + 1, hi, kText);
-                if (t == 3) scroll.Fill(x + 15 - a, lo, x + 16 - a, hi, kText);
+                if (vertical && role == 0) scroll.Fill(x + lo + d, y + a + d, x + hi + d, y + a + 1 + d, ink);
+                if (vertical && role == 1) scroll.Fill(x + lo + d, y + 15 - a + d, x + hi + d, y + 16 - a + d, ink);
+                if (!vertical && role == 0) scroll.Fill(x + a + d, y + lo + d, x + a + 1 + d, y + hi + d, ink);
+                if (!vertical && role == 1) scroll.Fill(x + 15 - a + d, y + lo + d, x + 16 - a + d, y + hi + d, ink);
             }
         }
     }
+    scroll.Fill(128, 0, 144, 16, kFace);
+    scroll.Fill(128, 16, 144, 64, Rgb{255, 0, 255});
     ok = scroll.Save(dir + "/scrollbar.bmp") && ok;
 
     // Panel: a 32 x 32 bordered field (edits, lists, group boxes) and a 16 x 20 drop-down button.
