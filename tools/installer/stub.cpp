@@ -15,6 +15,7 @@
 #include "package.h"
 
 #include <windows.h>
+#include <psapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -47,9 +48,7 @@ struct Options {
 
 bool StartsWithNoCase(std::wstring const& text, wchar_t const* prefix)
 {
-    size_t const length = wcslen(prefix);
-    return text.size() >= length && CompareStringOrdinal(text.c_str(), static_cast<int>(length), prefix,
-                                                         static_cast<int>(length), TRUE) == CSTR_EQUAL;
+    return _wcsnicmp(text.c_str(), prefix, wcslen(prefix)) == 0;
 }
 
 bool ParseOptions(Options& options)
@@ -154,13 +153,11 @@ RunningProgram FindRunningProgram()
     RunningProgram program;
     EnumWindows(&FindProgramWindow, reinterpret_cast<LPARAM>(&program));
     if (!program.window) return program;
-    HANDLE raw = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, program.processId);
-    if (!raw) raw = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, program.processId);
-    Handle process(raw);
+    Handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.processId));
     if (process) {
         wchar_t path[MAX_PATH * 2] = {};
-        DWORD size = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(process.get(), 0, path, &size)) program.imagePath.assign(path, size);
+        DWORD const size = GetModuleFileNameExW(process.get(), nullptr, path, MAX_PATH * 2);
+        program.imagePath.assign(path, size);
     }
     return program;
 }
