@@ -251,7 +251,7 @@ int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::un
     return status == HTTP_STATUS_OK ? kUpdateOk : kUpdateRedirectNotOk;
 }
 
-int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap)
+int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
 {
     text.clear();
     DWORD const start = GetTickCount();
@@ -270,6 +270,7 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
     char buffer[kChunk];
     for (;;) {
         if (GetTickCount() - start > deadline) return kUpdateTimedOut;
+        if (cancel && cancel->load()) return kUpdateCancelled;
         DWORD read = 0;
         int const result = ReadArrived(*file, buffer, kChunk, read);
         if (result != kUpdateOk) return result;

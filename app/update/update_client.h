@@ -73,8 +73,10 @@ public:
 int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::unique_ptr<classlib::HttpFile>& file,
             std::unique_ptr<classlib::HttpConnection>& connection);
 
-// The whole 200 response as text (UTF-8), at most `cap` bytes, within the fetch deadline.
-int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap);
+// The whole 200 response as text (UTF-8), at most `cap` bytes, within the fetch deadline; 14
+// when `cancel` is set before a read.
+int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap,
+                     std::atomic<bool> const* cancel = nullptr);
 
 struct DownloadOptions {
     HWND notify = nullptr;                    // gets posted progress messages, when set
