@@ -15,6 +15,7 @@ namespace update {
 namespace {
 
 constexpr DWORD kChunk = 1023;
+constexpr DWORD kSocketTimedOut = 10060;  // WSAETIMEDOUT, without pulling Winsock in
 
 std::mutex& LimitsLock()
 {
@@ -29,11 +30,12 @@ NetworkLimits& CurrentLimits()
 }
 
 // A failed WinInet call that waited `waited` milliseconds: a time-out is its own result, anything
-// else a plain failure. Some WinInet versions report a receive time-out as a dropped connection;
-// a drop that came only after the whole time-out is counted as the time-out it was.
+// else a plain failure. Some WinInet versions pass the socket's own time-out error through, or
+// report a receive time-out as a dropped connection; a drop that came only after the whole
+// time-out is counted as the time-out it was.
 int FailureOf(DWORD error, DWORD waited)
 {
-    if (error == ERROR_INTERNET_TIMEOUT) return kUpdateTimedOut;
+    if (error == ERROR_INTERNET_TIMEOUT || error == kSocketTimedOut || error == ERROR_TIMEOUT) return kUpdateTimedOut;
     if (error == ERROR_INTERNET_CONNECTION_ABORTED && waited + 100 >= Limits().receiveTimeoutMs) return kUpdateTimedOut;
     return kUpdateFailed;
 }

@@ -552,13 +552,14 @@ bool UpdateController::Shutdown(DWORD milliseconds)
         worker.job->cancel = true;
         worker.job->dropped = true;
     }
-    CloseProgress();
     Finish();
     DWORD const start = GetTickCount();
     for (Worker& worker : workers_) {
         DWORD const elapsed = GetTickCount() - start;
         classlib::WaitPumping(worker.thread.Handle(), elapsed >= milliseconds ? 0 : milliseconds - elapsed);
     }
+    // Closed after the wait: the workers' last progress messages still find it.
+    CloseProgress();
     ReapWorkers();
     return workers_.empty();
 }

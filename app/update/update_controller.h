@@ -117,6 +117,12 @@ public:
     bool Shutdown(DWORD milliseconds = 5000);
 
     bool Busy() const { return operation_ != Operation::None; }
+    // The workers that have not ended yet (ended ones are let go of first).
+    size_t RunningWorkers()
+    {
+        ReapWorkers();
+        return workers_.size();
+    }
     HWND ProgressWindow() const;
     // The server named by setting 10065, or string 9011 when it is empty.
     static std::wstring ServerAddress();

@@ -69,6 +69,7 @@ HttpTestServer::~HttpTestServer()
 {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    for (AnswerThread& answer : answers_) answer.thread.join();
     if (listener_ != INVALID_SOCKET) closesocket(listener_);
 }
 
@@ -113,6 +114,15 @@ bool HttpTestServer::SendAll(SOCKET client, char const* data, size_t size) const
 void HttpTestServer::Serve()
 {
     while (!Stopping()) {
+        // Join the answers that ended, so a long test does not pile up thread handles.
+        for (size_t i = 0; i < answers_.size();) {
+            if (*answers_[i].done) {
+                answers_[i].thread.join();
+                answers_.erase(answers_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(listener_, &readable);
@@ -120,13 +130,16 @@ void HttpTestServer::Serve()
         if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
         SOCKET const client = accept(listener_, nullptr, nullptr);
         if (client == INVALID_SOCKET) continue;
-        // A client that never sends its request, or stops reading, must not hold the server.
-        DWORD receiveTimeout = 2000;
+        // A client that stops reading must not hold its answer for ever.
         DWORD sendTimeout = 10000;
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char const*>(&receiveTimeout), sizeof receiveTimeout);
         setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char const*>(&sendTimeout), sizeof sendTimeout);
-        Answer(client);
-        closesocket(client);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([this, client, done] {
+            Answer(client);
+            closesocket(client);
+            *done = true;
+        });
+        answers_.push_back(AnswerThread{std::move(thread), std::move(done)});
     }
 }
 
@@ -134,7 +147,16 @@ void HttpTestServer::Answer(SOCKET client)
 {
     std::string request;
     char buffer[1024];
+    DWORD const start = GetTickCount();
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        // A client that never sends its request holds only this connection, and not for long.
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(client, &readable);
+        timeval wait{0, 50 * 1000};
+        int const ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (ready < 0 || Stopping() || GetTickCount() - start > 5000) return;
+        if (ready == 0) continue;
         int const got = recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) return;
         request.append(buffer, static_cast<size_t>(got));

@@ -1,5 +1,6 @@
-// A small HTTP/1.1 server for the layer's tests: Winsock, 127.0.0.1 on a free port, one thread,
-// one request per connection ("Connection: close"). It answers each path with the response set
+// A small HTTP/1.1 server for the layer's tests: Winsock, 127.0.0.1 on a free port, a thread per
+// connection (so a stalled answer holds up no other), one request per connection
+// ("Connection: close"). It answers each path with the response set
 // for it (404 for the rest) and records every request head it receives.
 //
 // A response can also misbehave, as hostile or broken servers do: state a Content-Length that
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,6 +73,11 @@ private:
     std::map<std::string, Response> routes_;
     std::vector<std::string> requests_;
     std::thread thread_;
+    struct AnswerThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<AnswerThread> answers_;  // serve thread only; ended ones are joined as it goes
 };
 
 // A port on 127.0.0.1 that nothing listens on (bound once, then closed).
