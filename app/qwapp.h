@@ -60,6 +60,7 @@ enum QWSetting : UINT {
     kQWSettingShowUpgradePage = 10062,
     kQWSettingShowHotkey = 10063,
     kQWSettingSkinningDisabled = 10064,
+    kQWSettingUpdateServer = 10065,  // "http://host[:port]"; empty: the default server (string 9011)
 };
 
 class QWApp : public classlib::App {

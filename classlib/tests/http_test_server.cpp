@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
+
 namespace classlib_test {
 
 namespace {
@@ -59,6 +61,7 @@ HttpTestServer::HttpTestServer()
         listener_ = INVALID_SOCKET;
         return;
     }
+    started_ = GetTickCount();
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -66,6 +69,7 @@ HttpTestServer::~HttpTestServer()
 {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    for (AnswerThread& answer : answers_) answer.thread.join();
     if (listener_ != INVALID_SOCKET) closesocket(listener_);
 }
 
@@ -81,9 +85,44 @@ std::vector<std::string> HttpTestServer::Requests() const
     return requests_;
 }
 
+bool HttpTestServer::Stopping() const
+{
+    return stop_ || GetTickCount() - started_ > lifetimeMs_;
+}
+
+bool HttpTestServer::Pause(unsigned milliseconds) const
+{
+    DWORD const start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        if (Stopping()) return false;
+        Sleep(std::min<DWORD>(20, milliseconds - (GetTickCount() - start) + 1));
+    }
+    return !Stopping();
+}
+
+bool HttpTestServer::SendAll(SOCKET client, char const* data, size_t size) const
+{
+    size_t sent = 0;
+    while (sent < size && !Stopping()) {
+        int const put = send(client, data + sent, static_cast<int>(std::min<size_t>(size - sent, 1 << 20)), 0);
+        if (put <= 0) return false;
+        sent += static_cast<size_t>(put);
+    }
+    return sent == size;
+}
+
 void HttpTestServer::Serve()
 {
-    while (!stop_) {
+    while (!Stopping()) {
+        // Join the answers that ended, so a long test does not pile up thread handles.
+        for (size_t i = 0; i < answers_.size();) {
+            if (*answers_[i].done) {
+                answers_[i].thread.join();
+                answers_.erase(answers_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(listener_, &readable);
@@ -91,30 +130,48 @@ void HttpTestServer::Serve()
         if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
         SOCKET const client = accept(listener_, nullptr, nullptr);
         if (client == INVALID_SOCKET) continue;
-        Answer(client);
-        closesocket(client);
+        // A client that stops reading must not hold its answer for ever.
+        DWORD sendTimeout = 10000;
+        setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char const*>(&sendTimeout), sizeof sendTimeout);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([this, client, done] {
+            Answer(client);
+            closesocket(client);
+            *done = true;
+        });
+        answers_.push_back(AnswerThread{std::move(thread), std::move(done)});
     }
 }
 
 void HttpTestServer::Answer(SOCKET client)
 {
-    std::string head;
+    std::string request;
     char buffer[1024];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+    DWORD const start = GetTickCount();
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        // A client that never sends its request holds only this connection, and not for long.
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(client, &readable);
+        timeval wait{0, 50 * 1000};
+        int const ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (ready < 0 || Stopping() || GetTickCount() - start > 5000) return;
+        if (ready == 0) continue;
         int const got = recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) return;
-        head.append(buffer, static_cast<size_t>(got));
+        request.append(buffer, static_cast<size_t>(got));
     }
-    head.erase(head.find("\r\n\r\n"));
+    if (request.find("\r\n\r\n") == std::string::npos) return;
+    request.erase(request.find("\r\n\r\n"));
     std::string target;
-    size_t const firstSpace = head.find(' ');
-    size_t const secondSpace = firstSpace == std::string::npos ? std::string::npos : head.find(' ', firstSpace + 1);
-    if (secondSpace != std::string::npos) target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    size_t const firstSpace = request.find(' ');
+    size_t const secondSpace = firstSpace == std::string::npos ? std::string::npos : request.find(' ', firstSpace + 1);
+    if (secondSpace != std::string::npos) target = request.substr(firstSpace + 1, secondSpace - firstSpace - 1);
 
     Response response;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        requests_.push_back(head);
+        requests_.push_back(request);
         auto const found = routes_.find(target);
         if (found != routes_.end()) {
             response = found->second;
@@ -124,17 +181,27 @@ void HttpTestServer::Answer(SOCKET client)
             response.body = "no such page";
         }
     }
-    std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
-    answer += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    answer += "Connection: close\r\n";
-    for (auto const& header : response.headers) answer += header.first + ": " + header.second + "\r\n";
-    answer += "\r\n";
-    answer += response.body;
-    size_t sent = 0;
-    while (sent < answer.size()) {
-        int const put = send(client, answer.data() + sent, static_cast<int>(answer.size() - sent), 0);
-        if (put <= 0) break;
-        sent += static_cast<size_t>(put);
+    if (response.silenceMs && !Pause(response.silenceMs)) return;
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+    if (response.contentLength != kNoContentLength) {
+        long long const stated = response.contentLength >= 0 ? response.contentLength
+                                                             : static_cast<long long>(response.body.size());
+        head += "Content-Length: " + std::to_string(stated) + "\r\n";
+    }
+    head += "Connection: close\r\n";
+    for (auto const& header : response.headers) head += header.first + ": " + header.second + "\r\n";
+    head += "\r\n";
+    size_t const bodySize = std::min(response.cutAfter, response.body.size());
+    if (!response.dripIntervalMs) {
+        // Head and body in one piece: the common case, and the fast one for large bodies.
+        head.append(response.body, 0, bodySize);
+        SendAll(client, head.data(), head.size());
+    } else if (SendAll(client, head.data(), head.size())) {
+        size_t const step = std::max<size_t>(response.dripBytes, 1);
+        for (size_t sent = 0; sent < bodySize; sent += step) {
+            if (sent > 0 && !Pause(response.dripIntervalMs)) break;
+            if (!SendAll(client, response.body.data() + sent, std::min(step, bodySize - sent))) break;
+        }
     }
     shutdown(client, SD_SEND);
 }

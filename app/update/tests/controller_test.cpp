@@ -1,0 +1,317 @@
+// The controller with real worker threads against an in-process server, a window standing in for
+// the frame, a recording message sink and recording (or real) installer runners.
+#include "http_test_server.h"
+
+#include "controller_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using classlib_test::HttpTestServer;
+using update_test::ControllerTest;
+using update_test::RecordingRunner;
+using update_test::ScopedDialogHook;
+
+TEST_F(ControllerTest, ManualCheckAnswersUpToDate)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.5", "/Sorvo-setup.exe"));
+    theApp.SetSettingInt(kQWSettingLastUpdate, 20200101);
+    controller->OnCheckForUpdates();
+    EXPECT_NE(controller->ProgressWindow(), nullptr);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13500u);
+    EXPECT_EQ(sink.Messages()[0].text, L"Your software is already up to date.");
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingLastUpdate), 20261212);
+    EXPECT_GE(frame.progressMessages, 3);  // (0, 100), (50, 100), (100, 100), sent by the worker
+}
+
+TEST_F(ControllerTest, ChannelPicksTheVersionFile)
+{
+    Route("/sorvo/windows/version-beta.xml", VersionFile("1.0.5", "/x.exe"));
+    Route("/sorvo/windows/version-alpha.xml", VersionFile("1.0.5", "/x.exe"));
+    for (int channel : {1, 2}) {
+        theApp.SetSettingInt(kQWSettingUseBetaUpdater, channel);
+        controller->OnCheckForUpdates();
+        ASSERT_TRUE(WaitIdle());
+    }
+    std::vector<std::string> const requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("GET /sorvo/windows/version-beta.xml ", 0), 0u);
+    EXPECT_EQ(requests[1].rfind("GET /sorvo/windows/version-alpha.xml ", 0), 0u);
+}
+
+TEST_F(ControllerTest, NewerVersionIsOfferedDownloadedAndLaunched)
+{
+    std::string const installer = "new installer bytes";
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6b1", "/dl/Sorvo-setup.exe?x=1", Sha(installer)));
+    Route("/dl/Sorvo-setup.exe?x=1", Ok(installer));
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitFor([&] { return runner->Launches().size() == 1; }));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13550u);
+    EXPECT_NE(sink.Messages()[0].text.find(L"(1.0.6b1)"), std::wstring::npos) << sink.Messages()[0].text;
+    EXPECT_EQ(runner->Launches()[0], programFolder.Path() + L"\\Sorvo-setup.exe /VERYSILENT");
+    EXPECT_EQ(update_test::ReadBytes(programFolder.Path() + L"\\Sorvo-setup.exe"), installer);
+    // The progress dialog stays until the program quits or the user closes it.
+    EXPECT_NE(controller->ProgressWindow(), nullptr);
+    CancelProgress();
+    EXPECT_FALSE(controller->Busy());
+}
+
+TEST_F(ControllerTest, InstallerThatFailsItsDigestIsNeverRun)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("2.0.0", "/Sorvo-setup.exe", std::wstring(64, L'0')));
+    Route("/Sorvo-setup.exe", Ok("tampered"));
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages()[1].text, L"Trouble downloading Sorvo-setup.exe.");
+    EXPECT_TRUE(runner->Launches().empty());
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+}
+
+TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
+{
+    struct Case {
+        char const* why;
+        HttpTestServer::Response response;
+    } const cases[] = {
+        {"same version", VersionFile("1.0.5", "/x.exe")},
+        {"no installer", VersionFile("1.0.6", "")},
+        {"404", Status(404)},
+        {"not a property list", Ok("<html>hello</html>")},
+    };
+    for (Case const& c : cases) {
+        Route("/sorvo/windows/version.xml", c.response);
+        sink.Clear();
+        controller->OnCheckForUpdates();
+        ASSERT_TRUE(WaitIdle()) << c.why;
+        ASSERT_EQ(sink.Messages().size(), 1u) << c.why;
+        EXPECT_EQ(sink.Messages()[0].stringId, 13500u) << c.why;
+    }
+}
+
+TEST_F(ControllerTest, AutomaticCheckFollowsItsScheduleAndStaysSilent)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.5", "/x.exe"));
+    struct Case {
+        int lastUpdate;
+        bool online;
+        bool asks;
+    } const cases[] = {
+        {0, true, true},
+        {20261206, true, true},    // six days back
+        {20261207, true, false},   // five days back
+        {20261220, true, false},   // ahead: the clock went back
+        {20200101, false, false},  // offline: the date stays
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.lastUpdate);
+        size_t const before = server.RequestCount();
+        theApp.SetSettingInt(kQWSettingLastUpdate, c.lastUpdate);
+        online = c.online;
+        controller->AutoCheckForUpdate();
+        EXPECT_EQ(controller->ProgressWindow(), nullptr);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(server.RequestCount() - before, c.asks ? 1u : 0u);
+        EXPECT_EQ(theApp.GetSettingInt(kQWSettingLastUpdate), c.asks ? 20261212 : c.lastUpdate);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ControllerTest, ManualCheckDuringTheAutomaticOneJoinsIt)
+{
+    HttpTestServer::Response slow = VersionFile("1.0.5", "/x.exe");
+    slow.silenceMs = 500;
+    Route("/sorvo/windows/version.xml", slow);
+    controller->AutoCheckForUpdate();
+    controller->OnCheckForUpdates();
+    EXPECT_NE(controller->ProgressWindow(), nullptr);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server.RequestCount(), 1u);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13500u);
+}
+
+TEST_F(ControllerTest, ASecondCommandWhileBusySendsNoSecondRequest)
+{
+    HttpTestServer::Response slow = Ok(ModuleList({}));
+    slow.silenceMs = 600;
+    Route("/sorvo/windows/modules.xml", slow);
+    int dialogs = 0;
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) {
+        ++dialogs;
+        PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+    });
+    controller->OnDownloadModules();
+    HWND const progress = controller->ProgressWindow();
+    controller->OnDownloadModules();
+    controller->OnCheckForUpdates();
+    EXPECT_EQ(controller->ProgressWindow(), progress);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(ControllerTest, CancelDuringTheListFetchOpensNoDialog)
+{
+    HttpTestServer::Response slow = Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}}));
+    slow.silenceMs = 500;
+    Route("/sorvo/windows/modules.xml", slow);
+    int dialogs = 0;
+    ScopedDialogHook hook([&](classlib::Dialog&) { ++dialogs; });
+    controller->OnDownloadModules();
+    CancelProgress();
+    EXPECT_FALSE(controller->Busy());
+    // The worker still ends and posts; its result is dropped.
+    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }, 5000));
+    PumpFor(200);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ControllerTest, ALateCancelOfAnEarlierDialogCancelsNothing)
+{
+    HttpTestServer::Response slow = Ok(ModuleList({}));
+    slow.silenceMs = 400;
+    Route("/sorvo/windows/modules.xml", slow);
+    controller->OnDownloadModules();
+    HWND const progress = controller->ProgressWindow();
+    // A cancel that names another dialog (an earlier one, long gone) is ignored.
+    SendMessageW(frame.window, update::kCloseProgressMessage, 0, reinterpret_cast<LPARAM>(frame.window));
+    EXPECT_EQ(controller->ProgressWindow(), progress);
+    EXPECT_TRUE(controller->Busy());
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
+    ASSERT_TRUE(WaitIdle());
+}
+
+TEST_F(ControllerTest, ModuleListThatCannotBeFetchedSays13300)
+{
+    controller->OnDownloadModules();  // no route: 404
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13300u);
+    EXPECT_EQ(sink.Messages()[0].style & MB_OK, static_cast<UINT>(MB_OK));
+}
+
+TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
+{
+    Route("/sorvo/windows/modules.xml",
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
+    Route("/m/en-fr.exe", Ok("installer one"));
+    Route("/m/en-es.exe", Ok("installer two"));
+    runner->outcomes = {RecordingRunner::Outcome::Failed, RecordingRunner::Outcome::Done};
+    runner->seeFile = true;
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    // Both ran (the first failed and was reported), in list order, while the frame was disabled.
+    std::vector<std::wstring> const runs = runner->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], dataFolder.Path() + L"\\en-fr.exe /VERYSILENT [installer one] disabled");
+    EXPECT_EQ(runs[1], dataFolder.Path() + L"\\en-es.exe /VERYSILENT [installer two] disabled");
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, L"Trouble installing en-fr.exe.");
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
+    EXPECT_TRUE(IsWindowEnabled(frame.window));
+    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+}
+
+TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
+{
+    Route("/sorvo/windows/modules.xml",
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
+    Route("/m/en-fr.exe", Ok("installer one"));  // the second answers 404
+    update_test::WriteBytes(dataFolder.Path() + L"\\en-es.exe", "an earlier file of that name");
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading en-es.exe.");
+    EXPECT_TRUE(runner->Runs().empty());
+    EXPECT_EQ(update_test::ListFolder(dataFolder.Path()), std::vector<std::wstring>{L"en-es.exe"});
+    EXPECT_EQ(update_test::ReadBytes(dataFolder.Path() + L"\\en-es.exe"), "an earlier file of that name");
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "rescan"}));
+}
+
+TEST_F(ControllerTest, DialogCancelStartsNoDownload)
+{
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}})));
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
+{
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    HttpTestServer::Response drip = Ok(std::string(200, 'x'));
+    drip.dripIntervalMs = 100;
+    Route("/m/slow.exe", drip);
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 4; }));
+    // The user-interface thread is free: another process's message is answered at once.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(update_test::SendFromOtherThread(frame.window, WM_NULL, 1000, answer));
+    CancelProgress();
+    DWORD const cancelled = GetTickCount();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_LT(GetTickCount() - cancelled, 1500u);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading slow.exe.");
+    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+}
+
+TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
+{
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    HttpTestServer::Response drip = Ok(std::string(500, 'x'));
+    drip.dripIntervalMs = 100;
+    Route("/m/slow.exe", drip);
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 4; }));
+    DWORD const start = GetTickCount();
+    EXPECT_TRUE(controller->Shutdown(5000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_TRUE(WorkersDone());
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    PumpFor(200);
+    EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
+    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+}
+
+TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.5", "/x.exe"));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}})));
+    Route("/m/en-fr.exe", Ok("installer"));
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    auto cycle = [&](int i) {
+        controller->OnCheckForUpdates();
+        ASSERT_TRUE(WaitIdle());
+        // Every other download fails (404).
+        Route("/m/en-fr.exe", i % 2 ? Status(404) : Ok("installer"));
+        controller->OnDownloadModules();
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
+    };
+    cycle(0);  // the first run loads what stays loaded (libraries, the session's caches)
+    update_test::ResourceCounts const before = update_test::CountResources();
+    for (int i = 1; i <= 20; ++i) cycle(i);
+    update_test::ResourceCounts const after = update_test::CountResources();
+    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_EQ(after.windows, before.windows);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Helpers of the update client's tests: scratch folders, files, the client's limits, digests.
+#pragma once
+
+#include "update_client.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace update_test {
+
+using Bytes = std::string;
+
+// A fresh folder under the temporary folder, deleted with everything in it at the end.
+class ScopedFolder {
+public:
+    ScopedFolder();
+    ~ScopedFolder();
+    ScopedFolder(ScopedFolder const&) = delete;
+    ScopedFolder& operator=(ScopedFolder const&) = delete;
+    std::wstring const& Path() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+// The names in a folder (not "." and ".."), sorted; folders end in '\'.
+std::vector<std::wstring> ListFolder(std::wstring const& folder);
+// The whole file; empty when it cannot be read.
+Bytes ReadBytes(std::wstring const& path);
+bool WriteBytes(std::wstring const& path, Bytes const& bytes);
+void DeleteTree(std::wstring const& folder);
+
+// Sets the client's limits for the scope and puts the previous ones back.
+class ScopedLimits {
+public:
+    ScopedLimits() : previous_(update::Limits()) {}
+    ~ScopedLimits() { update::SetLimits(previous_); }
+    ScopedLimits(ScopedLimits const&) = delete;
+    ScopedLimits& operator=(ScopedLimits const&) = delete;
+    void Set(update::NetworkLimits const& limits) { update::SetLimits(limits); }
+
+private:
+    update::NetworkLimits previous_;
+};
+
+// SHA-256 of bytes as lower-case hex.
+struct Sha256Hex {
+    std::wstring operator()(Bytes const& bytes) const;
+};
+
+}  // namespace update_test

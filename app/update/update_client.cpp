@@ -1,0 +1,347 @@
+#include "update_client.h"
+
+#include "classlib/strings.h"
+#include "qwlocalized.h"
+#include "update_core.h"
+
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace update {
+
+namespace {
+
+constexpr DWORD kChunk = 1023;
+constexpr DWORD kSocketTimedOut = 10060;  // WSAETIMEDOUT, without pulling Winsock in
+
+std::mutex& LimitsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+NetworkLimits& CurrentLimits()
+{
+    static NetworkLimits limits;
+    return limits;
+}
+
+// A failed WinInet call that waited `waited` milliseconds: a time-out is its own result, anything
+// else a plain failure. Some WinInet versions pass the socket's own time-out error through, or
+// report a receive time-out as a dropped connection; a drop that came only after the whole
+// time-out is counted as the time-out it was.
+int FailureOf(DWORD error, DWORD waited)
+{
+    if (error == ERROR_INTERNET_TIMEOUT || error == kSocketTimedOut || error == ERROR_TIMEOUT) return kUpdateTimedOut;
+    if (error == ERROR_INTERNET_CONNECTION_ABORTED && waited + 100 >= Limits().receiveTimeoutMs) return kUpdateTimedOut;
+    return kUpdateFailed;
+}
+
+bool StartsWithNoCase(std::wstring const& text, size_t at, wchar_t const* prefix)
+{
+    for (size_t i = 0; prefix[i]; ++i)
+        if (at + i >= text.size() || towlower(text[at + i]) != towlower(prefix[i])) return false;
+    return true;
+}
+
+// The Location header of a raw header block, matched without case (servers write "location:").
+bool FindLocation(std::wstring const& headers, std::wstring& location)
+{
+    for (size_t line = 0; line < headers.size();) {
+        size_t end = headers.find(L'\n', line);
+        if (end == std::wstring::npos) end = headers.size();
+        if (StartsWithNoCase(headers, line, L"location:")) {
+            location = classlib::Trim(std::wstring_view(headers).substr(line + 9, end - line - 9));
+            return !location.empty();
+        }
+        line = end + 1;
+    }
+    return false;
+}
+
+struct RequestCodes {
+    int badUrl, noConnection, noRequest;
+};
+
+// Steps 2 to 5 of a request: parse, connect, open, send; the status read into `status`.
+int OpenAndSend(std::wstring const& url, classlib::InternetSession& session, RequestCodes const& codes,
+                std::unique_ptr<classlib::HttpFile>& file, std::unique_ptr<classlib::HttpConnection>& connection,
+                DWORD& status)
+{
+    classlib::ParsedUrl parsed;
+    if (!IsHttpUrl(url) || !classlib::ParseUrl(url, parsed) || parsed.service != classlib::ServiceType::Http)
+        return codes.badUrl;
+    connection = session.GetHttpConnection(parsed.server, parsed.port);
+    if (!connection) return codes.noConnection;
+    // The receive time-out works on the connection (and its requests), not on the session.
+    DWORD timeout = Limits().receiveTimeoutMs;
+    InternetSetOptionW(connection->Handle(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionW(connection->Handle(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionW(connection->Handle(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+    file = connection->OpenRequest(L"GET", parsed.object, nullptr, 1, nullptr, nullptr,
+                                   INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT |
+                                       INTERNET_FLAG_NO_AUTO_REDIRECT);
+    if (!file) return codes.noRequest;
+    std::wstring const headers = L"Accept: text/*\r\nUser-Agent: " + GetProductName() + L" Updater\r\n";
+    file->AddRequestHeaders(headers, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+    DWORD const sent = GetTickCount();
+    if (!file->SendRequest()) return FailureOf(file->LastError(), GetTickCount() - sent);
+    if (!file->QueryStatusCode(status)) return kUpdateFailed;
+    return kUpdateOk;
+}
+
+// Reads the next piece of a body: no more than has arrived (so that a server dripping its body
+// never holds a read until a whole buffer is full), at most `size` bytes. `read` 0: the end.
+int ReadArrived(classlib::HttpFile& file, char* buffer, DWORD size, DWORD& read)
+{
+    read = 0;
+    DWORD available = 0;
+    DWORD const start = GetTickCount();
+    if (!InternetQueryDataAvailable(file.Handle(), &available, 0, 0)) {
+        DWORD const error = GetLastError();
+        return FailureOf(error, GetTickCount() - start);
+    }
+    if (available == 0) return kUpdateOk;
+    if (!file.Read(buffer, std::min(available, size), read)) return FailureOf(file.LastError(), GetTickCount() - start);
+    return kUpdateOk;
+}
+
+// Checks a body's length as it grows: past the stated length or past the cap is an error.
+struct LengthCheck {
+    bool stated = false;
+    unsigned long long length = 0;
+    std::uint64_t cap = 0;
+
+    bool Fits(std::uint64_t done) const { return done <= cap && (!stated || done <= length); }
+    bool Whole(std::uint64_t done) const { return !stated || done == length; }
+};
+
+LengthCheck LengthOf(classlib::HttpFile& file, std::uint64_t cap)
+{
+    LengthCheck check;
+    check.cap = cap;
+    check.stated = file.QueryContentLength(check.length);
+    return check;
+}
+
+class Sha256 {
+public:
+    Sha256()
+    {
+        if (BCryptOpenAlgorithmProvider(&algorithm_, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) {
+            algorithm_ = nullptr;
+            return;
+        }
+        if (BCryptCreateHash(algorithm_, &hash_, nullptr, 0, nullptr, 0, 0) != 0) hash_ = nullptr;
+    }
+    ~Sha256()
+    {
+        if (hash_) BCryptDestroyHash(hash_);
+        if (algorithm_) BCryptCloseAlgorithmProvider(algorithm_, 0);
+    }
+    Sha256(Sha256 const&) = delete;
+    Sha256& operator=(Sha256 const&) = delete;
+
+    void Add(void const* data, DWORD size)
+    {
+        if (hash_ && BCryptHashData(hash_, static_cast<PUCHAR>(const_cast<void*>(data)), size, 0) != 0) failed_ = true;
+    }
+    // Lower-case hex; empty when hashing was not possible.
+    std::wstring Hex()
+    {
+        unsigned char digest[32];
+        if (!hash_ || failed_ || BCryptFinishHash(hash_, digest, sizeof digest, 0) != 0) return std::wstring();
+        return ToHex(digest, sizeof digest);
+    }
+
+private:
+    BCRYPT_ALG_HANDLE algorithm_ = nullptr;
+    BCRYPT_HASH_HANDLE hash_ = nullptr;
+    bool failed_ = false;
+};
+
+std::wstring Lowered(std::wstring text)
+{
+    for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
+    return text;
+}
+
+// The part file of a download: deleted unless committed.
+class PartFile {
+public:
+    explicit PartFile(std::wstring path) : path_(std::move(path))
+    {
+        handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) handle_ = nullptr;
+    }
+    ~PartFile()
+    {
+        if (handle_) CloseHandle(handle_);
+        if (!committed_) DeleteFileW(path_.c_str());
+    }
+    PartFile(PartFile const&) = delete;
+    PartFile& operator=(PartFile const&) = delete;
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    bool Write(char const* data, DWORD size)
+    {
+        DWORD put = 0;
+        return WriteFile(handle_, data, size, &put, nullptr) && put == size;
+    }
+    // Flushes, closes and moves the part over `target` in one step.
+    bool Commit(std::wstring const& target)
+    {
+        bool ok = FlushFileBuffers(handle_) != FALSE;
+        ok = CloseHandle(handle_) && ok;
+        handle_ = nullptr;
+        ok = ok && MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        committed_ = ok;
+        return ok;
+    }
+
+private:
+    std::wstring path_;
+    HANDLE handle_ = nullptr;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+NetworkLimits Limits()
+{
+    std::lock_guard<std::mutex> lock(LimitsLock());
+    return CurrentLimits();
+}
+
+void SetLimits(NetworkLimits const& limits)
+{
+    std::lock_guard<std::mutex> lock(LimitsLock());
+    CurrentLimits() = limits;
+}
+
+UpdateSession::UpdateSession() : classlib::InternetSession(GetProductName(), 1) {}
+
+void UpdateSession::OnStatusCallback(DWORD_PTR, DWORD, void*, DWORD) {}
+
+int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::unique_ptr<classlib::HttpFile>& file,
+            std::unique_ptr<classlib::HttpConnection>& connection)
+{
+    file.reset();
+    connection.reset();
+    if (!session.EnableStatusCallback()) return kUpdateNoCallback;
+    DWORD status = 0;
+    int const first = OpenAndSend(url, session, {kUpdateBadUrl, kUpdateNoConnection, kUpdateNoRequest}, file,
+                                  connection, status);
+    if (first != kUpdateOk) return first;
+    if (status == HTTP_STATUS_DENIED) return kUpdateUnauthorized;
+    if (status != HTTP_STATUS_MOVED && status != HTTP_STATUS_REDIRECT && status != HTTP_STATUS_REDIRECT_METHOD)
+        return kUpdateOk;
+
+    std::wstring headers, location;
+    if (!file->QueryRawHeaders(headers) || !FindLocation(headers, location)) return kUpdateNoLocation;
+    std::wstring const target = ResolveLocation(url, location);
+    file.reset();
+    connection.reset();
+    int const second = OpenAndSend(target, session,
+                                   {kUpdateBadRedirectUrl, kUpdateNoRedirectConnection, kUpdateNoRedirectRequest},
+                                   file, connection, status);
+    if (second != kUpdateOk) return second;
+    return status == HTTP_STATUS_OK ? kUpdateOk : kUpdateRedirectNotOk;
+}
+
+int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
+{
+    text.clear();
+    DWORD const start = GetTickCount();
+    DWORD const deadline = Limits().fetchDeadlineMs;
+    UpdateSession session;
+    std::unique_ptr<classlib::HttpConnection> connection;
+    std::unique_ptr<classlib::HttpFile> file;
+    int const opened = HttpGet(url, session, file, connection);
+    if (opened != kUpdateOk) return opened;
+    DWORD status = 0;
+    if (!file->QueryStatusCode(status) || status != HTTP_STATUS_OK) return kUpdateNotOk;
+
+    LengthCheck const check = LengthOf(*file, cap);
+    if (check.stated && check.length > cap) return kUpdateWrongLength;
+    std::string bytes;
+    char buffer[kChunk];
+    for (;;) {
+        if (GetTickCount() - start > deadline) return kUpdateTimedOut;
+        if (cancel && cancel->load()) return kUpdateCancelled;
+        DWORD read = 0;
+        int const result = ReadArrived(*file, buffer, kChunk, read);
+        if (result != kUpdateOk) return result;
+        if (read == 0) break;
+        bytes.append(buffer, read);
+        if (!check.Fits(bytes.size())) return kUpdateWrongLength;
+    }
+    if (!check.Whole(bytes.size())) return kUpdateWrongLength;
+    if (!classlib::Utf8ToWide(bytes, text)) {
+        text.clear();
+        return kUpdateNotUtf8;
+    }
+    return kUpdateOk;
+}
+
+int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOptions const& options)
+{
+    size_t const slash = path.find_last_of(L"/\\");
+    if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    PartFile part(path + L".part");
+    if (!part.IsOpen()) return kUpdateCannotCreateFile;
+
+    NetworkLimits const limits = Limits();
+    UpdateSession session;
+    std::unique_ptr<classlib::HttpConnection> connection;
+    std::unique_ptr<classlib::HttpFile> file;
+    int const opened = HttpGet(url, session, file, connection);
+    if (opened != kUpdateOk) return opened;
+    DWORD status = 0;
+    if (!file->QueryStatusCode(status) || status != HTTP_STATUS_OK) return kUpdateNotOk;
+    LengthCheck const check = LengthOf(*file, limits.downloadCap);
+    if (check.stated && check.length > check.cap) return kUpdateWrongLength;
+
+    Sha256 digest;
+    std::uint64_t done = 0;
+    DWORD lastPost = GetTickCount() - limits.progressIntervalMs;
+    auto post = [&](bool always) {
+        if (!options.notify) return;
+        DWORD const now = GetTickCount();
+        if (!always && now - lastPost < limits.progressIntervalMs) return;
+        lastPost = now;
+        int const share = check.stated && check.length ? static_cast<int>(100 * done / check.length) : 0;
+        if (PostMessageW(options.notify, kDownloadProgressMessage, static_cast<WPARAM>(options.progressBase + share),
+                         static_cast<LPARAM>(options.progressTotal)) &&
+            options.posted)
+            ++*options.posted;
+    };
+
+    char buffer[kChunk];
+    for (;;) {
+        if (options.cancel && options.cancel->load()) return kUpdateCancelled;
+        DWORD read = 0;
+        int const result = ReadArrived(*file, buffer, kChunk, read);
+        if (result != kUpdateOk) return result;
+        if (read == 0) break;
+        done += read;
+        if (!check.Fits(done)) return kUpdateWrongLength;
+        if (!part.Write(buffer, read)) return kUpdateFailed;
+        if (!options.sha256.empty()) digest.Add(buffer, read);
+        post(false);
+    }
+    if (!check.Whole(done)) return kUpdateWrongLength;
+    if (!options.sha256.empty() && digest.Hex() != Lowered(options.sha256)) return kUpdateDigestMismatch;
+    file.reset();
+    connection.reset();
+    session.Close();
+    if (!part.Commit(path)) return kUpdateCannotCreateFile;
+    post(true);
+    return kUpdateOk;
+}
+
+}  // namespace update

@@ -1,0 +1,95 @@
+// The update client's network routines: one GET with at most one redirect, a whole response as
+// text, and a response into a file. Each runs on a worker thread with a session of its own and
+// reports by its result, an UpdateError; nothing throws.
+//
+// What the routines guard against, because a server or the network can do any of it:
+//   - a body shorter or longer than its Content-Length, or longer than the caller's cap (16);
+//   - a server that stops sending: every read waits at most the receive time-out, and a read
+//     never asks for more than has arrived, so a slow drip is seen byte by byte (17);
+//   - a failed or cancelled download: it is written to "<path>.part" and moved over <path> only
+//     when whole, so an earlier good file of that name survives and no half file is ever left.
+#pragma once
+
+#include "classlib/internet.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace update {
+
+enum UpdateError : int {
+    kUpdateOk = 0,
+    kUpdateFailed = 1,             // a send, read or file operation failed
+    kUpdateNoCallback = 2,         // the session's status callbacks could not be enabled
+    kUpdateBadUrl = 3,             // not an "http://" address
+    kUpdateNoConnection = 4,
+    kUpdateNoRequest = 5,
+    kUpdateUnauthorized = 6,       // 401
+    kUpdateNoLocation = 7,         // a redirect without a Location
+    kUpdateBadRedirectUrl = 8,
+    kUpdateNoRedirectConnection = 9,
+    kUpdateNoRedirectRequest = 10,
+    kUpdateRedirectNotOk = 11,     // the redirect's target answered other than 200
+    kUpdateNotUtf8 = 12,
+    kUpdateCannotCreateFile = 13,
+    kUpdateCancelled = 14,
+    kUpdateNotOk = 15,             // answered other than 200
+    kUpdateWrongLength = 16,       // fewer or more bytes than stated, or more than the cap
+    kUpdateTimedOut = 17,          // no data within the receive time-out, or past the deadline
+    kUpdateDigestMismatch = 18,    // the file's SHA-256 differs from the listed one
+};
+
+// Time-outs and caps; tests make them small. Set them before any worker starts.
+struct NetworkLimits {
+    DWORD receiveTimeoutMs = 30000;
+    DWORD fetchDeadlineMs = 60000;  // a whole FetchUrlToString
+    std::uint64_t versionFileCap = 256 * 1024;
+    std::uint64_t moduleListCap = 4 * 1024 * 1024;
+    std::uint64_t downloadCap = 1024ull * 1024 * 1024;
+    DWORD progressIntervalMs = 50;  // at most one progress message per interval (and one at the end)
+};
+NetworkLimits Limits();
+void SetLimits(NetworkLimits const& limits);
+
+constexpr UINT kUpdateResultMessage = WM_APP + 0x64;    // wParam result, lParam per result
+constexpr UINT kDownloadProgressMessage = WM_APP + 0x65; // wParam done, lParam total
+constexpr UINT kProgressLabelMessage = WM_APP + 0x68;   // lParam the label text (during the call)
+constexpr UINT kCloseProgressMessage = WM_APP + 0x69;   // from the progress dialog's Cancel
+
+// The session every routine opens: the product name as agent, status callbacks that do nothing.
+class UpdateSession : public classlib::InternetSession {
+public:
+    UpdateSession();
+    void OnStatusCallback(DWORD_PTR context, DWORD status, void* information, DWORD length) override;
+};
+
+// Opens a GET request for `url` on `session` and follows one 301/302/303 redirect. On success
+// `file` and `connection` are open (whatever the status, except after a redirect, which must end
+// in 200); on failure they hold what was opened so far. The caller closes both.
+int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::unique_ptr<classlib::HttpFile>& file,
+            std::unique_ptr<classlib::HttpConnection>& connection);
+
+// The whole 200 response as text (UTF-8), at most `cap` bytes, within the fetch deadline; 14
+// when `cancel` is set before a read.
+int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap,
+                     std::atomic<bool> const* cancel = nullptr);
+
+struct DownloadOptions {
+    HWND notify = nullptr;                    // gets posted progress messages, when set
+    std::atomic<bool> const* cancel = nullptr; // looked at before every read
+    std::wstring sha256;                      // the expected digest (hex), or empty
+    int progressBase = 0;                     // progress wParam = base + 100 x done / length
+    int progressTotal = 100;                  // progress lParam
+    unsigned* posted = nullptr;               // counts the progress messages posted, when set
+};
+
+// The response into `path` (its folder is created when missing): written to "<path>.part",
+// flushed, checked (status 200, the stated length, the digest) and then moved over `path`.
+// On any failure or cancel the part is deleted and `path` keeps what it held.
+int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOptions const& options);
+
+}  // namespace update

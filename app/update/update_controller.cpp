@@ -1,0 +1,565 @@
+#include "update_controller.h"
+
+#include "module_dialog.h"
+#include "progress_dialog.h"
+#include "qwapp.h"
+#include "qwlocalized.h"
+#include "qwmessagebox.h"
+#include "res/update_ids.h"
+
+#include "classlib/modal.h"
+#include "classlib/strings.h"
+
+#include <commctrl.h>
+#include <wininet.h>
+
+#include <cwchar>
+#include <deque>
+
+namespace {
+
+constexpr wchar_t kSilentParameter[] = L"/VERYSILENT";
+
+std::wstring Replace(std::wstring text, wchar_t const* placeholder, std::wstring const& value)
+{
+    size_t const at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, wcslen(placeholder), value);
+    return text;
+}
+
+// The name a message shows for a download: its file name, or the address's last segment when
+// that is no file name the program would write.
+std::wstring ShownName(std::wstring const& url)
+{
+    std::wstring name;
+    if (update::DownloadFileName(url, name)) return name;
+    std::wstring const path = url.substr(0, url.find_first_of(L"?#"));
+    return path.substr(path.rfind(L'/') == std::wstring::npos ? 0 : path.rfind(L'/') + 1);
+}
+
+std::wstring ExeFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    DWORD const length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring const full(path, length);
+    size_t const slash = full.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : full.substr(0, slash);
+}
+
+void InitControls()
+{
+    static bool const done = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+// ---- The workers' side ----
+
+// Results are posted in order; the mailbox says which job posted each, so that the result of a
+// cancelled or superseded job is recognised and dropped.
+struct ResultMailbox {
+    std::mutex lock;
+    std::deque<std::shared_ptr<UpdateController::Job>> posted;
+};
+
+struct UpdateController::Job {
+    HWND frame = nullptr;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> launched{false};  // the installer was started: no result follows
+    bool dropped = false;               // user-interface thread only
+    std::shared_ptr<ResultMailbox> mailbox;
+    std::weak_ptr<Job> self;
+
+    // Inputs, copied when the job starts.
+    std::wstring url;
+    std::wstring sha256;
+    std::wstring folder;
+    std::vector<update::DownloadItem> items;
+    std::vector<std::wstring> labels;  // per item, "Downloading <FILE>..."
+    std::shared_ptr<InstallerRunner> runner;
+
+    // Outputs, written before the result is posted.
+    std::wstring text;  // the module list
+    std::wstring installerUrl;
+    std::wstring installerSha256;
+    std::wstring newVersion;
+    std::vector<std::wstring> written;  // the files this job downloaded, in order
+
+    void Send(UINT message, WPARAM wParam, LPARAM lParam) const { SendMessageW(frame, message, wParam, lParam); }
+    void Progress(int done, int total) const { Send(update::kDownloadProgressMessage, static_cast<WPARAM>(done), total); }
+    void Post(int code, LPARAM lParam = 0)
+    {
+        std::lock_guard<std::mutex> guard(mailbox->lock);
+        if (PostMessageW(frame, update::kUpdateResultMessage, static_cast<WPARAM>(code), lParam))
+            mailbox->posted.push_back(self.lock());
+    }
+};
+
+namespace {
+
+using Job = UpdateController::Job;
+
+// Each worker owns a reference to its job for as long as it runs, so the job outlives a
+// controller that is destroyed first.
+unsigned RunJob(void* param, void (*work)(Job&))
+{
+    std::unique_ptr<std::shared_ptr<Job>> const job(static_cast<std::shared_ptr<Job>*>(param));
+    work(**job);
+    return 0;
+}
+
+void CheckForNewVersion(Job& job)
+{
+    job.Progress(0, 100);
+    job.Progress(50, 100);
+    std::wstring text;
+    bool newer = false;
+    if (update::FetchUrlToString(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
+        std::wstring installer, version, sha;
+        update::ParsePropertyList(text, L"InstallerURL", L"string", installer);
+        update::ParsePropertyList(text, L"VersionString", L"string", version);
+        update::ParsePropertyList(text, L"SHA256", L"string", sha);
+        newer = !installer.empty() && !version.empty() && CompareVersions(GetProgramVersion(), version) == -1;
+        job.installerUrl = installer;
+        job.installerSha256 = sha;
+        job.newVersion = version;
+    }
+    job.Progress(100, 100);
+    job.Post(newer ? UpdateController::kNewVersion : UpdateController::kNoNewVersion);
+}
+
+void ModuleListThread(Job& job)
+{
+    job.Progress(0, 100);
+    job.Progress(50, 100);
+    int const result = update::FetchUrlToString(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
+    job.Progress(100, 100);
+    job.Post(result == update::kUpdateOk ? UpdateController::kModuleListFetched : UpdateController::kModuleListFailed);
+}
+
+void ModuleDownloadThread(Job& job)
+{
+    int const total = static_cast<int>(job.items.size()) * 100;
+    job.Progress(0, total);
+    for (size_t i = 0; i < job.items.size(); ++i) {
+        update::DownloadItem const& item = job.items[i];
+        std::wstring name;
+        if (!update::DownloadFileName(item.url, name)) {
+            job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
+            return;
+        }
+        job.Send(update::kProgressLabelMessage, 0, reinterpret_cast<LPARAM>(job.labels[i].c_str()));
+        std::wstring const path = job.folder + L"\\" + name;
+        update::DownloadOptions options;
+        options.notify = job.frame;
+        options.cancel = &job.cancel;
+        options.sha256 = item.sha256;
+        options.progressBase = static_cast<int>(i) * 100;
+        options.progressTotal = total;
+        if (update::DownloadFile(item.url, path, options) != update::kUpdateOk) {
+            job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
+            return;
+        }
+        job.written.push_back(path);
+        job.Progress(static_cast<int>(i + 1) * 100, total);
+    }
+    job.Post(UpdateController::kModulesDownloaded);
+}
+
+void RunInstallerSilently(Job& job)
+{
+    std::wstring name;
+    if (!update::DownloadFileName(job.url, name)) {
+        job.Post(UpdateController::kInstallerDownloadFailed, 0);
+        return;
+    }
+    std::wstring const path = job.folder + L"\\" + name;
+    update::DownloadOptions options;
+    options.notify = job.frame;
+    options.cancel = &job.cancel;
+    options.sha256 = job.sha256;
+    int const result = update::DownloadFile(job.url, path, options);
+    if (result != update::kUpdateOk) {
+        job.Post(UpdateController::kInstallerDownloadFailed, result == update::kUpdateCancelled ? 1 : 0);
+        return;
+    }
+    job.written.push_back(path);
+    if (!job.runner || !job.runner->Launch(path, kSilentParameter)) {
+        DeleteFileW(path.c_str());
+        job.Post(UpdateController::kInstallerDownloadFailed, 0);
+        return;
+    }
+    job.launched = true;
+}
+
+unsigned CheckEntry(void* param) { return RunJob(param, &CheckForNewVersion); }
+unsigned ListEntry(void* param) { return RunJob(param, &ModuleListThread); }
+unsigned DownloadEntry(void* param) { return RunJob(param, &ModuleDownloadThread); }
+unsigned InstallerEntry(void* param) { return RunJob(param, &RunInstallerSilently); }
+
+}  // namespace
+
+// ---- Runner and seams ----
+
+bool ShellInstallerRunner::Launch(std::wstring const& path, std::wstring const& parameters)
+{
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpFile = path.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) != FALSE;
+}
+
+InstallerRunner::Outcome ShellInstallerRunner::RunAndWait(std::wstring const& path, std::wstring const& parameters,
+                                                         DWORD milliseconds)
+{
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = path.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOW;
+    if (!ShellExecuteExW(&info) || !info.hProcess) return Outcome::NotStarted;
+    Outcome outcome = Outcome::TimedOut;
+    if (classlib::WaitPumping(info.hProcess, milliseconds)) {
+        DWORD code = 1;
+        outcome = GetExitCodeProcess(info.hProcess, &code) && code == 0 ? Outcome::Done : Outcome::Failed;
+    }
+    CloseHandle(info.hProcess);
+    return outcome;
+}
+
+UpdateSeams PlatformUpdateSeams()
+{
+    UpdateSeams seams;
+    seams.today = [] {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        return update::LocalDate{now.wYear, now.wMonth, now.wDay};
+    };
+    seams.connected = [] {
+        DWORD flags = 0;
+        return InternetGetConnectedState(&flags, 0) != FALSE;
+    };
+    seams.programFolder = ExeFolder;
+    seams.dataFolder = GetAppDataFolder;
+    seams.runner = std::make_shared<ShellInstallerRunner>();
+    return seams;
+}
+
+std::wstring FormatVersionForQuestion(std::wstring const& version)
+{
+    QWVersion const v = ParseVersion(version);
+    wchar_t text[64];
+    if (v.build == 0) std::swprintf(text, 64, L"%d.%d.%d", v.major, v.minor, v.patch);
+    else std::swprintf(text, 64, L"%d.%d.%db%d", v.major, v.minor, v.patch, v.build);
+    return text;
+}
+
+// ---- The controller ----
+
+UpdateController::UpdateController(UpdateHost& host, UpdateSeams seams)
+    : host_(host), seams_(std::move(seams)), mailbox_(std::make_shared<ResultMailbox>())
+{
+    InitControls();
+}
+
+UpdateController::~UpdateController()
+{
+    for (Worker& worker : workers_) worker.job->cancel = true;
+    CloseProgress();
+}
+
+std::wstring UpdateController::ServerAddress()
+{
+    std::wstring server = classlib::Trim(theApp.GetSettingString(kQWSettingUpdateServer));
+    if (server.empty()) server = classlib::LoadResourceString(IDS_QW_UPDATE_SERVER_DEFAULT);
+    while (!server.empty() && server.back() == L'/') server.pop_back();
+    return server;
+}
+
+HWND UpdateController::ProgressWindow() const { return progress_ ? progress_->Handle() : nullptr; }
+
+void UpdateController::OpenProgress(std::wstring const& label)
+{
+    if (!progress_) progress_ = std::make_unique<QWProgressDialog>(host_.FrameWindow(), GetDesktopWindow());
+    SendMessageW(progress_->Handle(), QWProgressDialog::kLabelMessage, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    ShowWindow(progress_->Handle(), SW_SHOW);
+}
+
+void UpdateController::CloseProgress() { progress_.reset(); }
+
+void UpdateController::Finish()
+{
+    operation_ = Operation::None;
+    manual_ = false;
+    job_.reset();
+}
+
+void UpdateController::ReapWorkers()
+{
+    for (size_t i = 0; i < workers_.size();) {
+        if (workers_[i].thread.Wait(0)) workers_.erase(workers_.begin() + static_cast<long>(i));
+        else ++i;
+    }
+}
+
+bool UpdateController::StartJob(Operation operation, std::shared_ptr<Job> job, classlib::WorkerFunction function)
+{
+    ReapWorkers();
+    job->frame = host_.FrameWindow();
+    job->mailbox = mailbox_;
+    job->self = job;
+    auto* const param = new std::shared_ptr<Job>(job);
+    classlib::WorkerThread thread = classlib::StartWorkerThread(function, param);
+    if (!thread) {
+        delete param;
+        CloseProgress();
+        Finish();
+        return false;
+    }
+    operation_ = operation;
+    job_ = job;
+    workers_.push_back(Worker{std::move(thread), std::move(job)});
+    return true;
+}
+
+void UpdateController::StartCheck(bool manual)
+{
+    auto job = std::make_shared<Job>();
+    int const channel = theApp.GetSettingInt(kQWSettingUseBetaUpdater);
+    UINT const path = channel == 2 ? IDS_QW_VERSION_FILE_ALPHA
+                      : channel == 1 ? IDS_QW_VERSION_FILE_BETA
+                                     : IDS_QW_VERSION_FILE_RELEASE;
+    job->url = ServerAddress() + classlib::LoadResourceString(path);
+    if (StartJob(Operation::Check, std::move(job), &CheckEntry)) manual_ = manual;
+}
+
+void UpdateController::AutoCheckForUpdate()
+{
+    update::LocalDate const today = seams_.today();
+    if (!update::UpdateCheckDue(theApp.GetSettingInt(kQWSettingLastUpdate), today)) return;
+    if (!seams_.connected()) return;
+    if (Busy()) return;
+    theApp.SetSettingInt(kQWSettingLastUpdate, update::DateStamp(today));
+    StartCheck(false);
+}
+
+void UpdateController::OnCheckForUpdates()
+{
+    if (operation_ == Operation::Check && !manual_) {
+        // The automatic check is running: this command joins it and shows its result.
+        manual_ = true;
+        OpenProgress(LoadLocalizedString(IDS_QW_CONTACTING_SERVER));
+        return;
+    }
+    if (Busy()) {
+        if (progress_) SetForegroundWindow(progress_->Handle());
+        return;
+    }
+    theApp.SetSettingInt(kQWSettingLastUpdate, update::DateStamp(seams_.today()));
+    OpenProgress(LoadLocalizedString(IDS_QW_CONTACTING_SERVER));
+    StartCheck(true);
+}
+
+void UpdateController::OnDownloadModules()
+{
+    if (Busy()) {
+        if (progress_) SetForegroundWindow(progress_->Handle());
+        return;
+    }
+    OpenProgress(LoadLocalizedString(IDS_QW_CONTACTING_SERVER));
+    auto job = std::make_shared<Job>();
+    job->url = ServerAddress() + classlib::LoadResourceString(IDS_QW_MODULE_LIST);
+    StartJob(Operation::ModuleList, std::move(job), &ListEntry);
+}
+
+LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
+{
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        if (!mailbox_->posted.empty()) {
+            job = mailbox_->posted.front();
+            mailbox_->posted.pop_front();
+        }
+    }
+    ReapWorkers();
+    // A result of a job that was cancelled or superseded has nobody waiting for it.
+    if (job && (job != job_ || job->dropped)) return 1;
+    if (!job) job = job_;
+
+    CloseProgress();
+    switch (static_cast<int>(code)) {
+    case kNoNewVersion: {
+        bool const manual = manual_;
+        Finish();
+        if (manual) ShowMessage(IDS_QW_ALREADY_UP_TO_DATE);
+        break;
+    }
+    case kNewVersion:
+        Finish();
+        if (job) OnNewVersion(*job);
+        break;
+    case kModuleListFetched:
+        OnModuleList(job ? job->text : std::wstring());
+        break;
+    case kModuleListFailed:
+        Finish();
+        classlib::ShowPlatformMessage(LoadLocalizedString(IDS_QW_MODULE_LIST_UNAVAILABLE), MB_OK, host_.FrameWindow(),
+                                      IDS_QW_MODULE_LIST_UNAVAILABLE);
+        break;
+    case kModulesDownloaded:
+        OnModulesDownloaded(job.get());
+        break;
+    case kModuleDownloadFailed:
+        OnModuleDownloadFailed(job.get(), lParam);
+        break;
+    case kInstallerDownloadFailed: {
+        std::wstring const url = job ? job->url : std::wstring();
+        Finish();
+        if (lParam == 0)
+            ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_DOWNLOADING), L"<FILE>", ShownName(url)));
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+void UpdateController::OnNewVersion(Job const& found)
+{    std::wstring const yes = LoadLocalizedString(kQWStrYes);
+    std::wstring const no = LoadLocalizedString(kQWStrNo);
+    QWMessageBox box(yes.c_str(), no.c_str(), nullptr, GetDesktopWindow());
+    box.SetMessage(Replace(LoadLocalizedString(kQWStrNewVersion), L"<VERSION>", FormatVersionForQuestion(found.newVersion)));
+    box.SetTitle(GetProductName());
+    if (box.Show(kQWStrNewVersion) != 1 || Busy()) return;
+
+    OpenProgress(LoadLocalizedString(IDS_QW_DOWNLOADING_UPDATE));
+    auto job = std::make_shared<Job>();
+    job->url = found.installerUrl;
+    job->sha256 = found.installerSha256;
+    job->folder = seams_.programFolder();
+    job->runner = seams_.runner;
+    StartJob(Operation::Installer, std::move(job), &InstallerEntry);
+}
+
+void UpdateController::OnModuleList(std::wstring const& text)
+{
+    std::vector<update::OpenModule> modules, conjugation;
+    host_.GetOpenModules(modules, conjugation);
+    QWModuleDownloadDialog dialog(text, modules, conjugation);
+    if (dialog.DoModal(GetDesktopWindow()) != IDOK) {
+        Finish();
+        return;
+    }
+    Finish();
+    auto job = std::make_shared<Job>();
+    job->items = dialog.Chosen();
+    std::wstring const downloading = LoadLocalizedString(IDS_QW_DOWNLOADING_FILE);
+    for (update::DownloadItem const& item : job->items)
+        job->labels.push_back(Replace(downloading, L"<FILE>", ShownName(item.url)) + L"...");
+    job->folder = seams_.dataFolder();
+    OpenProgress(Replace(downloading, L"<FILE>", L"") + L"...");
+    StartJob(Operation::ModuleDownload, std::move(job), &DownloadEntry);
+}
+
+void UpdateController::OnModulesDownloaded(Job const* job)
+{    // Nothing may point into a module while it is closed and replaced.
+    host_.ReleaseModules();
+    host_.CloseAllDictionaries();
+    if (job) {
+        HWND const frame = host_.FrameWindow();
+        for (std::wstring const& path : job->written) {
+            EnableWindow(frame, FALSE);
+            InstallerRunner::Outcome const outcome =
+                seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
+                              : InstallerRunner::Outcome::NotStarted;
+            EnableWindow(frame, TRUE);
+            if (outcome != InstallerRunner::Outcome::Done) {
+                std::wstring const name = path.substr(path.find_last_of(L"\\/") + 1);
+                ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_INSTALLING), L"<FILE>", name));
+            }
+            // A timed-out installer may still hold its file; it is removed with the next run.
+            DeleteFileW(path.c_str());
+        }
+    }
+    host_.RescanAndRefresh();
+    Finish();
+}
+
+void UpdateController::OnModuleDownloadFailed(Job const* job, LPARAM index)
+{    std::wstring name;
+    if (job && index >= 0 && static_cast<size_t>(index) < job->items.size())
+        name = ShownName(job->items[static_cast<size_t>(index)].url);
+    // Only what this run downloaded goes: the installers it wrote, never a module found elsewhere.
+    if (job)
+        for (std::wstring const& path : job->written) DeleteFileW(path.c_str());
+    host_.ReleaseModules();
+    ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_DOWNLOADING), L"<FILE>", name));
+    host_.RescanAndRefresh();
+    Finish();
+}
+
+LRESULT UpdateController::OnDownloadProgress(WPARAM done, LPARAM total)
+{
+    if (progress_) SendMessageW(progress_->Handle(), QWProgressDialog::kStepMessage, done, total);
+    return 1;
+}
+
+LRESULT UpdateController::OnProgressLabel(WPARAM wParam, LPARAM text)
+{
+    if (progress_) SendMessageW(progress_->Handle(), QWProgressDialog::kLabelMessage, wParam, text);
+    return 1;
+}
+
+LRESULT UpdateController::OnCloseProgress(WPARAM, LPARAM dialog)
+{
+    // A late cancel of an earlier dialog must not cancel what runs now.
+    if (!progress_ || reinterpret_cast<HWND>(dialog) != progress_->Handle()) return 1;
+    CloseProgress();
+    if (!job_) {
+        Finish();
+        return 1;
+    }
+    job_->cancel = true;
+    switch (operation_) {
+    case Operation::Check:
+    case Operation::ModuleList:
+        // Cancelled before anything was asked: whatever the fetch brings later is dropped.
+        job_->dropped = true;
+        Finish();
+        break;
+    case Operation::Installer:
+        if (job_->launched) Finish();  // else its result 9 (cancelled) ends it
+        break;
+    default:
+        break;  // a module download ends with its result 8
+    }
+    return 1;
+}
+
+bool UpdateController::Shutdown(DWORD milliseconds)
+{
+    for (Worker& worker : workers_) {
+        worker.job->cancel = true;
+        worker.job->dropped = true;
+    }
+    Finish();
+    DWORD const start = GetTickCount();
+    for (Worker& worker : workers_) {
+        DWORD const elapsed = GetTickCount() - start;
+        classlib::WaitPumping(worker.thread.Handle(), elapsed >= milliseconds ? 0 : milliseconds - elapsed);
+    }
+    // Closed after the wait: the workers' last progress messages still find it.
+    CloseProgress();
+    ReapWorkers();
+    return workers_.empty();
+}

@@ -1,0 +1,258 @@
+// The installer stub: a small Windows program that carries its payload at its own end (see
+// package.h) and puts that one file in place.
+//
+//   Sorvo-<name>.exe [/VERYSILENT] [/DIR=folder] [/NORESTART]
+//
+// It checks the whole package before it writes anything, writes "<name>.part" in the target
+// folder, flushes it and moves it over "<name>" in one step, so the target is either the old file
+// or the new one, never half of either. Without /VERYSILENT it asks once before installing.
+//
+// Target folder: /DIR when given. Else a module goes to the running program's "dictionaries"
+// folder when a file of its name is there (so an update replaces the copy the program has open
+// rather than adding a second one), else to the per-user "dictionaries" folder; the program goes
+// to the running program's folder, else to the stub's own. A program install first asks the
+// running copy to quit and waits for it.
+#include "package.h"
+
+#include <windows.h>
+#include <psapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ExitCode : int {
+    kDone = 0,
+    kDeclined = 1,
+    kDamaged = 2,
+    kNotWritable = 3,
+    kProgramStillRunning = 4,
+    kBadCommandLine = 5,
+};
+
+constexpr UINT kIdentifyMessage = WM_APP + 0x01;
+constexpr UINT kQuitMessage = WM_APP + 0x0E;
+constexpr DWORD_PTR kIdentifyAnswer = 0xC0C0FFEE;
+constexpr wchar_t kProductName[] = L"Sorvo";
+constexpr DWORD kMessageTimeoutMs = 2000;
+constexpr DWORD kQuitWaitMs = 60000;
+
+struct Options {
+    bool silent = false;
+    bool restart = true;
+    std::wstring folder;
+};
+
+bool StartsWithNoCase(std::wstring const& text, wchar_t const* prefix)
+{
+    return _wcsnicmp(text.c_str(), prefix, wcslen(prefix)) == 0;
+}
+
+bool ParseOptions(Options& options)
+{
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments) return false;
+    bool ok = true;
+    for (int i = 1; i < count; ++i) {
+        std::wstring const argument = arguments[i];
+        if (StartsWithNoCase(argument, L"/VERYSILENT") && argument.size() == 11) options.silent = true;
+        else if (StartsWithNoCase(argument, L"/NORESTART") && argument.size() == 10) options.restart = false;
+        else if (StartsWithNoCase(argument, L"/DIR=") && argument.size() > 5) options.folder = argument.substr(5);
+        else ok = false;
+    }
+    LocalFree(arguments);
+    return ok;
+}
+
+std::wstring FolderOf(std::wstring const& path)
+{
+    size_t const slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring OwnPath()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD const length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    ~Handle()
+    {
+        if (handle_) CloseHandle(handle_);
+    }
+    Handle(Handle const&) = delete;
+    Handle& operator=(Handle const&) = delete;
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    bool Close()
+    {
+        HANDLE const handle = handle_;
+        handle_ = nullptr;
+        return !handle || CloseHandle(handle);
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool ReadWholeFile(std::wstring const& path, std::vector<unsigned char>& bytes)
+{
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > (1LL << 31)) return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        DWORD const want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+        if (!ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got == 0) return false;
+        done += got;
+    }
+    return true;
+}
+
+// The running program: its top-level window titled with the product name that answers the
+// identification message (message boxes of the program carry the same title, so the title alone
+// is not enough).
+struct RunningProgram {
+    HWND window = nullptr;
+    DWORD processId = 0;
+    std::wstring imagePath;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM parameter)
+{
+    auto& found = *reinterpret_cast<RunningProgram*>(parameter);
+    wchar_t title[64] = {};
+    if (GetWindowTextW(window, title, 64) <= 0 || wcscmp(title, kProductName) != 0) return TRUE;
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, kIdentifyMessage, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kMessageTimeoutMs,
+                             &answer) ||
+        answer != kIdentifyAnswer)
+        return TRUE;
+    found.window = window;
+    GetWindowThreadProcessId(window, &found.processId);
+    return FALSE;
+}
+
+RunningProgram FindRunningProgram()
+{
+    RunningProgram program;
+    EnumWindows(&FindProgramWindow, reinterpret_cast<LPARAM>(&program));
+    if (!program.window) return program;
+    Handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.processId));
+    if (process) {
+        wchar_t path[MAX_PATH * 2] = {};
+        DWORD const size = GetModuleFileNameExW(process.get(), nullptr, path, MAX_PATH * 2);
+        program.imagePath.assign(path, size);
+    }
+    return program;
+}
+
+bool FileExists(std::wstring const& path)
+{
+    DWORD const attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring PerUserDictionaries()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_LOCAL_APPDATA, TRUE)) return std::wstring();
+    std::wstring const data = std::wstring(folder) + L"\\Kestrivanta";
+    CreateDirectoryW(data.c_str(), nullptr);
+    std::wstring const dictionaries = data + L"\\dictionaries";
+    CreateDirectoryW(dictionaries.c_str(), nullptr);
+    return dictionaries;
+}
+
+// Writes the payload as "<name>.part" and moves it over "<name>"; nothing of the part is left on
+// failure.
+bool PutInPlace(std::wstring const& folder, std::wstring const& name, unsigned char const* data, size_t length)
+{
+    std::wstring const target = folder + L"\\" + name;
+    std::wstring const part = target + L".part";
+    Handle file(CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < length) {
+        DWORD put = 0;
+        DWORD const want = static_cast<DWORD>(std::min<size_t>(length - done, 1u << 24));
+        ok = WriteFile(file.get(), data + done, want, &put, nullptr) && put == want;
+        done += put;
+    }
+    ok = ok && FlushFileBuffers(file.get());
+    ok = file.Close() && ok;
+    ok = ok && MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(part.c_str());
+    return ok;
+}
+
+std::wstring Widen(std::string const& text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    Options options;
+    if (!ParseOptions(options)) return kBadCommandLine;
+
+    std::vector<unsigned char> bytes;
+    installer::Unpacked package;
+    if (!ReadWholeFile(OwnPath(), bytes) ||
+        installer::Unpack(bytes.data(), bytes.size(), package) != installer::PackageError::None)
+        return kDamaged;
+    std::wstring const name = Widen(package.name);  // a plain ASCII name (checked by Unpack)
+    bool const program = package.kind == installer::PackageKind::Program;
+
+    if (!options.silent) {
+        std::wstring const question = L"Install " + name + L"?";
+        if (MessageBoxW(nullptr, question.c_str(), kProductName, MB_YESNO | MB_ICONQUESTION) != IDYES) return kDeclined;
+    }
+
+    RunningProgram const running = FindRunningProgram();
+    std::wstring folder = options.folder;
+    if (folder.empty()) {
+        std::wstring const programFolder = FolderOf(running.imagePath);
+        if (program) {
+            folder = programFolder.empty() ? FolderOf(OwnPath()) : programFolder;
+        } else {
+            std::wstring const shared = programFolder.empty() ? std::wstring() : programFolder + L"\\dictionaries";
+            folder = !shared.empty() && FileExists(shared + L"\\" + name) ? shared : PerUserDictionaries();
+        }
+    }
+    if (folder.empty()) return kNotWritable;
+
+    if (program && running.window) {
+        Handle process(OpenProcess(SYNCHRONIZE, FALSE, running.processId));
+        PostMessageW(running.window, kQuitMessage, 0, 0);
+        if (process && WaitForSingleObject(process.get(), kQuitWaitMs) != WAIT_OBJECT_0) return kProgramStillRunning;
+    }
+
+    if (!PutInPlace(folder, name, bytes.data() + package.payloadOffset, package.payloadLength)) return kNotWritable;
+
+    if (program && options.restart) {
+        std::wstring const path = folder + L"\\" + name;
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_FLAG_NO_UI;
+        info.lpFile = path.c_str();
+        info.nShow = SW_SHOWNORMAL;
+        ShellExecuteExW(&info);
+    }
+    return kDone;
+}
