@@ -409,19 +409,45 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
 
 void QWD::readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset)
 {
-    term.clear();
+    unsigned long bodyOffset = 0;
+    if (readTermKey(term, headwordOffset, termOffset, false, bodyOffset)) readTermBody(term, bodyOffset);
+}
+
+bool QWD::readTermKey(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset, bool headwordKnown,
+                      unsigned long& bodyOffset)
+{
+    if (headwordKnown) {
+        // Keep the headword (and its buffer) across the clear.
+        qwstring headword;
+        headword.swap(term.mHeadword);
+        term.clear();
+        term.mHeadword.swap(headword);
+    } else {
+        term.clear();
+    }
     bool const red = headwordOffset < mHeader.mGreenHeadwordStart;
     term.mSearchLanguage = red ? getRedLanguage() : getGreenLanguage();
     term.mTranslationLanguage = red ? getGreenLanguage() : getRedLanguage();
     term.mProduct = getProduct();
-    readHeadword(term.mHeadword, headwordOffset);
+    if (!headwordKnown) readHeadword(term.mHeadword, headwordOffset);
 
     unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
     unsigned long offset = termOffset;
-    if (offset >= size) return;
+    bodyOffset = size;
+    if (offset >= size) return false;
     partOfSpeechOf(mSegmentedFile.getByte(kQWDTermSegment, offset++), term.mPartOfSpeech, term.mPartOfSpeechNumber);
     readTermString(term.mText, offset, size);
     term.mText.replace(2ul, term.mHeadword);
+    bodyOffset = offset;
+    if (!QWTerm::isBrandProduct(term.mProduct)) return true;
+    readTermBody(term, bodyOffset);
+    return false;
+}
+
+void QWD::readTermBody(QWTerm& term, unsigned long bodyOffset)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    unsigned long offset = bodyOffset;
     readFeatures(term.mFeatures, offset, size);
 
     while (offset < size) {

@@ -144,6 +144,18 @@ public:
 
     // Decodes the term record at termOffset of the headword record at headwordOffset.
     void readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset);
+    // Decodes what orders and merges terms: languages, product, headword, part of speech and
+    // text, leaving the features and definitions empty. With headwordKnown the term's headword
+    // is already the record's and is kept. Walking a headword's terms compares them by these
+    // alone, so the rest is decoded only for the terms a caller reads. Returns whether the rest
+    // is still to be read (readTermBody from bodyOffset); false when the record is complete
+    // already: at the segment's end, or for the brand products, whose order also compares a
+    // feature.
+    bool readTermKey(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset, bool headwordKnown,
+                     unsigned long& bodyOffset);
+    // Decodes the features and definitions that follow the text, from the bodyOffset that
+    // readTermKey gave, into the term readTermKey decoded.
+    void readTermBody(QWTerm& term, unsigned long bodyOffset);
     // Every term of the module in file order: the red side, then the green side unless the green
     // language is the red one or Synonyms (255).
     void getAllTerms(QWList<QWTerm>& out);

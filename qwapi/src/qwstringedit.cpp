@@ -12,8 +12,10 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -464,31 +466,68 @@ qwstring_iterator qwstring::rfind(unsigned long codePoint) const
 // ---------------------------------------------------------------------------------------------
 // Whole-string transformations
 
-namespace {
-
-// Every character replaced by map(character), in the string's own encoding and byte order.
-void mapCharacters(qwstring& s, unsigned long (*map)(unsigned long))
+void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
 {
-    qwstring result(s.getEncoding(), s.getByteOrder());
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result += map(*it);
-    s.swap(result);
+    if (mEncoding != kQWSUTF8) {
+        qwstring result(mEncoding, mByteOrder);
+        for (qwstring_iterator it = begin(); !it.isAtEnd(); ++it) result += map(*it);
+        swap(result);
+        return;
+    }
+    // UTF-8, the text of every module: the characters are visited as the iterators visit them
+    // and each is re-encoded, exactly as appending them one by one would. The leading run that
+    // comes out byte for byte as it stands (all of an already folded text) is left in place; from
+    // the first character that changes on, the new bytes gather in one buffer and replace the
+    // text in one step.
+    unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
+    std::string out;
+    bool changed = false;
+    int at = 0;
+    char bytes[6];
+    for (int chars = 0; chars < mCharLength && at < mByteLength; ++chars) {
+        int next = at + 1;
+        while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
+        unsigned long const c = p[at] < 0x80 ? p[at] : characterAt(at);
+        unsigned long const mapped = map(c);
+        int n = 1;
+        if (mapped < 0x80)
+            bytes[0] = static_cast<char>(mapped);
+        else
+            n = encodeCharacter(bytes, mapped, mEncoding, mByteOrder);
+        if (!changed) {
+            if (n == next - at && std::memcmp(bytes, p + at, static_cast<size_t>(n)) == 0) {
+                at = next;
+                continue;
+            }
+            changed = true;
+            out.reserve(static_cast<size_t>(mByteLength) + 8);
+            out.assign(mBuffer, static_cast<size_t>(at));
+        }
+        out.append(bytes, static_cast<size_t>(n));
+        at = next;
+    }
+    if (!changed) {
+        if (at >= mByteLength) return;  // every character as it stands
+        out.assign(mBuffer, static_cast<size_t>(at));  // raw bytes past the last character go
+    }
+    qwstring result(mEncoding, mByteOrder);
+    if (!out.empty() && !result.splice(0, 0, out.data(), static_cast<int>(out.size()))) return;
+    swap(result);
 }
-
-}  // namespace
 
 void qwstring::tolower()
 {
-    mapCharacters(*this, qw_tolower);
+    mapCharacters(qw_tolower);
 }
 
 void qwstring::toupper()
 {
-    mapCharacters(*this, qw_toupper);
+    mapCharacters(qw_toupper);
 }
 
 void qwstring::tobase()
 {
-    mapCharacters(*this, qw_base);
+    mapCharacters(qw_base);
 }
 
 void qwstring::strip()
