@@ -133,9 +133,8 @@ QWDIterator& QWDIterator::operator++()
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
     // headword's terms end there.
-    unsigned long p = mTermOffset;
     unsigned char byte = 0;
-    while (p < size && (byte = file.getByte(kQWDTermSegment, p)) != 3 && byte != 0) ++p;
+    unsigned long p = mQWD->findTermEnd(mTermOffset, size, byte);
     if (p < size && byte == 3) ++p;
     bool sameRecord = false;
     if (p < size && file.getByte(kQWDTermSegment, p) != 0 && byte == 3) {

@@ -67,6 +67,14 @@ public:
         QWSegment* segment = segmentAt(segmentIndex);
         return segment ? segment->getByte(offset) : 0;
     }
+    // The loaded bytes from offset to the end of their block, for scans over runs of bytes;
+    // length receives their number. Null (after the report getByte makes) when there are none.
+    unsigned char const* getSpan(unsigned long segmentIndex, unsigned long offset, unsigned long& length)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        length = 0;
+        return segment ? segment->getSpan(offset, length) : nullptr;
+    }
     unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
     unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
     // Four digits 1..255, most significant first, each stored plus 1.
@@ -91,6 +99,8 @@ public:
     // The text's UTF-8 bytes, without a terminator (the caller writes that).
     void putString(unsigned long segmentIndex, unsigned long& offset, qwstring const& s);
     void setCompressed(unsigned long segmentIndex, bool compressed);
+    // The block size a compressed segment is written with (kDefaultBlockSize unless set).
+    void setBlockSize(unsigned long segmentIndex, uint32_t blockSize);
     // The header, then every segment in order from behind the entry table. False on any failure;
     // close() will then keep the old file.
     bool writeFile();

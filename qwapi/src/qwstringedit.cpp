@@ -28,6 +28,39 @@ qwstring const& stableArgument(qwstring const& s, qwstring const* self, qwstring
     return copy;
 }
 
+// Whether UTF-8 bytes are well formed with every character in its shortest form: then no
+// character decodes to a code point below 0x80 but from that very byte, and decoding them reports
+// nothing.
+bool isShortestFormUtf8(unsigned char const* p, int n)
+{
+    int i = 0;
+    while (i < n) {
+        unsigned char const lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int following;
+        unsigned char minSecond = 0x80;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            if (lead == 0xE0) minSecond = 0xA0;
+        } else if (lead >= 0xF0 && lead <= 0xF7) {
+            following = 3;
+            if (lead == 0xF0) minSecond = 0x90;
+        } else {
+            return false;  // a stray continuation byte, an overlong lead, or a rare long form
+        }
+        if (n - i <= following || p[i + 1] < minSecond) return false;
+        for (int k = 1; k <= following; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += following + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -268,6 +301,12 @@ void qwstring::replace(qwstring_reverse_iterator first, int n, qwstring const& s
 
 void qwstring::replace(unsigned long codePoint, qwstring const& with)
 {
+    // The usual case, a well-formed text without the character: nothing to do, and nothing
+    // that decoding it could report.
+    if (mEncoding == kQWSUTF8 && codePoint < 0x80 &&
+        std::memchr(mBuffer, static_cast<int>(codePoint), static_cast<size_t>(mByteLength)) == nullptr &&
+        isShortestFormUtf8(reinterpret_cast<unsigned char const*>(mBuffer), mByteLength))
+        return;
     qwstring copy;
     qwstring scratch;
     qwstring const& text = inThisCoding(stableArgument(with, this, copy), scratch);

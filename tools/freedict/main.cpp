@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     // objects share no state.
     std::atomic<size_t> next(0);
     auto work = [&]() {
-        std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+        std::unique_ptr<QWCompressor> compressor(createModuleCompressor());
         for (size_t k; (k = next++) < schedule.size();) {
             Job& job = *schedule[k];
             auto const pairStart = std::chrono::steady_clock::now();
