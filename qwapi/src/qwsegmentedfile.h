@@ -80,6 +80,13 @@ public:
     // Four digits 1..255, most significant first, each stored plus 1.
     unsigned long getBase255Int(unsigned long segmentIndex, unsigned long offset);
     unsigned long getSegmentSize(unsigned long segmentIndex);
+    // The bytes the segment takes in the file (its compressed blocks and their table, or its
+    // plain bytes); 0 for a segment that is out of range or was not loaded.
+    unsigned long getStoredSize(unsigned long segmentIndex)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        return segment ? segment->getStoredSize() : 0;
+    }
     // Reads UTF-8 characters into s (emptied first; it must be a UTF-8 string) up to the terminator code point, which is
     // consumed and not stored; offset ends behind the last byte read. False when the segment ends
     // before a terminator or a block of the string cannot be loaded (s then holds the
