@@ -21,7 +21,22 @@ QWCompressor* QWCompressor::create()
     return compressor;
 }
 
-QWCompressor::QWCompressor() : mLastResult(Z_OK), mDeflateReady(false), mInflateReady(false)
+QWCompressor* QWCompressor::create(int level, int windowBits, int memoryLevel)
+{
+    QWCompressor* compressor = new (std::nothrow) QWCompressor;
+    if (!compressor) return nullptr;
+    compressor->mLevel = level;
+    compressor->mWindowBits = windowBits;
+    compressor->mMemoryLevel = memoryLevel;
+    if (!compressor->init()) {
+        delete compressor;
+        return nullptr;
+    }
+    return compressor;
+}
+
+QWCompressor::QWCompressor()
+    : mLevel(kDeflateLevel), mWindowBits(kDeflateWindowBits), mMemoryLevel(kDeflateMemoryLevel), mLastResult(Z_OK), mDeflateReady(false), mInflateReady(false)
 {
     std::memset(&mDeflate, 0, sizeof mDeflate);
     std::memset(&mInflate, 0, sizeof mInflate);
@@ -36,8 +51,7 @@ QWCompressor::~QWCompressor()
 bool QWCompressor::init()
 {
     if (mDeflateReady || mInflateReady) return mDeflateReady;
-    mLastResult = deflateInit2(&mDeflate, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits,
-                               kDeflateMemoryLevel, Z_DEFAULT_STRATEGY);
+    mLastResult = deflateInit2(&mDeflate, mLevel, Z_DEFLATED, mWindowBits, mMemoryLevel, Z_DEFAULT_STRATEGY);
     if (mLastResult != Z_OK) return false;
     mDeflateReady = true;
     // Inflate's result is kept for diagnostics but is not a condition of success: without it

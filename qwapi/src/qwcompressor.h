@@ -18,6 +18,10 @@ class QWCompressor {
 public:
     // A ready compressor, or null when the deflate stream cannot be set up.
     static QWCompressor* create();
+    // The same with other deflate settings (zlib's level 0-9, window bits 9-15, memory level
+    // 1-9), for writers that trade time for size: every setting gives blocks that the inflate
+    // stream reads.
+    static QWCompressor* create(int level, int windowBits, int memoryLevel);
 
     QWCompressor();
     ~QWCompressor();
@@ -25,8 +29,8 @@ public:
     QWCompressor& operator=(QWCompressor const&) = delete;
 
     // Sets up both streams: deflate at level 3 with window bits 13 and memory level 7 (what the
-    // container files are written with), inflate with zlib's defaults (window bits 15, so it
-    // reads any block). False when deflate cannot be set up.
+    // container files are written with) unless create chose otherwise, inflate with zlib's
+    // defaults (window bits 15, so it reads any block). False when deflate cannot be set up.
     bool init();
 
     // Deflates one whole block into the destination; the compressed length, or 0 when zlib fails
@@ -43,6 +47,9 @@ public:
     int getLastResult() const { return mLastResult; }
 
 private:
+    int mLevel;
+    int mWindowBits;
+    int mMemoryLevel;
     int mLastResult;
     z_stream mDeflate;
     z_stream mInflate;

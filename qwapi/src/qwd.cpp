@@ -5,6 +5,7 @@
 #include "qwfile.h"
 #include "qwtokenizer.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -12,8 +13,11 @@ namespace {
 
 uint32_t const kSegments = 7;
 uint32_t const kHeaderOnlyFlags[kSegments] = {1, 0, 0, 1, 0, 0, 0};
-uint32_t const kOpenFlags[kSegments] = {1, 1, 2, 1, 2, 1, 1};
-uint32_t const kOpenCacheSizes[kSegments] = {0, 0, 4, 0, 4, 1, 1};
+// The headword segment is read whole, block by block as the searches reach them: every look-up
+// binary-searches it, a few hundred bytes of headwords decide, and a block once inflated serves
+// every later search in it (only the blocks read take memory). The term segment, tens of times
+// larger, goes through a cache of blocks whose size the module set chooses (setTermCacheBlocks).
+uint32_t const kOpenFlags[kSegments] = {1, 1, 1, 1, 2, 1, 1};
 // The fewest segments a module has: header, parts of speech, headwords, check value, terms.
 uint32_t const kMinSegments = 5;
 
@@ -38,6 +42,7 @@ QWD::QWD(QWCompressor* compressor, QWTokenizer* tokenizer)
       mNPartOfSpeechNames(0),
       mPartOfSpeechTable(),
       mListPosition(0),
+      mTermCacheBlocks(kDefaultTermCacheBlocks),
       mMatrix()
 {
     mPartOfSpeechTable.resize(kPartOfSpeechTableSize);
@@ -96,7 +101,8 @@ bool QWD::open(int mode)
 {
     if (isOpen()) return true;
     if (mPath.empty()) return false;
-    if (!mSegmentedFile.open(mPath, mode, kSegments, kOpenFlags, kOpenCacheSizes)) return false;
+    uint32_t const cacheSizes[kSegments] = {0, 0, 0, 0, mTermCacheBlocks, 1, 1};
+    if (!mSegmentedFile.open(mPath, mode, kSegments, kOpenFlags, cacheSizes)) return false;
 
     // The header sizes what open allocates and bounds what the searches read: check it against the
     // segments before trusting it. A part-of-speech record takes at least two bytes.
@@ -164,6 +170,37 @@ unsigned long QWD::nextRecord(unsigned long segment, unsigned long p, unsigned l
 {
     while (p < limit && mSegmentedFile.getByte(segment, p) != 0) ++p;
     return p < limit ? p + 1 : limit;
+}
+
+unsigned long QWD::findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte)
+{
+    uint64_t const kOnes = 0x0101010101010101ull;
+    uint64_t const kHighs = 0x8080808080808080ull;
+    while (p < limit) {
+        unsigned long length = 0;
+        unsigned char const* span = mSegmentedFile.getSpan(kQWDTermSegment, p, length);
+        if (!span) {
+            byte = 0;
+            return p;
+        }
+        if (length > limit - p) length = limit - p;
+        unsigned long k = 0;
+        // Eight bytes a step while none of them is a 0 or a 3.
+        for (; k + 8 <= length; k += 8) {
+            uint64_t word;
+            std::memcpy(&word, span + k, 8);
+            uint64_t const threes = word ^ (kOnes * 3);
+            if (((word - kOnes) & ~word & kHighs) != 0 || ((threes - kOnes) & ~threes & kHighs) != 0) break;
+        }
+        for (; k < length; ++k) {
+            if (span[k] == 3 || span[k] == 0) {
+                byte = span[k];
+                return p + k;
+            }
+        }
+        p += length;
+    }
+    return limit;
 }
 
 void QWD::readHeadword(qwstring& out, unsigned long offset)
@@ -409,19 +446,45 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
 
 void QWD::readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset)
 {
-    term.clear();
+    unsigned long bodyOffset = 0;
+    if (readTermKey(term, headwordOffset, termOffset, false, bodyOffset)) readTermBody(term, bodyOffset);
+}
+
+bool QWD::readTermKey(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset, bool headwordKnown,
+                      unsigned long& bodyOffset)
+{
+    if (headwordKnown) {
+        // Keep the headword (and its buffer) across the clear.
+        qwstring headword;
+        headword.swap(term.mHeadword);
+        term.clear();
+        term.mHeadword.swap(headword);
+    } else {
+        term.clear();
+    }
     bool const red = headwordOffset < mHeader.mGreenHeadwordStart;
     term.mSearchLanguage = red ? getRedLanguage() : getGreenLanguage();
     term.mTranslationLanguage = red ? getGreenLanguage() : getRedLanguage();
     term.mProduct = getProduct();
-    readHeadword(term.mHeadword, headwordOffset);
+    if (!headwordKnown) readHeadword(term.mHeadword, headwordOffset);
 
     unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
     unsigned long offset = termOffset;
-    if (offset >= size) return;
+    bodyOffset = size;
+    if (offset >= size) return false;
     partOfSpeechOf(mSegmentedFile.getByte(kQWDTermSegment, offset++), term.mPartOfSpeech, term.mPartOfSpeechNumber);
     readTermString(term.mText, offset, size);
     term.mText.replace(2ul, term.mHeadword);
+    bodyOffset = offset;
+    if (!QWTerm::isBrandProduct(term.mProduct)) return true;
+    readTermBody(term, bodyOffset);
+    return false;
+}
+
+void QWD::readTermBody(QWTerm& term, unsigned long bodyOffset)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    unsigned long offset = bodyOffset;
     readFeatures(term.mFeatures, offset, size);
 
     while (offset < size) {

@@ -6,7 +6,7 @@
 // header, parts of speech, headwords (red language first, then green), check value, terms, and
 // optionally an index over the red and one over the green headwords. A module is used in three
 // steps: setFile reads and checks the header and closes the file again; open opens the segments
-// (headwords and terms through block caches of 4 blocks, the small segments whole); the finds,
+// (the terms through a cache of blocks, the rest whole, each block inflated when first read); the finds,
 // iterators and the additions writer then read through it, reopening on demand after close().
 //
 // Everything in the file is untrusted. Every walk over the headword or term segment stops at the
@@ -106,6 +106,10 @@ public:
     bool open(int mode);
     void close();
     bool isOpen() const { return mSegmentedFile.isOpen(); }
+    // The blocks of the term segment kept in memory (at least 1), from the next open on.
+    static uint32_t const kDefaultTermCacheBlocks = 16;
+    void setTermCacheBlocks(uint32_t blocks) { mTermCacheBlocks = blocks > 0 ? blocks : 1; }
+    uint32_t getTermCacheBlocks() const { return mTermCacheBlocks; }
     qwstring const& getPath() const { return mPath; }
 
     QWLanguage getRedLanguage() const { return static_cast<QWLanguage>(mHeader.mRedLanguage); }
@@ -144,6 +148,18 @@ public:
 
     // Decodes the term record at termOffset of the headword record at headwordOffset.
     void readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset);
+    // Decodes what orders and merges terms: languages, product, headword, part of speech and
+    // text, leaving the features and definitions empty. With headwordKnown the term's headword
+    // is already the record's and is kept. Walking a headword's terms compares them by these
+    // alone, so the rest is decoded only for the terms a caller reads. Returns whether the rest
+    // is still to be read (readTermBody from bodyOffset); false when the record is complete
+    // already: at the segment's end, or for the brand products, whose order also compares a
+    // feature.
+    bool readTermKey(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset, bool headwordKnown,
+                     unsigned long& bodyOffset);
+    // Decodes the features and definitions that follow the text, from the bodyOffset that
+    // readTermKey gave, into the term readTermKey decoded.
+    void readTermBody(QWTerm& term, unsigned long bodyOffset);
     // Every term of the module in file order: the red side, then the green side unless the green
     // language is the red one or Synonyms (255).
     void getAllTerms(QWList<QWTerm>& out);
@@ -185,6 +201,11 @@ private:
     unsigned long recordStart(unsigned long segment, unsigned long p, unsigned long lower);
     // The start of the record after the one at p: behind its 0 byte, at most limit.
     unsigned long nextRecord(unsigned long segment, unsigned long p, unsigned long limit);
+    // The first byte 3 or 0 (the end of a term record, or of a headword's terms) at or after p in
+    // the term segment, before limit: its offset and, through byte, its value; limit (byte
+    // unchanged) when there is none. A block that cannot be read counts as a 0, as getByte
+    // reads it.
+    unsigned long findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte);
     // The headword of the record at offset (empty when the record lies outside the segment).
     void readHeadword(qwstring& out, unsigned long offset);
     // The term offset stored in the headword record at offset; the term segment's size at or
@@ -216,6 +237,7 @@ private:
     // Name to code byte.
     QWHashTable<qwstring, unsigned long> mPartOfSpeechTable;
     unsigned long mListPosition;
+    uint32_t mTermCacheBlocks;
     uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
 };
 

@@ -5,13 +5,15 @@
 #include "qwfile.h"
 
 QWDIterator::QWDIterator()
-    : mQWD(nullptr), mTerm(), mPosition(0), mMinPosition(0), mMaxPosition(0), mTermOffset(0), mMinTermOffset(0)
+    : mQWD(nullptr), mTerm(), mBodyPending(false), mBodyOffset(0), mPosition(0), mMinPosition(0), mMaxPosition(0), mTermOffset(0), mMinTermOffset(0)
 {
 }
 
 QWDIterator::QWDIterator(QWDIterator const& other)
     : mQWD(other.mQWD),
       mTerm(other.mTerm),
+      mBodyPending(other.mBodyPending),
+      mBodyOffset(other.mBodyOffset),
       mPosition(other.mPosition),
       mMinPosition(other.mMinPosition),
       mMaxPosition(other.mMaxPosition),
@@ -25,6 +27,8 @@ QWDIterator& QWDIterator::operator=(QWDIterator const& other)
     if (this != &other) {
         mQWD = other.mQWD;
         mTerm = other.mTerm;
+        mBodyPending = other.mBodyPending;
+        mBodyOffset = other.mBodyOffset;
         mPosition = other.mPosition;
         mMinPosition = other.mMinPosition;
         mMaxPosition = other.mMaxPosition;
@@ -40,6 +44,8 @@ void QWDIterator::clear()
 {
     mQWD = nullptr;
     mTerm.clear();
+    mBodyPending = false;
+    mBodyOffset = 0;
     mPosition = mMinPosition = mMaxPosition = mTermOffset = mMinTermOffset = 0;
 }
 
@@ -48,20 +54,27 @@ bool QWDIterator::ready() { return mQWD && mQWD->open(QWFile::kQWReadOnly); }
 QWTerm const& QWDIterator::operator*() const
 {
     QW_CHECK(!isAtEnd());
+    if (mBodyPending && mQWD->open(QWFile::kQWReadOnly)) {
+        mBodyPending = false;
+        mQWD->readTermBody(mTerm, mBodyOffset);
+    }
     return mTerm;  // cleared at the end
 }
 
-void QWDIterator::readCurrentTerm()
+void QWDIterator::readCurrentTerm(bool headwordKnown)
 {
     if (!QW_CHECK(mQWD != 0)) {
         mTerm.clear();
+        mBodyPending = false;
         return;
     }
     if (!ready()) return;
-    if (isAtEnd())
+    if (isAtEnd()) {
         mTerm.clear();
-    else
-        mQWD->readTerm(mTerm, mPosition, mTermOffset);
+        mBodyPending = false;
+    } else {
+        mBodyPending = mQWD->readTermKey(mTerm, mPosition, mTermOffset, headwordKnown, mBodyOffset);
+    }
 }
 
 bool QWDIterator::isAtBeginning()
@@ -86,6 +99,7 @@ void QWDIterator::moveToEnd()
     mPosition = mMaxPosition;
     mTermOffset = mMinTermOffset = mQWD && mQWD->isOpen() ? mQWD->mSegmentedFile.getSegmentSize(kQWDTermSegment) : 0;
     mTerm.clear();
+    mBodyPending = false;
 }
 
 void QWDIterator::moveToRecord(unsigned long p)
@@ -119,16 +133,17 @@ QWDIterator& QWDIterator::operator++()
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
     // headword's terms end there.
-    unsigned long p = mTermOffset;
     unsigned char byte = 0;
-    while (p < size && (byte = file.getByte(kQWDTermSegment, p)) != 3 && byte != 0) ++p;
+    unsigned long p = mQWD->findTermEnd(mTermOffset, size, byte);
     if (p < size && byte == 3) ++p;
+    bool sameRecord = false;
     if (p < size && file.getByte(kQWDTermSegment, p) != 0 && byte == 3) {
         mTermOffset = p;
+        sameRecord = true;
     } else {
         moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
     }
-    readCurrentTerm();
+    readCurrentTerm(sameRecord);
     return *this;
 }
 

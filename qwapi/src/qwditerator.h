@@ -1,5 +1,8 @@
 // QWDIterator: a position in one dictionary module, within the headword range of one language:
-// which headword record and which of its term records. It reads the current term on every move.
+// which headword record and which of its term records. Every move decodes what orders the
+// current term (key(): headword, text, part of speech); its features and definitions are decoded
+// when the term is first read whole (operator*), so that walking past terms costs no more than
+// comparing them.
 //
 // An iterator is a value: copies share nothing but the module pointer. It does not own its
 // module; the module set must outlive every iterator on it. Each move first opens the module for
@@ -26,6 +29,9 @@ public:
     // The current term; at the end a report and the cleared term.
     QWTerm const& operator*() const;
     QWTerm const* operator->() const { return &**this; }
+    // The current term's languages, product, headword, part of speech and text, which is all
+    // that orders, compares and merges terms; its features and definitions may still be empty.
+    QWTerm const& key() const { return mTerm; }
 
     bool isAtEnd() const { return mPosition >= mMaxPosition; }
     bool isAtHeadwordStart() const { return mTermOffset == mMinTermOffset; }
@@ -47,8 +53,9 @@ public:
     void setPosition(unsigned long numerator, unsigned long denominator);
     // Repositions on a term through QWD::find.
     void find(QWTerm const& key);
-    // Decodes the term at the current offsets, or clears it at the end.
-    void readCurrentTerm();
+    // Decodes the key of the term at the current offsets (the rest on demand), or clears it at
+    // the end. headwordKnown: the current term is of the same headword record as before.
+    void readCurrentTerm(bool headwordKnown = false);
 
     // No module, positions 0, term cleared.
     void clear();
@@ -69,7 +76,11 @@ private:
     bool ready();
 
     QWD* mQWD;  // not owned; null for an iterator of no module
-    QWTerm mTerm;
+    // The current term. Its key is always decoded; while mBodyPending its features and
+    // definitions are not yet, and operator* decodes them from mBodyOffset.
+    mutable QWTerm mTerm;
+    mutable bool mBodyPending;
+    unsigned long mBodyOffset;
     unsigned long mPosition;     // the current headword record in the headword segment
     unsigned long mMinPosition;  // the language's range (or the range set by setRange)
     unsigned long mMaxPosition;

@@ -204,14 +204,18 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
     QWDMIterator candidateB;
     bool haveA = false;
     bool haveB = false;
-    for (; !walk.isAtEnd(); ++walk) {
-        QWTerm const& term = *walk;
+    // The headword, text and part of speech are all the walk compares: it steps over the merged
+    // terms' keys, and only the term it settles on is built whole.
+    for (; !walk.isAtEnd(); walk.nextKey()) {
+        QWTerm const& term = walk;
         if (term.mHeadword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) break;
         if (!term.mText.find(searchTerm.mText).isAtEnd() &&
             (searchTerm.mPartOfSpeechNumber == 0 || searchTerm.mPartOfSpeechNumber == term.mPartOfSpeechNumber)) {
             it = walk;
+            it.completeTerm();
             return;
         }
+        if (haveA && haveB) continue;  // only an exact text can still change the answer
         qwstring const termFolded = folded(term.mText);
         if (!haveA && !termFolded.find(foldedText).isAtEnd()) {
             candidateA = walk;
@@ -226,4 +230,5 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
         it = candidateA;
     else if (haveB)
         it = candidateB;
+    it.completeTerm();
 }

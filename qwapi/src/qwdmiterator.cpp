@@ -24,8 +24,8 @@ unsigned long listPosition(QWDIterator const& it) { return it.getQWD() ? it.getQ
 // the module earlier in the set, so that merged entries read the same however the walk got there.
 bool leads(QWDIterator const& a, QWDIterator const& b)
 {
-    if (QWDMIterator::mergedLess(*a, *b)) return true;
-    if (QWDMIterator::mergedLess(*b, *a)) return false;
+    if (QWDMIterator::mergedLess(a.key(), b.key())) return true;
+    if (QWDMIterator::mergedLess(b.key(), a.key())) return false;
     return listPosition(a) < listPosition(b);
 }
 
@@ -44,13 +44,13 @@ bool QWDMIterator::mergedLess(QWTerm const& a, QWTerm const& b)
 }
 
 QWDMIterator::QWDMIterator()
-    : mUsingRegex(false), mMatchedHeadword(true), mRegexFlags(0), mMatchStart(0), mMatchEnd(0),
+    : mMergePending(false), mUsingRegex(false), mMatchedHeadword(true), mRegexFlags(0), mMatchStart(0), mMatchEnd(0),
       mHasPrefix(false), mTokenizer(nullptr)
 {
 }
 
 QWDMIterator::QWDMIterator(QWDMIterator const& other)
-    : QWTerm(other), mIterators(other.mIterators), mUsingRegex(false), mMatchedHeadword(true), mRegexFlags(0),
+    : QWTerm(other), mIterators(other.mIterators), mMergePending(other.mMergePending), mUsingRegex(false), mMatchedHeadword(true), mRegexFlags(0),
       mMatchStart(0), mMatchEnd(0), mHasPrefix(false), mTokenizer(nullptr)
 {
     copyRegexState(other);
@@ -61,6 +61,7 @@ QWDMIterator& QWDMIterator::operator=(QWDMIterator const& other)
     if (this != &other) {
         QWTerm::operator=(other);
         mIterators = other.mIterators;
+        mMergePending = other.mMergePending;
         copyRegexState(other);
     }
     return *this;
@@ -72,6 +73,7 @@ void QWDMIterator::clear()
 {
     mIterators.clear();
     QWTerm::clear();
+    mMergePending = false;
     clearRegexState();
     mTokenizer = nullptr;
 }
@@ -79,6 +81,7 @@ void QWDMIterator::clear()
 QWTerm const& QWDMIterator::operator*() const
 {
     QW_CHECK(!isAtEnd());
+    completeTerm();
     return *this;
 }
 
@@ -95,7 +98,7 @@ bool QWDMIterator::isAtFirstTermOfHeadword() const
 {
     if (mIterators.empty()) return false;
     for (NodeIt it = mIterators.begin(); !it.isAtEnd(); ++it) {
-        if (!it->isAtEnd() && (**it).mHeadword.compare(mHeadword, kQWNoLanguage) != 0) return true;
+        if (!it->isAtEnd() && it->key().mHeadword.compare(mHeadword, kQWNoLanguage) != 0) return true;
         if (!it->isAtHeadwordStart()) return false;
     }
     return true;
@@ -107,20 +110,20 @@ bool QWDMIterator::isAtLastTermOfHeadword() const
     NodeIt it = mIterators.begin();
     if (!it->isLastTermOfHeadword()) return false;
     for (++it; !it.isAtEnd(); ++it)
-        if (!it->isAtEnd() && (**it).mHeadword.compare(mHeadword, kQWNoLanguage) == 0) return false;
+        if (!it->isAtEnd() && it->key().mHeadword.compare(mHeadword, kQWNoLanguage) == 0) return false;
     return true;
 }
 
 QWLanguage QWDMIterator::getSearchLanguage() const
 {
     if (mIterators.empty()) return kQWNoLanguage;
-    return (**this).mSearchLanguage;
+    return mSearchLanguage;
 }
 
 QWLanguage QWDMIterator::getTranslationLanguage() const
 {
     if (mIterators.empty()) return kQWNoLanguage;
-    return (**this).mTranslationLanguage;
+    return mTranslationLanguage;
 }
 
 QWD* QWDMIterator::getQWD() { return mIterators.empty() ? nullptr : mIterators.begin()->getQWD(); }
@@ -177,6 +180,7 @@ QWDefinition const* definitionAt(QWList<QWDefinition> const& definitions, long i
 
 bool QWDMIterator::isDefinitionModifiable(long index) const
 {
+    completeTerm();
     QWDefinition const* definition = definitionAt(mDefinitions, index);
     return definition && definition->mRank == QWD::kDefaultDefinitionRank;
 }
@@ -196,6 +200,7 @@ bool QWDMIterator::operator==(QWDMIterator const& other) const
 void QWDMIterator::fillRenderView(QWRenderView& view) const
 {
     view = QWRenderView();
+    completeTerm();
     bool const hasTerm = !mIterators.empty() && !mIterators.begin()->isAtEnd();
     view.mTerm = hasTerm ? static_cast<QWTerm const*>(this) : nullptr;
     view.mProduct = getProduct();
@@ -228,7 +233,7 @@ void QWDMIterator::moveToFront(NodeIt it)
     mIterators.insertNode(front, node);
 }
 
-void QWDMIterator::adjust()
+void QWDMIterator::adjust(bool whole)
 {
     if (!mIterators.empty()) {
         NodeIt candidate = mIterators.begin();
@@ -239,22 +244,44 @@ void QWDMIterator::adjust()
         }
         moveToFront(candidate);
     }
-    synchronize();
+    synchronize(whole);
 }
 
-void QWDMIterator::synchronize()
+void QWDMIterator::synchronize(bool whole)
 {
     QW_CHECK(checkIntegrity());
     if (isAtEnd()) {
         QWTerm::clear();
         return;
     }
+    // The key only: the fields that order and merge terms are the leader's, and merging keeps
+    // them as they are.
+    QWTerm const& leader = mIterators.begin()->key();
+    mSearchLanguage = leader.mSearchLanguage;
+    mTranslationLanguage = leader.mTranslationLanguage;
+    mProduct = leader.mProduct;
+    mHeadword = leader.mHeadword;
+    mText = leader.mText;
+    mPartOfSpeech = leader.mPartOfSpeech;
+    mPartOfSpeechNumber = leader.mPartOfSpeechNumber;
+    mFeatures.clear();
+    mDefinitions.clear();
+    mMergePending = true;
+    if (whole) completeTerm();
+}
+
+void QWDMIterator::completeTerm() const
+{
+    if (!mMergePending) return;
+    mMergePending = false;
+    if (isAtEnd()) return;
+    QWDMIterator& self = const_cast<QWDMIterator&>(*this);
     NodeIt it = mIterators.begin();
-    QWTerm::operator=(**it);
+    self.QWTerm::operator=(**it);
     // Every other module is visited, also those behind one at its end: an equal term of a later
     // module must be shown (and stepped past) with the leader's.
     for (++it; !it.isAtEnd(); ++it)
-        if (!it->isAtEnd() && canBeMergedWith(**it)) merge(**it);
+        if (!it->isAtEnd() && canBeMergedWith(it->key())) self.merge(**it);
 }
 
 bool QWDMIterator::checkIntegrity() const
@@ -264,21 +291,28 @@ bool QWDMIterator::checkIntegrity() const
     NodeIt it = leader;
     for (++it; !it.isAtEnd(); ++it) {
         if (it->isAtEnd()) continue;
-        if (leader->isAtEnd() || mergedLess(**it, **leader)) return false;
+        if (leader->isAtEnd() || mergedLess(it->key(), leader->key())) return false;
     }
     return true;
 }
 
 QWDMIterator& QWDMIterator::operator++()
 {
-    if (isAtEnd()) return *this;
+    advance(true);
+    return *this;
+}
+
+void QWDMIterator::nextKey() { advance(false); }
+
+void QWDMIterator::advance(bool whole)
+{
+    if (isAtEnd()) return;
     NodeIt leader = mIterators.begin();
     NodeIt it = leader;
     for (++it; !it.isAtEnd(); ++it)
-        if (!it->isAtEnd() && **it == **leader) ++*it;
+        if (!it->isAtEnd() && it->key() == leader->key()) ++*it;
     ++*leader;
-    adjust();
-    return *this;
+    adjust(whole);
 }
 
 QWDMIterator QWDMIterator::operator++(int)
@@ -292,10 +326,10 @@ void QWDMIterator::stepForward()
 {
     if (isAtEnd()) return;
     NodeIt leader = mIterators.begin();
-    qwstring const headword = (**leader).mHeadword;
+    qwstring const headword = leader->key().mHeadword;
     NodeIt it = leader;
     for (++it; !it.isAtEnd(); ++it)
-        if (!it->isAtEnd() && (**it).mHeadword == headword) it->nextHeadword();
+        if (!it->isAtEnd() && it->key().mHeadword == headword) it->nextHeadword();
     leader->nextHeadword();
     adjust();
 }
@@ -319,8 +353,9 @@ QWDMIterator& QWDMIterator::operator--()
         if (!haveChoice) {
             chosen = it;
             haveChoice = true;
-        } else if (!it->isAtEnd() && (chosen->isAtEnd() || mergedLess(**chosen, **it) ||
-                                       (!mergedLess(**it, **chosen) && listPosition(*it) < listPosition(*chosen)))) {
+        } else if (!it->isAtEnd() && (chosen->isAtEnd() || mergedLess(chosen->key(), it->key()) ||
+                                       (!mergedLess(it->key(), chosen->key()) &&
+                                        listPosition(*it) < listPosition(*chosen)))) {
             // The greatest previous term; of equal ones the module earlier in the set leads.
             chosen = it;
         }
@@ -333,7 +368,7 @@ QWDMIterator& QWDMIterator::operator--()
     i = 0;
     for (NodeIt it = mIterators.begin(); !it.isAtEnd(); ++it, ++i) {
         if (wasAtBeginning[i] || it == chosen || it->isAtEnd() || chosen->isAtEnd()) continue;
-        if (**it != **chosen) ++*it;
+        if (it->key() != chosen->key()) ++*it;
     }
     moveToFront(chosen);
     synchronize();
@@ -372,14 +407,14 @@ void QWDMIterator::move(unsigned long numerator, unsigned long denominator)
         --*this;  // a jump to the very end shows the last term
         return;
     }
-    QWTerm const key = **leader;
+    QWTerm const key = leader->key();
     for (++it; !it.isAtEnd(); ++it) {
         it->find(key);
         // Positioning by headword lands on the first headword that folds alike, which can sort
         // before the key ("ete" for "été", "Apple" for "apple"). Such a module steps on to the
         // key, so that every module stands at or after the leader and no term of the merged list
         // between them is skipped or shown out of order.
-        while (!it->isAtEnd() && mergedLess(**it, key)) ++*it;
+        while (!it->isAtEnd() && mergedLess(it->key(), key)) ++*it;
     }
     // Ties between equal terms: the module earlier in the set leads.
     adjust();
@@ -387,6 +422,7 @@ void QWDMIterator::move(unsigned long numerator, unsigned long denominator)
 
 bool QWDMIterator::deleteDefinition(long index)
 {
+    completeTerm();
     QWDefinition const* definition = definitionAt(mDefinitions, index);
     if (!definition || definition->mRank != QWD::kDefaultDefinitionRank) return false;
     for (NodeIt it = mIterators.begin(); !it.isAtEnd(); ++it) {

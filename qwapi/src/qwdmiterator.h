@@ -11,6 +11,11 @@
 // end, and the merged term is the leader's term merged with every other term that can be merged
 // with it. Ties keep list order, so the module earlier in the set leads.
 //
+// Every move leaves the merged term whole. A walk that compares terms by their key alone
+// (headword, text, part of speech) steps with nextKey instead, which leaves the features and
+// definitions to be decoded and merged when the term is read through operator* or operator->
+// (or completeTerm): most terms such a walk passes are never read whole.
+//
 // Order: QWTerm operator<, except that products 0 and 2, which serve one pair together, count as
 // one product until every other step of the order has compared equal. Stored order sorts by
 // product first, which would read a product-0 and a product-2 module as all of one and then all
@@ -73,6 +78,13 @@ public:
 
     // Moving.
     QWDMIterator& operator++();
+    // As ++, but only the merged term's key (languages, product, headword, text, part of speech)
+    // is set: its features and definitions stay empty until operator*, operator-> or
+    // completeTerm builds them.
+    void nextKey();
+    // Builds the merged term's features and definitions after nextKey (nothing otherwise). It
+    // fills fields of this object's QWTerm part from const readers, as a cache does.
+    void completeTerm() const;
     QWDMIterator operator++(int);
     QWDMIterator& operator--();
     QWDMIterator operator--(int);
@@ -135,9 +147,12 @@ public:
 
 private:
     // Moves the smallest per-module iterator to the front, then synchronize.
-    void adjust();
-    // Rebuilds the merged term from the leader and every mergeable term of the others.
-    void synchronize();
+    void adjust(bool whole = true);
+    // Sets the merged term's key from the leader and, when whole, merges the features and
+    // definitions of the leader and every mergeable term of the others (else completeTerm does).
+    void synchronize(bool whole = true);
+    // ++ with the merged term whole or its key only.
+    void advance(bool whole);
     bool checkIntegrity() const;
     void clearRegexState();
     void copyRegexState(QWDMIterator const& other);
@@ -154,6 +169,9 @@ private:
     // The per-module iterators read through their modules' block caches even when only asked,
     // so the read-only operations of the merged iterator need them writable.
     mutable QWList<QWDIterator> mIterators;
+    // After nextKey: the merged term's features and definitions are still to be built by
+    // completeTerm.
+    mutable bool mMergePending;
 
     // Regular-expression state.
     bool mUsingRegex;

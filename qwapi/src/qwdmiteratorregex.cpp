@@ -262,6 +262,7 @@ bool QWDMIterator::isRegexMatch()
         return true;
     }
     if (!mRegexOptions.mSearchWithinEntries) return false;
+    completeTerm();
 
     if (brand) {
         for (QWListConstIterator<QWFeature> f = mFeatures.cbegin(); !f.isAtEnd(); ++f) {

@@ -37,16 +37,16 @@ qwstring QWDMIterator::getTTSPath() const
 
     qwstring homograph;
     qwstring suffix;
-    if (first.getFeature(kHomographFeature, homograph)) {
+    if ((*first).getFeature(kHomographFeature, homograph)) {
         suffix = "_";
         suffix += homograph;
     }
     qwstring region;
-    bool hasRegion = first.getFeature(kRegionFeature, region);
+    bool hasRegion = (*first).getFeature(kRegionFeature, region);
     // The brand content files the regional label on the term after the headword's first.
     if (QWTerm::isBrandProduct(getProduct())) {
         ++first;
-        if (!hasRegion && !first.isAtEnd()) hasRegion = first.getFeature(kRegionFeature, region);
+        if (!hasRegion && !first.isAtEnd()) hasRegion = (*first).getFeature(kRegionFeature, region);
     }
 
     qwstring lowered(mHeadword);

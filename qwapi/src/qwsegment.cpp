@@ -305,6 +305,12 @@ bool QWSegment::writePlain()
 
 // The blocks are compressed into the file directly behind a table of their offsets; the table
 // is filled in as the blocks go and written last, so the data is written in one pass.
+void QWSegment::setBlockSize(uint32_t blockSize)
+{
+    if (!QW_CHECK(blockSize > 0 && blockSize <= kMaxBlockSize)) return;
+    mBlockSize = blockSize;
+}
+
 bool QWSegment::writeCompressed()
 {
     if (!QW_CHECK(mCompressor != 0) || !QW_CHECK(mBlockSize > 0)) return false;

@@ -80,6 +80,9 @@ public:
     // the gap filled with zeros.
     void setByte(unsigned char byte, unsigned long offset);
     void setCompressed(bool compressed) { mCompressed = compressed; }
+    // The block size the segment is written with (1 to kMaxBlockSize; others are reported and
+    // ignored). Readers take any size up to kMaxBlockSize from the block word.
+    void setBlockSize(uint32_t blockSize);
     // Writes the segment's data at the file's current position and sets the stored size. False
     // when anything could not be built or written.
     bool write();

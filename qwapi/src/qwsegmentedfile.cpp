@@ -458,6 +458,12 @@ void QWSegmentedFile::setCompressed(unsigned long segmentIndex, bool compressed)
     if (QWSegment* segment = segmentAt(segmentIndex)) segment->setCompressed(compressed);
 }
 
+void QWSegmentedFile::setBlockSize(unsigned long segmentIndex, uint32_t blockSize)
+{
+    if (!isWriting()) return;
+    if (QWSegment* segment = segmentAt(segmentIndex)) segment->setBlockSize(blockSize);
+}
+
 bool QWSegmentedFile::writeFile()
 {
     if (!isWriting()) return false;

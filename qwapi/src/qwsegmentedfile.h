@@ -67,11 +67,26 @@ public:
         QWSegment* segment = segmentAt(segmentIndex);
         return segment ? segment->getByte(offset) : 0;
     }
+    // The loaded bytes from offset to the end of their block, for scans over runs of bytes;
+    // length receives their number. Null (after the report getByte makes) when there are none.
+    unsigned char const* getSpan(unsigned long segmentIndex, unsigned long offset, unsigned long& length)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        length = 0;
+        return segment ? segment->getSpan(offset, length) : nullptr;
+    }
     unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
     unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
     // Four digits 1..255, most significant first, each stored plus 1.
     unsigned long getBase255Int(unsigned long segmentIndex, unsigned long offset);
     unsigned long getSegmentSize(unsigned long segmentIndex);
+    // The bytes the segment takes in the file (its compressed blocks and their table, or its
+    // plain bytes); 0 for a segment that is out of range or was not loaded.
+    unsigned long getStoredSize(unsigned long segmentIndex)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        return segment ? segment->getStoredSize() : 0;
+    }
     // Reads UTF-8 characters into s (emptied first; it must be a UTF-8 string) up to the terminator code point, which is
     // consumed and not stored; offset ends behind the last byte read. False when the segment ends
     // before a terminator or a block of the string cannot be loaded (s then holds the
@@ -91,6 +106,8 @@ public:
     // The text's UTF-8 bytes, without a terminator (the caller writes that).
     void putString(unsigned long segmentIndex, unsigned long& offset, qwstring const& s);
     void setCompressed(unsigned long segmentIndex, bool compressed);
+    // The block size a compressed segment is written with (kDefaultBlockSize unless set).
+    void setBlockSize(unsigned long segmentIndex, uint32_t blockSize);
     // The header, then every segment in order from behind the entry table. False on any failure;
     // close() will then keep the old file.
     bool writeFile();

@@ -377,6 +377,9 @@ private:
     // The other string in this string's encoding and byte order: other itself when they already
     // agree, else a converted copy made in scratch.
     qwstring const& inThisCoding(qwstring const& other, qwstring& scratch) const;
+    // Every character replaced by map(character), as appending map(c) for each character the
+    // iterators visit would (tolower, toupper, tobase).
+    void mapCharacters(unsigned long (*map)(unsigned long));
     // The byte index of the character after the one starting at byteIndex.
     int nextCharacter(int byteIndex) const;
     // The byte index of the character before the one starting at byteIndex (> 0).

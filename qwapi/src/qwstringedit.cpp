@@ -12,8 +12,10 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -24,6 +26,39 @@ qwstring const& stableArgument(qwstring const& s, qwstring const* self, qwstring
     if (&s != self) return s;
     copy = s;
     return copy;
+}
+
+// Whether UTF-8 bytes are well formed with every character in its shortest form: then no
+// character decodes to a code point below 0x80 but from that very byte, and decoding them reports
+// nothing.
+bool isShortestFormUtf8(unsigned char const* p, int n)
+{
+    int i = 0;
+    while (i < n) {
+        unsigned char const lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int following;
+        unsigned char minSecond = 0x80;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            if (lead == 0xE0) minSecond = 0xA0;
+        } else if (lead >= 0xF0 && lead <= 0xF7) {
+            following = 3;
+            if (lead == 0xF0) minSecond = 0x90;
+        } else {
+            return false;  // a stray continuation byte, an overlong lead, or a rare long form
+        }
+        if (n - i <= following || p[i + 1] < minSecond) return false;
+        for (int k = 1; k <= following; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += following + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -266,6 +301,12 @@ void qwstring::replace(qwstring_reverse_iterator first, int n, qwstring const& s
 
 void qwstring::replace(unsigned long codePoint, qwstring const& with)
 {
+    // The usual case, a well-formed text without the character: nothing to do, and nothing
+    // that decoding it could report.
+    if (mEncoding == kQWSUTF8 && codePoint < 0x80 &&
+        std::memchr(mBuffer, static_cast<int>(codePoint), static_cast<size_t>(mByteLength)) == nullptr &&
+        isShortestFormUtf8(reinterpret_cast<unsigned char const*>(mBuffer), mByteLength))
+        return;
     qwstring copy;
     qwstring scratch;
     qwstring const& text = inThisCoding(stableArgument(with, this, copy), scratch);
@@ -464,31 +505,68 @@ qwstring_iterator qwstring::rfind(unsigned long codePoint) const
 // ---------------------------------------------------------------------------------------------
 // Whole-string transformations
 
-namespace {
-
-// Every character replaced by map(character), in the string's own encoding and byte order.
-void mapCharacters(qwstring& s, unsigned long (*map)(unsigned long))
+void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
 {
-    qwstring result(s.getEncoding(), s.getByteOrder());
-    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result += map(*it);
-    s.swap(result);
+    if (mEncoding != kQWSUTF8) {
+        qwstring result(mEncoding, mByteOrder);
+        for (qwstring_iterator it = begin(); !it.isAtEnd(); ++it) result += map(*it);
+        swap(result);
+        return;
+    }
+    // UTF-8, the text of every module: the characters are visited as the iterators visit them
+    // and each is re-encoded, exactly as appending them one by one would. The leading run that
+    // comes out byte for byte as it stands (all of an already folded text) is left in place; from
+    // the first character that changes on, the new bytes gather in one buffer and replace the
+    // text in one step.
+    unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
+    std::string out;
+    bool changed = false;
+    int at = 0;
+    char bytes[6];
+    for (int chars = 0; chars < mCharLength && at < mByteLength; ++chars) {
+        int next = at + 1;
+        while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
+        unsigned long const c = p[at] < 0x80 ? p[at] : characterAt(at);
+        unsigned long const mapped = map(c);
+        int n = 1;
+        if (mapped < 0x80)
+            bytes[0] = static_cast<char>(mapped);
+        else
+            n = encodeCharacter(bytes, mapped, mEncoding, mByteOrder);
+        if (!changed) {
+            if (n == next - at && std::memcmp(bytes, p + at, static_cast<size_t>(n)) == 0) {
+                at = next;
+                continue;
+            }
+            changed = true;
+            out.reserve(static_cast<size_t>(mByteLength) + 8);
+            out.assign(mBuffer, static_cast<size_t>(at));
+        }
+        out.append(bytes, static_cast<size_t>(n));
+        at = next;
+    }
+    if (!changed) {
+        if (at >= mByteLength) return;  // every character as it stands
+        out.assign(mBuffer, static_cast<size_t>(at));  // raw bytes past the last character go
+    }
+    qwstring result(mEncoding, mByteOrder);
+    if (!out.empty() && !result.splice(0, 0, out.data(), static_cast<int>(out.size()))) return;
+    swap(result);
 }
-
-}  // namespace
 
 void qwstring::tolower()
 {
-    mapCharacters(*this, qw_tolower);
+    mapCharacters(qw_tolower);
 }
 
 void qwstring::toupper()
 {
-    mapCharacters(*this, qw_toupper);
+    mapCharacters(qw_toupper);
 }
 
 void qwstring::tobase()
 {
-    mapCharacters(*this, qw_base);
+    mapCharacters(qw_base);
 }
 
 void qwstring::strip()

@@ -10,6 +10,7 @@
 #ifndef FREEDICT_FREEDICTMODULE_H
 #define FREEDICT_FREEDICTMODULE_H
 
+#include "modulewriter.h"
 #include "qwlanguage.h"
 
 #include <cstdint>
@@ -53,6 +54,6 @@ unsigned long const kFreedictDefinitionRank = 1;
 bool convertFreedictPair(std::vector<FreedictSource> const& sources, std::string const& outputBase,
                          QWCompressor* compressor, std::vector<FreedictStats>& stats,
                          std::vector<std::string>& problems, size_t& files, std::string& error,
-                         uint64_t partBudget = 30ull << 20);
+                         uint64_t partBudget = kModulePartBudget);
 
 #endif

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -38,25 +40,38 @@ struct Pair {
     std::vector<fs::path> inputs;  // every file the module is made from
 };
 
-fs::file_time_type modified(fs::path const& path)
+// What a module was made from: every input's path, size and modification time, one a line, then
+// the number of files written. A module is up to date when its record matches its inputs as
+// they are now and its files are there. Comparing the inputs' times with the module's own would
+// depend on the file system's clock granularity: files written within one tick carry the same
+// time, and a module written in the tick of its sources would not count as newer.
+std::string inputsRecord(std::vector<fs::path> const& inputs)
 {
-    std::error_code ec;
-    fs::file_time_type const time = fs::last_write_time(path, ec);
-    return ec ? fs::file_time_type::max() : time;
+    std::ostringstream record;
+    for (fs::path const& input : inputs) {
+        std::error_code ec;
+        uintmax_t const size = fs::file_size(input, ec);
+        fs::file_time_type const time = fs::last_write_time(input, ec);
+        record << input.string() << '\t' << (ec ? 0 : size) << '\t'
+               << (ec ? 0 : static_cast<long long>(time.time_since_epoch().count())) << '\n';
+    }
+    return record.str();
 }
 
-// Every file of the module (its parts included) is newer than every input.
+std::string filesRecord(size_t files) { return "files\t" + std::to_string(files) + "\n"; }
+
+std::string recordPath(std::string const& base) { return base + ".sources"; }
+
 bool upToDate(std::string const& base, std::vector<fs::path> const& inputs)
 {
+    std::ifstream in(recordPath(base), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream stored;
+    stored << in.rdbuf();
     std::error_code ec;
-    if (!fs::exists(modulePartPath(base, 1), ec)) return false;
-    for (size_t part = 1; fs::exists(modulePartPath(base, part), ec); ++part) {
-        fs::file_time_type const built = fs::last_write_time(modulePartPath(base, part), ec);
-        if (ec) return false;
-        for (fs::path const& input : inputs)
-            if (modified(input) >= built) return false;
-    }
-    return true;
+    size_t files = 0;
+    while (fs::exists(modulePartPath(base, files + 1), ec)) ++files;
+    return files > 0 && stored.str() == inputsRecord(inputs) + filesRecord(files);
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -148,6 +163,7 @@ int main(int argc, char** argv)
         std::string name;
         Pair* pair = nullptr;
         uint64_t size = 0;
+        std::string inputsRecord;
         // Results.
         bool ok = false;
         size_t files = 0;
@@ -173,6 +189,7 @@ int main(int argc, char** argv)
         Job job;
         job.name = named.first;
         job.pair = &pair;
+        job.inputsRecord = inputsRecord(inputs);
         for (fs::path const& input : pair.inputs) job.size += fs::file_size(input, ec);
         jobs.push_back(job);
     }
@@ -184,7 +201,7 @@ int main(int argc, char** argv)
     // objects share no state.
     std::atomic<size_t> next(0);
     auto work = [&]() {
-        std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+        std::unique_ptr<QWCompressor> compressor(createModuleCompressor());
         for (size_t k; (k = next++) < schedule.size();) {
             Job& job = *schedule[k];
             auto const pairStart = std::chrono::steady_clock::now();
@@ -222,6 +239,10 @@ int main(int argc, char** argv)
         std::string const base = (outputDir / job.name).string();
         for (size_t part = job.files + 1; fs::exists(modulePartPath(base, part), ec); ++part)
             fs::remove(modulePartPath(base, part), ec);
+        // Recorded as the inputs were when the conversion began: a source changed since then
+        // converts again next time.
+        std::ofstream record(recordPath(base), std::ios::binary | std::ios::trunc);
+        record << job.inputsRecord << filesRecord(job.files);
         if (job.files == 1)
             std::printf("%s.qwd: written in %.1f s\n", job.name.c_str(), job.seconds);
         else

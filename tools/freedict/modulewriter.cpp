@@ -28,6 +28,8 @@ void putBase255(QWSegmentedFile& file, unsigned long segment, unsigned long& off
 
 }  // namespace
 
+QWCompressor* createModuleCompressor() { return QWCompressor::create(6, 15, 8); }
+
 std::string modulePartPath(std::string const& base, size_t part)
 {
     return part <= 1 ? base + ".qwd" : base + "-" + std::to_string(part) + ".qwd";
@@ -104,6 +106,8 @@ bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleCo
     putHeader();
     file.setCompressed(kQWDHeadwordSegment, true);
     file.setCompressed(kQWDTermSegment, true);
+    file.setBlockSize(kQWDHeadwordSegment, contents.blockSize);
+    file.setBlockSize(kQWDTermSegment, contents.blockSize);
     bool ok = file.writeFile();
     int64_t const size = ok ? file.seek(0, 3) : -1;
     ok = ok && size > 0 && size <= 0xFFFFFFFF;
@@ -157,7 +161,7 @@ size_t writeModulePartsInTurn(std::string const& base, QWCompressor* compressor,
             continue;
         }
         if (last - first <= 1) return 0;  // one headword that does not fit: give up
-        budget = bytes / 2;
+        budget = bytes - bytes / 8;
     }
     return part;
 }
@@ -184,7 +188,7 @@ size_t writeModuleParts(std::string const& base, QWCompressor* compressor, Modul
         for (size_t k; (k = next++) < parts.size();)
             written[k] = own && writeModulePart(modulePartPath(base, k + 1), own, contents, parts[k].first, parts[k].second);
     };
-    std::unique_ptr<QWCompressor> second(QWCompressor::create());
+    std::unique_ptr<QWCompressor> second(createModuleCompressor());
     std::thread helper(work, second.get());
     work(compressor);
     helper.join();

@@ -32,12 +32,16 @@ struct ModuleHeadword {
     std::vector<uint32_t> records;   // indices into the record list, in QWTerm order
 };
 
+// The block size of the headword and term segments (see doc/freedict.md for the measurements).
+uint32_t const kModuleBlockSize = 16 * 1024;
+
 struct ModuleContents {
     QWLanguage red = kQWNoLanguage;
     QWLanguage green = kQWNoLanguage;
     unsigned long product = 0;
     unsigned long definitionRank = 1;
     unsigned long indexDensity = 8;
+    uint32_t blockSize = kModuleBlockSize;  // of the headword and term segments
     // (name, code byte) in record order; record 0 is the empty name.
     std::vector<std::pair<std::string, unsigned long>> partsOfSpeech;
     std::vector<ModuleHeadword> headwords;  // red ones first, then green ones
@@ -50,9 +54,15 @@ bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleCo
                      size_t last);
 
 // A part is cut where its term records would pass this many bytes. The compressed term segment
-// must stay below 16 MiB; dictionary text compresses about twofold in the container's 1 KiB
-// blocks, so this leaves room. A part that still does not fit is cut again in half.
-uint64_t const kModulePartBudget = 30ull << 20;
+// must stay below 16 MiB; dictionary text compresses a good threefold in blocks of
+// kModuleBlockSize with the module compressor, so this leaves some room. A part that still does
+// not fit is written again an eighth smaller, until it does.
+uint64_t const kModulePartBudget = 48ull << 20;
+
+// The compressor the modules are written with: deflate level 6 with zlib's largest window
+// (32 KiB, which a block of kModuleBlockSize fills), against the engine writer's level 3 and
+// 8 KiB: a tenth smaller modules for a fifth more time. The engine inflates any window.
+QWCompressor* createModuleCompressor();
 
 // Writes contents as one module, base + ".qwd", or, when it does not fit one file (or passes
 // budget bytes of term records), as consecutive parts base + ".qwd", base + "-2.qwd",

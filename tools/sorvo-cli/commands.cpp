@@ -1,8 +1,8 @@
 // sorvo-cli's commands (commands.h). The conjugation commands are in conjugation.cpp.
 #include "commands.h"
 
+#include "plaintext.h"
 #include "qwdmanager.h"
-#include "qwtaggedtext.h"
 #include "qwutilities.h"
 
 #include <algorithm>
@@ -28,27 +28,6 @@ std::string abbreviation(QWLanguage language)
     qwstring out;
     QWUtilities::languageToAbbreviation(language, out);
     return out.empty() ? std::to_string(static_cast<int>(language)) : utf8(out);
-}
-
-// List text without its display commands: what a reader sees of it.
-std::string plainText(qwstring const& listText)
-{
-    QWTaggedTextBuffer source(listText);
-    QWTaggedTextBuffer out;
-    QWTaggedTextReader reader(source, QWTaggedTextReader::kUnknownWithArgument);
-    while (!reader.atEnd()) {
-        QWTaggedToken const token = reader.next();
-        if (!token.isCommand()) out.append(token.mCharacter);
-    }
-    std::string text = utf8(out.toString());
-    // Runs of blanks left where commands stood read as one.
-    std::string tidy;
-    for (char c : text) {
-        if (c == ' ' && !tidy.empty() && tidy.back() == ' ') continue;
-        tidy += c;
-    }
-    while (!tidy.empty() && (tidy.back() == ' ' || tidy.back() == '\n')) tidy.pop_back();
-    return tidy;
 }
 
 // Every file of the folder with the extension, by name (the order of registration is then the
@@ -164,7 +143,7 @@ bool Cli::printTerm(QWDMIterator const& it)
     }
     qwstring text;
     mManager->getQWDManager()->getListBoxText(it, text, 0);
-    mOut << (mOptions.output == OutputMode::kTagged ? utf8(text) : plainText(text)) << "\n";
+    mOut << (mOptions.output == OutputMode::kTagged ? utf8(text) : plainListText(text, mOptions.batch)) << "\n";
     return true;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# freedict-convert as the setup runs it: a module is written once, kept while it is newer than its
-# sources, and written again when a source changes.
+# freedict-convert as the setup runs it: a module is written once, kept while its sources are as
+# they were when it was written (whatever the clock's granularity), and written again when a
+# source changes.
 #   freedict-convert-test.sh FREEDICT_CONVERT WORK_FOLDER
 set -uo pipefail
 convert=$1
@@ -33,6 +34,13 @@ sleep 1
 touch "$work/src/freedict-fra-eng.index"
 out=$("$convert" --source "$work/src" "$work/out" 2>&1)
 check "a newer source converts again" '^1 modules converted, 0 up to date' "$out"
+
+# A source rewritten within the same clock tick: same time, other contents.
+printf 'chat /ʃa/\ncats\n\n' >"$work/src/freedict-fra-eng.dict.new"
+touch -r "$work/src/freedict-fra-eng.dict" "$work/src/freedict-fra-eng.dict.new"
+mv "$work/src/freedict-fra-eng.dict.new" "$work/src/freedict-fra-eng.dict"
+out=$("$convert" --source "$work/src" "$work/out" 2>&1)
+check "a changed source of the same time converts again" '^1 modules converted, 0 up to date' "$out"
 
 # A part left from an earlier, larger conversion goes.
 cp "$work/out/freedict-eng-fra.qwd" "$work/out/freedict-eng-fra-2.qwd"

@@ -46,7 +46,7 @@ cd "$work"
 expect 0 'en-fr' -- modules
 expect 0 'conjugation.fr' -- modules
 grep -q 'broken.qwd' "$work/stderr" || fail "the broken module was not reported"
-expect 0 '^house n\. maison domicile$' -- lookup house
+expect 0 '^house n\. 1\. maison; 2\. domicile$' -- lookup house
 expect 1 '' -- lookup nothinglikethis
 expect 0 'maison' -- -d dictionaries lookup -f en -t fr -p 0 house
 expect 0 '\\' -- lookup -o tagged house

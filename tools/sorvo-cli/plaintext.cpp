@@ -1,0 +1,166 @@
+#include "plaintext.h"
+
+#include "qwcharacters.h"
+#include "qwtaggedtext.h"
+
+namespace {
+
+// Commands between two such characters stand for a blank: a word, or what closes or ends a phrase,
+// then a word or what opens one.
+bool endsWord(unsigned long c)
+{
+    return c != ' ' && c != '\n' && c != '(' && c != '[' && c != '<' && c != '/' && c != '-';
+}
+
+bool startsWord(unsigned long c) { return qw_iswordchar(c) || c == '(' || c == '[' || c == '<'; }
+
+bool isBlank(unsigned long c) { return c == ' ' || c == '\n'; }
+
+// The text as it is built: characters, and what the commands since the last one ask for.
+class PlainWriter {
+public:
+    explicit PlainWriter(bool oneLine) : mOneLine(oneLine) {}
+
+    void character(unsigned long c)
+    {
+        if (c == '\n' || c == '\r') {
+            lineBreak();
+            return;
+        }
+        if (c == ' ' && mOut.empty()) return;
+        if (!mOut.empty()) {
+            if (mLineBreak) {
+                trimEnd();
+                append(mOneLine ? " | " : "\n");
+            } else if (!mSeparator.empty()) {
+                trimEnd();
+                if (!mOut.empty() && mOut.back() != ',' && mOut.back() != ';') append(mSeparator.c_str());
+                append(" ");
+            } else if (mSpace || (mCommandsBetween && endsWord(mLast) && startsWord(c))) {
+                append(" ");
+            }
+        }
+        mLineBreak = false;
+        mSeparator.clear();
+        mSpace = false;
+        mCommandsBetween = false;
+        mLast = c;
+        if (c == ' ' && !mOut.empty() && isBlank(mOut.back())) return;
+        if ((c == ',' || c == ';') && !mOut.empty() && mOut.back() == ' ') mOut.pop_back();
+        mOut.push_back(c);
+    }
+    // Commands between two characters; glued (sub- and superscript) ones never part words.
+    void command(bool glued)
+    {
+        if (!glued) mCommandsBetween = true;
+    }
+    void lineBreak() { mLineBreak = !mOut.empty(); }
+    void space() { mSpace = true; }
+    void definitionSeparator(char const* separator) { mSeparator = separator; }
+    void text(char const* s)
+    {
+        for (; *s; ++s) character(static_cast<unsigned char>(*s));
+    }
+
+    std::string result()
+    {
+        trimEnd();
+        qwstring text;
+        for (unsigned long c : mOut) text += c;
+        text.setEncoding(kQWSUTF8);
+        return std::string(text.c_str(), static_cast<std::size_t>(text.size()));
+    }
+
+private:
+    void append(char const* s)
+    {
+        for (; *s; ++s) mOut.push_back(static_cast<unsigned char>(*s));
+    }
+    void trimEnd()
+    {
+        while (!mOut.empty() && isBlank(mOut.back())) mOut.pop_back();
+    }
+
+    bool mOneLine;
+    std::u32string mOut;
+    unsigned long mLast = 0;
+    bool mLineBreak = false;
+    bool mSpace = false;
+    bool mCommandsBetween = false;
+    std::string mSeparator;
+};
+
+}  // namespace
+
+std::string plainListText(qwstring const& listText, bool oneLine)
+{
+    QWTaggedTextBuffer source(listText);
+    QWTaggedTextReader reader(source, QWTaggedTextReader::kUnknownWithArgument);
+    PlainWriter out(oneLine);
+    int sense = 0;
+    bool hidden = false;
+    bool firstLine = true;
+    while (!reader.atEnd()) {
+        QWTaggedToken const token = reader.next();
+        if (!token.isCommand()) {
+            if (!hidden) out.character(token.mCharacter);
+            continue;
+        }
+        if (token.mKind != QWTaggedToken::kCommand) {
+            out.command(false);
+            continue;
+        }
+        unsigned long const argument = token.mHasArgument ? token.mArgument : 0;
+        switch (token.mCharacter) {
+        case 'S':
+        case 's':
+            if (argument == 'N') hidden = token.mCharacter == 'S';
+            out.command(argument == '^' || argument == '_');
+            break;
+        case 'T':
+            if (argument == 'M' || argument == 'E') sense = 0;
+            if (argument == 'C') {
+                out.space();
+            } else if (argument == 'M' || argument == 'E' || argument == 'P' || argument == 'B') {
+                if (!firstLine) out.lineBreak();
+            }
+            firstLine = false;
+            out.command(false);
+            break;
+        case 'P':
+            if (argument == 'B' || argument == 'D' || argument == 'P' || argument == 'R' || argument == 'X')
+                out.lineBreak();
+            out.command(false);
+            break;
+        case 'F': {
+            // A definition after the first: see whether a sense number opens it.
+            if (argument > '1') {
+                bool numbered = false;
+                QWTaggedTextReader ahead = reader;
+                while (!ahead.atEnd()) {
+                    QWTaggedToken const next = ahead.next();
+                    if (!next.isCommand()) break;
+                    if (next.isCommand('D')) {
+                        numbered = true;
+                        break;
+                    }
+                }
+                out.definitionSeparator(numbered ? ";" : ",");
+            }
+            out.command(false);
+            break;
+        }
+        case 'D': {
+            ++sense;
+            std::string const number = std::to_string(sense) + ".";
+            out.text(number.c_str());
+            out.space();
+            break;
+        }
+        default:  // the speaker icon, feature marks, line and block ends
+            out.command(false);
+            break;
+        }
+    }
+    return out.result();
+}
