@@ -475,3 +475,33 @@ TEST_F(Toolkit, LoadSetsTheSkinFileVersion)
     EXPECT_EQ(skinFileVersion.minor, 18) << "nothing loaded after exit";
     ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
 }
+
+TEST_F(Toolkit, HooksOfOtherThreadsStopActingAtExit)
+{
+    HANDLE const ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE const go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool hookedBefore = false, hookedAfter = true, skinnedAfter = true;
+    std::thread worker([&] {
+        hookedBefore = SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0) == 1 && SkinThreadHasHook();
+        SetEvent(ready);
+        WaitForSingleObject(go, 10000);
+        hookedAfter = SkinThreadHasHook();
+        HWND const dialog = TestDialog({});
+        skinnedAfter = SkinRegistry().FindObject(dialog) != nullptr;
+        DestroyWindow(dialog);
+    });
+    WaitForSingleObject(ready, 10000);
+    // Taken down and set up again from this thread: the worker's hook belongs to the old toolkit.
+    SkinLibExit();
+    ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
+    SkinSpec skin = StandardSkin();
+    ASSERT_EQ(LoadSkin(skin), 1);
+    ASSERT_EQ(SkinSetDefaultDialogSkin(L"Dialog"), 1);
+    SetEvent(go);
+    worker.join();
+    CloseHandle(ready);
+    CloseHandle(go);
+    EXPECT_TRUE(hookedBefore);
+    EXPECT_FALSE(hookedAfter);
+    EXPECT_FALSE(skinnedAfter);
+}
