@@ -129,12 +129,15 @@ void SkinCaptionButton::OnMouse(UINT message, POINT pt)
 void SkinCaptionButton::OnMouseMove(POINT pt)
 {
     Notify(WM_MOUSEMOVE, pt);
+    std::uint32_t const look = mLook;
+    bool const hot = mHot;
     if (Toggle()) {
         mHot = true;
     } else {
         mLook = mPressed && (GetKeyState(VK_LBUTTON) & 0x8000) ? kPressed : kHover;
     }
-    Repaint();
+    // Every mouse move over the button lands here: repaint only what changed.
+    if (look != mLook || hot != mHot) Repaint();
     if (!mTimerId) {
         StartLeaveTimer();
         ShowTip();
