@@ -3,8 +3,9 @@
 #
 #   wine-harness.sh start DIR [winxp|win7]   fresh prefix in DIR, X server if there is no display
 #   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
-#       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by default); a test program is judged by its GoogleTest summary, never by
-#       wine's exit code; --gui starts a program for people and waits for it to end instead
+#       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by
+#       default); a test program is judged by its GoogleTest summary, never by wine's exit
+#       code; --gui starts a program for people and waits for it to end instead
 #   wine-harness.sh screenshot DIR FILE.png  the whole screen of DIR's display
 #   wine-harness.sh stop DIR                 ends the prefix's wineserver and the X server
 #

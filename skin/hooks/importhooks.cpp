@@ -211,7 +211,17 @@ int SkinInstallImportHooks(SkinImportHook const* hooks, int count)
         gLoadHooksInstalled = true;
     }
     int const first = gHookCount;
-    for (int i = 0; i < count && gHookCount < kMaxHooks; ++i) gHooks[gHookCount++] = hooks[i];
+    for (int i = 0; i < count && gHookCount < kMaxHooks; ++i) {
+        SkinImportHook h = hooks[i];
+#if !defined(_WIN64)
+        // On the 9x line an export in the shared arena may be a forwarding stub (push imm32):
+        // the pushed address is the function the slots hold.
+        auto const* stub = static_cast<std::uint8_t const*>(h.real);
+        if (stub && reinterpret_cast<std::uintptr_t>(stub) > HighestApplicationAddress() && stub[0] == 0x68)
+            std::memcpy(&h.real, stub + 1, 4);
+#endif
+        gHooks[gHookCount++] = h;
+    }
     PatchAllModules(gHooks + first, gHookCount - first, false);
     return gHookCount - first;
 }

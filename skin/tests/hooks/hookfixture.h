@@ -30,6 +30,15 @@ struct RedirectSnapshot {
     std::array<std::array<std::uint8_t, 16>, kHookFunctionCount> code{};
     std::array<void const*, kHookFunctionCount> procAddress{};
     std::array<int, kHookFunctionCount> selfSlots{}, probeSlots{};
+    std::array<int, 5> loaderSlots{};  // this program's slots of the loader functions
+
+    static constexpr char const* kLoaderNames[5] = {"LoadLibraryA", "LoadLibraryW", "LoadLibraryExA", "LoadLibraryExW",
+                                                    "GetProcAddress"};
+    static int LoaderSlots(char const* name)
+    {
+        void const* real = reinterpret_cast<void const*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name));
+        return SkinCountModuleImports(GetModuleHandleW(nullptr), "KERNEL32.dll", real);
+    }
 
     static RedirectSnapshot Take(HMODULE probe)
     {
@@ -42,6 +51,7 @@ struct RedirectSnapshot {
             s.selfSlots[i] = SkinCountModuleImports(GetModuleHandleW(nullptr), "USER32.dll", SkinUser32Export(which));
             s.probeSlots[i] = probe ? SkinCountModuleImports(probe, "USER32.dll", SkinUser32Export(which)) : 0;
         }
+        for (std::size_t i = 0; i < s.loaderSlots.size(); ++i) s.loaderSlots[i] = LoaderSlots(kLoaderNames[i]);
         return s;
     }
     void ExpectEqual(RedirectSnapshot const& other) const
@@ -52,6 +62,7 @@ struct RedirectSnapshot {
             EXPECT_EQ(selfSlots[i], other.selfSlots[i]) << kSkinHookedNames[i];
             EXPECT_EQ(probeSlots[i], other.probeSlots[i]) << kSkinHookedNames[i];
         }
+        for (std::size_t i = 0; i < loaderSlots.size(); ++i) EXPECT_EQ(loaderSlots[i], other.loaderSlots[i]) << kLoaderNames[i];
     }
 };
 

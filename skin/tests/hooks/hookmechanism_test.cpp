@@ -193,6 +193,16 @@ TEST(HookMechanisms, ImportSlotsOfTheProbeAndThisProgram)
     EXPECT_EQ(SkinPatchModuleImports(probe, "USER32.dll", real, reinterpret_cast<void const*>(fakeFn)), 0) << "nothing left to patch";
     EXPECT_EQ(SkinPatchModuleImports(probe, "USER32.dll", reinterpret_cast<void const*>(fakeFn), real), 1);
     EXPECT_EQ(probeColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW));
+    // Every one of the ten: one slot in the probe, patched and restored.
+    for (int i = 0; i < kHookFunctionCount; ++i) {
+        auto const which = static_cast<SkinHookedFunction>(i);
+        void const* const from = SkinUser32Export(which);
+        void const* const to = SkinReplacementOf(which);
+        EXPECT_EQ(SkinPatchModuleImports(probe, "USER32.dll", from, to), 1) << kSkinHookedNames[i];
+        EXPECT_EQ(SkinCountModuleImports(probe, "USER32.dll", to), 1) << kSkinHookedNames[i];
+        EXPECT_EQ(SkinPatchModuleImports(probe, "USER32.dll", to, from), 1) << kSkinHookedNames[i];
+        EXPECT_EQ(SkinCountModuleImports(probe, "USER32.dll", from), 1) << kSkinHookedNames[i];
+    }
     // Other DLL names and bad handles are left alone.
     EXPECT_EQ(SkinPatchModuleImports(probe, "GDI32.dll", real, reinterpret_cast<void const*>(fakeFn)), 0);
     EXPECT_EQ(SkinPatchModuleImports(reinterpret_cast<HMODULE>(reinterpret_cast<std::uintptr_t>(probe) | 2), "USER32.dll", real,

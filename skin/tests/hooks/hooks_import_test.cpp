@@ -33,6 +33,10 @@ protected:
         before = RedirectSnapshot::Take(nullptr);
         SkinPublishSysColors(SkinColours());
         ASSERT_EQ(SkinApiHook(), 1);
+        // This program imports GetProcAddress and LoadLibraryW: both lead to the loader hooks now.
+        ASSERT_GT(before.loaderSlots[1] + before.loaderSlots[4], 0);
+        EXPECT_EQ(RedirectSnapshot::LoaderSlots("GetProcAddress"), 0);
+        EXPECT_EQ(RedirectSnapshot::LoaderSlots("LoadLibraryW"), 0);
     }
     void TearDown() override
     {

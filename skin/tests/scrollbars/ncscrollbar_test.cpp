@@ -161,8 +161,12 @@ TEST_F(NcScrollBar, ShowEnableAndRangeVisibility)
     EXPECT_TRUE(SkinNcSetScrollRange(h, SB_HORZ, 3, 3, TRUE));
     EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & WS_HSCROLL, 0);
 
+    // A change repaints at once (the disabled look shows), the same arrows again do not.
+    int const paints = w.ncPaints;
     EXPECT_TRUE(SkinNcEnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH));
+    EXPECT_EQ(w.ncPaints, paints + 1);
     EXPECT_FALSE(SkinNcEnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH));
+    EXPECT_EQ(w.ncPaints, paints + 1);
     EXPECT_TRUE(SkinNcEnableScrollBar(h, SB_BOTH, ESB_ENABLE_BOTH));
     // SetScrollInfo with a page past the range hides the bar; SIF_DISABLENOSCROLL keeps it.
     SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE);
@@ -419,6 +423,9 @@ TEST_F(NcScrollBar, SkinnedPartsComeFromTheScrollBarRecord)
     EXPECT_EQ(PixelAt(w.Get(), w.VerticalAt(c.bottom - c.top - Arrow() / 2)), RGB(0, 255, 0));
     EXPECT_EQ(PixelAt(w.Get(), w.VerticalAt(Arrow() + 2)), RGB(255, 255, 0));
     EXPECT_EQ(PixelAt(w.Get(), w.VerticalAt((c.bottom - c.top) / 2 + 10)), RGB(0, 0, 255));
+    // No corner image in this skin: the corner box takes the face colour.
+    POINT const corner{w.VerticalAt(0).x, w.HorizontalAt(0).y};
+    EXPECT_EQ(PixelAt(w.Get(), corner), GetSysColor(COLOR_BTNFACE));
     // A skin without the record: the system look.
     SkinScrollBarsUseSkin(nullptr);
     RedrawWindow(w.Get(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);

@@ -45,6 +45,7 @@ LRESULT CALLBACK ScrollTestWindow::Proc(HWND window, UINT message, WPARAM wParam
     auto* self = reinterpret_cast<ScrollTestWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && (message == WM_HSCROLL || message == WM_VSCROLL))
         self->codes.push_back(ScrollCode{message, LOWORD(wParam), static_cast<short>(HIWORD(wParam))});
+    if (self && message == WM_NCPAINT) ++self->ncPaints;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -26,6 +26,7 @@ public:
 
     HWND Get() const { return mWindow; }
     std::vector<ScrollCode> codes;
+    int ncPaints = 0;  // WM_NCPAINT messages that reached the window's own procedure
     // Codes of one message (WM_HSCROLL or WM_VSCROLL), in order.
     std::vector<int> Codes(UINT message) const;
 
