@@ -5,8 +5,10 @@
 
 #include "api/skinerror.h"
 #include "api/skintoolkit.h"
+#include "hooks/apihook.h"
 #include "registry/skinhook.h"
 #include "registry/skinregistry.h"
+#include "scrollbars/ncscrollbar.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skindraw.h"
@@ -51,17 +53,35 @@ bool CreateSharedTooltip(HINSTANCE)
     return true;
 }
 void DestroySharedTooltip() {}
-// The import-table hooks on the ten scroll-bar and system-colour functions.
-void InstallApiHooks() {}
-void RemoveApiHooks() {}
-// Skinned non-client scroll bars of a window (selector: SB_HORZ, SB_VERT, SB_BOTH).
-bool AttachNcScrollBars(HWND, int)
+// The redirection of the ten scroll-bar and system-colour functions (import tables or inline,
+// chosen by the system class; nothing on systems that keep their own bars).
+void InstallApiHooks()
 {
-    return false;
+    SkinApiHook();
 }
-void DetachNcScrollBars(HWND) {}
-void SetNcScrollBarStyle(HWND, int, int) {}
-void SetNcScrollBarSizes(HWND, int, SkinBarSizes const&) {}
+void RemoveApiHooks()
+{
+    SkinApiUnhook();
+}
+// Skinned non-client scroll bars of a window (selector: SB_HORZ, SB_VERT, SB_BOTH). A window
+// that already has them keeps them: attaching again is no failure.
+bool AttachNcScrollBars(HWND window, int)
+{
+    return SkinNcScrollBarAttach(window) == 1 || SkinNcHasScrollBars(window);
+}
+void DetachNcScrollBars(HWND window)
+{
+    SkinNcScrollBarDetach(window);
+}
+void SetNcScrollBarStyle(HWND window, int bar, int style)
+{
+    SkinNcSetScrollBarStyle(window, bar, style);
+}
+void SetNcScrollBarSizes(HWND window, int bar, SkinBarSizes const& sizes)
+{
+    SkinNcSetScrollBarSize(window, bar, sizes.button, sizes.button);
+    SkinNcSetMinThumbSize(window, bar, sizes.thumb);
+}
 // The skinned popup menu's modal loop, not opened from a menu bar.
 int TrackSkinPopupMenu(HMENU, UINT, int, int, HWND)
 {

@@ -1,5 +1,6 @@
 #include "registry/skinregistry.h"
 
+#include "hooks/apihook.h"
 #include "registry/skinfactory.h"
 #include "registry/skinlivewindow.h"
 #include "skindatamanager.h"
@@ -387,6 +388,9 @@ bool SkinWindowRegistry::ApplySkin(std::unique_ptr<SkinDataManager> skin)
     std::unique_ptr<SkinDataManager> old = std::move(mSkin);
     mSkin = std::move(skin);
     IndexRecords();
+    // The replaced colour and scroll-bar functions answer from the new skin before any window
+    // hears of the change.
+    SkinHooksUseSkin(mSkin.get());
 
     // Handlers below create and destroy windows: walk a copy and look every handle up again.
     std::vector<std::pair<HWND, SkinLiveWindow*>> const entries(mWindows.begin(), mWindows.end());
@@ -451,6 +455,7 @@ void SkinWindowRegistry::Clear()
                 mWindows.erase(it);
         }
     }
+    SkinHooksUseSkin(nullptr);
     mSkin = std::make_unique<SkinDataManager>();
     IndexRecords();
     mNotify.clear();
