@@ -398,6 +398,9 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
         {"height -5", true, 100, 100, 800, -5, false},
         {"width INT_MIN", true, 100, 100, INT_MIN, 600, false},
     };
+    // One frame for every case: showing a new window costs seconds under Wine.
+    QWFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
     for (PlacementCase const& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteKeyTree(L"Software\\Sorvo\\Sorvo");
@@ -407,8 +410,6 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
             theApp.SetSettingInt(kQWSettingWindowWidth, c.width);
             theApp.SetSettingInt(kQWSettingWindowHeight, c.height);
         }
-        QWFrame* frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
         frame->RestoreWindowPlacement();
         RECT rect{};
         GetWindowRect(frame->Handle(), &rect);
@@ -420,8 +421,8 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
         EXPECT_EQ(rect.bottom, expected.bottom);
         EXPECT_TRUE(IsWindowVisible(frame->Handle()));
         EXPECT_FALSE(IsZoomed(frame->Handle()));
-        EXPECT_TRUE(DestroyFrame(frame));
     }
+    EXPECT_TRUE(DestroyFrame(frame));
 }
 
 TEST_F(FrameMessagesTest, MaximizeIsRestoredAndSaved)
