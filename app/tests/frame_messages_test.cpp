@@ -98,7 +98,7 @@ TEST_F(FrameMessagesTest, SetsTheLanguagePairAsAsked)
         {static_cast<WPARAM>(-1), 0, 0, nullptr},
         {1, -1, 0, nullptr},
         {1, LPARAM(1) << 31, 0, nullptr},
-        {0xFFFFFFFFu, 0xFFFFFFFF, 0, nullptr},
+        {0xFFFFFFFFu, static_cast<LPARAM>(0xFFFFFFFFu), 0, nullptr},
 #ifdef _WIN64
         {(WPARAM(1) << 32) | 2, 0, 0, nullptr},
         {2, (LPARAM(1) << 32) | 1, 0, nullptr},
