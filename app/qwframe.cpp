@@ -10,7 +10,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cwchar>
 
 // The hot-key conflict protocol. Every running program whose frame knows the registered message
