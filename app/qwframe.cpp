@@ -10,7 +10,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cwchar>
 
 // The hot-key conflict protocol. Every running program whose frame knows the registered message
@@ -242,7 +241,6 @@ classlib::MessageMap const& QWFrame::ClassMap()
         On::Message(kQWMsgUpdateProgress, &QWFrame::OnUpdateProgress),
         On::Message(kQWMsgUpdateMessage68, &QWFrame::OnUpdateMessage68),
         On::Message(kQWMsgUpdateMessage69, &QWFrame::OnUpdateMessage69),
-        On::Message(kQWMsgTrayCallback, &QWFrame::OnTrayCallback),
         On::Command(kQWCmdDownloadModules, &QWFrame::OnDownloadModules),
         On::Command(kQWCmdCheckForUpdates, &QWFrame::OnCheckForUpdates),
         On::Command(kQWCmdUpdateChannelBeta, &QWFrame::OnUpdateChannelBeta),
@@ -509,7 +507,7 @@ void QWFrame::RestoreWindowPlacement()
 
     SetTopmost(theApp.GetSettingInt(kQWSettingTopmost) != 0);
 
-    toolBar_.HideButton(kQWCmdHelpButton, true);
+    toolBar_.HideButton(kQWCmdWebSite, true);
     if (QWProductFlags::Has(kQWFlagNoExampleSearch)) toolBar_.HideButton(kQWCmdExampleSearch, true);
     if (QWProductFlags::Has(kQWFlagNoWebTranslation)) toolBar_.HideButton(kQWCmdWebTranslation, true);
     if (QWProductFlags::Has(kQWFlagNoUserEntries)) toolBar_.HideButton(kQWCmdAddEntry, true);
@@ -671,12 +669,6 @@ LRESULT QWFrame::OnUpdateMessage68(WPARAM wParam, LPARAM lParam)
 LRESULT QWFrame::OnUpdateMessage69(WPARAM wParam, LPARAM lParam)
 {
     return ForwardUpdateMessage(kQWMsgUpdateMessage69, wParam, lParam);
-}
-
-LRESULT QWFrame::OnTrayCallback(WPARAM, LPARAM)
-{
-    // The icon's own window receives its callbacks; nothing reaches the frame this way.
-    return 0;
 }
 
 // ---- Commands ----

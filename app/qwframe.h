@@ -39,7 +39,7 @@ enum QWFrameMessage : UINT {
     kQWMsgSearchLanguage = WM_APP + 0x03,      // the view's search language, 0 without a view
     kQWMsgTranslationLanguage = WM_APP + 0x04, // the view's translation language
     kQWMsgSetLanguagePair = WM_APP + 0x05,     // (search, translation or 0): 1 when switched
-    kQWMsgTrayCallback = WM_APP + 0x07,        // the tray icon's callback message
+    kQWMsgTrayCallback = WM_APP + 0x07,        // the tray icon's callback (to the icon's window)
     kQWMsgQuit = WM_APP + 0x0E,                // ends the program
     kQWMsgUpdateResult = WM_APP + 0x64,        // update client and progress (the controller's)
     kQWMsgUpdateProgress = WM_APP + 0x65,
@@ -75,8 +75,8 @@ enum QWFrameCommand : UINT {
     kQWCmdTopmost = 11570,
     kQWCmdNotTopmost = 11580,
     kQWCmdUsersManual = 11600,
-    kQWCmdHelpButton = 11610,
-    kQWCmdToolbarHelp = 11620,
+    kQWCmdWebSite = 11610,       // the view's; its button is always hidden
+    kQWCmdHelpMenu = 11620,      // the view's help menu
     kQWCmdUpgradePage = 11650,
     kQWCmdProductsPage = 11670,
     kQWCmdHistoryBackGrey = 11800,
@@ -178,9 +178,11 @@ std::wstring HotKeyDisplayName(std::wstring const& name);
 // are 0xFF, nothing above them, a code 0 to 5 below. `code` receives the code.
 bool DecodeConflictAnswer(LRESULT answer, uint32_t& code);
 
-// The window rectangle for a stored placement (left, top, width, height) on a virtual screen
-// `screen`: the stored one when width and height are positive and it overlaps the screen,
-// else (50, 50, screen right / 4, screen bottom / 2). Sums are taken in 64 bits.
+// The window rectangle for a stored placement (left, top, width, height) on the virtual screen
+// `screen` (all monitors; the desktop on one): the stored one when width and height are
+// positive, within the window system's 16-bit range, and the window overlaps the screen; else
+// 50, 50 with a quarter of the desktop's width and half its height. Sums are taken in 64 bits,
+// so no stored value can overflow them.
 RECT ChooseWindowPlacement(int left, int top, int width, int height, RECT const& screen);
 
 // Answers a toolbar tooltip request (TTN_NEEDTEXTW or TTN_NEEDTEXTA) with `text`, cut to the
@@ -263,7 +265,6 @@ private:
     LRESULT OnUpdateMessage68(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateMessage69(WPARAM wParam, LPARAM lParam);
     LRESULT ForwardUpdateMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
 
     void OnCheckForUpdates();
     void OnUpdateChannelBeta();

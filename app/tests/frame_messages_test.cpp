@@ -98,7 +98,7 @@ TEST_F(FrameMessagesTest, SetsTheLanguagePairAsAsked)
         {static_cast<WPARAM>(-1), 0, 0, nullptr},
         {1, -1, 0, nullptr},
         {1, LPARAM(1) << 31, 0, nullptr},
-        {0xFFFFFFFFu, 0xFFFFFFFF, 0, nullptr},
+        {0xFFFFFFFFu, static_cast<LPARAM>(0xFFFFFFFFu), 0, nullptr},
 #ifdef _WIN64
         {(WPARAM(1) << 32) | 2, 0, 0, nullptr},
         {2, (LPARAM(1) << 32) | 1, 0, nullptr},
@@ -236,6 +236,7 @@ TEST_F(FrameMessagesTest, HistoryButtonsSwapWithTheirGreyTwins)
 
 struct TrayRecord {
     bool iconShows = true;
+    HWND owner = nullptr;  // the hidden owner a window in the tray becomes a child of
     std::vector<std::wstring> calls;
     UINT defaultItem = 0;
 };
@@ -257,11 +258,13 @@ public:
     void MinimizeToTray(HWND window, bool) override
     {
         record_.calls.push_back(L"minimize");
+        if (record_.owner) SetParent(window, record_.owner);
         ShowWindow(window, SW_HIDE);
     }
     void RestoreFromTray(HWND window, bool) override
     {
         record_.calls.push_back(L"restore");
+        if (record_.owner) SetParent(window, nullptr);
         ShowWindow(window, SW_SHOW);
     }
 
@@ -305,6 +308,7 @@ TEST_F(FrameMessagesTest, ExitEndsTheLoopOnceAlsoInTrayMode)
 TEST_F(FrameMessagesTest, CloseInTrayModeHidesAndShowBringsItBack)
 {
     TrayRecord tray;
+    tray.owner = CreateWindowExW(0, L"STATIC", L"Sorvo_tray", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     SetFrameServices({[&] { return std::make_unique<FakeTray>(tray); }, nullptr, nullptr});
     QWFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
@@ -316,6 +320,11 @@ TEST_F(FrameMessagesTest, CloseInTrayModeHidesAndShowBringsItBack)
     SendMessageW(frame->Handle(), WM_CLOSE, 0, 0);
     ASSERT_EQ(QWFrame::Current(), frame);
     EXPECT_FALSE(IsWindowVisible(frame->Handle()));
+    // Moved while it is a child of the tray's owner, its coordinates are the owner's: not saved.
+    int const savedLeft = theApp.GetSettingInt(kQWSettingWindowLeft);
+    MoveWindow(frame->Handle(), savedLeft + 7, 9, 400, 300, FALSE);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingWindowLeft), savedLeft);
+    MoveWindow(frame->Handle(), before.left, before.top, before.right - before.left, before.bottom - before.top, FALSE);
     EXPECT_EQ(tray.defaultItem, 11850u);
     EXPECT_EQ(TakeQuits(), 0);
     RecordingUI show(11850), hide(11840);
@@ -332,6 +341,7 @@ TEST_F(FrameMessagesTest, CloseInTrayModeHidesAndShowBringsItBack)
     GetWindowRect(frame->Handle(), &after);
     EXPECT_TRUE(EqualRect(&before, &after));
     EXPECT_TRUE(DestroyFrame(frame));
+    DestroyWindow(tray.owner);
 }
 
 TEST_F(FrameMessagesTest, TrayModeWithoutAnIconClosesNormally)
@@ -398,6 +408,9 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
         {"height -5", true, 100, 100, 800, -5, false},
         {"width INT_MIN", true, 100, 100, INT_MIN, 600, false},
     };
+    // One frame for every case: showing a new window costs seconds under Wine.
+    QWFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
     for (PlacementCase const& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteKeyTree(L"Software\\Sorvo\\Sorvo");
@@ -407,8 +420,6 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
             theApp.SetSettingInt(kQWSettingWindowWidth, c.width);
             theApp.SetSettingInt(kQWSettingWindowHeight, c.height);
         }
-        QWFrame* frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
         frame->RestoreWindowPlacement();
         RECT rect{};
         GetWindowRect(frame->Handle(), &rect);
@@ -420,8 +431,8 @@ TEST_F(FrameMessagesTest, RestoresStoredPlacementsAndRefusesHostileOnes)
         EXPECT_EQ(rect.bottom, expected.bottom);
         EXPECT_TRUE(IsWindowVisible(frame->Handle()));
         EXPECT_FALSE(IsZoomed(frame->Handle()));
-        EXPECT_TRUE(DestroyFrame(frame));
     }
+    EXPECT_TRUE(DestroyFrame(frame));
 }
 
 TEST_F(FrameMessagesTest, MaximizeIsRestoredAndSaved)
