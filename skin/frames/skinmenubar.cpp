@@ -92,6 +92,7 @@ SkinObject* SkinMenuBar::SetSkinObject(SkinObject* record)
         item->mRect = RECT{};
     }
     mFont.Reset();
+    mSizesValid = false;
     for (std::size_t b = 0; b < mButtons.size(); ++b)
         for (std::size_t s = 0; s < 3; ++s) mButtons[b].images[s] = Bar() ? &Bar()->mImages[b * 3 + s] : nullptr;
     if (Bar()) mFont.Reset(CreateSkinFont(Bar()->mFont));
@@ -102,6 +103,7 @@ void SkinMenuBar::SetMenu(HMENU menu)
 {
     mHot = mOpen = nullptr;
     mItems.clear();
+    mSizesValid = false;
     mMenu = menu && IsMenu(menu) ? menu : nullptr;
     if (!mMenu) return;
     int const count = GetMenuItemCount(mMenu);
@@ -145,9 +147,10 @@ bool SkinMenuBar::MdiButtonsShown() const
     return (style & WS_SYSMENU) != 0;
 }
 
-SkinBarLayout SkinMenuBar::Measure(std::int32_t windowWidth, bool mdi)
+std::vector<SkinSize> const& SkinMenuBar::TitleSizes()
 {
-    if (mItems.empty()) return SkinBarLayout{};
+    if (mSizesValid) return mSizes;
+    mSizes.clear();
     SkinMenuBarObject const* bar = Bar();
     SkinRect inset;
     if (bar) {
@@ -156,12 +159,12 @@ SkinBarLayout SkinMenuBar::Measure(std::int32_t windowWidth, bool mdi)
         inset = SkinRect{std::max(hot.left, open.left), std::max(hot.top, open.top), std::max(hot.right, open.right),
                          std::max(hot.bottom, open.bottom)};
     }
-    std::vector<SkinSize> sizes;
-    sizes.reserve(mItems.size());
+    HWND const window = mFrame.Hwnd();
+    HDC const dc = window ? GetWindowDC(window) : nullptr;
+    if (!dc) return mSizes;
     {
-        HWND const window = mFrame.Hwnd();
-        HDC const dc = GetWindowDC(window);
         skingdi::Select font(dc, mFont.Get());
+        mSizes.reserve(mItems.size());
         for (auto const& item : mItems) {
             // A title without an ampersand is measured one character longer (its terminating
             // zero), which leaves it a little room on either side.
@@ -169,12 +172,19 @@ SkinBarLayout SkinMenuBar::Measure(std::int32_t windowWidth, bool mdi)
             int const length = static_cast<int>(text.size()) + (text.find(L'&') == std::wstring::npos ? 1 : 0);
             SIZE extent{};
             GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
-            sizes.push_back(SkinSize{SkinClampToI32(std::int64_t{extent.cx} + inset.left + inset.right),
-                                     SkinClampToI32(std::int64_t{extent.cy} + inset.top + inset.bottom)});
+            mSizes.push_back(SkinSize{SkinClampToI32(std::int64_t{extent.cx} + inset.left + inset.right),
+                                      SkinClampToI32(std::int64_t{extent.cy} + inset.top + inset.bottom)});
         }
-        if (dc) ReleaseDC(window, dc);
     }
-    return SkinLayoutMenuBar(sizes, mFrame.BarWidth(windowWidth), Margins(), mdi);
+    ReleaseDC(window, dc);
+    mSizesValid = true;
+    return mSizes;
+}
+
+SkinBarLayout SkinMenuBar::Measure(std::int32_t windowWidth, bool mdi)
+{
+    if (mItems.empty()) return SkinBarLayout{};
+    return SkinLayoutMenuBar(TitleSizes(), mFrame.BarWidth(windowWidth), Margins(), mdi);
 }
 
 std::int32_t SkinMenuBar::HeightForWindowWidth(std::int32_t windowWidth)

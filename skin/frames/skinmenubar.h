@@ -110,6 +110,8 @@ public:
 private:
     friend class SkinMenuItemWindow;
     SkinBarLayout Measure(std::int32_t windowWidth, bool mdi);
+    // The titles' sizes with the bar font, measured once per menu and record.
+    std::vector<SkinSize> const& TitleSizes();
     SkinBarMargins Margins() const;
 
     SkinFrame& mFrame;
@@ -120,6 +122,8 @@ private:
     SkinMenuItemWindow* mOpen = nullptr;
     skingdi::Object<HFONT> mFont;
     bool mShowButtons = false;  // as of the last layout
+    std::vector<SkinSize> mSizes;
+    bool mSizesValid = false;
 };
 
 #endif
