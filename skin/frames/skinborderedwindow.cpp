@@ -309,3 +309,14 @@ void SkinBorderedWindow::KeepClient(SIZE client)
     if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) ScreenToClient(GetParent(window), &at);
     MoveWindow(window, at.x, at.y, size.width, size.height, FALSE);
 }
+
+void SkinBorderedWindow::RestoreSystemClient(HWND window, SIZE client)
+{
+    if (!IsWindow(window) || IsIconic(window)) return;
+    RECT r{0, 0, client.cx, client.cy};
+    auto const style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    auto const exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    AdjustWindowRectEx(&r, style, !(style & WS_CHILD) && ::GetMenu(window), exStyle);
+    SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}

@@ -97,6 +97,9 @@ protected:
     // Resizes the window so that a client of that size fits the borders (and the band).
     void KeepClient(SIZE client);
     SIZE ClientSize() const;
+    // After detaching: the system's borders around a client of that size (a window without a
+    // sizing border keeps its client size).
+    static void RestoreSystemClient(HWND window, SIZE client);
     // The height of the band under the caption (the frame's menu bar) in a window that wide.
     virtual std::int32_t BandHeight(std::int32_t) { return 0; }
 

@@ -39,6 +39,15 @@ bool SkinDialog::Attach(HWND window)
     return true;
 }
 
+void SkinDialog::Detach()
+{
+    HWND const window = Window();
+    bool const keep = Alive() && IsFramedStyle(Style()) && !Sizing();
+    SIZE const client = ClientSize();
+    SkinBorderedWindow::Detach();
+    if (keep) RestoreSystemClient(window, client);
+}
+
 LRESULT SkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!Window()) return SkinBorderedWindow::WindowProc(message, wParam, lParam);

@@ -19,6 +19,8 @@ public:
     // dialog redrawn.
     SkinObject* SetSkinObject(SkinObject* record) override;
     bool Attach(HWND window) override;
+    // The core's detach; a framed dialog without a sizing border keeps its client size.
+    void Detach() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Whether a style is a framed dialog's.

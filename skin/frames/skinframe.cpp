@@ -167,15 +167,7 @@ void SkinFrame::Detach()
         ::SetMenu(window, menu);
         DrawMenuBar(window);
     }
-    if (fixed && !IsIconic(window)) {
-        // The system's borders around the same client area.
-        RECT r{0, 0, client.cx, client.cy};
-        auto const style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-        auto const exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-        AdjustWindowRectEx(&r, style, !(style & WS_CHILD) && ::GetMenu(window), exStyle);
-        SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
+    if (fixed) RestoreSystemClient(window, client);
 }
 
 // ---- menu

@@ -337,6 +337,19 @@ TEST_F(FrameTest, DialogModesFollowTheStyle)
               reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
     EXPECT_EQ(SendMessageW(plain, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(plain)),
               reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    // A plain dialog still drops a destroyed child from its map (the core's bookkeeping).
+    HWND const gone = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x4242));
+    DialogOf(plain)->AddChild(gone, nullptr);
+    SendMessageW(plain, kSkinChildDestroyed, reinterpret_cast<WPARAM>(gone), 0);
+    EXPECT_EQ(DialogOf(plain)->Children().count(gone), 0u);
+    // The framed dialog keeps its client size through a skin load and detaching.
+    ASSERT_EQ(SkinLoadFromResource(GetModuleHandleW(nullptr), L"SKIN", L"VELLUMKIT"), 1);
+    Pump();
+    EXPECT_EQ(ClientOf(framed).cx, systemClient.cx);
+    EXPECT_EQ(ClientOf(framed).cy, systemClient.cy);
+    ASSERT_TRUE(SkinRegistry().Detach(framed, false));
+    EXPECT_EQ(ClientOf(framed).cx, systemClient.cx);
+    EXPECT_EQ(ClientOf(framed).cy, systemClient.cy);
     // A plain dialog keeps the system's non-client area: no skin border around its client.
     GetWindowRect(plain, &wr);
     SIZE const plainClient = ClientOf(plain);
