@@ -3,6 +3,7 @@
 // release, the background cache, dialog modes, hostile records and windows, and balance.
 #include "frames/win/framefixture.h"
 
+#include "skindatamanager.h"
 #include "skinrecords.h"
 
 #include <cstring>
@@ -433,6 +434,36 @@ TEST_F(FrameTest, HostilePartRectanglesNeverCrash)
         GetWindowRect(w, &wr);
         SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 2, wr.top + 2));
     }
+}
+
+TEST_F(FrameTest, BareFrameRecordWithoutChildrenOrImages)
+{
+    auto skin = std::make_unique<SkinDataManager>();
+    auto frame = std::make_unique<SkinFrameWndObject>();
+    frame->SetName("Bare");
+    frame->mRect = SkinRect{0, 0, 40, 30};
+    SkinRect const rects[9] = {{0, 0, 10, 10},  {10, 0, 30, 10},  {30, 0, 40, 10},
+                               {0, 10, 10, 20}, {10, 10, 30, 20}, {30, 10, 40, 20},
+                               {0, 20, 10, 30}, {10, 20, 30, 30}, {30, 20, 40, 30}};
+    for (std::size_t i = 0; i < 9; ++i) frame->mPartRects[i] = rects[i];
+    frame->mValue4 = 1;
+    skin->AddObject(std::move(frame));
+    skin->Link();
+    ASSERT_TRUE(SkinRegistry().ApplySkin(std::move(skin)));
+    HWND const w = Frame(kSizing, 300, 200, MainMenu({L"&File", L"&Edit"}), L"Bare");
+    ASSERT_NE(FrameOf(w), nullptr);
+    EXPECT_TRUE(FrameOf(w)->Parts().empty());
+    SetWindowTextW(w, L"Bare");
+    SetWindowPos(w, nullptr, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER);
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    // The borders come from the record's rectangles even without images; the bar fits under them.
+    RECT wr;
+    GetWindowRect(w, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x - wr.left, 10);
+    EXPECT_EQ(origin.y - wr.top, 10 + FrameOf(w)->GetExtraBandRect().bottom - FrameOf(w)->GetExtraBandRect().top);
+    EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 100, wr.top + 8)), HTCAPTION);
 }
 
 // ---- balance
