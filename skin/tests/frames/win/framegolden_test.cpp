@@ -181,11 +181,17 @@ LRESULT CALLBACK MdiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // What the MDI children saw, in order: SC_RESTORE commands and WM_DESTROY.
 std::vector<UINT> gChildEvents;
+// The styles of a child and of its top-level frame while the child's press ran.
+DWORD gPressChildStyle = 0, gPressFrameStyle = 0;
 
 LRESULT CALLBACK MdiChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) gChildEvents.push_back(SC_RESTORE);
     if (message == WM_DESTROY) gChildEvents.push_back(WM_DESTROY);
+    if (message == WM_NCLBUTTONDOWN) {
+        gPressChildStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        gPressFrameStyle = static_cast<DWORD>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWL_STYLE));
+    }
     if (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) return 0;
     return DefMDIChildProcW(window, message, wParam, lParam);
 }
@@ -285,6 +291,23 @@ TEST_F(MdiTest, DestroyingAMaximisedChildRestoresItFirst)
     ASSERT_EQ(gChildEvents.size(), 2u);
     EXPECT_EQ(gChildEvents[0], static_cast<UINT>(SC_RESTORE));
     EXPECT_EQ(gChildEvents[1], static_cast<UINT>(WM_DESTROY));
+}
+
+TEST_F(MdiTest, APressOnAChildHidesTheSystemMenusOfChildAndFrameForItsLength)
+{
+    HWND const frame = MdiFrame();
+    HWND const child = Child(L"Entry");
+    DWORD const childStyle = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    DWORD const frameStyle = static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_STYLE));
+    ASSERT_TRUE(childStyle & WS_SYSMENU);
+    gPressChildStyle = gPressFrameStyle = 0xFFFFFFFF;
+    RECT wr;
+    GetWindowRect(child, &wr);
+    SendMessageW(child, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 60, wr.top + 10));
+    EXPECT_EQ(gPressChildStyle & WS_SYSMENU, 0u);
+    EXPECT_EQ(gPressFrameStyle & WS_SYSMENU, 0u);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)), childStyle);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_STYLE)), frameStyle);
 }
 
 TEST_F(MdiTest, ClosingTheLastChildRepaintsItsAreaFromTheSkin)
