@@ -377,6 +377,42 @@ TEST_F(FrameTest, MaximisedFramedDialogIgnoresBorderPresses)
     EXPECT_EQ(gDialogPresses, 0);
 }
 
+TEST_F(FrameTest, AnEraseBeforeTheFramePaintLeavesTheRegionToBeRebuilt)
+{
+    ASSERT_EQ(SkinSetDefaultDialogSkin(L"Dialog"), 1);
+    HWND const d = Keep(MakeDialog(EmptyTemplate(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE, L"Sizing")));
+    ASSERT_NE(DialogOf(d), nullptr);
+    Pump();
+    SetWindowPos(d, nullptr, 0, 0, 333, 222, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    HDC const dc = GetDC(d);
+    SendMessageW(d, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(d, dc);
+    SendMessageW(d, WM_NCPAINT, 1, 0);
+    HRGN const region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(d, region), ERROR);
+    RECT box;
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    EXPECT_EQ(box.right, 333);
+    EXPECT_EQ(box.bottom, 222);
+}
+
+TEST_F(FrameTest, ANewSkinsBordersApplyAtOnceToASizingFrame)
+{
+    HWND const w = Frame(kSizing, 400, 300);
+    auto* const record = static_cast<SkinFrameWndObject*>(SkinFindObject(L"MainFrame"));
+    ASSERT_NE(record, nullptr);
+    SIZE const size = WindowSize(w);
+    record->mPartRects[kSkinPartLeft].right = 12;  // a left border of 12 instead of 4
+    FrameOf(w)->SetSkinObject(record);
+    RECT wr;
+    GetWindowRect(w, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x - wr.left, 12);
+    EXPECT_EQ(WindowSize(w).cx, size.cx) << "no growing was needed";
+}
+
 // ---- hostile windows and records
 
 TEST_F(FrameTest, WindowThatDestroysItselfInItsSetText)
