@@ -218,11 +218,11 @@ void RegisterMdiClasses()
 
 class MdiTest : public FrameTest {
 protected:
-    HWND MdiFrame()
+    HWND MdiFrame(HMENU menu = nullptr)
     {
         RegisterMdiClasses();
         HWND const frame = Keep(CreateWindowExW(0, L"SkinMdiFrameTest", L"Sorvo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
-                                                480, 360, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+                                                480, 360, nullptr, menu, GetModuleHandleW(nullptr), nullptr));
         EXPECT_EQ(SkinAttachFrame(frame, L"MainFrame"), 1);
         ShowWindow(frame, SW_SHOW);
         Pump(20);
@@ -276,6 +276,33 @@ TEST_F(MdiTest, MaximisedChildLiesAtTheBordersOutsideTheClient)
     EXPECT_EQ(r.top, -26);
     EXPECT_EQ(r.right, client.right + 4);
     EXPECT_EQ(r.bottom, client.bottom + 4);
+}
+
+TEST_F(MdiTest, BarShowsTheButtonsOfAMaximisedChild)
+{
+    HWND const frame = MdiFrame(TitlesMenu());
+    HWND const child = Child(L"Entry");
+    SkinMenuBar& bar = FrameOf(frame)->MenuBar();
+    FrameOf(frame)->GetExtraBandRect();
+    EXPECT_FALSE(bar.MdiButtonsShown());
+    std::int32_t const restoredLeft = bar.Items().front()->Rect().left;
+    SendMessageW(gMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    Pump(20);
+    ASSERT_TRUE(IsZoomed(child));
+    EXPECT_TRUE(bar.MdiButtonsShown());
+    RECT const barRect = FrameOf(frame)->GetExtraBandRect();
+    // The titles move right by the system-menu icon's room; close sits at the inner right edge,
+    // restore and minimise 18 and 36 pixels left of it (the default skin's margins are 2, 1, 2, 1).
+    EXPECT_EQ(bar.Items().front()->Rect().left, restoredLeft + 16);
+    RECT const close = bar.MdiButtons()[3].rect;
+    EXPECT_EQ(close.right, barRect.right - 2);
+    EXPECT_EQ(close.right - close.left, 16);
+    EXPECT_EQ(bar.MdiButtons()[2].rect.left, close.left - 18);
+    EXPECT_EQ(bar.MdiButtons()[1].rect.left, close.left - 36);
+    EXPECT_EQ(bar.MdiButtons()[0].rect.left, barRect.left + 2 + 2);
+    // Taking the system menu off the child later changes nothing: its style at attach time counts.
+    SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) & ~WS_SYSMENU);
+    EXPECT_TRUE(bar.MdiButtonsShown()) << "the style saved at attach time counts";
 }
 
 TEST_F(MdiTest, DestroyingAMaximisedChildRestoresItFirst)
