@@ -21,7 +21,7 @@ public:
     std::array<SkinImageRef, 18> mParts;        // frame parts 0..8 active, then 0..8 inactive
     std::array<SkinRect, 9> mPartRects;
     SkinFontBlock mFont;
-    std::uint32_t mValue4 = 0, mValue5 = 0;
+    std::uint32_t mValue4 = 0, mValue5 = 0;  // a frame's client-background switch and client draw mode
     SkinColor mFrameActive = 0xFF0000, mFrameInactive = 0x727200, mClientFill = 0xFFFFFF;
     SkinTextStyle mCaption;
     SkinFramedImageRef mIconicActive, mIconicInactive;
@@ -48,14 +48,14 @@ public:
     void VisitFields(SkinFieldVisitor& v) override;
 
     SkinFontBlock mFont;
-    SkinRect mRect1, mRect2, mRect3;
-    std::uint32_t mValue7 = 0;
+    SkinRect mRect1, mRect2, mRect3;    // the bar's margins; text colours normal, hot, open, disabled
+    std::uint32_t mValue7 = 0;          // the hot title's transparent colour and image
     SkinFramedImageRef mImage1;
     SkinRect mRect4;
-    std::uint32_t mValue8 = 0;
+    std::uint32_t mValue8 = 0;          // the open title's transparent colour and image
     SkinFramedImageRef mImage2;
-    std::array<SkinImageRef, 12> mImages;
-    SkinFramedImageRef mImage3;
+    std::array<SkinImageRef, 12> mImages;  // MDI buttons: system, minimise, restore, close x normal, hot, pressed
+    SkinFramedImageRef mImage3;         // the bar's background
 };
 
 class SkinFrameWndObject : public SkinWindowObject {
@@ -67,7 +67,7 @@ public:
 
     SkinMenuBarObject mMenuBar;
     std::uint32_t mValue6 = 0;
-    SkinImageRef mImage6;
+    SkinImageRef mImage6;  // the MDI client's background
 };
 
 class SkinPopupMenuObject : public SkinWindowObject {

@@ -1,5 +1,7 @@
 #include "registry/skinfactory.h"
 
+#include "frames/skindialog.h"
+#include "frames/skinframe.h"
 #include "registry/skinlivewindow.h"
 
 namespace {
@@ -22,9 +24,9 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     (void)owner;
     switch (kind) {
     case SkinMakeKind::Frame:
-        return nullptr;  // SkinFrame
+        return new SkinFrame;
     case SkinMakeKind::Dialog:
-        return nullptr;  // SkinDialog
+        return new SkinDialog;
     case SkinMakeKind::Toolbar:
         return nullptr;  // SkinToolbar without an owner
     case SkinMakeKind::Control:
