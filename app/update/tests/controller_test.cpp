@@ -305,11 +305,28 @@ TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
         ASSERT_TRUE(WaitIdle());
         ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
     };
-    cycle(0);  // the first run loads what stays loaded (libraries, the session's caches)
-    update_test::ResourceCounts const before = update_test::CountResources();
-    for (int i = 1; i <= 20; ++i) cycle(i);
-    update_test::ResourceCounts const after = update_test::CountResources();
-    EXPECT_EQ(after.handles, before.handles);
+    // Counted once everything settled: the server's answer threads end a moment after the answer.
+    auto settledCounts = [&] {
+        PumpFor(300);
+        return update_test::CountResources();
+    };
+    // The first runs of each kind load what stays loaded (libraries, the platform's caches).
+    cycle(0);
+    cycle(1);
+    update_test::ResourceCounts const before = settledCounts();
+    for (int i = 2; i < 22; ++i) cycle(i);
+    update_test::ResourceCounts const after = settledCounts();
+    // Wine creates the event of a contended lock the first time it is contended, which may
+    // happen in any cycle; one such event is no leak. Every other kind must balance exactly.
+    for (auto const& kind : after.handlesByType) {
+        int const was = before.handlesByType.count(kind.first) ? before.handlesByType.at(kind.first) : 0;
+        if (kind.first == L"Event") {
+            EXPECT_LE(kind.second, was + 1) << "events";
+        } else {
+            EXPECT_EQ(kind.second, was) << std::string(kind.first.begin(), kind.first.end());
+        }
+    }
+    EXPECT_LE(after.handles, before.handles + 1);
     EXPECT_EQ(after.threads, before.threads);
     EXPECT_EQ(after.windows, before.windows);
 }
