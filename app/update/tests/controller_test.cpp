@@ -78,6 +78,24 @@ TEST_F(ControllerTest, InstallerThatFailsItsDigestIsNeverRun)
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
 }
 
+TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
+    HttpTestServer::Response drip = Ok(std::string(300, 'x'));
+    drip.dripIntervalMs = 100;
+    Route("/Sorvo-setup.exe", drip);
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 5; }));  // the download is under way
+    CancelProgress();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
+    PumpFor(100);
+    EXPECT_EQ(sink.Messages().size(), 1u);  // only the question: a cancel is no trouble
+    EXPECT_TRUE(runner->Launches().empty());
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+}
+
 TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
 {
     struct Case {
@@ -208,7 +226,7 @@ TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
           Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
     Route("/m/en-fr.exe", Ok("installer one"));
     Route("/m/en-es.exe", Ok("installer two"));
-    runner->outcomes = {RecordingRunner::Outcome::Failed, RecordingRunner::Outcome::Done};
+    runner->outcomes = {RecordingRunner::Outcome::TimedOut, RecordingRunner::Outcome::Done};
     runner->seeFile = true;
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     controller->OnDownloadModules();
