@@ -15,12 +15,31 @@ exe=$root/build/$win/app/Sorvo.exe
 rundir=$root/build/run-wine
 harness=$root/scripts/wine-harness.sh
 
-if [ -n "${DISPLAY:-}" ]; then
-  bash "$harness" run "$rundir" --gui "$exe"
-  exit $?
-fi
+# An update site of the converted modules (doc/update-server.md), served on 127.0.0.1 for as long
+# as the program runs, with the program's "Update Server" set to it in the prefix.
+configure_and_build "$win" sorvo-installer-stub || exit 1
+configure_and_build native sorvo-pack || exit 1
+site=$root/build/update-site
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+rm -rf "$site"
+python3 tools/updatesite/make-site.py --stub "$root/build/$win/tools/installer/sorvo-installer-stub.exe" \
+  --packer "$root/build/native/tools/installer/sorvo-pack" --base-url "http://127.0.0.1:$port" --out "$site" \
+  "$root"/dictionaries/freedict-*.qwd "$root"/dictionaries/conjugation-*.qwc || exit 1
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$root/build/update-site.log" 2>&1 &
+site_server=$!
+trap 'kill "$site_server" 2>/dev/null' EXIT
+echo "Update site of the converted modules at http://127.0.0.1:$port"
 
 bash "$harness" start "$rundir" winxp || exit 1
+bash "$harness" run "$rundir" --gui "$rundir/prefix/drive_c/windows/system32/reg.exe" add \
+  'HKCU\Software\Sorvo\Sorvo\Settings' /v 'Update Server' /d "http://127.0.0.1:$port" /f >/dev/null || exit 1
+
+if [ -n "${DISPLAY:-}" ]; then
+  bash "$harness" run "$rundir" --gui "$exe"
+  rc=$?
+  bash "$harness" stop "$rundir"
+  exit $rc
+fi
 # Wine's virtual desktop draws window frames itself: Xvfb has no window manager to do it.
 bash "$harness" run "$rundir" --gui --desktop 1024x768 "$exe" &
 program=$!

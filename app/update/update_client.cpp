@@ -93,21 +93,33 @@ int OpenAndSend(std::wstring const& url, classlib::InternetSession& session, Req
     return kUpdateOk;
 }
 
-// Reads the next piece of a body: no more than has arrived (so that a server dripping its body
-// never holds a read until a whole buffer is full), at most `size` bytes. `read` 0: the end.
-int ReadArrived(classlib::HttpFile& file, char* buffer, DWORD size, DWORD& read)
-{
-    read = 0;
-    DWORD available = 0;
-    DWORD const start = GetTickCount();
-    if (!InternetQueryDataAvailable(file.Handle(), &available, 0, 0)) {
-        DWORD const error = GetLastError();
-        return FailureOf(error, GetTickCount() - start);
+// Reads a body piece by piece: never more than has arrived (so that a server dripping its body
+// never holds a read until a whole buffer is full), at most `size` bytes a read. What arrived is
+// asked once and then read out in pieces without asking again.
+class BodyReader {
+public:
+    explicit BodyReader(classlib::HttpFile& file) : file_(file) {}
+
+    // `read` 0: the body ended.
+    int Read(char* buffer, DWORD size, DWORD& read)
+    {
+        read = 0;
+        DWORD const start = GetTickCount();
+        if (arrived_ == 0 && !InternetQueryDataAvailable(file_.Handle(), &arrived_, 0, 0)) {
+            arrived_ = 0;
+            DWORD const error = GetLastError();
+            return FailureOf(error, GetTickCount() - start);
+        }
+        if (arrived_ == 0) return kUpdateOk;
+        if (!file_.Read(buffer, std::min(arrived_, size), read)) return FailureOf(file_.LastError(), GetTickCount() - start);
+        arrived_ = read == 0 ? 0 : arrived_ - std::min(arrived_, read);
+        return kUpdateOk;
     }
-    if (available == 0) return kUpdateOk;
-    if (!file.Read(buffer, std::min(available, size), read)) return FailureOf(file.LastError(), GetTickCount() - start);
-    return kUpdateOk;
-}
+
+private:
+    classlib::HttpFile& file_;
+    DWORD arrived_ = 0;
+};
 
 // Checks a body's length as it grows: past the stated length or past the cap is an error.
 struct LengthCheck {
@@ -169,14 +181,16 @@ std::wstring Lowered(std::wstring text)
     return text;
 }
 
-// The part file of a download: deleted unless committed.
+// The part file of a download: written in large blocks (the body arrives in small pieces),
+// hashed as it is written when a digest is wanted, and deleted unless committed.
 class PartFile {
 public:
-    explicit PartFile(std::wstring path) : path_(std::move(path))
+    PartFile(std::wstring path, bool hash) : path_(std::move(path)), hash_(hash)
     {
         handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle_ == INVALID_HANDLE_VALUE) handle_ = nullptr;
+        pending_.reserve(kBlock);
     }
     ~PartFile()
     {
@@ -189,13 +203,25 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool Write(char const* data, DWORD size)
     {
-        DWORD put = 0;
-        return WriteFile(handle_, data, size, &put, nullptr) && put == size;
+        pending_.insert(pending_.end(), data, data + size);
+        return pending_.size() < kBlock || Flush();
     }
-    // Flushes, closes and moves the part over `target` in one step.
+    bool Flush()
+    {
+        if (pending_.empty()) return true;
+        if (hash_) digest_.Add(pending_.data(), static_cast<DWORD>(pending_.size()));
+        DWORD put = 0;
+        bool const ok = WriteFile(handle_, pending_.data(), static_cast<DWORD>(pending_.size()), &put, nullptr) &&
+                        put == pending_.size();
+        pending_.clear();
+        return ok;
+    }
+    // The SHA-256 of everything flushed (lower-case hex).
+    std::wstring Digest() { return digest_.Hex(); }
+    // Flushes to disk, closes and moves the part over `target` in one step.
     bool Commit(std::wstring const& target)
     {
-        bool ok = FlushFileBuffers(handle_) != FALSE;
+        bool ok = Flush() && FlushFileBuffers(handle_) != FALSE;
         ok = CloseHandle(handle_) && ok;
         handle_ = nullptr;
         ok = ok && MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -204,8 +230,12 @@ public:
     }
 
 private:
+    static constexpr size_t kBlock = 256 * 1024;
     std::wstring path_;
+    bool hash_;
     HANDLE handle_ = nullptr;
+    std::vector<char> pending_;
+    Sha256 digest_;
     bool committed_ = false;
 };
 
@@ -270,11 +300,12 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
     if (check.stated && check.length > cap) return kUpdateWrongLength;
     std::string bytes;
     char buffer[kChunk];
+    BodyReader reader(*file);
     for (;;) {
         if (GetTickCount() - start > deadline) return kUpdateTimedOut;
         if (cancel && cancel->load()) return kUpdateCancelled;
         DWORD read = 0;
-        int const result = ReadArrived(*file, buffer, kChunk, read);
+        int const result = reader.Read(buffer, kChunk, read);
         if (result != kUpdateOk) return result;
         if (read == 0) break;
         bytes.append(buffer, read);
@@ -292,7 +323,7 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
 {
     size_t const slash = path.find_last_of(L"/\\");
     if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-    PartFile part(path + L".part");
+    PartFile part(path + L".part", !options.sha256.empty());
     if (!part.IsOpen()) return kUpdateCannotCreateFile;
 
     NetworkLimits const limits = Limits();
@@ -306,7 +337,6 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
     LengthCheck const check = LengthOf(*file, limits.downloadCap);
     if (check.stated && check.length > check.cap) return kUpdateWrongLength;
 
-    Sha256 digest;
     std::uint64_t done = 0;
     DWORD lastPost = GetTickCount() - limits.progressIntervalMs;
     auto post = [&](bool always) {
@@ -322,20 +352,21 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
     };
 
     char buffer[kChunk];
+    BodyReader reader(*file);
     for (;;) {
         if (options.cancel && options.cancel->load()) return kUpdateCancelled;
         DWORD read = 0;
-        int const result = ReadArrived(*file, buffer, kChunk, read);
+        int const result = reader.Read(buffer, kChunk, read);
         if (result != kUpdateOk) return result;
         if (read == 0) break;
         done += read;
         if (!check.Fits(done)) return kUpdateWrongLength;
         if (!part.Write(buffer, read)) return kUpdateFailed;
-        if (!options.sha256.empty()) digest.Add(buffer, read);
         post(false);
     }
     if (!check.Whole(done)) return kUpdateWrongLength;
-    if (!options.sha256.empty() && digest.Hex() != Lowered(options.sha256)) return kUpdateDigestMismatch;
+    if (!part.Flush()) return kUpdateFailed;
+    if (!options.sha256.empty() && part.Digest() != Lowered(options.sha256)) return kUpdateDigestMismatch;
     file.reset();
     connection.reset();
     session.Close();

@@ -4,7 +4,9 @@
 
 #include "controller_test_support.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -74,6 +76,24 @@ TEST_F(ControllerTest, InstallerThatFailsItsDigestIsNeverRun)
     EXPECT_TRUE(runner->Launches().empty());
     EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
+}
+
+TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
+{
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
+    HttpTestServer::Response drip = Ok(std::string(300, 'x'));
+    drip.dripIntervalMs = 100;
+    Route("/Sorvo-setup.exe", drip);
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 5; }));  // the download is under way
+    CancelProgress();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
+    PumpFor(100);
+    EXPECT_EQ(sink.Messages().size(), 1u);  // only the question: a cancel is no trouble
+    EXPECT_TRUE(runner->Launches().empty());
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
 }
 
 TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
@@ -206,7 +226,7 @@ TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
           Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
     Route("/m/en-fr.exe", Ok("installer one"));
     Route("/m/en-es.exe", Ok("installer two"));
-    runner->outcomes = {RecordingRunner::Outcome::Failed, RecordingRunner::Outcome::Done};
+    runner->outcomes = {RecordingRunner::Outcome::TimedOut, RecordingRunner::Outcome::Done};
     runner->seeFile = true;
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     controller->OnDownloadModules();
@@ -305,13 +325,108 @@ TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
         ASSERT_TRUE(WaitIdle());
         ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
     };
-    cycle(0);  // the first run loads what stays loaded (libraries, the session's caches)
-    update_test::ResourceCounts const before = update_test::CountResources();
-    for (int i = 1; i <= 20; ++i) cycle(i);
-    update_test::ResourceCounts const after = update_test::CountResources();
-    EXPECT_EQ(after.handles, before.handles);
+    // Counted once everything settled: the server's answer threads end a moment after the answer.
+    auto settledCounts = [&] {
+        PumpFor(300);
+        return update_test::CountResources();
+    };
+    // The first runs of each kind load what stays loaded (libraries, the platform's caches).
+    cycle(0);
+    cycle(1);
+    update_test::ResourceCounts const before = settledCounts();
+    for (int i = 2; i < 22; ++i) cycle(i);
+    update_test::ResourceCounts const after = settledCounts();
+    // Wine creates the event of a contended lock the first time it is contended, which may
+    // happen in any cycle; one such event is no leak. Every other kind must balance exactly.
+    for (auto const& kind : after.handlesByType) {
+        int const was = before.handlesByType.count(kind.first) ? before.handlesByType.at(kind.first) : 0;
+        if (kind.first == L"Event") {
+            EXPECT_LE(kind.second, was + 1) << "events";
+        } else {
+            EXPECT_EQ(kind.second, was) << std::string(kind.first.begin(), kind.first.end());
+        }
+    }
+    EXPECT_LE(after.handles, before.handles + 1);
     EXPECT_EQ(after.threads, before.threads);
     EXPECT_EQ(after.windows, before.windows);
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of a folder, with its path below the folder ("sorvo/windows/modules.xml").
+void CollectFiles(std::wstring const& folder, std::string const& prefix, std::vector<std::pair<std::string, std::wstring>>& out)
+{
+    for (std::wstring const& name : update_test::ListFolder(folder)) {
+        std::string const plain(name.begin(), name.end());
+        if (!name.empty() && name.back() == L'\\') {
+            CollectFiles(folder + L"\\" + name.substr(0, name.size() - 1), prefix + plain.substr(0, plain.size() - 1) + "/",
+                         out);
+        } else {
+            out.emplace_back(prefix + plain, folder + L"\\" + name);
+        }
+    }
+}
+
+std::wstring TestFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring const full = path;
+    return full.substr(0, full.find_last_of(L"\\/"));
+}
+
+TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
+{
+    // The site tools/updatesite made of two fixture modules, served as it is, its port filled in.
+    std::vector<std::pair<std::string, std::wstring>> files;
+    CollectFiles(TestFolder() + L"\\updatesite", "/", files);
+    ASSERT_FALSE(files.empty());
+    std::string const port = std::to_string(server.Port());
+    for (auto const& file : files) {
+        std::string body = update_test::ReadBytes(file.second);
+        for (size_t at = body.find("@PORT@"); at != std::string::npos; at = body.find("@PORT@", at))
+            body.replace(at, 6, port);
+        Route(file.first, Ok(body));
+    }
+    wchar_t local[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, local, CSIDL_LOCAL_APPDATA, TRUE));
+    std::wstring const installed = std::wstring(local) + L"\\Kestrivanta\\dictionaries\\";
+    for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
+
+    UpdateSeams seams;
+    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
+    seams.connected = [] { return true; };
+    seams.programFolder = [this] { return programFolder.Path(); };
+    seams.dataFolder = [this] { return dataFolder.Path(); };
+    seams.runner = std::make_shared<ShellInstallerRunner>();
+    controller->Shutdown();
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+
+    // The site's version files name this build.
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13500u);
+
+    int lines = 0;
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) {
+        lines = ListView_GetItemCount(GetDlgItem(dialog.Handle(), 2201));
+        TickAllAndDownload(dialog);
+    });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle(30000));
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(sink.Messages().size(), 1u);  // no trouble reported
+    EXPECT_EQ(update_test::ReadBytes(installed + L"freedict-eng-fra.qwd"),
+              update_test::Bytes("fixture module English-French\n"));
+    EXPECT_EQ(update_test::ReadBytes(installed + L"freedict-eng-deu.qwd"),
+              update_test::Bytes("fixture module English-German, a little longer\n"));
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
+    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());  // the installers ran and went
+    for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
 }
 
 }  // namespace

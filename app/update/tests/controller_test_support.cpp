@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <thread>
@@ -250,9 +251,23 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 ResourceCounts CountResources()
 {
     ResourceCounts counts;
+    using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    auto const query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
     for (UINT_PTR value = 4; value <= 0x20000; value += 4) {
         DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++counts.handles;
+        HANDLE const handle = reinterpret_cast<HANDLE>(value);
+        if (!GetHandleInformation(handle, &flags)) continue;
+        ++counts.handles;
+        // ObjectTypeInformation (2) starts with the type's name as a counted string.
+        alignas(8) unsigned char buffer[512] = {};
+        ULONG length = 0;
+        std::wstring type = L"?";
+        if (query && query(handle, 2, buffer, sizeof buffer, &length) == 0) {
+            auto const* name = reinterpret_cast<UNICODE_STRING const*>(buffer);
+            if (name->Buffer) type.assign(name->Buffer, name->Length / sizeof(wchar_t));
+        }
+        ++counts.handlesByType[type];
     }
     HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot != INVALID_HANDLE_VALUE) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -136,6 +137,7 @@ bool SendFromOtherThread(HWND window, UINT message, UINT milliseconds, DWORD_PTR
 
 struct ResourceCounts {
     int handles = 0;  // kernel handles, probed one by one (the process counter answers 0 under Wine)
+    std::map<std::wstring, int> handlesByType;  // "Event", "File", "Thread", ...
     int threads = 0;
     int windows = 0;  // top-level windows of this process
 };

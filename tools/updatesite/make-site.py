@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Builds an update site for Sorvo from dictionary modules (doc/update-server.md).
+
+    make-site.py --stub sorvo-installer-stub.exe --base-url http://127.0.0.1:8765 --out SITE
+                 [--packer sorvo-pack] [--program Sorvo.exe] [--version 1.0.5] MODULE...
+
+Each module (freedict-<lang>-<lang>.qwd, conjugation-<code>.qwc) becomes a module installer,
+SITE/sorvo/windows/modules/<name>.exe, packed on the installer stub; SITE/sorvo/windows/modules.xml
+lists them, with their languages, sizes and SHA-256. The three version files name this build
+(--version), so a check against the site finds the program up to date; with --program they
+also offer its installer. Addresses are absolute: --base-url is the server's address as the
+program will reach it.
+
+The packer is sorvo-pack when given; without it the same package format is written here (the
+native test updatesite.packer_agrees checks that both write the same bytes).
+"""
+import argparse
+import hashlib
+import os
+import re
+import struct
+import subprocess
+import sys
+import zlib
+from xml.sax.saxutils import escape
+
+# ISO 639-3 codes of the converted FreeDict modules and the two-letter codes of the conjugation
+# files, to the English language names the program reads.
+LANGUAGES = {
+    "eng": "English", "fra": "French", "spa": "Spanish", "deu": "German", "ita": "Italian",
+    "por": "Portuguese", "nor": "Norwegian", "lat": "Latin", "epo": "Esperanto", "rus": "Russian",
+    "nld": "Dutch", "pol": "Polish", "zho": "Chinese",
+    "en": "English", "fr": "French", "es": "Spanish", "de": "German", "it": "Italian",
+    "pt": "Portuguese",
+}
+
+KIND_MODULE = 1
+KIND_PROGRAM = 2
+
+
+def pack(stub, kind, name, payload):
+    """stub + payload + name + 24-byte big-endian trailer (doc/installer-format.md)."""
+    encoded = name.encode("ascii")
+    crc = zlib.crc32(encoded, zlib.crc32(payload)) & 0xFFFFFFFF
+    trailer = b"SVPK" + struct.pack(">HBBHHQI", 1, kind, 0, len(encoded), 0, len(payload), crc)
+    return stub + payload + encoded + trailer
+
+
+def write_package(args, kind, source, name, target):
+    if args.packer:
+        subprocess.run([args.packer, args.stub, "module" if kind == KIND_MODULE else "program", source,
+                        target, name], check=True)
+        return
+    with open(args.stub, "rb") as f:
+        stub = f.read()
+    with open(source, "rb") as f:
+        payload = f.read()
+    with open(target, "wb") as f:
+        f.write(pack(stub, kind, name, payload))
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def describe(path):
+    """(type, language1, language2) of a module file, or None for a file that is no module."""
+    base = os.path.basename(path)
+    m = re.fullmatch(r"freedict-([a-z]{3})-([a-z]{3})\.qwd", base)
+    if m and m.group(1) in LANGUAGES and m.group(2) in LANGUAGES:
+        return ("dictionary", LANGUAGES[m.group(1)], LANGUAGES[m.group(2)])
+    m = re.fullmatch(r"conjugation-([a-z]{2})\.qwc", base)
+    if m and m.group(1) in LANGUAGES:
+        return ("stemming", LANGUAGES[m.group(1)], LANGUAGES[m.group(1)])
+    return None
+
+
+def entry(key, kind, value):
+    return "    <key>%s</key>\n    <%s>%s</%s>\n" % (key, kind, escape(str(value)), kind)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Builds an update site for Sorvo.")
+    parser.add_argument("--stub", required=True)
+    parser.add_argument("--base-url", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--packer")
+    parser.add_argument("--program")
+    parser.add_argument("--version", default="1.0.5")
+    parser.add_argument("modules", nargs="*")
+    args = parser.parse_args()
+
+    base = args.base_url.rstrip("/")
+    windows = os.path.join(args.out, "sorvo", "windows")
+    modules_dir = os.path.join(windows, "modules")
+    os.makedirs(modules_dir, exist_ok=True)
+
+    records = []
+    for path in sorted(args.modules):
+        described = describe(path)
+        if not described:
+            print("make-site: skipping %s (not a module name it knows)" % path, file=sys.stderr)
+            continue
+        kind, language1, language2 = described
+        name = os.path.basename(path)
+        installer = os.path.splitext(name)[0] + ".exe"
+        target = os.path.join(modules_dir, installer)
+        write_package(args, KIND_MODULE, path, name, target)
+        record = "  <dict>\n"
+        record += entry("URL", "string", "%s/sorvo/windows/modules/%s" % (base, installer))
+        record += entry("type", "string", kind)
+        record += entry("language1", "string", language1)
+        record += entry("language2", "string", language2)
+        record += entry("product", "integer", 0)
+        record += entry("uncompressedsize", "integer", os.path.getsize(path))
+        record += entry("downloadsize", "integer", os.path.getsize(target))
+        record += entry("SHA256", "string", sha256(target))
+        records.append(record + "  </dict>\n")
+
+    with open(os.path.join(windows, "modules.xml"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<array>\n')
+        f.writelines(records)
+        f.write("</array>\n</plist>\n")
+
+    version = '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
+    if args.program:
+        installer = "Sorvo-%s-setup.exe" % args.version
+        target = os.path.join(windows, installer)
+        write_package(args, KIND_PROGRAM, args.program, "Sorvo.exe", target)
+        version += entry("InstallerURL", "string", "%s/sorvo/windows/%s" % (base, installer))
+        version += entry("SHA256", "string", sha256(target))
+    version += entry("VersionString", "string", args.version)
+    version += "</dict>\n</plist>\n"
+    for channel in ("version.xml", "version-beta.xml", "version-alpha.xml"):
+        with open(os.path.join(windows, channel), "w", encoding="utf-8") as f:
+            f.write(version)
+    print("make-site: %d modules in %s" % (len(records), args.out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
