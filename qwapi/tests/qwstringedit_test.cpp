@@ -553,6 +553,21 @@ TEST(QwstringFastPaths, FoldingMatchesMappingEveryCharacter)
     }
 }
 
+unsigned long baseOfUpper(unsigned long c) { return qw_base(qw_toupper(c)); }
+
+TEST(QwstringFastPaths, OnePassOfComposedMapsFoldsAsTwoPasses)
+{
+    for (std::string const& text : kTexts) {
+        qwstring twice(text.c_str());
+        twice.toupper();
+        twice.tobase();
+        qwstring once(text.c_str());
+        once.mapCharacters(baseOfUpper);
+        EXPECT_EQ(bytesOf(once), bytesOf(twice)) << text;
+        EXPECT_EQ(once.size(), twice.size()) << text;
+    }
+}
+
 TEST(QwstringFastPaths, FindAndReplaceMatchTheCharacterWalk)
 {
     char const* const needles[] = {"a", "\xC3\x9F", "\xC3\x89", "b", "y", "\xF0\x9F\x98\x80", "is", "z"};
