@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Converts the installed FreeDict dictionaries (/usr/share/dictd, installed by setup.sh) into the
 # engine's dictionary modules: builds the converter natively when needed and writes
-# <repo>/dictionaries/freedict-*.qwd (git-ignored; never committed). Modules newer than their
-# sources are kept, so a second run costs a second. The conjugation files the native build
+# <repo>/dictionaries/freedict-*.qwd (git-ignored; never committed). Modules whose sources have not
+# changed since they were written are kept, so a second run costs a second. The conjugation files the native build
 # generates (build/native/conjugation/<code>.qwc) join them as conjugation-<code>.qwc: they give the
 # look-ups their stems.
 #

@@ -21,12 +21,14 @@ uint32_t const kOpenFlags[kSegments] = {1, 1, 1, 1, 2, 1, 1};
 // The fewest segments a module has: header, parts of speech, headwords, check value, terms.
 uint32_t const kMinSegments = 5;
 
-// Upper-case base letters: the form in which lookups compare headwords.
+unsigned long upperBase(unsigned long c) { return qw_toupper(qw_base(c)); }
+
+// Upper-case base letters: the form in which lookups compare headwords (tobase, then toupper, in
+// one pass).
 qwstring folded(qwstring const& s)
 {
     qwstring f(s);
-    f.tobase();
-    f.toupper();
+    f.mapCharacters(upperBase);
     return f;
 }
 

@@ -172,11 +172,13 @@ void QWDManager::find(qwstring const& text, QWLanguage search, QWLanguage transl
 
 namespace {
 
+unsigned long baseOfUpper(unsigned long c) { return qw_base(qw_toupper(c)); }
+
+// toupper, then tobase, in one pass.
 qwstring folded(qwstring const& text)
 {
     qwstring result(text);
-    result.toupper();
-    result.tobase();
+    result.mapCharacters(baseOfUpper);
     return result;
 }
 

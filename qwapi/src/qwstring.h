@@ -326,6 +326,10 @@ public:
     void tolower();
     void toupper();
     void tobase();
+    // Every character replaced by map(character), as appending map(c) for each character the
+    // iterators visit would; a map that composes two of the above folds in one pass what the two
+    // calls fold in two.
+    void mapCharacters(unsigned long (*map)(unsigned long));
     void strip();  // keeps word characters and spaces only
     void ltrim();
     void rtrim();
@@ -377,9 +381,6 @@ private:
     // The other string in this string's encoding and byte order: other itself when they already
     // agree, else a converted copy made in scratch.
     qwstring const& inThisCoding(qwstring const& other, qwstring& scratch) const;
-    // Every character replaced by map(character), as appending map(c) for each character the
-    // iterators visit would (tolower, toupper, tobase).
-    void mapCharacters(unsigned long (*map)(unsigned long));
     // The byte index of the character after the one starting at byteIndex.
     int nextCharacter(int byteIndex) const;
     // The byte index of the character before the one starting at byteIndex (> 0).

@@ -431,6 +431,26 @@ bool qwstring::matchesAt(int byteIndex, qwstring const& needle, int& matchEnd) c
 
 qwstring_iterator qwstring::findFrom(int byteIndex, int charIndex, qwstring const& needle) const
 {
+    // Well-formed UTF-8 on both sides (every text of the modules): a character matches exactly
+    // when its bytes do, and a match of a needle that starts with a lead byte starts a character,
+    // so the bytes are searched directly and only the characters before the match are counted.
+    unsigned char const* const text = reinterpret_cast<unsigned char const*>(mBuffer);
+    unsigned char const* const key = reinterpret_cast<unsigned char const*>(needle.mBuffer);
+    if (mEncoding == kQWSUTF8 && needle.mEncoding == kQWSUTF8 && needle.mByteLength > 0 && byteIndex >= 0 &&
+        isShortestFormUtf8(key, needle.mByteLength) && isShortestFormUtf8(text, mByteLength)) {
+        int const n = needle.mByteLength;
+        for (int at = byteIndex; at + n <= mByteLength; ++at) {
+            void const* first = std::memchr(text + at, key[0], static_cast<size_t>(mByteLength - n - at + 1));
+            if (!first) break;
+            at = static_cast<int>(static_cast<unsigned char const*>(first) - text);
+            if (std::memcmp(text + at, key, static_cast<size_t>(n)) == 0) {
+                int characters = 0;
+                for (int k = byteIndex; k < at; ++k) characters += (text[k] & 0xC0) != 0x80 ? 1 : 0;
+                return qwstring_iterator(this, at, charIndex + characters);
+            }
+        }
+        return end();
+    }
     int matchEnd = 0;
     for (int at = byteIndex, n = charIndex; at < mByteLength; at = nextCharacter(at), ++n) {
         if (matchesAt(at, needle, matchEnd)) return qwstring_iterator(this, at, n);

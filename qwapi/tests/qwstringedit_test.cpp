@@ -494,3 +494,101 @@ TEST(QwstringFormat, KeepsTheStringsEncoding)
     ASSERT_EQ(recorder.reports().size(), 1u);
     EXPECT_EQ(recorder.reports()[0].expression, "formatString != 0");
 }
+
+// Folding, replacing a code point and finding a string take the bytes of well-formed UTF-8
+// directly; every result must be the one of the character-by-character definitions, reports
+// included, also for broken text.
+namespace {
+
+std::string const kTexts[] = {
+    "",           "hello",      "Stra\xC3\x9F" "e", "\xC3\x89T\xC3\x89 \xC3\xA0 Paris", "a\x02" "b\x02",
+    "\xC3",       "\x80" "abc", "a\xC0\x81z",       "x\xF0\x9F\x98\x80y",            "caf\xC3\xA9\xC3",
+    "\xE0\x80\xA1!", "\xF8\x88\x80\x80\x80q",
+};
+
+qwstring mappedOneByOne(qwstring const& s, unsigned long (*map)(unsigned long))
+{
+    qwstring result(s.getEncoding(), s.getByteOrder());
+    for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) result += map(*it);
+    return result;
+}
+
+// The first character from which the needle's code points follow one another, or -1.
+int findOneByOne(qwstring const& s, qwstring const& needle)
+{
+    for (qwstring_iterator at = s.begin(); !at.isAtEnd(); ++at) {
+        qwstring_iterator h = at;
+        qwstring_iterator n = needle.begin();
+        while (!n.isAtEnd() && !h.isAtEnd() && *h == *n) {
+            ++h;
+            ++n;
+        }
+        if (n.isAtEnd()) return at.getCharIndex();
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(QwstringFastPaths, FoldingMatchesMappingEveryCharacter)
+{
+    struct Map {
+        void (qwstring::*fold)();
+        unsigned long (*map)(unsigned long);
+    };
+    Map const maps[] = {{&qwstring::toupper, qw_toupper}, {&qwstring::tolower, qw_tolower}, {&qwstring::tobase, qw_base}};
+    for (std::string const& text : kTexts) {
+        for (Map const& m : maps) {
+            qwstring const original(text.c_str());
+            AssertionRecorder expectedReports;
+            qwstring const expected = mappedOneByOne(original, m.map);
+            size_t const nExpected = expectedReports.reports().size();
+            AssertionRecorder reports;
+            qwstring folded(original);
+            (folded.*m.fold)();
+            EXPECT_EQ(bytesOf(folded), bytesOf(expected)) << text;
+            EXPECT_EQ(folded.size(), expected.size()) << text;
+            EXPECT_EQ(reports.reports().size(), nExpected) << text;
+        }
+    }
+}
+
+unsigned long baseOfUpper(unsigned long c) { return qw_base(qw_toupper(c)); }
+
+TEST(QwstringFastPaths, OnePassOfComposedMapsFoldsAsTwoPasses)
+{
+    for (std::string const& text : kTexts) {
+        qwstring twice(text.c_str());
+        twice.toupper();
+        twice.tobase();
+        qwstring once(text.c_str());
+        once.mapCharacters(baseOfUpper);
+        EXPECT_EQ(bytesOf(once), bytesOf(twice)) << text;
+        EXPECT_EQ(once.size(), twice.size()) << text;
+    }
+}
+
+TEST(QwstringFastPaths, FindAndReplaceMatchTheCharacterWalk)
+{
+    char const* const needles[] = {"a", "\xC3\x9F", "\xC3\x89", "b", "y", "\xF0\x9F\x98\x80", "is", "z"};
+    for (std::string const& text : kTexts) {
+        qwstring const s(text.c_str());
+        for (char const* n : needles) {
+            qwstring const needle(n);
+            qwstring_iterator const found = s.find(needle);
+            int const expected = findOneByOne(s, needle);
+            EXPECT_EQ(found.isAtEnd() ? -1 : found.getCharIndex(), expected) << text << " / " << n;
+        }
+        qwstring replaced(s);
+        replaced.replace(2ul, qwstring("HW"));
+        qwstring expected(s.getEncoding(), s.getByteOrder());
+        for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) {
+            if (*it == 2)
+                expected += qwstring("HW");
+            else
+                expected += *it;
+        }
+        if (s.find(2ul).isAtEnd()) expected = s;  // nothing to replace: the text stays as it is
+        EXPECT_EQ(bytesOf(replaced), bytesOf(expected)) << text;
+    }
+}

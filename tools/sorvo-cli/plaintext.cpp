@@ -65,10 +65,12 @@ public:
     std::string result()
     {
         trimEnd();
-        qwstring text;
-        for (unsigned long c : mOut) text += c;
-        text.setEncoding(kQWSUTF8);
-        return std::string(text.c_str(), static_cast<std::size_t>(text.size()));
+        std::string text;
+        text.reserve(mOut.size());
+        char bytes[6];
+        for (unsigned long c : mOut)
+            text.append(bytes, static_cast<std::size_t>(qwstring::encodeCharacter(bytes, c, kQWSUTF8, kQWSBigEndian)));
+        return text;
     }
 
 private:
