@@ -7,6 +7,8 @@
 #include "qwlocalized.h"
 #include "qwstartup.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -244,6 +246,61 @@ TEST_F(ProgramTest, TheSpeechCacheIsGoneAfterStart)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(GetFileAttributesW(tts.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct ChildSearch {
+    wchar_t const* className;
+    bool visible = false;
+};
+
+BOOL CALLBACK FindVisibleChild(HWND child, LPARAM data)
+{
+    auto* const search = reinterpret_cast<ChildSearch*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (std::wstring(name) == search->className && IsWindowVisible(child)) search->visible = true;
+    return TRUE;
+}
+
+bool HasVisibleChild(HWND frame, wchar_t const* className)
+{
+    ChildSearch search{className};
+    EnumChildWindows(frame, FindVisibleChild, reinterpret_cast<LPARAM>(&search));
+    return search.visible;
+}
+
+TEST_F(ProgramTest, EachEditionShowsWhatItsFlagsLetIt)
+{
+    // A damaged skin file: nothing loads, so the frame keeps the window's own menu bar.
+    std::wstring const skin = Folder() + L"\\skin.smf";
+    HANDLE const file = CreateFileW(skin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, "damaged", 7, &written, nullptr);
+    CloseHandle(file);
+
+    struct Case {
+        wchar_t const* exe;
+        bool tools;
+    } const cases[] = {
+        {L"Z:" SORVO_SPECIFIED_PROGRAM_W, false},
+        {L"Z:" SORVO_PROGRAM_W, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(Narrow(c.exe));
+        PROCESS_INFORMATION const program = Start(c.exe);
+        HWND const frame = WaitForFrame(program);
+        ASSERT_NE(frame, nullptr);
+        // The menu bar itself is read in-process by the frame's tests: Wine 8 keeps menus in
+        // their own process, so another process cannot read them.
+        EXPECT_NE(GetMenu(frame), nullptr);
+        EXPECT_EQ(HasVisibleChild(frame, TOOLBARCLASSNAMEW), c.tools);
+        EXPECT_EQ(HasVisibleChild(frame, STATUSCLASSNAMEW), c.tools);
+        EXPECT_EQ(Quit(program, frame), 0u);
+    }
 }
 
 }  // namespace
