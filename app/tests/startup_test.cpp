@@ -466,6 +466,41 @@ TEST_F(StartupTest, TheFullEditionStartsSkinnedWithItsModulesAndShutsDownInOrder
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// The update controller as start-up and shutdown see it.
+class RecordingController : public QWUpdateController {
+public:
+    explicit RecordingController(std::vector<std::wstring>& calls) : calls_(calls) {}
+    LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void DownloadModules() override {}
+    void CheckForUpdates() override {}
+    void AutoCheckForUpdate() override
+    {
+        QWFrame* const frame = QWFrame::Current();
+        calls_.push_back(frame && frame->PlacementRestored() && IsWindowVisible(frame->Handle())
+                             ? L"check after the placement"
+                             : L"check before the placement");
+    }
+    void CancelAndWait() override
+    {
+        calls_.push_back(theApp.DataManager() ? L"workers end, engine alive" : L"workers end, engine gone");
+    }
+
+private:
+    std::vector<std::wstring>& calls_;
+};
+
+TEST_F(StartupTest, TheUpdateCheckRunsOnTheShownFrameAndItsWorkersEndBeforeTheEngine)
+{
+    std::vector<std::wstring> calls;
+    QWFrameServices services;
+    services.makeUpdateController = [&calls](QWFrame&) { return std::make_unique<RecordingController>(calls); };
+    SetFrameServices(std::move(services));
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"check after the placement"}));
+    EXPECT_EQ(Shutdown(), 0);
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"check after the placement", L"workers end, engine alive"}));
+}
+
 TEST_F(StartupTest, ASkinFileInTheCurrentFolderIsLoadedInstead)
 {
     CloseHandle(CreateFileW(L"skin.smf", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
