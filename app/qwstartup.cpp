@@ -37,14 +37,13 @@ constexpr DWORD kLongestPath = 32767;
 constexpr UINT kIdentifyTimeoutMs = 2000;
 constexpr wchar_t kLayerClassPrefix[] = L"SorvoWnd:";
 
+// The title as the window system keeps it: never a message to the window, so a window of a
+// hung thread cannot hold the search up.
 std::wstring WindowText(HWND window)
 {
-    int const length = GetWindowTextLengthW(window);
-    if (length <= 0) return std::wstring();
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    int const got = GetWindowTextW(window, &text[0], length + 1);
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
+    wchar_t text[256] = {};
+    int const length = InternalGetWindowText(window, text, 256);
+    return std::wstring(text, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 bool IsLayerClass(HWND window)

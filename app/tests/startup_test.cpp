@@ -597,6 +597,39 @@ TEST_F(StartupTest, WhileAnotherCopyRunsNoFrameAndNoEngineAreMade)
     EXPECT_EQ(Shutdown(), 0);
 }
 
+// A window of the class library's kind titled "Sorvo" that is not a running copy's frame: it
+// answers the identification with 0, or (on a thread that never pumps) not at all.
+TEST(RunningCopy, WindowsThatDoNotIdentifyThemselvesAreNotTaken)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SorvoWnd:startup-test";
+    ATOM const atom = RegisterClassW(&windowClass);
+    ASSERT_NE(atom, 0);
+    HWND const silent = CreateWindowExW(0, windowClass.lpszClassName, L"Sorvo", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(silent, nullptr);
+
+    HANDLE const release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE const made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread hung([&] {
+        HWND const window = CreateWindowExW(0, windowClass.lpszClassName, L"Sorvo", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                            100, nullptr, nullptr, windowClass.hInstance, nullptr);
+        SetEvent(made);
+        WaitForSingleObject(release, INFINITE);  // hung: no message is answered meanwhile
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(made, INFINITE);
+    EXPECT_EQ(FindRunningFrame(), nullptr);
+    SetEvent(release);
+    hung.join();
+    DestroyWindow(silent);
+    UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+    CloseHandle(release);
+    CloseHandle(made);
+}
+
 TEST_F(StartupTest, OnlyTheRunningCopysFrameIsBroughtForward)
 {
     // A window of another program titled with the product name (a folder "Sorvo", say).
