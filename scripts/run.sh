@@ -43,6 +43,8 @@ fi
 # Wine's virtual desktop draws window frames itself: Xvfb has no window manager to do it.
 bash "$harness" run "$rundir" --gui --desktop 1024x768 "$exe" &
 program=$!
+# Sorvo shows its frame about 0.6 s after it starts, with or without the FreeDict modules (the
+# start-up benchmark measures both); the delay leaves Wine ample time to start the process.
 sleep "${SORVO_SCREENSHOT_DELAY:-6}"
 shot=$root/build/screenshot.png
 bash "$harness" screenshot "$rundir" "$shot" && echo "No display: Sorvo ran on a virtual screen; screenshot saved to $shot"
