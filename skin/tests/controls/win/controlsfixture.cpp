@@ -109,11 +109,15 @@ LRESULT TestDialogHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == 0x1795) {
         ++gBackgroundRequests;
+        // The dialog's own background under the control, as a skinned dialog paints its image.
+        auto const dc = reinterpret_cast<HDC>(wParam);
         RECT r;
-        GetClientRect(reinterpret_cast<HWND>(lParam), &r);
-        HBRUSH const brush = CreateSolidBrush(kHostBackground);
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-        DeleteObject(brush);
+        GetWindowRect(reinterpret_cast<HWND>(lParam), &r);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        POINT old;
+        SetViewportOrgEx(dc, -r.left, -r.top, &old);
+        CallSaved(WM_ERASEBKGND, wParam, 0);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
         return 1;
     }
     return SkinWindowCore::WindowProc(message, wParam, lParam);
@@ -147,6 +151,7 @@ void ControlsTest::SetUp()
 {
     gCommands.clear();
     gBackgroundRequests = 0;
+    SetCursorPos(1200, 1000);  // away from the dialog: no control starts hot
     mGdi = SkinGdiLiveObjects();
     mRichEdit = LoadLibraryW(L"riched32.dll");
     mPrevious = SetSkinObjectMaker(&MakeForTests);
@@ -206,4 +211,38 @@ std::unique_ptr<SkinDataManager> ControlsTest::DefaultSkin()
     auto skin = std::make_unique<SkinDataManager>();
     EXPECT_TRUE(skin->LoadFromFile(SKIN_DEFAULT_SKIN));
     return skin;
+}
+
+HtmlPicture CaptureClient(HWND dialog)
+{
+    HtmlPicture picture;
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    RECT client;
+    GetClientRect(dialog, &client);
+    int const width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) return picture;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC const dc = GetDC(dialog);
+    HDC const mem = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP const bitmap = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ const old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto const* words = static_cast<std::uint32_t const*>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = words ? words[i] & 0xFFFFFF : 0;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(dialog, dc);
+    return picture;
 }

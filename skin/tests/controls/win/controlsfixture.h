@@ -1,6 +1,6 @@
 // The skinned controls' test bench: a dialog of every kind of control the toolkit skins (from
 // controls_tests.rc, font "DejaVu Sans"), attached to a test container on the window core that
-// skins its children through the real factory and paints their background in one colour, a
+// skins its children through the real factory and paints the dialog's background under them, a
 // dialog procedure that records WM_COMMAND and vetoes one list box, and a fixture that starts the
 // toolkit with the default skin and checks at the end that no object, window or GDI object is
 // left.
@@ -23,11 +23,8 @@
 class SkinDataManager;
 class SkinLiveWindow;
 
-// The colour the test container paints under its controls (kSkinPaintBackground).
-constexpr COLORREF kHostBackground = RGB(0xEC, 0xEE, 0xF2);
-
-// A dialog container on the window core: it keeps the dialog's own frame and answers the
-// background request of its controls.
+// A dialog container on the window core: it keeps the dialog's own frame and look, and answers
+// the background request of its controls with the dialog's own background.
 class TestDialogHost : public SkinWindowCore {
 public:
     TestDialogHost();
@@ -74,3 +71,9 @@ private:
 };
 
 #endif
+
+#include "htmlpng.h"
+
+// The dialog's client area as 0x00RRGGBB pixels, read through its window DC after its paints ran
+// (sent, not queued: posted mouse-leave messages stay in the queue).
+HtmlPicture CaptureClient(HWND dialog);
