@@ -204,7 +204,7 @@ void SkinControl::StartHover()
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = Window();
     track.dwHoverTime = HOVER_DEFAULT;
-    _TrackMouseEvent(&track);
+    TrackMouseEvent(&track);
     mHover = true;
     InvalidateRect(Window(), nullptr, FALSE);
     UpdateWindow(Window());
