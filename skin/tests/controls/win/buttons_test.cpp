@@ -13,6 +13,7 @@
 #include "registry/skinregistry.h"
 #include "skinrecords.h"
 #include "support/skincapture.h"
+#include "api/vellumkit.h"
 #include "win/skindraw.h"
 
 #include <string>
@@ -341,6 +342,36 @@ TEST_F(ControlsTest, LongTextsAreCutToTheControl)
     Pump();
     auto const after = SkinCaptureWindow(right);
     EXPECT_EQ(before.pixels, after.pixels) << "a neighbour is untouched";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AShorterGroupCaptionLeavesNothingOfTheLongerOne)
+{
+    OpenDialog();
+    HWND const group = Item(IDC_GROUP);
+    SetWindowTextW(group, L"A much longer caption than before");
+    CaptureClient(Dialog());
+    SetWindowTextW(group, L"G");
+    HtmlPicture const incremental = CaptureClient(Dialog());
+    RedrawWindow(Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HtmlPicture const full = CaptureClient(Dialog());
+    EXPECT_TRUE(incremental.pixels == full.pixels) << "the repaint after the shorter caption matches a full repaint";
+}
+
+TEST_F(ControlsTest, AFailedAttachLeavesNoObjectBehind)
+{
+    OpenDialog();
+    std::size_t const count = SkinRegistry().Count();
+    // An owner-drawn button refuses any record; the registry keeps nothing of the attempt.
+    EXPECT_EQ(SkinAttachControl(Item(IDC_OWNERDRAWN), L"CheckBox", nullptr), 0);
+    EXPECT_EQ(SkinRegistry().Count(), count);
+    EXPECT_EQ(GetPropW(Item(IDC_OWNERDRAWN), L"OBJECT"), nullptr);
+    // The vetoed list the same.
+    EXPECT_EQ(SkinAttachControl(Item(IDC_LIST_VETOED), L"ListBox", nullptr), 0);
+    EXPECT_EQ(SkinRegistry().Count(), count);
 }
 
 }  // namespace

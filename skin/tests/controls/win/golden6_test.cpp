@@ -2,6 +2,7 @@
 // lists and edits were filled before their bars were attached.
 #include "controlsfixture.h"
 
+#include "controls/skinborderedcontrol.h"
 #include "support/skincapture.h"
 #include "win/skindraw.h"
 
@@ -15,6 +16,11 @@ TEST_F(ControlsTest, RunsOnClassSix)
 TEST_F(ControlsTest, GoldenWithSkinnedBars)
 {
     OpenDialog();
+    for (int id : {IDC_LIST, IDC_EDIT_MULTI}) {
+        auto* const object = ObjectAs<SkinBorderedControl>(id);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_TRUE(object->BarsAttached()) << id;
+    }
     EXPECT_TRUE(SkinMatchesGolden(CaptureClient(Dialog()), SKIN_GOLDEN_DIR, "dialog_class6"));
 }
 

@@ -3,6 +3,7 @@
 // button hot, and with every control disabled.
 #include "controlsfixture.h"
 
+#include "controls/skinborderedcontrol.h"
 #include "support/skincapture.h"
 #include "win/skindraw.h"
 
@@ -11,6 +12,16 @@ namespace {
 TEST_F(ControlsTest, RunsOnTheDefaultSystemClass)
 {
     EXPECT_EQ(SkinOsClass(), 1);
+}
+
+TEST_F(ControlsTest, ListsAndEditsKeepTheSystemsBarsHere)
+{
+    OpenDialog();
+    for (int id : {IDC_LIST, IDC_EDIT_MULTI}) {
+        auto* const object = ObjectAs<SkinBorderedControl>(id);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_FALSE(object->BarsAttached()) << id;
+    }
 }
 
 TEST_F(ControlsTest, GoldenAsOpened)
