@@ -14,6 +14,7 @@
 #include "skinrecords.h"
 #include "support/skincapture.h"
 #include "api/vellumkit.h"
+#include "core/skinslots.h"
 #include "win/skindraw.h"
 
 #include <string>
@@ -372,6 +373,76 @@ TEST_F(ControlsTest, AFailedAttachLeavesNoObjectBehind)
     // The vetoed list the same.
     EXPECT_EQ(SkinAttachControl(Item(IDC_LIST_VETOED), L"ListBox", nullptr), 0);
     EXPECT_EQ(SkinRegistry().Count(), count);
+}
+
+}  // namespace
+
+namespace {
+
+HWND gTip = nullptr;
+int gTipHides = 0;
+
+void TipShow(SkinnedWindow*, wchar_t const*, SkinObject const*) {}
+void TipHide(SkinnedWindow*)
+{
+    ++gTipHides;
+}
+HWND TipWindow()
+{
+    return gTip;
+}
+
+// Moves the pointer and waits until the system reports it there.
+void PlaceCursor(int x, int y)
+{
+    SetCursorPos(x, y);
+    POINT at{};
+    for (int i = 0; i < 50 && (!GetCursorPos(&at) || at.x != x || at.y != y); ++i) {
+        Pump();
+        Sleep(10);
+    }
+    Pump();
+}
+
+TEST_F(ControlsTest, TheTipStaysWhenThePointerMovesOntoIt)
+{
+    OpenDialog();
+    HWND const push = Item(IDC_PUSH);
+    // A visible tip window under the pointer.
+    gTip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Static", L"tip", WS_POPUP | WS_VISIBLE, 600, 600, 80, 20, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    SkinTipSlot const previous = SetSkinTipSlot(SkinTipSlot{&TipShow, &TipHide, &TipWindow});
+    gTipHides = 0;
+    PlaceCursor(620, 610);
+    SendMessageW(push, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(push, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(gTipHides, 0) << "the pointer is on the tip";
+    EXPECT_FALSE(ObjectAs<SkinPushButton>(IDC_PUSH)->Hovering());
+    // Not on a visible tip: hidden.
+    ShowWindow(gTip, SW_HIDE);
+    gTipHides = 0;
+    SendMessageW(push, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(push, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(gTipHides, 1);
+    SetSkinTipSlot(previous);
+    DestroyWindow(gTip);
+    gTip = nullptr;
+}
+
+TEST_F(ControlsTest, AControlUnderAnUnskinnedParentShowsTheFaceColourNotGarbage)
+{
+    HWND const parent = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 40, 40, 200, 60, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    HWND const check = CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 150, 20, parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_EQ(SkinAttachControl(check, L"CheckBox", nullptr), 1);
+    Pump();
+    RedrawWindow(check, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC const dc = GetDC(check);
+    // Right of the glyph, where an empty caption leaves the transparent background.
+    EXPECT_EQ(GetPixel(dc, 140, 10), GetSysColor(COLOR_3DFACE));
+    ReleaseDC(check, dc);
+    DestroyWindow(parent);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void ControlsTest::SetUp()
 {
     gCommands.clear();
     gBackgroundRequests = 0;
-    SetCursorPos(1200, 1000);  // away from the dialog: no control starts hot
+    SetCursorPos(900, 700);  // away from the dialog: no control starts hot
     mGdi = SkinGdiLiveObjects();
     mRichEdit = LoadLibraryW(L"riched32.dll");
     mPrevious = SetSkinObjectMaker(&MakeForTests);

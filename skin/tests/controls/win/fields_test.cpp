@@ -95,6 +95,7 @@ TEST_F(ControlsTest, ComboDropButtonIsHotFromItsRightPixelsUntilTheMouseLeaves)
     ASSERT_NE(object, nullptr);
     RECT client;
     GetClientRect(combo, &client);
+    SendMessageW(combo, WM_MOUSELEAVE, 0, 0);  // wherever the pointer was when the dialog opened
     SendMessageW(combo, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 20, 5));
     EXPECT_EQ(object->HotPart(), 0);
     SendMessageW(combo, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 8, 5));
