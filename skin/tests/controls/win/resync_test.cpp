@@ -108,3 +108,33 @@ TEST_F(ControlsTest, TypingIntoAMultiLineEditKeepsItsBarInStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ABarShowsWhenOneItemIsHidden)
+{
+    OpenDialog();
+    HWND const list = Item(IDC_LIST);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    auto const itemHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(itemHeight, 0);
+    RECT window, client;
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    int const frame = (window.bottom - window.top) - client.bottom;
+    SetWindowPos(list, nullptr, 0, 0, window.right - window.left, 10 * itemHeight + frame, SWP_NOMOVE | SWP_NOZORDER);
+    for (int i = 0; i < 10; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Row"));
+    Pump();
+    GetClientRect(list, &client);
+    LONG const allShown = client.right;
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"One more"));
+    Pump();
+    Bar const own = Own(list);
+    ASSERT_EQ(own.max, 10);
+    ASSERT_EQ(own.page, 10u) << "ten rows shown, one hidden";
+    EXPECT_TRUE(InStep(list));
+    GetClientRect(list, &client);
+    EXPECT_LT(client.right, allShown) << "the skinned bar takes its place";
+}
+
+}  // namespace
