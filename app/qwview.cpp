@@ -246,6 +246,11 @@ QWView::~QWView()
     reverseList_.reset();
 }
 
+IDropTarget* QWView::DropTargetInterface() const
+{
+    return dropTarget_;
+}
+
 bool QWView::PairIsValid() const
 {
     return search_ != kQWNoLanguage && translation_ != kQWNoLanguage && search_ != translation_ &&

@@ -119,6 +119,8 @@ public:
     long FontSize() const { return fontSize_; }
     int Split() const { return split_; }
     QWViewLayout const& CurrentLayout() const { return layout_; }
+    // The drop target registered on the view (null when OLE refused it).
+    IDropTarget* DropTargetInterface() const;
 
     // ---- QWViewInterface ----
     std::wstring GetSearchText() override;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -195,6 +197,7 @@ protected:
     // English to French, product 0, unless the test stored other settings first.
     QWView* Open(uint32_t flags = kQWFullEditionFlags, bool presetPair = true)
     {
+        flags_.reset();  // the previous scope puts its word back first
         flags_ = std::make_unique<ScopedProductFlags>(flags);
         if (presetPair) {
             theApp.SetSettingString(kQWSettingSearchLanguage, L"English");
@@ -527,6 +530,99 @@ TEST_F(ViewTest, TwentyViewsOpenedAndClosedLeaveNothingBehind)
         Pump();
     }
     EXPECT_EQ(CountObjects(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, ADraggedSplitIsKeptThroughALayoutAndStored)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    HWND const bar = view->Splitter().Handle();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    QWViewLayout const layout = view->CurrentLayout();
+    int const target = layout.listTop + layout.listArea / 2;  // half of the list area
+    RECT barRect{};
+    GetWindowRect(bar, &barRect);
+    MapWindowPoints(nullptr, view->Handle(), reinterpret_cast<POINT*>(&barRect), 2);
+    PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 1));
+    PostMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(5, static_cast<WORD>(target - barRect.top)));
+    Pump();
+    EXPECT_EQ(view->Split(), 50);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingMainListPercent), 50);
+    // A new size lays the lists out with the kept split.
+    SetWindowPos(frame_->Handle(), nullptr, 0, 0, 600, 560, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    QWViewLayout const after = view->CurrentLayout();
+    RECT main{};
+    GetWindowRect(view->MainList()->Handle(), &main);
+    EXPECT_NEAR(main.bottom - main.top, after.listArea / 2, 3);
+}
+
+TEST_F(ViewTest, WithSkinningTheViewAndItsControlsJoinTheToolkit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::wstring> const& calls = SkinCalls();
+    for (wchar_t const* expected :
+         {L"SkinAttachDialog Dialog", L"SkinAttachScrollBars 3", L"SkinAttachControl LeftLanguageRadio Dialog",
+          L"SkinAttachControl RightLanguageRadio Dialog", L"SkinAttachControl LanguageSelector Dialog"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), std::wstring(expected)), calls.end()) << calls.size();
+    // Without skinning: nothing reaches the toolkit and the radios are push-like.
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    SkinCalls().clear();
+    view = Open(kQWFullEditionFlags | kQWFlagSkinningOff);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(SkinCalls().empty());
+    EXPECT_NE(GetWindowLongPtrW(view->Item(kQWIdLeftRadio), GWL_STYLE) & BS_PUSHLIKE, 0);
+}
+
+TEST_F(ViewTest, DroppedTextIsLookedUpInTheLanguageOfTheControlUnderIt)
+{
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    IDropTarget* const target = view->DropTargetInterface();
+    ASSERT_NE(target, nullptr);
+    classlib::ComPtr<classlib::TextDataObject> data(classlib::TextDataObject::Create(L"maison"));
+    ASSERT_TRUE(data);
+    auto const centre = [view](UINT id) {
+        RECT rect{};
+        GetWindowRect(view->Item(id), &rect);
+        return POINTL{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    // English-French searching English: over the right radio the hint names French.
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(data.Get(), 0, centre(kQWIdRightRadio), &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    wchar_t status[256] = {};
+    GetWindowTextW(frame_->GetStatusBarControl().Handle(), status, 256);
+    std::wstring const hint = status;
+    EXPECT_NE(hint.find(L"maison"), std::wstring::npos) << std::string(hint.begin(), hint.end());
+    EXPECT_NE(hint.find(L"English"), std::wstring::npos);  // the pair's smaller id
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(data.Get(), 0, centre(kQWIdRightRadio), &effect), S_OK);
+    Pump();
+    EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+    EXPECT_EQ(BoxText(view), L"maison");
+    // Now searching French: a drop on the right radio keeps French, on the left switches.
+    effect = DROPEFFECT_COPY;
+    target->DragEnter(data.Get(), 0, centre(kQWIdRightRadio), &effect);
+    target->Drop(data.Get(), 0, centre(kQWIdRightRadio), &effect);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+    classlib::ComPtr<classlib::TextDataObject> house(classlib::TextDataObject::Create(L"house"));
+    target->DragEnter(house.Get(), 0, centre(kQWIdLeftRadio), &effect);
+    target->Drop(house.Get(), 0, centre(kQWIdLeftRadio), &effect);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(BoxText(view), L"house");
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    OleUninitialize();
 }
 
 }  // namespace
