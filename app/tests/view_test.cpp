@@ -626,3 +626,104 @@ TEST_F(ViewTest, DroppedTextIsLookedUpInTheLanguageOfTheControlUnderIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheContextMenuComesInTheInterfaceLanguageAndTheEditionsShape)
+{
+    struct Case {
+        QWLanguage language;
+        uint32_t flags;
+        std::wstring copy;
+        size_t items;
+    };
+    Case const cases[] = {
+        {kQWEnglish, kQWFullEditionFlags, L"&Copy\tCtrl+C", 6},
+        {kQWFrench, kQWFullEditionFlags, L"&Copier\tCtrl+C", 6},
+        {kQWSpanish, kQWFullEditionFlags, L"&Copiar\tCtrl+C", 6},
+        {kQWGerman, kQWFullEditionFlags, L"&Kopieren\tStrg+C", 6},
+        {kQWItalian, kQWFullEditionFlags, L"&Copia\tCtrl+C", 6},
+        {kQWPortuguese, kQWFullEditionFlags, L"&Copiar\tCtrl+C", 6},
+        // One interface language: the language submenu and the separator before it go.
+        {kQWEnglish, kQWFullEditionFlags | kQWFlagOneInterfaceLanguage, L"&Copy\tCtrl+C", 4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        app_test::ScopedInterfaceLanguage language(c.language);
+        QWView* view = Open(c.flags);
+        ASSERT_NE(view, nullptr);
+        menus.clear();
+        RECT list{};
+        GetWindowRect(view->MainList()->Handle(), &list);
+        MapWindowPoints(nullptr, view->Handle(), reinterpret_cast<POINT*>(&list), 2);
+        PostMessageW(view->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(list.left + 20, list.top + 20));
+        Pump();
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(GetFocus(), view->MainList()->Handle());
+        ASSERT_EQ(menus[0].items.size(), c.items);
+        EXPECT_EQ(menus[0].items[0].id, 57634u);
+        EXPECT_EQ(menus[0].items[0].text, c.copy);
+        EXPECT_EQ(menus[0].items[2].id, 11300u);
+        EXPECT_EQ(menus[0].items[3].id, 11310u);
+        POINT expected{list.left + 20, list.top + 20};
+        ClientToScreen(view->Handle(), &expected);
+        EXPECT_EQ(menus[0].point.x, expected.x);
+        EXPECT_EQ(menus[0].point.y, expected.y);
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+}
+
+// A command's enabled state as the route answers it.
+class StateUI : public classlib::CmdUI {
+public:
+    using classlib::CmdUI::CmdUI;
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int) override {}
+    void SetText(std::wstring const&) override {}
+    std::wstring GetText() const override { return std::wstring(); }
+    bool enabled = false;
+};
+
+bool Enabled(QWView* view, UINT id)
+{
+    StateUI ui(id);
+    view->OnCmdMsg(id, classlib::CommandPhase::Update, &ui);
+    return ui.enabled;
+}
+
+TEST_F(ViewTest, ClipboardCommandsFollowTheFocusAndPasteLooksUp)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetSearchText(L"house");
+    HWND const edit = view->SearchBox().EditWindow();
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    EXPECT_FALSE(Enabled(view, 57634));  // nothing selected in the box
+    EXPECT_FALSE(Enabled(view, 57635));
+    SendMessageW(edit, EM_SETSEL, 0, 3);
+    EXPECT_TRUE(Enabled(view, 57634));
+    EXPECT_TRUE(Enabled(view, 57635));
+    SetFocus(view->MainList()->Handle());
+    EXPECT_TRUE(Enabled(view, 57634));
+    EXPECT_FALSE(Enabled(view, 57635));
+
+    // Paste puts the clipboard's text in place of the box's and looks it up.
+    ASSERT_TRUE(OpenClipboard(view->Handle()));
+    EmptyClipboard();
+    std::wstring const text = L"praise";
+    HGLOBAL const memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    EXPECT_TRUE(Enabled(view, 57637));
+    PostMessageW(view->Handle(), WM_COMMAND, 57637, 0);
+    Pump();
+    EXPECT_EQ(BoxText(view), L"praise");
+    EXPECT_NE(Visible(view->MainList()).find(L"praise"), std::wstring::npos);
+}
+
+}  // namespace
