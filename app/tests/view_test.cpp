@@ -727,3 +727,42 @@ TEST_F(ViewTest, ClipboardCommandsFollowTheFocusAndPasteLooksUp)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheHelpMenuOffersThePagesOfTheInstalledLanguages)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdToolbarHelp, 0);
+    Pump();
+    ASSERT_EQ(menus.size(), 1u);
+    // English-French installed: the manual, then "Correspondence" and "References".
+    ASSERT_EQ(menus[0].items.size(), 3u);
+    EXPECT_EQ(menus[0].items[0].id, static_cast<UINT>(kQWCmdUsersManual));
+    EXPECT_EQ(menus[0].items[1].text, L"Correspondence");
+    EXPECT_EQ(menus[0].items[2].text, L"References");
+
+    QWList<QWModuleType> modules;
+    theApp.DataManager()->getDictionaryList(modules);
+    HMENU const menu = BuildHelpMenu(modules);
+    std::vector<MenuItem> const letters = MenuItems(GetSubMenu(menu, 1));
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(letters[0].id, 9510u);
+    EXPECT_EQ(letters[0].text, L"English");
+    EXPECT_EQ(letters[1].id, 9511u);
+    std::vector<MenuItem> const references = MenuItems(GetSubMenu(menu, 2));
+    // French with English: the French articles and tenses; English alone is not paired here.
+    ASSERT_EQ(references.size(), 2u);
+    EXPECT_EQ(references[0].id, 9522u);
+    EXPECT_EQ(references[1].id, 9523u);
+    DestroyMenu(menu);
+
+    // No modules: the manual alone.
+    QWList<QWModuleType> none;
+    HMENU const bare = BuildHelpMenu(none);
+    EXPECT_EQ(GetMenuItemCount(bare), 1);
+    DestroyMenu(bare);
+}
+
+}  // namespace
