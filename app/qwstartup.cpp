@@ -9,6 +9,7 @@
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwskintable.h"
+#include "qwview.h"
 
 #include "classlib/docview.h"
 #include "classlib/modal.h"
@@ -244,7 +245,7 @@ bool QWApp::InitInstance()
         kQWFrameResource, [] { return std::make_unique<QWDoc>(); },
         [] { return std::make_unique<QWFrame>(); },
         [makeView]() -> std::unique_ptr<classlib::View> {
-            return makeView ? makeView() : std::make_unique<classlib::View>();
+            return makeView ? makeView() : std::make_unique<QWView>();
         }));
     if (!OpenDocumentFile(L"nothing.qwd", SW_HIDE)) return false;
     QWFrame* const frame = QWFrame::Current();

@@ -304,3 +304,104 @@ TEST_F(ProgramTest, EachEditionShowsWhatItsFlagsLetIt)
 }
 
 }  // namespace
+
+// The first look-up: a word typed into the search box and Enter paint its entries in the main
+// list.
+namespace {
+
+struct ChildIdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildById(HWND child, LPARAM data)
+{
+    auto* const search = reinterpret_cast<ChildIdSearch*>(data);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+HWND ChildById(HWND frame, int id)
+{
+    ChildIdSearch search{id, nullptr};
+    EnumChildWindows(frame, FindChildById, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Pixels of the window's client area that are far from white, copied from its DC.
+int InkPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    if (client.right <= 0 || client.bottom <= 0) return 0;
+    // The screen at the window's place: another process's window DC reads back black here.
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC const dc = GetDC(nullptr);
+    HDC const memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP const bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ const old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    int ink = 0;
+    auto const* pixels = static_cast<unsigned char const*>(bits);
+    for (long i = 0; pixels && i < static_cast<long>(client.right) * client.bottom; ++i)
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128) ++ink;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, dc);
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, AWordTypedAndEnterShowItsEntries)
+{
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    HWND const box = ChildById(frame, 1001);
+    HWND const list = ChildById(frame, 1012);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(ChildById(frame, 1013), nullptr);  // the full edition's reverse list
+    HWND const edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    // Before the look-up the list is painted empty (white); until then it reads as black.
+    DWORD const shown = GetTickCount();
+    while (InkPixels(list) != 0 && GetTickCount() - shown < kGuardMs) Sleep(50);
+    ASSERT_EQ(InkPixels(list), 0);
+    for (wchar_t c : std::wstring(L"house")) PostMessageW(edit, WM_CHAR, c, 1);
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    DWORD const start = GetTickCount();
+    while (InkPixels(list) == 0 && GetTickCount() - start < kGuardMs) Sleep(50);
+    wchar_t typed[64] = {};
+    SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
+    EXPECT_STREQ(typed, L"house");
+    RECT area{};
+    GetClientRect(list, &area);
+    EXPECT_GT(InkPixels(list), 0) << "the main list stayed empty " << area.right << "x" << area.bottom
+                                  << (IsWindowVisible(list) ? " visible" : " hidden");
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+TEST_F(ProgramTest, TheSpecifiedEditionHasNoReverseListAndNoModeButton)
+{
+    PROCESS_INFORMATION const program = Start(L"Z:" SORVO_SPECIFIED_PROGRAM_W);
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(ChildById(frame, 1012), nullptr);
+    EXPECT_EQ(ChildById(frame, 1013), nullptr);
+    HWND const mode = ChildById(frame, 1005);
+    EXPECT_TRUE(mode == nullptr || !IsWindowVisible(mode));
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
