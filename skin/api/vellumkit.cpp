@@ -5,6 +5,7 @@
 
 #include "api/skinerror.h"
 #include "api/skintoolkit.h"
+#include "menus/skinpopupmenu.h"
 #include "registry/skinhook.h"
 #include "registry/skinregistry.h"
 #include "skindatamanager.h"
@@ -40,11 +41,14 @@ int Fail(std::uint32_t code)
 // ---- Set-up steps other parts of the toolkit provide; each is completed where its part is built.
 
 // "VellumKitPopupMenuWnd" (popup menus), then "VellumKitTooltip32" (tooltip window).
-bool RegisterToolkitClasses(HINSTANCE)
+bool RegisterToolkitClasses(HINSTANCE instance)
 {
-    return true;
+    return RegisterSkinPopupMenuClass(instance);
 }
-void UnregisterToolkitClasses(HINSTANCE) {}
+void UnregisterToolkitClasses(HINSTANCE instance)
+{
+    UnregisterSkinPopupMenuClass(instance);
+}
 // The shared tooltip window (WS_EX_TOPMOST | WS_EX_TOOLWINDOW popup of "VellumKitTooltip32").
 bool CreateSharedTooltip(HINSTANCE)
 {
@@ -62,11 +66,6 @@ bool AttachNcScrollBars(HWND, int)
 void DetachNcScrollBars(HWND) {}
 void SetNcScrollBarStyle(HWND, int, int) {}
 void SetNcScrollBarSizes(HWND, int, SkinBarSizes const&) {}
-// The skinned popup menu's modal loop, not opened from a menu bar.
-int TrackSkinPopupMenu(HMENU, UINT, int, int, HWND)
-{
-    return 0;
-}
 
 // ----
 
