@@ -2,6 +2,7 @@
 // scrolling, the system menu, the owner's procedure, and menus and owners that misbehave.
 #include "menus/menutesting.h"
 
+#include "support/skincapture.h"
 #include "win/skingdi.h"
 
 #include <string>
@@ -423,4 +424,22 @@ TEST_F(SkinPopupMenuTest, EveryEndIsBalancedOverManyCycles)
     PumpFor(20);
     EXPECT_EQ(SkinGdiLiveObjects(), gdi);
     ExpectOwnerRestored(owner, MenuOwnerProc());
+}
+
+TEST_F(SkinPopupMenuTest, PicturesOfTheItemsAndOfAHotItem)
+{
+    HWND const owner = MenuOwner();
+    HMENU const sub = BuildMenu({{L"&One", 300, 0, nullptr}});
+    HMENU const menu = BuildMenu({{L"&Open", 1, 0, nullptr},
+                                  {L"&Print", 2, MF_GRAYED, nullptr},
+                                  {L"&Wrap lines", 3, MF_CHECKED, nullptr},
+                                  {L"-", 0, 0, nullptr},
+                                  {L"&Copy\tCtrl+C", 4, 0, nullptr},
+                                  {L"&Recent", 0, 0, sub}});
+    Script({Check([] { EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(CurrentRoot()), SKIN_GOLDEN_DIR, "popup-items")); }),
+            Keys({VK_DOWN, VK_DOWN, VK_DOWN}),
+            Check([] { EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(CurrentRoot()), SKIN_GOLDEN_DIR, "popup-hot")); }),
+            Key(VK_ESCAPE)});
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, owner), 0);
+    DestroyMenu(menu);
 }
