@@ -443,3 +443,52 @@ TEST_F(SkinPopupMenuTest, PicturesOfTheItemsAndOfAHotItem)
     EXPECT_EQ(Track(menu, TPM_RETURNCMD, owner), 0);
     DestroyMenu(menu);
 }
+
+TEST_F(SkinPopupMenuTest, ABarPopupTellsItsFrameThroughPrivateMessages)
+{
+    HWND const owner = MenuOwner();
+    TestMenu m;
+    SkinPopupMenuWindow popup(owner, nullptr, SkinMenuMode::Bar);
+    ASSERT_TRUE(popup.Create());
+    popup.Fill(m.menu);
+    popup.UseCurrentSkin();
+    popup.PlaceAndShow(200, 150, 0);
+    HWND const root = popup.Hwnd();
+    auto post = [root](UINT message, WPARAM wParam, POINT screen) {
+        SetCursorPos(screen.x, screen.y);
+        ScreenToClient(root, &screen);
+        PostMessageW(root, message, wParam, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        PumpFor(30);
+    };
+    POINT const outside{1100, 900};
+    post(WM_MOUSEMOVE, 0, outside);
+    auto const moves = OwnerEventsOf(kSkinMenuMouseOutside);
+    ASSERT_FALSE(moves.empty()) << "the frame sees the mouse slide off the popups";
+    EXPECT_EQ(moves.back().lParam, MAKELPARAM(1100, 900));
+
+    PostMessageW(root, WM_KEYDOWN, VK_DOWN, 0);   // Alpha: no submenu
+    PostMessageW(root, WM_KEYDOWN, VK_RIGHT, 0);  // to the next title
+    PostMessageW(root, WM_KEYDOWN, VK_LEFT, 0);   // to the previous title
+    PostMessageW(root, kSkinMenuKey, 'Z', 1 << 29);  // an Alt mnemonic no item takes
+    PumpFor(30);
+    auto const keys = OwnerEventsOf(kSkinMenuKey);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(VK_RIGHT));
+    EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(VK_LEFT));
+    EXPECT_EQ(keys[2].wParam, static_cast<WPARAM>('Z'));
+    EXPECT_EQ(keys[2].lParam, 1 << 29);
+    EXPECT_FALSE(popup.Done());
+
+    post(WM_RBUTTONDOWN, MK_RBUTTON, outside);
+    EXPECT_TRUE(popup.Done());
+    auto const clicks = OwnerEventsOf(kSkinMenuRClickOutside);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].lParam, MAKELPARAM(1100, 900));
+    EXPECT_TRUE(OwnerEventsOf(WM_NCLBUTTONDOWN).empty()) << "a bar's popup leaves presses to the frame's handlers";
+    popup.SilenceOwner();
+    popup.Close();
+    PumpFor(30);
+    EXPECT_EQ(OwnerEventsOf(kSkinMenuClosed).size(), 1u) << "hidden while active, the popup does not report a second end";
+    EXPECT_EQ(CountEnds(), 1);
+    ExpectOwnerRestored(owner, MenuOwnerProc());
+}
