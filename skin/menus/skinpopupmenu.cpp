@@ -203,12 +203,23 @@ void SkinPopupMenuWindow::UseCurrentSkin()
     SetSkinObject(skin ? skin->FindObjectByType(17) : nullptr);
 }
 
+SkinObject* SkinPopupMenuWindow::SetSkinObject(SkinObject* record)
+{
+    mRecordSkin = record ? record->Owner() : nullptr;
+    return SkinWindowCore::SetSkinObject(record);
+}
+
+SkinDataManager const* SkinPopupMenuWindow::SkinInUse() const
+{
+    // A record of a skin that is no longer current may be gone: it is not even looked at.
+    SkinDataManager const* const current = SkinRegistry().CurrentSkin();
+    if (!mRecord || !mRecordSkin || mRecordSkin != current) return nullptr;
+    return mRecord->TypeId() == 17 ? current : nullptr;
+}
+
 SkinPopupMenuObject const& SkinPopupMenuWindow::Record() const
 {
-    // A record of a skin that is no longer current may be gone: the default stands in.
-    if (mRecord && mRecord->TypeId() == 17 && Skin() == SkinRegistry().CurrentSkin())
-        return static_cast<SkinPopupMenuObject const&>(*mRecord);
-    return mDefault;
+    return SkinInUse() ? static_cast<SkinPopupMenuObject const&>(*mRecord) : mDefault;
 }
 
 RECT SkinPopupMenuWindow::FrameWidths() const
@@ -586,7 +597,7 @@ void SkinPopupMenuWindow::OpenSubmenu(int index)
     auto child = std::make_unique<SkinPopupMenuWindow>(mOwner, this, mMode);
     if (!child->Create()) return;
     child->Fill(item.submenu);
-    child->SetSkinObject(mRecord);
+    child->SetSkinObject(SkinInUse() ? mRecord : nullptr);
     SkinSize const size = child->Measure();
     RECT r = ItemRect(index);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -605,7 +616,7 @@ void SkinPopupMenuWindow::OpenSubmenu(int index)
 void SkinPopupMenuWindow::DrawItem(HDC dc, int index, RECT const& r, HFONT font)
 {
     SkinPopupMenuObject const& record = Record();
-    SkinDataManager const* skin = &record == &mDefault ? nullptr : Skin();
+    SkinDataManager const* skin = SkinInUse();
     SkinMenuItem const& item = mItems[static_cast<std::size_t>(index)];
     bool const rtl = RightToLeft();
     int const h = r.bottom - r.top;
@@ -696,7 +707,7 @@ void SkinPopupMenuWindow::OnPaint()
         SkinMemDC mem(dc, width, height);
         if (mem.Get()) {
             SkinPopupMenuObject const& record = Record();
-            SkinDataManager const* skin = &record == &mDefault ? nullptr : Skin();
+            SkinDataManager const* skin = SkinInUse();
             DrawSkinImage(skin, mem.Get(), client, record.mParts[kSkinPartCentre], record.mClientFill, true, RightToLeft());
             skingdi::Object<HFONT> font(CreateSkinFont(record.mFont));
             int const last = std::min(static_cast<int>(mItems.Count()), mFirst + mScroll.visible);

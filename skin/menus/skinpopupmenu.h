@@ -80,6 +80,9 @@ public:
     void Cancel();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Remembers which skin the record belongs to, so that a record of a skin loaded over since is
+    // never read.
+    SkinObject* SetSkinObject(SkinObject* record) override;
 
     // Mouse handling with screen points, down the chain. Answers whether the point lay in this
     // popup's window (moves) or 0 outside, 1 chosen, 2 taken (presses).
@@ -109,6 +112,8 @@ private:
     LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
     void OnShow(bool shown);
     RECT FrameWidths() const;
+    // The skin of the record in use, null for the embedded default.
+    SkinDataManager const* SkinInUse() const;
 
     bool mNotifyOwner = true;
     HMENU mMenu = nullptr;
@@ -124,6 +129,7 @@ private:
     SkinMenuMode mMode;
     SkinMenuItemList mItems;
     SkinPopupMenuObject mDefault;
+    SkinDataManager const* mRecordSkin = nullptr;  // the skin mRecord came from
     bool mEndSent = false;
     HWND mHookedTop = nullptr;  // the owner's top-level window whose procedure this root replaced
     SIZE mRegionSize{};

@@ -2,6 +2,7 @@
 // scrolling, the system menu, the owner's procedure, and menus and owners that misbehave.
 #include "menus/menutesting.h"
 
+#include "api/vellumkit.h"
 #include "support/skincapture.h"
 #include "win/skingdi.h"
 
@@ -491,4 +492,23 @@ TEST_F(SkinPopupMenuTest, ABarPopupTellsItsFrameThroughPrivateMessages)
     EXPECT_EQ(OwnerEventsOf(kSkinMenuClosed).size(), 1u) << "hidden while active, the popup does not report a second end";
     EXPECT_EQ(CountEnds(), 1);
     ExpectOwnerRestored(owner, MenuOwnerProc());
+}
+
+TEST_F(SkinPopupMenuTest, ASkinLoadedWhileOpenLeavesTheOldRecordUnread)
+{
+    HWND const owner = MenuOwner();
+    TestMenu m;
+    Script({Keys({VK_UP, VK_RIGHT}), WaitForChild(1),
+            Check([] { EXPECT_NE(PopupOf(CurrentRoot())->Record().mValue6, 0xFAE6E6u) << "the skin's record is in use"; }),
+            Do([] { ASSERT_EQ(SkinLoadFromFile(SKIN_DEFAULT_SKIN_W), 1); }),
+            Do([] {
+                RedrawWindow(CurrentRoot(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+                RedrawWindow(Deepest()->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            }),
+            Check([] {
+                EXPECT_EQ(PopupOf(CurrentRoot())->Record().mValue6, 0xFAE6E6u) << "the deleted skin's record stays unread";
+                EXPECT_EQ(Deepest()->Record().mValue6, 0xFAE6E6u);
+            }),
+            Keys({VK_DOWN, VK_RETURN})});
+    EXPECT_EQ(Track(m.menu, TPM_RETURNCMD, owner), static_cast<int>(kE));
 }
