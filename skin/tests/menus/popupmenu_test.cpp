@@ -512,3 +512,63 @@ TEST_F(SkinPopupMenuTest, ASkinLoadedWhileOpenLeavesTheOldRecordUnread)
             Keys({VK_DOWN, VK_RETURN})});
     EXPECT_EQ(Track(m.menu, TPM_RETURNCMD, owner), static_cast<int>(kE));
 }
+
+namespace {
+
+// The popups of the current chain on a neutral canvas, each at its offset from the root's corner.
+HtmlPicture ChainPicture()
+{
+    std::vector<std::pair<RECT, HtmlPicture>> shots;
+    RECT bounds{};
+    for (SkinPopupMenuWindow* p = PopupOf(CurrentRoot()); p; p = p->Child()) {
+        RECT r;
+        GetWindowRect(p->Hwnd(), &r);
+        UnionRect(&bounds, &bounds, &r);
+        shots.emplace_back(r, SkinCaptureWindow(p->Hwnd()));
+    }
+    HtmlPicture canvas;
+    canvas.width = bounds.right - bounds.left;
+    canvas.height = bounds.bottom - bounds.top;
+    canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height), 0x808080);
+    for (auto const& [r, shot] : shots)
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                canvas.pixels[static_cast<std::size_t>(r.top - bounds.top + y) * static_cast<std::size_t>(canvas.width) +
+                              static_cast<std::size_t>(r.left - bounds.left + x)] = shot.at(x, y);
+    return canvas;
+}
+
+// The top and bottom strips of a picture, one over the other.
+HtmlPicture Strips(HtmlPicture const& whole, int strip)
+{
+    HtmlPicture out;
+    out.width = whole.width;
+    out.height = 2 * strip;
+    for (int y = 0; y < strip; ++y)
+        for (int x = 0; x < whole.width; ++x) out.pixels.push_back(whole.at(x, y));
+    for (int y = whole.height - strip; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) out.pixels.push_back(whole.at(x, y));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SkinPopupMenuTest, PicturesOfAChainAndOfAScrollingMenu)
+{
+    HWND const owner = MenuOwner();
+    TestMenu m;
+    Script({Keys({VK_UP, VK_RIGHT}), WaitForChild(1), Key(VK_DOWN),
+            Check([] { EXPECT_TRUE(SkinMatchesGolden(ChainPicture(), SKIN_GOLDEN_DIR, "popup-chain")); }), Key(VK_ESCAPE)});
+    EXPECT_EQ(Track(m.menu, TPM_RETURNCMD, owner), 0);
+
+    HMENU const menu = CreatePopupMenu();
+    for (UINT i = 0; i < 120; ++i) AppendMenuW(menu, MF_STRING, 1000 + i, (L"Item " + std::to_wstring(i)).c_str());
+    Script({Check([] {
+                HtmlPicture const whole = SkinCaptureWindow(CurrentRoot());
+                ASSERT_GT(whole.height, 120);
+                EXPECT_TRUE(SkinMatchesGolden(Strips(whole, 60), SKIN_GOLDEN_DIR, "popup-scrolling"));
+            }),
+            Key(VK_ESCAPE)});
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, owner), 0);
+    DestroyMenu(menu);
+}
