@@ -572,3 +572,13 @@ TEST_F(SkinPopupMenuTest, PicturesOfAChainAndOfAScrollingMenu)
     EXPECT_EQ(Track(menu, TPM_RETURNCMD, owner), 0);
     DestroyMenu(menu);
 }
+
+TEST_F(SkinPopupMenuTest, TheEntryPointTracksSkinnedMenus)
+{
+    HWND const owner = MenuOwner();
+    TestMenu m;
+    Script({Key('C')});
+    EXPECT_EQ(SkinTrackMenu(m.menu, TPM_RETURNCMD, 200, 150, owner), static_cast<int>(kC));
+    PumpFor(20);
+    EXPECT_EQ(SkinTrackMenu(nullptr, 0, 200, 150, owner), 0);
+}
