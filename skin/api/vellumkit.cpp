@@ -6,6 +6,7 @@
 #include "api/skinerror.h"
 #include "api/skintoolkit.h"
 #include "hooks/apihook.h"
+#include "menus/skinpopupmenu.h"
 #include "registry/skinhook.h"
 #include "registry/skinregistry.h"
 #include "scrollbars/ncscrollbar.h"
@@ -42,11 +43,14 @@ int Fail(std::uint32_t code)
 // ---- Set-up steps other parts of the toolkit provide; each is completed where its part is built.
 
 // "VellumKitPopupMenuWnd" (popup menus), then "VellumKitTooltip32" (tooltip window).
-bool RegisterToolkitClasses(HINSTANCE)
+bool RegisterToolkitClasses(HINSTANCE instance)
 {
-    return true;
+    return RegisterSkinPopupMenuClass(instance);
 }
-void UnregisterToolkitClasses(HINSTANCE) {}
+void UnregisterToolkitClasses(HINSTANCE instance)
+{
+    UnregisterSkinPopupMenuClass(instance);
+}
 // The shared tooltip window (WS_EX_TOPMOST | WS_EX_TOOLWINDOW popup of "VellumKitTooltip32").
 bool CreateSharedTooltip(HINSTANCE)
 {
@@ -81,11 +85,6 @@ void SetNcScrollBarSizes(HWND window, int bar, SkinBarSizes const& sizes)
 {
     SkinNcSetScrollBarSize(window, bar, sizes.button, sizes.button);
     SkinNcSetMinThumbSize(window, bar, sizes.thumb);
-}
-// The skinned popup menu's modal loop, not opened from a menu bar.
-int TrackSkinPopupMenu(HMENU, UINT, int, int, HWND)
-{
-    return 0;
 }
 
 // ----

@@ -242,11 +242,14 @@ int main(int argc, char** argv)
     ok = panel.Save(dir + "/panel.bmp") && ok;
 
     // Menus and tooltips: a 32 x 32 background with its border, and a 32 x 20 highlight.
-    Canvas menu(32, 52, false);
+    Canvas menu(32, 54, false);
     menu.Fill(0, 0, 32, 32, Rgb{250, 251, 253});
     menu.Frame(0, 0, 32, 32, kBorder);
     menu.Gradient(0, 32, 32, 52, Rgb{212, 226, 246}, Rgb{180, 204, 238});
     menu.Frame(0, 32, 32, 52, Rgb{120, 156, 210});
+    // A popup menu's separator: a shadow line over a light one.
+    menu.Fill(0, 52, 32, 53, Rgb{176, 186, 202});
+    menu.Fill(0, 53, 32, 54, Rgb{255, 255, 255});
     ok = menu.Save(dir + "/menu.bmp") && ok;
 
     if (!ok) {
