@@ -56,7 +56,9 @@ TEST_F(FrameGoldenTest, TheToolbarLooksAsDrawn)
     ASSERT_NE(frame, nullptr);
     frame->RestoreWindowPlacement();
     frame->SetHistoryButtons(true, true);  // an empty history: both arrows grey
-    SetWindowPos(frame->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The toolbar spans the frame: a fixed width keeps the picture independent of the screen
+    // size the default placement is computed from (a virtual desktop makes it smaller).
+    SetWindowPos(frame->Handle(), HWND_TOPMOST, 0, 0, 320, 240, SWP_NOMOVE);
     UpdateWindow(frame->Handle());
     Pump();
     HWND const toolbar = frame->GetToolBar().Handle();
