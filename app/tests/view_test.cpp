@@ -734,7 +734,7 @@ TEST_F(ViewTest, TheHelpMenuOffersThePagesOfTheInstalledLanguages)
 {
     QWView* view = Open();
     ASSERT_NE(view, nullptr);
-    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdToolbarHelp, 0);
+    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdHelpMenu, 0);
     Pump();
     ASSERT_EQ(menus.size(), 1u);
     // English-French installed: the manual, then "Correspondence" and "References".
