@@ -1,0 +1,913 @@
+#include "qwview.h"
+
+#include "classlib/app.h"
+#include "classlib/strings.h"
+#include "qwapp.h"
+#include "qwdatamanager.h"
+#include "qwlocalized.h"
+#include "qwproductflags.h"
+#include "qwskintable.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kCmdCopy = 57634;
+constexpr UINT kCmdCut = 57635;
+constexpr UINT kCmdPaste = 57637;
+constexpr int kMinimumPane = 30;
+constexpr UINT kFirstContextMenu = 610;
+
+QWMenuTracker& MenuTracker()
+{
+    static QWMenuTracker tracker;
+    return tracker;
+}
+
+bool SkinningOn()
+{
+    return !QWProductFlags::Has(kQWFlagSkinningOff);
+}
+
+// Products 0 and 2 name the same modules when a pair is matched against the installed ones.
+bool SameProduct(unsigned long a, unsigned long b)
+{
+    auto const normal = [](unsigned long p) { return p == 2 ? 0ul : p; };
+    return normal(a) == normal(b);
+}
+
+bool ModuleMatches(QWModuleType const& module, QWLanguage search, QWLanguage translation, unsigned long product)
+{
+    bool const pair = (module.mFirstLanguage == search && module.mSecondLanguage == translation) ||
+                      (module.mFirstLanguage == translation && module.mSecondLanguage == search);
+    return pair && SameProduct(module.mProduct, product);
+}
+
+void ShowControl(HWND control, bool show)
+{
+    if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
+}
+
+std::wstring WindowText(HWND window)
+{
+    if (!window) return std::wstring();
+    int const length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+    int const copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+void Place(HWND control, RECT const& rect)
+{
+    if (control)
+        SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+QWMenuTracker SetMenuTracker(QWMenuTracker tracker)
+{
+    QWMenuTracker previous = std::move(MenuTracker());
+    MenuTracker() = std::move(tracker);
+    return previous;
+}
+
+void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner)
+{
+    if (!menu) return;
+    if (MenuTracker()) {
+        MenuTracker()(menu, flags, point, owner);
+        return;
+    }
+    if (SkinningOn()) {
+        qwskin::SkinTrackMenu(menu, 0, point.x, point.y, owner);
+        return;
+    }
+    TrackPopupMenuEx(menu, flags, point.x, point.y, owner, nullptr);
+}
+
+HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags)
+{
+    HMENU const menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    bool const directional = (flags & kQWFlagDirectionalNames) != 0;
+    auto const add = [&](QWLanguage search, QWLanguage translation, unsigned long product, std::wstring const& name) {
+        QWModuleChoice choice;
+        choice.search = search;
+        choice.translation = translation;
+        choice.product = product;
+        UINT id = 0;
+        if (!ModuleCommandId(choice, id)) return;
+        bool checked;
+        if (directional)
+            checked = current.search == search && current.translation == translation &&
+                      SameProduct(current.product, product);
+        else
+            checked = ((current.search == search && current.translation == translation) ||
+                       (current.search == translation && current.translation == search)) &&
+                      SameProduct(current.product, product);
+        AppendMenuW(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), id, name.c_str());
+    };
+    for (QWModuleType const& module : modules) {
+        QWLanguage const first = module.mFirstLanguage;
+        QWLanguage const second = module.mSecondLanguage;
+        unsigned long const product = module.mProduct;
+        if (!directional) {
+            add(first, second, product, ModuleDisplayName(first, second, product));
+            continue;
+        }
+        add(first, second, product, ModuleDirectionName(first, second, product));
+        if (first != second && second != kQWSynonyms)
+            add(second, first, product, ModuleDirectionName(second, first, product));
+    }
+    if (!(flags & (kQWFlagNoModuleDownload | kQWFlagNoOtherModules)))
+        AppendMenuW(menu, MF_STRING, kQWFirstModuleCommand, LoadLocalizedString(kQWStrOtherModules).c_str());
+    return menu;
+}
+
+// ---- Drop target ----
+
+class QWView::ViewDropTarget : public classlib::DropTarget {
+public:
+    explicit ViewDropTarget(QWView& view) : view_(view) {}
+
+protected:
+    DWORD OnDragEnter(IDataObject* data, DWORD, POINT point) override
+    {
+        view_.draggedText_.clear();
+        if (data) classlib::TextFromDataObject(data, view_.draggedText_);
+        view_.hintLanguage_ = kQWNoLanguage;
+        return Hint(point);
+    }
+    DWORD OnDragOver(DWORD, POINT point) override { return Hint(point); }
+    void OnDragLeave() override { Idle(); }
+    DWORD OnDrop(IDataObject* data, DWORD, POINT point) override
+    {
+        std::wstring text;
+        if (data && classlib::TextFromDataObject(data, text)) view_.draggedText_ = text;
+        UINT const id = ControlAt(point);
+        QWLanguage wanted = view_.search_;
+        if (id == kQWIdLeftRadio) wanted = std::min(view_.search_, view_.translation_);
+        else if (id == kQWIdRightRadio) wanted = std::max(view_.search_, view_.translation_);
+        else if (id == kQWIdReverseList && view_.PairIsValid()) wanted = view_.translation_;
+        if (wanted != view_.search_ && view_.PairIsValid()) view_.ChooseDirection(wanted);
+        view_.SetSearchText(view_.draggedText_);
+        Idle();
+        return DROPEFFECT_COPY;
+    }
+
+private:
+    UINT ControlAt(POINT screen) const
+    {
+        POINT client = screen;
+        ScreenToClient(view_.Handle(), &client);
+        HWND const child = ChildWindowFromPointEx(view_.Handle(), client, CWP_SKIPINVISIBLE);
+        if (!child || child == view_.Handle()) return 0;
+        return static_cast<UINT>(GetDlgCtrlID(child));
+    }
+    DWORD Hint(POINT point)
+    {
+        UINT const id = ControlAt(point);
+        QWLanguage language = kQWNoLanguage;
+        if (id == kQWIdSearchBox || id == kQWIdMainList) language = view_.search_;
+        else if (id == kQWIdLeftRadio || id == kQWIdRightRadio) language = std::min(view_.search_, view_.translation_);
+        else if (id == kQWIdReverseList) language = view_.PairIsValid() ? view_.translation_ : view_.search_;
+        else {
+            Idle();
+            return DROPEFFECT_NONE;
+        }
+        if (language != view_.hintLanguage_) {
+            view_.hintLanguage_ = language;
+            std::wstring hint = LoadLocalizedString(kQWStrDropHint);
+            classlib::ReplaceAll(hint, L"<RED>", LanguageDisplayName(language));
+            classlib::ReplaceAll(hint, L"<TEXT>", view_.draggedText_);
+            theApp.SetStatusText(hint);
+        }
+        return DROPEFFECT_COPY;
+    }
+    void Idle()
+    {
+        if (view_.hintLanguage_ == kQWNoLanguage) return;
+        view_.hintLanguage_ = kQWNoLanguage;
+        if (QWFrame* const frame = view_.Frame()) frame->SetMessageText(classlib::FrameWindow::kIdleMessageId);
+    }
+
+    QWView& view_;
+};
+
+// ---- The view ----
+
+classlib::MessageMap const& QWView::ClassMap()
+{
+    using On = classlib::Handlers<QWView>;
+    static classlib::MessageMap const map(&classlib::FormView::ClassMap(), {
+        On::Message(WM_INITDIALOG, &QWView::OnInitDialogView),
+        On::Message(WM_DESTROY, &QWView::OnDestroy),
+        On::Message(WM_SIZE, &QWView::OnSize),
+        On::Message(WM_SETCURSOR, &QWView::OnSetCursor),
+        On::Message(WM_RBUTTONDOWN, &QWView::OnRButtonDown),
+        On::Message(CSplitterBar::kSplitterMovedMessage, &QWView::OnSplitterMoved),
+        On::Command(kQWIdSearchButton, &QWView::OnSearchButton),
+        On::Command(kQWIdLeftRadio, &QWView::OnLeftLanguageRadio),
+        On::Command(kQWIdRightRadio, &QWView::OnRightLanguageRadio),
+        On::Command(kQWIdModuleButton, &QWView::OnModuleButton),
+        On::Command(kQWIdHotKeyLine, &QWView::OnPreferencesButton),
+        On::Command(kQWCmdReverse, &QWView::OnReverseTranslation),
+        On::Update(kQWCmdReverse, &QWView::OnUpdateReverseTranslation),
+        On::CommandRange(kQWCmdInterfaceEnglish, kQWCmdInterfaceEnglish + 50, &QWView::OnInterfaceLanguage),
+        On::Command(kQWCmdChangeSearchLanguage, &QWView::OnChangeSearchLanguage),
+        On::Update(kQWCmdChangeSearchLanguage, &QWView::OnUpdateChangeSearchLanguage),
+        On::Command(kQWCmdChangeModule, &QWView::OnChangeLanguageModule),
+        On::CommandRange(kQWFirstModuleCommand, kQWLastModuleCommand, &QWView::OnSelectModule),
+        On::Command(kQWCmdExpressionGuide, &QWView::OnExpressionGuide),
+        On::Command(kCmdCopy, &QWView::OnEditCopy),
+        On::Command(kCmdCut, &QWView::OnEditCut),
+        On::Command(kCmdPaste, &QWView::OnEditPaste),
+        On::Update(kCmdCopy, &QWView::OnUpdateEditCopy),
+        On::Update(kCmdCut, &QWView::OnUpdateEditCut),
+        On::Update(kCmdPaste, &QWView::OnUpdateEditPaste),
+    });
+    return map;
+}
+
+QWView::QWView() : classlib::FormView(kQWViewTemplate)
+{
+}
+
+QWView::~QWView()
+{
+    // The lists go before the view's window: their drawing reaches the view's data manager.
+    mainList_.reset();
+    reverseList_.reset();
+}
+
+bool QWView::PairIsValid() const
+{
+    return search_ != kQWNoLanguage && translation_ != kQWNoLanguage && search_ != translation_ &&
+           translation_ != kQWSynonyms;
+}
+
+QWFrame* QWView::Frame() const
+{
+    return dynamic_cast<QWFrame*>(GetParentFrame());
+}
+
+void QWView::DoDataExchange(classlib::DataExchange& exchange)
+{
+    classlib::FormView::DoDataExchange(exchange);
+    classlib::DdxControl(exchange, kQWIdSearchBox, searchBox_);
+    classlib::DdxCBString(exchange, kQWIdSearchBox, searchText_);
+}
+
+LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT const result = classlib::FormView::OnInitDialog(wParam, lParam);
+    if (SkinningOn()) {
+        qwskin::SkinAttachDialog(Handle(), L"Dialog");
+        qwskin::SkinAttachScrollBars(Handle(), 3);
+    }
+    dropTarget_ = new ViewDropTarget(*this);
+    if (!dropTarget_->Register(Handle())) {
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT QWView::OnDestroy(WPARAM, LPARAM)
+{
+    StopAdvancedSearch();
+    if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
+    // OLE keeps a target until it is revoked: a dead window's target would stay registered.
+    if (dropTarget_) {
+        dropTarget_->Revoke();
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
+    return Default();
+}
+
+void QWView::OnInitialUpdate()
+{
+    classlib::FormView::OnInitialUpdate();
+
+    // The pair from the settings, checked against the installed modules.
+    QWLanguage search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
+    QWLanguage translation = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
+    unsigned long product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
+    QWDataManager* const data = theApp.DataManager();
+    QWList<QWModuleType> modules;
+    if (data) data->getDictionaryList(modules);
+    bool matched = false;
+    for (QWModuleType const& module : modules)
+        if (ModuleMatches(module, search, translation, product)) {
+            matched = true;
+            break;
+        }
+    if (!matched) {
+        if (modules.empty()) {
+            search = translation = kQWNoLanguage;
+            product = 0;
+        } else {
+            QWModuleType const& first = *modules.begin();
+            search = first.mFirstLanguage;
+            translation = first.mSecondLanguage;
+            product = first.mProduct;
+        }
+    }
+    SetLanguagePair(search, translation, product, false);
+
+    // The module button's image, the radios pushed like buttons.
+    if (HWND const module = Item(kQWIdModuleButton)) {
+        HICON const icon = static_cast<HICON>(
+            LoadImageW(classlib::ResourceModule(), MAKEINTRESOURCEW(kQWModuleIcon), IMAGE_ICON, 16, 16, LR_SHARED));
+        SendMessageW(module, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    }
+    if (!SkinningOn()) {
+        for (UINT id : {kQWIdLeftRadio, kQWIdRightRadio})
+            if (HWND const radio = Item(id))
+                SetWindowLongPtrW(radio, GWL_STYLE, GetWindowLongPtrW(radio, GWL_STYLE) | BS_PUSHLIKE);
+    } else {
+        qwskin::SkinAttachControl(Item(kQWIdLeftRadio), L"LeftLanguageRadio", L"Dialog");
+        qwskin::SkinAttachControl(Item(kQWIdRightRadio), L"RightLanguageRadio", L"Dialog");
+        qwskin::SkinAttachControl(Item(kQWIdModuleButton), L"LanguageSelector", L"Dialog");
+    }
+
+    // The regular-expression options.
+    options_.mUsePosix = theApp.GetSettingInt(kQWSettingUsePosix) != 0;
+    options_.mMatchCase = theApp.GetSettingInt(kQWSettingMatchCase) != 0;
+    options_.mWholeWordsOnly = theApp.GetSettingInt(kQWSettingMatchWordFragments) <= 0;
+    options_.mIgnoreAccents = theApp.GetSettingInt(kQWSettingMatchAccents) <= 0;
+    options_.mSearchWithinEntries = theApp.GetSettingInt(kQWSettingSearchDefs) != 0;
+
+    // The lists and the splitter between them.
+    mainList_ = std::make_unique<VListBox>(Handle(), kQWIdMainList, data, false, this, theApp.ProgramFolder());
+    if (QWWinListBox* const list = mainList_->ListBox()) {
+        list->setMaxLinesPerTerm(1);
+        list->enableApproximateSearch(!QWProductFlags::Has(kQWFlagNoApproximateSearch));
+        list->enableExactMatchesOnly(QWProductFlags::Has(kQWFlagExactMatchesOnly));
+        qwstring url;
+        ToQWString(classlib::LoadResourceString(9014), url);
+        list->setTTSURL(url);
+    }
+    if (!QWProductFlags::Has(kQWFlagNoReverse)) {
+        reverseList_ = std::make_unique<VListBox>(Handle(), kQWIdReverseList, data, false, this, theApp.ProgramFolder());
+        reverseList_->SetSearchType(kQWBrowsingSearch);
+    }
+    splitter_.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, Handle(), kQWIdSplitter);
+    splitter_.SetMinPaneSize(kMinimumPane);
+    split_ = theApp.GetSettingInt(kQWSettingMainListPercent);
+
+    // The font: a missing face is the default one; a size outside 1 to 72 points is missing too
+    // (a negative or huge size would lay the list out one character a line, for seconds).
+    fontFace_ = theApp.GetSettingString(kQWSettingFont);
+    if (fontFace_.empty()) {
+        fontFace_ = classlib::LoadResourceString(kQWStrDefaultFont);
+        theApp.SetSettingString(kQWSettingFont, fontFace_);
+    }
+    fontSize_ = theApp.GetSettingInt(kQWSettingFontSize);
+    if (fontSize_ < 10 || fontSize_ > 720) {
+        fontSize_ = 90;
+        theApp.SetSettingInt(kQWSettingFontSize, 90);
+    }
+
+    if (QWWinListBox* const list = mainList_->ListBox()) list->setRegexOptions(options_);
+    mainList_->SetLanguages(search_, translation_, product_, true);
+    mainList_->Relayout(fontSize_, fontFace_.c_str());
+    if (reverseList_) {
+        reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, true);
+        reverseList_->Relayout(fontSize_, fontFace_.c_str());
+    }
+
+    FocusSearchBox();
+    if (QWFrame* const frame = Frame()) frame->SetHistoryButtons(true, true);
+
+    ApplyInterfaceTexts();
+    RefreshControls();
+    int const mode = theApp.GetSettingInt(kQWSettingDisplayMode);
+    mode_ = mode >= 1 && mode <= 3 ? mode : 1;
+    ApplySearchMode();
+}
+
+void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product, bool fromPopUp)
+{
+    if (search == search_ && translation == translation_ && product == product_) return;
+    if (search < 0 || search >= 14) return;
+    if ((translation < 0 || translation >= 14) && translation != kQWSynonyms) return;
+    StopAdvancedSearch();
+    search_ = search;
+    translation_ = translation;
+    product_ = product;
+    theApp.SetSettingString(kQWSettingSearchLanguage, LanguageDisplayName(search, kQWEnglish));
+    theApp.SetSettingString(kQWSettingTranslationLanguage, LanguageDisplayName(translation, kQWEnglish));
+    theApp.SetSettingInt(kQWSettingProduct, static_cast<int>(product));
+    if (mainList_) {
+        mainList_->SetLanguages(search, translation, product, false);
+        if (GetSearchType() != kQWRegexSearch) {
+            Search();
+            if (fromPopUp) InvalidateRect(mainList_->Handle(), nullptr, TRUE);
+        } else {
+            mainList_->Refresh();
+        }
+    }
+    if (fromPopUp) SetRadioChecks();
+}
+
+void QWView::SetRadioChecks()
+{
+    bool const right = search_ > translation_;
+    CheckDlgButton(Handle(), kQWIdRightRadio, right ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Handle(), kQWIdLeftRadio, right ? BST_UNCHECKED : BST_CHECKED);
+}
+
+bool QWView::ReverseShown() const
+{
+    return reverseList_ && theApp.GetSettingInt(kQWSettingShowReverse) > 0;
+}
+
+void QWView::RefreshControls()
+{
+    if (!Handle()) return;
+    ShowControl(Item(kQWIdStopButton), false);
+    ShowControl(Item(kQWIdProgress), false);
+
+    // The radios name the smaller and the larger id; the larger is checked when it searches.
+    bool const right = PairIsValid() && search_ > translation_;
+    CheckDlgButton(Handle(), kQWIdRightRadio, right ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Handle(), kQWIdLeftRadio, right ? BST_UNCHECKED : BST_CHECKED);
+    std::wstring smaller;
+    std::wstring larger;
+    LanguagePairNames(std::min(search_, translation_), std::max(search_, translation_), smaller, larger);
+    SetDlgItemTextW(Handle(), kQWIdLeftRadio, smaller.c_str());
+    SetDlgItemTextW(Handle(), kQWIdRightRadio, larger.c_str());
+
+    if (QWProductFlags::Has(kQWFlagHotKeyShown)) {
+        std::wstring stored = theApp.GetSettingString(kQWSettingHotkey);
+        // F11 and F12 are no longer offered: both become F2, in the setting too.
+        if (stored == L"F11" || stored == L"F12") {
+            stored = L"F2";
+            theApp.SetSettingString(kQWSettingHotkey, stored);
+        }
+        std::wstring const line = LoadLocalizedString(kQWStrHotKey) + L": " + HotKeyDisplayName(stored);
+        SetDlgItemTextW(Handle(), kQWIdHotKeyLine, line.c_str());
+    }
+
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    LayoutControls(client.right, client.bottom);
+}
+
+void QWView::LayoutControls(int width, int height)
+{
+    if (!Handle()) return;
+    HWND const box = Item(kQWIdSearchBox);
+    HWND const go = Item(kQWIdSearchButton);
+    QWViewLayoutInput in;
+    in.width = width;
+    in.height = height;
+    if (box) {
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        in.boxHeight = rect.bottom - rect.top;
+        in.boxItemHeight = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0));
+    }
+    // The button's height is measured once it has one, then kept.
+    if (go && buttonHeight_ <= 0) {
+        RECT rect{};
+        GetClientRect(go, &rect);
+        buttonHeight_ = rect.bottom - rect.top;
+    }
+    in.buttonHeight = go ? buttonHeight_ : 0;
+    in.flags = QWProductFlags::Get();
+    in.mode = mode_;
+    in.split = split_;
+    in.reverseShown = ReverseShown();
+    layout_ = LayoutView(in);
+    QWViewLayout const& l = layout_;
+
+    Place(box, l.box);
+    Place(go, l.search);
+    Place(Item(kQWIdModeButton), l.mode);
+    ShowControl(Item(kQWIdModeButton), false);
+    Place(Item(kQWIdLeftRadio), l.left);
+    Place(Item(kQWIdRightRadio), l.right);
+    Place(Item(kQWIdModuleButton), l.module);
+    ShowControl(Item(kQWIdModuleButton), l.moduleShown);
+    Place(Item(kQWIdConjugateButton), l.conjugate);
+    ShowControl(Item(kQWIdConjugateButton), l.conjugateShown);
+    Place(Item(kQWIdWildcardButton), l.wildcard);
+    Place(Item(kQWIdOptionsButton), l.options);
+    ShowControl(Item(kQWIdWildcardButton), l.optionButtonsShown);
+    ShowControl(Item(kQWIdOptionsButton), l.optionButtonsShown);
+    Place(Item(kQWIdProgress), l.progress);
+    Place(Item(kQWIdStopButton), l.stop);
+    if (mainList_) {
+        Place(mainList_->Handle(), l.main);
+        ShowControl(mainList_->Handle(), true);
+    }
+    if (reverseList_) {
+        ShowControl(reverseList_->Handle(), l.reverseShown);
+        if (l.reverseShown) Place(reverseList_->Handle(), l.reverse);
+    }
+    if (splitter_.Handle()) {
+        ShowControl(splitter_.Handle(), l.reverseShown && reverseList_);
+        if (l.reverseShown && reverseList_) splitter_.SetPanes(mainList_->Handle(), reverseList_->Handle());
+    }
+    Place(Item(kQWIdHotKeyLine), l.hotKey);
+    ShowControl(Item(kQWIdHotKeyLine), l.hotKeyShown);
+}
+
+void QWView::ApplyInterfaceTexts()
+{
+    if (!Handle()) return;
+    struct Text {
+        UINT control;
+        UINT string;
+    };
+    Text const texts[] = {
+        {kQWIdSearchButton, kQWStrGo},
+        {kQWIdStopButton, kQWStrCancel},
+        {kQWIdConjugateButton, kQWStrConjugation},
+        {kQWIdOptionsButton, kQWStrOptions},
+        {kQWIdWildcardButton, kQWStrWildcards},
+    };
+    for (Text const& text : texts) SetDlgItemTextW(Handle(), text.control, LoadLocalizedString(text.string).c_str());
+    int const mode = mode_ >= 1 && mode_ <= 3 ? mode_ : 1;
+    SetDlgItemTextW(Handle(), kQWIdModeButton,
+                    LoadLocalizedString(kQWStrModeStandard + 20 * static_cast<UINT>(mode - 1)).c_str());
+    if (mainList_) mainList_->SetCaptions(true);
+    if (reverseList_) reverseList_->SetCaptions(true);
+}
+
+LRESULT QWView::OnSize(WPARAM, LPARAM lParam)
+{
+    Default();
+    LayoutControls(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return 0;
+}
+
+LRESULT QWView::OnSetCursor(WPARAM, LPARAM)
+{
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+    return TRUE;
+}
+
+LRESULT QWView::OnSplitterMoved(WPARAM wParam, LPARAM lParam)
+{
+    // Kept, so that the next layout does not put the old split back, and remembered.
+    if (wParam != 0 || lParam != 0 || !mainList_) return 0;
+    RECT main{};
+    GetWindowRect(mainList_->Handle(), &main);
+    split_ = SplitFromHeights(main.bottom - main.top, layout_.listArea, split_);
+    theApp.SetSettingInt(kQWSettingMainListPercent, split_);
+    return 0;
+}
+
+// ---- Keys ----
+
+bool QWView::FocusInSearchBox() const
+{
+    HWND const focus = GetFocus();
+    HWND const box = searchBox_.Handle() ? searchBox_.Handle() : Item(kQWIdSearchBox);
+    return focus && box && (focus == box || IsChild(box, focus));
+}
+
+void QWView::SelectAllSearchText()
+{
+    if (HWND const box = Item(kQWIdSearchBox)) SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+}
+
+void QWView::FocusSearchBox()
+{
+    if (HWND const box = Item(kQWIdSearchBox)) SetFocus(box);
+}
+
+bool QWView::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 && Handle() &&
+        (message.hwnd == Handle() || IsChild(Handle(), message.hwnd))) {
+        if (message.wParam == VK_TAB) {
+            std::vector<HWND> ring;
+            if (HWND const box = Item(kQWIdSearchBox)) ring.push_back(box);
+            if (mainList_ && mainList_->IsVisible()) ring.push_back(mainList_->Handle());
+            if (reverseList_ && reverseList_->IsVisible()) ring.push_back(reverseList_->Handle());
+            HWND const focus = GetFocus();
+            for (size_t i = 0; i < ring.size(); ++i) {
+                if (focus != ring[i] && !IsChild(ring[i], focus)) continue;
+                bool const back = GetKeyState(VK_SHIFT) < 0;
+                SetFocus(ring[(i + (back ? ring.size() - 1 : 1)) % ring.size()]);
+                break;
+            }
+            return true;
+        }
+        if (message.wParam == VK_RETURN) {
+            SelectAllSearchText();
+            FocusSearchBox();
+            Search();
+            return true;
+        }
+        if (!FocusInSearchBox()) {
+            // The key goes on to the search box's edit, where the pump translates it into the
+            // character: typing anywhere starts a new search text.
+            FocusSearchBox();
+            SelectAllSearchText();
+            if (HWND const edit = SearchEdit()) message.hwnd = edit;
+            return false;
+        }
+    }
+    return classlib::FormView::PreTranslateMessage(message);
+}
+
+// ---- Direction and module ----
+
+void QWView::ChooseDirection(QWLanguage search)
+{
+    if (!PairIsValid() || search == search_) return;
+    if (search != translation_) return;
+    SetLanguagePair(translation_, search_, product_, false);
+    FocusSearchBox();
+    if (mainList_) mainList_->Refresh();
+    if (reverseList_) {
+        reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
+        InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
+    }
+    RefreshControls();
+}
+
+void QWView::OnLeftLanguageRadio()
+{
+    ChooseDirection(std::min(search_, translation_));
+    SetRadioChecks();
+}
+
+void QWView::OnRightLanguageRadio()
+{
+    ChooseDirection(std::max(search_, translation_));
+    SetRadioChecks();
+}
+
+void QWView::OnChangeSearchLanguage()
+{
+    ChooseDirection(translation_);
+    SetRadioChecks();
+}
+
+void QWView::OnUpdateChangeSearchLanguage(classlib::CmdUI& ui)
+{
+    ui.Enable(PairIsValid());
+}
+
+void QWView::OnModuleButton()
+{
+    HWND const button = Item(kQWIdModuleButton);
+    if (!button) return;
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    QWModuleChoice current;
+    current.search = search_;
+    current.translation = translation_;
+    current.product = product_;
+    HMENU const menu = BuildModuleMenu(modules, current, QWProductFlags::Get());
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    TrackShellMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, POINT{rect.right, rect.top}, Handle());
+    DestroyMenu(menu);
+}
+
+void QWView::OnSelectModule(UINT id)
+{
+    QWModuleChoice const module = DecodeModuleCommand(id);
+    if (module.search == kQWNoLanguage && module.translation == kQWNoLanguage) {
+        if (QWFrame* const frame = Frame()) frame->OnDownloadModules();
+        return;
+    }
+    StopAdvancedSearch();
+    SetLanguagePair(module.search, module.translation, module.product, false);
+    if (mainList_) {
+        mainList_->Search(SearchBoxText(), GetSearchType());
+        mainList_->Refresh();
+    }
+    if (reverseList_) {
+        reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
+        InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
+    }
+    ApplyInterfaceTexts();
+    RefreshControls();
+}
+
+void QWView::OnChangeLanguageModule()
+{
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    std::vector<QWModuleType> list;
+    for (QWModuleType const& module : modules) list.push_back(module);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!ModuleMatches(list[i], search_, translation_, product_)) continue;
+        QWModuleType const& next = list[(i + 1) % list.size()];
+        SetLanguagePair(next.mFirstLanguage, next.mSecondLanguage, next.mProduct, false);
+        if (reverseList_) {
+            reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
+            InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
+        }
+        ApplyInterfaceTexts();
+        RefreshControls();
+        return;
+    }
+}
+
+void QWView::OnPreferencesButton()
+{
+    if (QWFrame* const frame = Frame()) frame->Post(WM_COMMAND, kQWCmdPreferences, 0);
+}
+
+void QWView::OnReverseTranslation()
+{
+    if (!reverseList_) return;
+    theApp.SetSettingInt(kQWSettingShowReverse, ReverseShown() ? 0 : 1);
+    RefreshControls();
+}
+
+void QWView::OnUpdateReverseTranslation(classlib::CmdUI& ui)
+{
+    ui.Enable(reverseList_ != nullptr);
+    ui.SetCheck(theApp.GetSettingInt(kQWSettingShowReverse) > 0 ? 1 : 0);
+}
+
+void QWView::OnInterfaceLanguage(UINT id)
+{
+    if ((id - kQWCmdInterfaceEnglish) % 10 != 0 || id > kQWCmdInterfaceEnglish + 50) return;
+    QWLanguage const language = static_cast<QWLanguage>(1 + (id - kQWCmdInterfaceEnglish) / 10);
+    if (QWFrame* const frame = Frame()) frame->ApplyInterfaceLanguage(language);
+}
+
+void QWView::OnExpressionGuide()
+{
+}
+
+// ---- Context menu ----
+
+LRESULT QWView::OnRButtonDown(WPARAM, LPARAM lParam)
+{
+    POINT const point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    HWND const child = ChildWindowFromPointEx(Handle(), point, CWP_SKIPINVISIBLE);
+    if (child && (child == (mainList_ ? mainList_->Handle() : nullptr) ||
+                  child == (reverseList_ ? reverseList_->Handle() : nullptr)))
+        SetFocus(child);
+    ShowContextMenu(point);
+    return 0;
+}
+
+void QWView::OnListRightClick(UINT, POINT point)
+{
+    ShowContextMenu(point);
+}
+
+void QWView::ShowContextMenu(POINT clientPoint)
+{
+    QWLanguage const language = theApp.InterfaceLanguage();
+    UINT const resource = language >= 2 && language <= 6 ? kFirstContextMenu + static_cast<UINT>(language) - 1
+                                                         : kFirstContextMenu;
+    HMENU const bar = LoadMenuW(classlib::ResourceModule(), MAKEINTRESOURCEW(resource));
+    if (!bar) return;
+    HMENU const popup = GetSubMenu(bar, 0);
+    if (popup && QWProductFlags::Has(kQWFlagOneInterfaceLanguage)) {
+        DeleteMenu(popup, 5, MF_BYPOSITION);
+        DeleteMenu(popup, 4, MF_BYPOSITION);
+    }
+    POINT screen = clientPoint;
+    ClientToScreen(Handle(), &screen);
+    QWFrame* const frame = Frame();
+    HWND const owner = SkinningOn() || !frame ? Handle() : frame->Handle();
+    if (popup) TrackShellMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen, owner);
+    DestroyMenu(bar);
+}
+
+// ---- Clipboard ----
+
+void QWView::OnEditCopy()
+{
+    if (FocusInSearchBox()) {
+        if (HWND const edit = SearchEdit()) SendMessageW(edit, WM_COPY, 0, 0);
+        return;
+    }
+    HWND const focus = GetFocus();
+    if (reverseList_ && focus == reverseList_->Handle()) reverseList_->CopySelectionToClipboard();
+    else if (mainList_) mainList_->CopySelectionToClipboard();
+}
+
+void QWView::OnEditCut()
+{
+    if (!FocusInSearchBox()) return;
+    if (HWND const edit = SearchEdit()) SendMessageW(edit, WM_CUT, 0, 0);
+}
+
+void QWView::OnEditPaste()
+{
+    PasteSearchText();
+}
+
+namespace {
+
+bool EditSelectionEmpty(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    if (edit) SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == end;
+}
+
+}  // namespace
+
+void QWView::OnUpdateEditCopy(classlib::CmdUI& ui)
+{
+    ui.Enable(!(FocusInSearchBox() && EditSelectionEmpty(SearchEdit())));
+}
+
+void QWView::OnUpdateEditCut(classlib::CmdUI& ui)
+{
+    ui.Enable(FocusInSearchBox() && !EditSelectionEmpty(SearchEdit()));
+}
+
+void QWView::OnUpdateEditPaste(classlib::CmdUI& ui)
+{
+    ui.Enable(IsClipboardFormatAvailable(CF_TEXT) != FALSE);
+}
+
+// ---- The frame's view interface ----
+
+std::wstring QWView::GetSearchText()
+{
+    return SearchBoxText();
+}
+
+std::wstring QWView::SearchBoxText() const
+{
+    return Handle() ? WindowText(Item(kQWIdSearchBox)) : std::wstring();
+}
+
+void QWView::ClearSearchText()
+{
+    SetSearchText(std::wstring());
+}
+
+void QWView::PasteSearchText()
+{
+    SelectAllSearchText();
+    if (HWND const edit = SearchEdit()) SendMessageW(edit, WM_PASTE, 0, 0);
+    Search();
+}
+
+void QWView::SetSearchMode(int mode)
+{
+    mode_ = mode >= 1 && mode <= 3 ? mode : 1;
+    ApplySearchMode();
+}
+
+void QWView::SwitchLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product)
+{
+    SetLanguagePair(search, translation, product, false);
+    SetRadioChecks();
+    RefreshControls();
+}
+
+void QWView::OnSizeMoveStart()
+{
+    if (mainList_) mainList_->SuspendPainting();
+    if (reverseList_) reverseList_->SuspendPainting();
+}
+
+void QWView::OnSizeMoveEnd()
+{
+    if (mainList_) mainList_->ResumePainting();
+    if (reverseList_) reverseList_->ResumePainting();
+}
+
+void QWView::ReloadTexts()
+{
+    ApplyInterfaceTexts();
+    RefreshControls();
+}
+
+// ---- What the lists tell ----
+
+void QWView::OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation)
+{
+    ShowReverseLookup(listId, text, inTranslation);
+}
+
+void QWView::OnListWordChosen(UINT, WordChoice const& choice)
+{
+    if (choice.text.empty()) return;
+    if (choice.search != kQWNoLanguage &&
+        (choice.search != search_ || choice.translation != translation_ || choice.product != product_)) {
+        SetLanguagePair(choice.search, choice.translation, choice.product, false);
+        SetRadioChecks();
+        RefreshControls();
+    }
+    SetSearchText(choice.text);
+}

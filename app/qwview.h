@@ -1,0 +1,207 @@
+// QWView: the main window's one form view (dialog template 500): the search box with its
+// buttons, the two language radios and the module button, the main result list and, in the full
+// edition, the reverse result list under it with a splitter between them.
+//
+// The view owns the look-up state of the main window (language pair, product, search mode) and
+// runs every look-up. What the frame needs of it goes through QWViewInterface; what the result
+// lists tell it arrives through VListBoxOwner. The look-up itself (Search, SetSearchText and the
+// reverse list's look-up) lives in qwview_search.cpp.
+//
+// Product flags decide what exists: bit 5 no mode choice (the box is wider), bit 6 no reverse
+// list and splitter, bit 7 no tool commands, bit 8 no conjugation, bit 15 no module button, bit
+// 20 the hot-key line, bit 25 directional module names. Everything runs on the user-interface
+// thread.
+#pragma once
+
+#include "classlib/docview.h"
+#include "classlib/ole.h"
+#include "csplitterbar.h"
+#include "qwdmregexoptions.h"
+#include "qwframe.h"
+#include "qwsearchtextcombobox.h"
+#include "qwviewlayout.h"
+#include "vlistbox.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWModuleType;
+template <class T> class QWList;
+
+// The view's dialog template and control ids.
+enum QWViewResource : UINT {
+    kQWViewTemplate = 500,
+    kQWModuleIcon = 802,
+    kQWIdSplitter = 998,
+    kQWIdSearchBox = 1001,
+    kQWIdSearchEdit = 1002,  // the search box's edit field: every focus test counts it as 1001
+    kQWIdSearchButton = 1003,
+    kQWIdStopButton = 1004,
+    kQWIdModeButton = 1005,
+    kQWIdLeftRadio = 1006,
+    kQWIdModuleButton = 1007,
+    kQWIdRightRadio = 1008,
+    kQWIdConjugateButton = 1009,
+    kQWIdOptionsButton = 1010,
+    kQWIdWildcardButton = 1011,
+    kQWIdMainList = 1012,
+    kQWIdReverseList = 1013,
+    kQWIdProgress = 1014,
+    kQWIdHotKeyLine = 1015,
+};
+
+// Texts of the view (English ids; see qwlocalized.h for the languages).
+enum QWViewString : UINT {
+    kQWStrGo = 16150,
+    kQWStrModeStandard = 14500,  // 14500, 14520, 14540: the mode button by mode
+    kQWStrConjugation = 12620,
+    kQWStrOptions = 14130,
+    kQWStrWildcards = 14110,
+    kQWStrHotKey = 13110,
+    kQWStrDropHint = 16040,  // "<RED>" the language, "<TEXT>" the dragged text
+};
+
+// Every popup menu of the shell opens through here: skinning on, through the toolkit (flags 0,
+// the owner given); off, TrackPopupMenuEx with `flags` and `owner`. Tests install a tracker that
+// records the menu and returns at once (it may post a command to the owner).
+using QWMenuTracker = std::function<void(HMENU menu, UINT flags, POINT point, HWND owner)>;
+QWMenuTracker SetMenuTracker(QWMenuTracker tracker);
+void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner);
+
+// The module menu (one item per installed module, checked when it is `current`; with bit 25 the
+// directional names and an item for the opposite direction; "Other..." unless bits 12 or 13).
+// The caller destroys it. Modules whose id cannot be formed get no item.
+HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags);
+
+class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner {
+    CLASSLIB_MESSAGE_MAP()
+
+public:
+    QWView();
+    ~QWView() override;
+
+    // ---- Look-up state ----
+    QWLanguage GetSearchLanguage() const { return search_; }
+    QWLanguage GetTranslationLanguage() const { return translation_; }
+    unsigned long GetProduct() const { return product_; }
+    int Mode() const { return mode_; }
+    // Valid: two different nonzero ids, the translation language not 255.
+    bool PairIsValid() const;
+
+    // Switches the pair and looks the search text up again (see the source).
+    void SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product, bool fromPopUp);
+    void SetRadioChecks();
+    void RefreshControls();
+    void LayoutControls(int width, int height);
+    void ApplyInterfaceTexts();
+
+    // ---- Looking up (qwview_search.cpp) ----
+    // 1 browsing after a history pick; else by mode: 1 -> 2, 2 -> 1, 3 -> 3, any other -> 2.
+    int GetSearchType() const;
+    void Search();
+    void SetSearchText(std::wstring const& text);
+    void ShowReverseLookup(UINT listId, std::wstring const& text, bool inTranslation);
+    void ApplySearchMode();
+    // Ends a running advanced search before the pair or module changes.
+    void StopAdvancedSearch();
+
+    VListBox* MainList() const { return mainList_.get(); }
+    VListBox* ReverseList() const { return reverseList_.get(); }
+    CSplitterBar& Splitter() { return splitter_; }
+    QWSearchTextComboBox& SearchBox() { return searchBox_; }
+    QWDMRegexOptions const& RegexOptions() const { return options_; }
+    std::wstring const& FontFace() const { return fontFace_; }
+    long FontSize() const { return fontSize_; }
+    int Split() const { return split_; }
+    QWViewLayout const& CurrentLayout() const { return layout_; }
+
+    // ---- QWViewInterface ----
+    std::wstring GetSearchText() override;
+    void ClearSearchText() override;
+    void PasteSearchText() override;
+    void StepHistory(int delta) override;
+    void SetSearchMode(int mode) override;
+    QWLanguage SearchLanguage() override { return search_; }
+    QWLanguage TranslationLanguage() override { return translation_; }
+    unsigned long Product() override { return product_; }
+    void SwitchLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product) override;
+    void OnSizeMoveStart() override;
+    void OnSizeMoveEnd() override;
+    void ReloadTexts() override;
+
+    // ---- VListBoxOwner ----
+    void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;
+    void OnListRightClick(UINT listId, POINT point) override;
+    void OnListStemBrowsed(UINT listId, std::wstring const& text) override;
+    void OnListWordChosen(UINT listId, WordChoice const& choice) override;
+
+    void OnInitialUpdate() override;
+    bool PreTranslateMessage(MSG& message) override;
+    void DoDataExchange(classlib::DataExchange& exchange) override;
+
+private:
+    class ViewDropTarget;
+
+    LRESULT OnInitDialogView(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSplitterMoved(WPARAM wParam, LPARAM lParam);
+    void OnSearchButton();
+    void OnLeftLanguageRadio();
+    void OnRightLanguageRadio();
+    void OnModuleButton();
+    void OnPreferencesButton();
+    void OnReverseTranslation();
+    void OnUpdateReverseTranslation(classlib::CmdUI& ui);
+    void OnInterfaceLanguage(UINT id);
+    void OnChangeSearchLanguage();
+    void OnUpdateChangeSearchLanguage(classlib::CmdUI& ui);
+    void OnChangeLanguageModule();
+    void OnSelectModule(UINT id);
+    void OnExpressionGuide();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnUpdateEditCopy(classlib::CmdUI& ui);
+    void OnUpdateEditCut(classlib::CmdUI& ui);
+    void OnUpdateEditPaste(classlib::CmdUI& ui);
+
+    // Switches direction so that `search` is the search language, then looks the text up again.
+    void ChooseDirection(QWLanguage search);
+    void ShowContextMenu(POINT clientPoint);
+    HWND SearchEdit() const { return searchBox_.EditWindow(); }
+    bool FocusInSearchBox() const;
+    void SelectAllSearchText();
+    void FocusSearchBox();
+    bool ReverseShown() const;
+    std::wstring SearchBoxText() const;
+    QWFrame* Frame() const;
+
+    QWLanguage search_ = kQWNoLanguage;
+    QWLanguage translation_ = kQWNoLanguage;
+    unsigned long product_ = 0;
+    int mode_ = 1;
+    bool historyPick_ = false;
+    std::unique_ptr<VListBox> mainList_;
+    std::unique_ptr<VListBox> reverseList_;
+    int split_ = 0;
+    CSplitterBar splitter_;
+    QWDMRegexOptions options_;
+    std::wstring fontFace_;
+    long fontSize_ = 90;
+    ViewDropTarget* dropTarget_ = nullptr;  // one reference held while registered
+    QWLanguage hintLanguage_ = kQWNoLanguage;
+    std::wstring draggedText_;
+    QWSearchTextComboBox searchBox_;
+    std::wstring searchText_;
+    int buttonHeight_ = 0;  // the search button's client height once it has one
+    int slices_ = 0;        // the advanced search's slice counter
+    QWViewLayout layout_;
+};

@@ -1,0 +1,532 @@
+// The main view: its layout rules, module command ids, and the view itself hosted by the frame
+// over the result-list test dictionaries (English-French products 0 and 10), driven through the
+// message pump as a user would.
+#include "frame_test_support.h"
+#include "listbox_fixture.h"
+#include "qwapp.h"
+#include "qwlocalized.h"
+#include "qwview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace frame_test;
+
+namespace {
+
+// ---- Layout ----
+
+struct LayoutCase {
+    char const* name;
+    int width, height;
+    uint32_t flags;
+    int mode, split;
+    bool reverse;
+    RECT box, search, left, module, right, conjugate, main, reverseList, hotKey;
+    bool moduleShown, hotKeyShown;
+};
+
+TEST(ViewLayout, EveryControlHasItsPlace)
+{
+    // Button height 23, box 24 high (h = max(20, 23) = 23), items 16: rows at 5, 32, 59.
+    // The full edition without its hot-key line, unless a case says otherwise.
+    constexpr uint32_t kFull = kQWFullEditionFlags & ~kQWFlagHotKeyShown;
+    constexpr uint32_t kSpecified = kQWSpecifiedEditionFlags;
+    LayoutCase const cases[] = {
+        {"full, split 0 = 65 %", 640, 480, kFull, 1, 0, true,
+         {4, 5, 488, 5 + 23 + 160 + 2}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 59 + 272}, {0, 59 + 272 + 2, 640, 478}, {4, 478, 632, 478}, true, false},
+        {"split 5 gives 10 %", 640, 480, kFull, 1, 5, true,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 59 + 41}, {0, 102, 640, 478}, {4, 478, 632, 478}, true, false},
+        {"split 95 gives 90 %", 640, 480, kFull, 1, 95, true,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 59 + 377}, {0, 438, 640, 478}, {4, 478, 632, 478}, true, false},
+        {"split -7 gives 10 %", 640, 480, kFull, 1, -7, true,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 59 + 41}, {0, 102, 640, 478}, {4, 478, 632, 478}, true, false},
+        {"width 200 holds the box at 80", 200, 480, kFull, 1, 0, false,
+         {4, 5, 84, 190}, {88, 5, 124, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {203, 32, 299, 55}, {0, 59, 200, 478}, {0, 0, 0, 0}, {4, 478, 196, 478}, true, false},
+        {"advanced mode starts the lists a row lower", 640, 480, kFull, 3, 0, false,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 84, 640, 478}, {0, 0, 0, 0}, {4, 478, 632, 478}, true, false},
+        {"hot-key line under the lists", 640, 480, kQWFullEditionFlags, 1, 0, false,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 458}, {0, 0, 0, 0}, {4, 458, 636, 478}, true, true},
+        {"specified edition: wider box, no module button moves nothing else", 640, 480, kSpecified | kQWFlagNoModuleButton, 1, 0,
+         false, {4, 5, 596, 190}, {600, 5, 636, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 458}, {0, 0, 0, 0}, {4, 458, 636, 478}, false, true},
+        {"a frame lower than the rows leaves the lists no room", 640, 40, kFull, 1, 0, true,
+         {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
+         {540, 32, 636, 55}, {0, 59, 640, 59}, {0, 61, 640, 61}, {4, 59, 632, 59}, true, false},
+    };
+    for (LayoutCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWViewLayoutInput in;
+        in.width = c.width;
+        in.height = c.height;
+        in.boxHeight = 24;
+        in.boxItemHeight = 16;
+        in.buttonHeight = 23;
+        in.flags = c.flags;
+        in.mode = c.mode;
+        in.split = c.split;
+        in.reverseShown = c.reverse;
+        QWViewLayout const l = LayoutView(in);
+        auto const same = [](RECT const& a, RECT const& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        auto const text = [](RECT const& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom);
+        };
+        EXPECT_TRUE(same(l.box, c.box)) << "box " << text(l.box);
+        EXPECT_TRUE(same(l.search, c.search)) << "search " << text(l.search);
+        EXPECT_TRUE(same(l.left, c.left)) << "left " << text(l.left);
+        EXPECT_TRUE(same(l.module, c.module)) << "module " << text(l.module);
+        EXPECT_TRUE(same(l.right, c.right)) << "right " << text(l.right);
+        EXPECT_TRUE(same(l.conjugate, c.conjugate)) << "conjugate " << text(l.conjugate);
+        EXPECT_TRUE(same(l.main, c.main)) << "main " << text(l.main);
+        if (c.reverse) {
+            EXPECT_TRUE(same(l.reverse, c.reverseList)) << "reverse " << text(l.reverse);
+        }
+        if (c.hotKeyShown) {
+            EXPECT_TRUE(same(l.hotKey, c.hotKey)) << "hot key " << text(l.hotKey);
+        }
+        EXPECT_EQ(l.moduleShown, c.moduleShown);
+        EXPECT_EQ(l.hotKeyShown, c.hotKeyShown);
+        EXPECT_EQ(l.reverseShown, c.reverse);
+        EXPECT_EQ(l.optionButtonsShown, c.mode == 3);
+        EXPECT_GE(l.listArea, 0);
+    }
+}
+
+TEST(ViewLayout, WithoutASearchButtonTheRowIsTwentyHigh)
+{
+    QWViewLayoutInput in;
+    in.width = 400;
+    in.height = 300;
+    in.boxHeight = 40;
+    in.buttonHeight = 0;
+    EXPECT_EQ(LayoutView(in).rowHeight, 20);
+    in.buttonHeight = 50;  // a tall button: the row stops at 30
+    EXPECT_EQ(LayoutView(in).rowHeight, 30);
+}
+
+TEST(ViewLayout, ADraggedSplitIsKeptWithinItsLimits)
+{
+    struct Case {
+        int mainHeight, area, current, expected;
+    };
+    Case const cases[] = {{200, 400, 65, 50}, {10, 400, 65, 10}, {399, 400, 65, 90}, {100, 0, 42, 42}, {5, -3, 42, 42}};
+    for (Case const& c : cases)
+        EXPECT_EQ(SplitFromHeights(c.mainHeight, c.area, c.current), c.expected) << c.mainHeight << "/" << c.area;
+}
+
+// ---- Module ids ----
+
+TEST(ModuleCommands, IdsRoundTripAndRefuseWhatWouldLeaveTheRange)
+{
+    struct Case {
+        QWLanguage search, translation;
+        unsigned long product;
+        bool formed;
+        UINT id;
+    };
+    Case const cases[] = {
+        {kQWEnglish, kQWFrench, 0, true, 20000 + 1 + 15 * 2},
+        {kQWFrench, kQWEnglish, 10, true, 20000 + 2 + 15 * (1 + 15 * 10)},
+        {kQWEnglish, kQWSynonyms, 0, true, 20000 + 1 + 15 * 14},
+        {kQWEnglish, kQWSynonyms, 22, false, 0},  // 20000 + 1 + 15 x (14 + 330) > 24999
+        {kQWEnglish, kQWFrench, 21, true, 20000 + 1 + 15 * (2 + 15 * 21)},
+        {kQWEnglish, kQWFrench, 202, false, 0},  // would pass 65535 and wrap in WM_COMMAND
+        {static_cast<QWLanguage>(14), kQWFrench, 0, false, 0},
+        {kQWEnglish, static_cast<QWLanguage>(14), 0, false, 0},
+    };
+    for (Case const& c : cases) {
+        QWModuleChoice module;
+        module.search = c.search;
+        module.translation = c.translation;
+        module.product = c.product;
+        UINT id = 0;
+        ASSERT_EQ(ModuleCommandId(module, id), c.formed) << c.search << " " << c.translation << " " << c.product;
+        if (!c.formed) continue;
+        EXPECT_EQ(id, c.id);
+        QWModuleChoice const back = DecodeModuleCommand(id);
+        EXPECT_EQ(back.search, c.search);
+        EXPECT_EQ(back.translation, c.translation);
+        EXPECT_EQ(back.product, c.product);
+    }
+    QWModuleChoice const other = DecodeModuleCommand(kQWFirstModuleCommand);
+    EXPECT_EQ(other.search, kQWNoLanguage);
+    EXPECT_EQ(other.translation, kQWNoLanguage);
+    EXPECT_EQ(DecodeModuleCommand(20000 + 14 * 15).translation, kQWSynonyms);
+}
+
+// ---- The view in its frame ----
+
+std::wstring Visible(VListBox* list)
+{
+    return list && list->ListBox() ? FromQWString(list->ListBox()->getVisibleString()) : std::wstring();
+}
+
+class ViewTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        theApp.SetDataManager(modules_.manager());
+        previousTracker_ = SetMenuTracker([this](HMENU menu, UINT flags, POINT point, HWND owner) {
+            menus.push_back({MenuItems(menu), flags, point, owner});
+            if (menuCommand) PostMessageW(owner, WM_COMMAND, menuCommand, 0);
+        });
+    }
+    void TearDown() override
+    {
+        if (frame_) DestroyFrame(frame_);
+        SetMenuTracker(previousTracker_);
+        theApp.SetDataManager(nullptr);
+        FrameTest::TearDown();
+    }
+
+    // English to French, product 0, unless the test stored other settings first.
+    QWView* Open(uint32_t flags = kQWFullEditionFlags, bool presetPair = true)
+    {
+        flags_ = std::make_unique<ScopedProductFlags>(flags);
+        if (presetPair) {
+            theApp.SetSettingString(kQWSettingSearchLanguage, L"English");
+            theApp.SetSettingString(kQWSettingTranslationLanguage, L"French");
+            theApp.SetSettingInt(kQWSettingProduct, 0);
+        }
+        frame_ = new QWFrame();
+        classlib::CreateContext context;
+        context.makeView = []() -> std::unique_ptr<classlib::View> { return std::make_unique<QWView>(); };
+        if (!frame_->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
+            delete frame_;
+            frame_ = nullptr;
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        SetWindowPos(frame_->Handle(), nullptr, 20, 20, 640, 480, SWP_NOZORDER);
+        frame_->InitialUpdateFrame(SW_SHOW);
+        Pump();
+        auto* view = dynamic_cast<QWView*>(frame_->GetView());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+
+    // Posts the characters of `text` to the focus and runs the pump.
+    void Type(std::wstring const& text)
+    {
+        for (wchar_t c : text) {
+            HWND const focus = GetFocus();
+            PostMessageW(focus, WM_KEYDOWN, VkKeyScanW(c) & 0xFF, 1);
+            Pump();
+        }
+    }
+    void Key(UINT key)
+    {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+        Pump();
+    }
+    static std::wstring BoxText(QWView* view)
+    {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(view->Handle(), kQWIdSearchBox, text, 256);
+        return text;
+    }
+
+    struct MenuItem {
+        UINT id;
+        std::wstring text;
+        bool checked;
+    };
+    struct TrackedMenu {
+        std::vector<MenuItem> items;
+        UINT flags;
+        POINT point;
+        HWND owner;
+    };
+    static std::vector<MenuItem> MenuItems(HMENU menu)
+    {
+        std::vector<MenuItem> items;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            UINT const id = GetMenuItemID(menu, i);
+            items.push_back({id, MenuText(menu, static_cast<UINT>(i), true),
+                             (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
+        }
+        return items;
+    }
+
+    std::vector<TrackedMenu> menus;
+    UINT menuCommand = 0;
+    QWFrame* frame_ = nullptr;
+
+private:
+    ListBoxModules modules_;
+    std::unique_ptr<ScopedProductFlags> flags_;
+    QWMenuTracker previousTracker_;
+};
+
+TEST_F(ViewTest, TypingAWordAndEnterLooksItUp)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(view->GetTranslationLanguage(), kQWFrench);
+    HWND const box = view->Item(kQWIdSearchBox);
+    EXPECT_TRUE(GetFocus() == box || IsChild(box, GetFocus()));
+    Type(L"house");
+    EXPECT_EQ(BoxText(view), L"house");
+    Key(VK_RETURN);
+    EXPECT_NE(Visible(view->MainList()).find(L"house"), std::wstring::npos) << Visible(view->MainList());
+    // Standard mode looks up by stemming (one headword found: the list then browses from it).
+    EXPECT_EQ(view->GetSearchType(), kQWStemmedSearch);
+    EXPECT_NE(view->MainList()->ListBox()->getSearchResults().size(), 0u);
+}
+
+TEST_F(ViewTest, TheGoButtonLooksUpAndTheReverseListShowsTheSelection)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    // "praised" stems to two headwords: the list stays a stemmed one and selects its top.
+    SetDlgItemTextW(view->Handle(), kQWIdSearchBox, L"praised");
+    PostMessageW(view->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdSearchButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(view->Item(kQWIdSearchButton)));
+    Pump();
+    EXPECT_NE(Visible(view->MainList()).find(L"praise"), std::wstring::npos);
+    ASSERT_EQ(view->MainList()->GetSearchType(), kQWStemmedSearch);
+    ASSERT_FALSE(view->MainList()->GetSelectedText().empty());
+    ASSERT_NE(view->ReverseList(), nullptr);
+    EXPECT_TRUE(view->ReverseList()->IsVisible());
+    // The top result is selected and looked up again in the reverse list, by browsing.
+    EXPECT_EQ(view->ReverseList()->GetSearchType(), kQWBrowsingSearch);
+    EXPECT_EQ(view->ReverseList()->ListBox()->getSearchLanguage(), kQWEnglish);
+    EXPECT_NE(Visible(view->ReverseList()).find(view->MainList()->GetSelectedText()), std::wstring::npos)
+        << Visible(view->ReverseList());
+}
+
+TEST_F(ViewTest, ALetterTypedInAListStartsANewSearchText)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetSearchText(L"praise");
+    SetFocus(view->MainList()->Handle());
+    Type(L"h");
+    EXPECT_EQ(BoxText(view), L"h");
+    HWND const box = view->Item(kQWIdSearchBox);
+    EXPECT_TRUE(IsChild(box, GetFocus()));
+}
+
+TEST_F(ViewTest, TabCyclesTheBoxAndTheListsBothWays)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    HWND const box = view->Item(kQWIdSearchBox);
+    SetFocus(box);
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), view->MainList()->Handle());
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), view->ReverseList()->Handle());
+    Key(VK_TAB);
+    EXPECT_TRUE(GetFocus() == box || IsChild(box, GetFocus()));
+}
+
+TEST_F(ViewTest, SettingsOutOfRangeGiveTheDefaultsAndAreWrittenBack)
+{
+    struct Case {
+        int mode;
+        std::wstring font;
+        int size;
+        int expectedSize;
+        std::wstring expectedFont;
+    };
+    Case const cases[] = {
+        {0, L"", 0, 90, L"Verdana"},
+        {4, L"Tahoma", -5, 90, L"Tahoma"},
+        {-1, L"", 100000, 90, L"Verdana"},
+        {2, L"Tahoma", 120, 120, L"Tahoma"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.size);
+        theApp.SetSettingInt(kQWSettingDisplayMode, c.mode);
+        theApp.SetSettingString(kQWSettingFont, c.font);
+        theApp.SetSettingInt(kQWSettingFontSize, c.size);
+        QWView* view = Open();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Mode(), c.mode >= 1 && c.mode <= 3 ? c.mode : 1);
+        EXPECT_EQ(view->FontSize(), c.expectedSize);
+        EXPECT_EQ(view->FontFace(), c.expectedFont);
+        EXPECT_EQ(theApp.GetSettingInt(kQWSettingFontSize), c.expectedSize);
+        EXPECT_EQ(theApp.GetSettingString(kQWSettingFont), c.expectedFont);
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+}
+
+TEST_F(ViewTest, AnUnknownPairTakesTheFirstModuleAndNoModulesGiveNone)
+{
+    theApp.SetSettingString(kQWSettingSearchLanguage, L"Klingon");
+    theApp.SetSettingInt(kQWSettingProduct, 999);
+    QWView* view = Open(kQWFullEditionFlags, false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(view->GetTranslationLanguage(), kQWFrench);
+    EXPECT_EQ(theApp.GetSettingString(kQWSettingSearchLanguage), L"English");
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+
+    theApp.SetDataManager(nullptr);
+    view = Open(kQWFullEditionFlags, false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWNoLanguage);
+    EXPECT_EQ(view->GetTranslationLanguage(), kQWNoLanguage);
+    view->SetSearchText(L"house");  // nothing to look in, nothing breaks
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ViewTest, TheRadiosAndTheSwapCommandChooseTheDirection)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // English (1) is the smaller id: the left radio, checked while English searches.
+    EXPECT_EQ(IsDlgButtonChecked(view->Handle(), kQWIdLeftRadio), BST_CHECKED);
+    wchar_t text[64] = {};
+    GetDlgItemTextW(view->Handle(), kQWIdRightRadio, text, 64);
+    EXPECT_STREQ(text, L"French");
+
+    struct Step {
+        UINT command;
+        QWLanguage search;
+        UINT checked;
+    };
+    Step const steps[] = {
+        {kQWIdRightRadio, kQWFrench, kQWIdRightRadio},
+        {kQWIdRightRadio, kQWFrench, kQWIdRightRadio},
+        {kQWCmdChangeSearchLanguage, kQWEnglish, kQWIdLeftRadio},
+        {kQWCmdChangeSearchLanguage, kQWFrench, kQWIdRightRadio},
+        {kQWIdLeftRadio, kQWEnglish, kQWIdLeftRadio},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.command);
+        PostMessageW(view->Handle(), WM_COMMAND, step.command, 0);
+        Pump();
+        EXPECT_EQ(view->GetSearchLanguage(), step.search);
+        EXPECT_EQ(IsDlgButtonChecked(view->Handle(), step.checked), BST_CHECKED);
+        EXPECT_EQ(theApp.GetSettingString(kQWSettingSearchLanguage), LanguageDisplayName(step.search, kQWEnglish));
+    }
+}
+
+TEST_F(ViewTest, TheModuleMenuListsAndSwitchesModules)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWModuleChoice brand;
+    brand.search = kQWEnglish;
+    brand.translation = kQWFrench;
+    brand.product = 10;
+    UINT brandId = 0;
+    ASSERT_TRUE(ModuleCommandId(brand, brandId));
+    menuCommand = brandId;
+    PostMessageW(view->Handle(), WM_COMMAND, kQWIdModuleButton, 0);
+    Pump();
+    ASSERT_EQ(menus.size(), 1u);
+    TrackedMenu const& menu = menus[0];
+    // The full edition names directions: both of each module, then "Other...".
+    ASSERT_EQ(menu.items.size(), 5u);
+    EXPECT_TRUE(menu.items[0].checked);
+    EXPECT_EQ(menu.items[0].text, L"English->French");
+    for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(menu.items[i].checked) << i;
+    EXPECT_EQ(menu.items[2].id, brandId);
+    EXPECT_EQ(menu.items[4].id, kQWFirstModuleCommand);
+    EXPECT_EQ(menu.items[4].text, L"Other...");
+    RECT button{};
+    GetWindowRect(view->Item(kQWIdModuleButton), &button);
+    EXPECT_EQ(menu.point.x, button.right);
+    EXPECT_EQ(menu.point.y, button.top);
+    EXPECT_EQ(menu.owner, view->Handle());
+    EXPECT_EQ(view->GetProduct(), 10u);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingProduct), 10);
+
+    // Next module wraps back to the first.
+    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdChangeModule, 0);
+    Pump();
+    EXPECT_EQ(view->GetProduct(), 0u);
+}
+
+TEST_F(ViewTest, DirectionalNamesAddTheOppositeDirectionAndEditionsDropOther)
+{
+    QWView* view = Open(kQWFullEditionFlags | kQWFlagNoOtherModules);
+    ASSERT_NE(view, nullptr);
+    QWList<QWModuleType> modules;
+    theApp.DataManager()->getDictionaryList(modules);
+    QWModuleChoice current;
+    current.search = kQWFrench;
+    current.translation = kQWEnglish;
+    HMENU menu = BuildModuleMenu(modules, current, kQWFlagDirectionalNames);
+    std::vector<MenuItem> items = MenuItems(menu);
+    DestroyMenu(menu);
+    ASSERT_EQ(items.size(), 5u);  // both directions of both modules, then "Other..."
+    EXPECT_FALSE(items[0].checked);
+    EXPECT_TRUE(items[1].checked);  // French->English of product 0
+    EXPECT_EQ(DecodeModuleCommand(items[1].id).search, kQWFrench);
+    for (uint32_t flag : {kQWFlagNoModuleDownload, kQWFlagNoOtherModules}) {
+        menu = BuildModuleMenu(modules, current, flag);
+        items = MenuItems(menu);
+        DestroyMenu(menu);
+        EXPECT_EQ(items.size(), 2u);
+    }
+}
+
+TEST_F(ViewTest, TheSpecifiedEditionHasNoReverseListNoModeButtonAndAWiderBox)
+{
+    QWView* view = Open(kQWSpecifiedEditionFlags);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ReverseList(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(view->Splitter().Handle()));
+    EXPECT_FALSE(IsWindowVisible(view->Item(kQWIdModeButton)));
+    EXPECT_FALSE(IsWindowVisible(view->Item(kQWIdConjugateButton)));
+    RECT client{};
+    GetClientRect(view->Handle(), &client);
+    RECT box{};
+    GetWindowRect(view->Item(kQWIdSearchBox), &box);
+    EXPECT_EQ(box.right - box.left, std::max<int>(client.right - 48, 80));
+}
+
+TEST_F(ViewTest, TheHotKeyLineShowsTheStoredKeyAndRetiresF12)
+{
+    theApp.SetSettingString(kQWSettingHotkey, L"F12");
+    QWView* view = Open(kQWFullEditionFlags | kQWFlagHotKeyShown);
+    ASSERT_NE(view, nullptr);
+    wchar_t text[128] = {};
+    GetDlgItemTextW(view->Handle(), kQWIdHotKeyLine, text, 128);
+    EXPECT_STREQ(text, L"Hot key: F2");
+    EXPECT_EQ(theApp.GetSettingString(kQWSettingHotkey), L"F2");
+    EXPECT_TRUE(IsWindowVisible(view->Item(kQWIdHotKeyLine)));
+}
+
+TEST_F(ViewTest, TwentyViewsOpenedAndClosedLeaveNothingBehind)
+{
+    // The first view makes what lives for the process (fonts of the class, cursors).
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    ObjectCounts const before = CountObjects();
+    for (int i = 0; i < 20; ++i) {
+        QWView* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->SetSearchText(L"house");
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+    EXPECT_EQ(CountObjects(), before);
+}
+
+}  // namespace
