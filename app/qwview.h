@@ -18,6 +18,7 @@
 #include "csplitterbar.h"
 #include "qwdmregexoptions.h"
 #include "qwframe.h"
+#include "qwhistory.h"
 #include "qwsearchtextcombobox.h"
 #include "qwviewlayout.h"
 #include "vlistbox.h"
@@ -78,7 +79,7 @@ void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner);
 // The caller destroys it. Modules whose id cannot be formed get no item.
 HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags);
 
-class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner {
+class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner, public QWHistoryOwner {
     CLASSLIB_MESSAGE_MAP()
 
 public:
@@ -109,6 +110,19 @@ public:
     void ApplySearchMode();
     // Ends a running advanced search before the pair or module changes.
     void StopAdvancedSearch();
+    // After a look-up: enters it into the history (`text` null: the search box's text), or with a
+    // given text in Browse mode replaces the newest entry it extends or shortens by one letter.
+    void UpdateHistory(std::wstring const* text);
+    bool HistoryPick() const { return historyPick_; }
+    void SetHistoryPick(bool pick) { historyPick_ = pick; }
+    // How long one advanced-search slice may run, and how many positions it may step (0: no
+    // limit); tests step one position per slice.
+    static void SetSliceLimits(DWORD milliseconds, unsigned long maxPositions);
+
+    // ---- QWHistoryOwner (qwview_search.cpp) ----
+    void clearHistory() override;
+    void addHistoryRecord(QWLookupRecord* record) override;
+    void getHistory(QWList<QWLookupRecord*>& records) override;
 
     VListBox* MainList() const { return mainList_.get(); }
     VListBox* ReverseList() const { return reverseList_.get(); }
@@ -154,6 +168,27 @@ private:
     LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnSplitterMoved(WPARAM wParam, LPARAM lParam);
     void OnSearchButton();
+    // Search modes, options, wildcards and history (qwview_search.cpp).
+    void OnSearchTextChange();
+    void OnSearchTextSelChange();
+    void OnStopRegexSearch();
+    LRESULT OnRegexSearchStep(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRegexSearchDone(WPARAM wParam, LPARAM lParam);
+    void OnSearchModeButton();
+    void OnSearchMode(UINT id);
+    void OnOptionsButton();
+    void OnSearchOption(UINT id);
+    void OnPatternButton();
+    void OnInsertPattern(UINT id);
+    void OnClearHistory();
+    void OnDeleteEntry();
+    void OnUpdateDeleteEntry(classlib::CmdUI& ui);
+    // Switches to a history record's pair and product when they or the list's type differ.
+    void SwitchToRecord(QWLookupRecord const& record);
+    void SetHistoryButtonsFromSelection();
+    void MoveFrameToStoredPlacement();
+    void TrackButtonMenu(HMENU menu, UINT button, bool topRight);
+    VListBox* FocusedList() const;
     void OnLeftLanguageRadio();
     void OnRightLanguageRadio();
     void OnModuleButton();
