@@ -4,6 +4,7 @@
 #include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
+#include "qwstartup.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ classlib::MessageMap const& QWApp::ClassMap()
         On::Command(kQWCmdUpgradePage, &QWApp::OnUpgradePage),
         On::CommandRange(kQWFirstHelpTopic, kQWLastHelpTopic, &QWApp::OnHelpTopic),
         On::Command(kQWCmdDownloadModules, &QWApp::OnDownloadModules),
+        On::Command(kQWCmdCredits, &QWApp::OnCredits),
         On::Update(kQWCmdAbout, &QWApp::OnUpdateAbout),
         On::Update(kQWCmdProductsPage, &QWApp::OnUpdateProductsPage),
     });

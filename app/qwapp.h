@@ -70,6 +70,13 @@ public:
     // Registers the hot-key conflict message "QWHotKeyConflicMessage".
     QWApp();
 
+    // Start-up (qwstartup.cpp): the toolkit, the single running copy (a second start brings the
+    // first forward and returns false), the engine with every installed module, the main window.
+    bool InitInstance() override;
+    // Shutdown, after the main window and the update workers are gone: help windows, the
+    // document, the toolkit (its last call), the mutex, the engine, the assertion handler.
+    int ExitInstance() override;
+
     // ---- Hot-key conflicts (callers on the user-interface thread hold the frame's conflict
     // mutex while they touch the list) ----
     UINT GetHotKeyConflictMessage() const { return hotKeyConflictMessage_; }
@@ -139,6 +146,7 @@ private:
     void OnDownloadModules();
     void OnUpdateAbout(classlib::CmdUI& ui);
     void OnUpdateProductsPage(classlib::CmdUI& ui);
+    void OnCredits();  // command 400
 
     // Plain string-table loads: value names are never localized. An id without a string has
     // no value name; it must never fall through to the key's unnamed default value.
@@ -151,6 +159,12 @@ private:
     std::vector<uint32_t> conflictingHotKeys_;
     bool hotKeyUsable_ = true;
     QWDataManager* dataManager_ = nullptr;
+    // Start-up's own state.
+    HANDLE mutex_ = nullptr;
+    bool mutexOwned_ = false;
+    bool skinStarted_ = false;
+    bool assertionHandlerInstalled_ = false;
+    void (*previousAssertionHandler_)(char const*, char const*, int) = nullptr;
 };
 
 // The one application object of the process; it is defined by the program's start-up code

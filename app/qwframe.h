@@ -152,6 +152,7 @@ public:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void DownloadModules() = 0;   // 11300
     virtual void CheckForUpdates() = 0;   // 11310
+    virtual void AutoCheckForUpdate() {}  // start-up, after the placement is restored
     // Sets the cancel flag and waits, pumping messages and bounded in time, for the workers.
     virtual void CancelAndWait() = 0;
 };

@@ -179,6 +179,11 @@ void App::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate)
     if (docTemplate) templates_.push_back(std::move(docTemplate));
 }
 
+void App::ClearDocTemplates()
+{
+    templates_.clear();
+}
+
 DocTemplate* App::FirstDocTemplate() const
 {
     return templates_.empty() ? nullptr : templates_.front().get();

@@ -75,6 +75,8 @@ public:
     // Document templates (see docview.h). OpenDocumentFile uses the first template.
     void AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
     DocTemplate* FirstDocTemplate() const;
+    // Deletes every template and the documents they own (shutdown, after the frames are gone).
+    void ClearDocTemplates();
     Document* OpenDocumentFile(std::wstring const& path, int show);
 
 protected:

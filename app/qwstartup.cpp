@@ -1,0 +1,309 @@
+// Start-up and shutdown of the program: QWApp::InitInstance and ExitInstance, the single running
+// copy, the engine's assertion handler and the credits command.
+#include "qwstartup.h"
+
+#include "qwapp.h"
+#include "qwdoc.h"
+#include "qwframe.h"
+#include "qwhelp.h"
+#include "qwlocalized.h"
+#include "qwproductflags.h"
+#include "qwskintable.h"
+#include "qwview.h"
+
+#include "classlib/docview.h"
+#include "classlib/modal.h"
+#include "classlib/strings.h"
+#include "qwassert.h"
+#include "qwdatamanager.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+std::wstring gProgramFolderOverride;
+QWViewFactory gViewFactory;
+
+// The thread that ran start-up: the user-interface thread.
+std::atomic<DWORD> gInterfaceThread{0};
+// Set while an assertion box is up, on whichever thread.
+std::atomic<bool> gAssertionBoxUp{false};
+
+constexpr DWORD kLongestPath = 32767;
+constexpr UINT kIdentifyTimeoutMs = 2000;
+constexpr wchar_t kLayerClassPrefix[] = L"SorvoWnd:";
+
+std::wstring WindowText(HWND window)
+{
+    int const length = GetWindowTextLengthW(window);
+    if (length <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int const got = GetWindowTextW(window, &text[0], length + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+bool IsLayerClass(HWND window)
+{
+    wchar_t name[256] = {};
+    if (!GetClassNameW(window, name, 256)) return false;
+    return std::wstring(name).compare(0, std::wstring(kLayerClassPrefix).size(), kLayerClassPrefix) == 0;
+}
+
+// Whether `window` is the frame of a running copy: ours by class and title, and it says so. A
+// hung copy does not hold this one up.
+bool IsRunningFrame(HWND window, std::wstring const& title)
+{
+    if (!IsLayerClass(window) || WindowText(window) != title) return false;
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, kQWMsgIdentify, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kIdentifyTimeoutMs,
+                             &answer))
+        return false;
+    return static_cast<LRESULT>(answer) == kQWFrameSignature;
+}
+
+struct FrameSearch {
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindFrameProc(HWND window, LPARAM data)
+{
+    auto* const search = reinterpret_cast<FrameSearch*>(data);
+    if (!IsRunningFrame(window, search->title)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+void Widen(char const* text, std::wstring& out)
+{
+    // The engine's texts here are source names and C expressions: one byte, one character.
+    for (; text && *text; ++text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
+}
+
+}  // namespace
+
+// ---- Plain pieces ----
+
+std::wstring ProgramFolderFromModulePath(std::wstring const& path)
+{
+    size_t const slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return std::wstring();
+    std::wstring folder = path.substr(0, slash);
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    size_t first = 0;
+    while (first < folder.size() && std::iswspace(folder[first])) ++first;
+    return folder.substr(first);
+}
+
+std::wstring ReadModulePath(std::function<DWORD(wchar_t* buffer, DWORD size)> const& read, DWORD initialSize)
+{
+    DWORD size = initialSize ? initialSize : 1;
+    for (;;) {
+        std::vector<wchar_t> buffer(size + 1, L'\0');
+        DWORD const length = read(buffer.data(), size);
+        if (length == 0) return std::wstring();
+        // A path that filled the buffer may have been cut, and then be unterminated.
+        if (length < size) return std::wstring(buffer.data(), length);
+        if (size >= kLongestPath) return std::wstring();
+        size = size * 2 > kLongestPath ? kLongestPath : size * 2;
+    }
+}
+
+void SetStartupProgramFolder(std::wstring folder)
+{
+    gProgramFolderOverride = std::move(folder);
+}
+
+void SetStartupViewFactory(QWViewFactory factory)
+{
+    gViewFactory = std::move(factory);
+}
+
+// ---- The assertion handler ----
+
+void QWAssertionBox(char const* expression, char const* file, int line)
+{
+    bool expected = false;
+    if (!gAssertionBoxUp.compare_exchange_strong(expected, true)) {
+        // One box at a time: a paint under the box, or another thread, meeting the same fault.
+        char text[512];
+        std::snprintf(text, sizeof text, "Assertion (%s, line %d): %s\n", file ? file : "", line,
+                      expression ? expression : "");
+        OutputDebugStringA(text);
+        return;
+    }
+    std::wstring text = L"Assertion (";
+    Widen(file, text);
+    text += L", line " + std::to_wstring(line) + L"): ";
+    Widen(expression, text);
+    text += L"\r\nDo you want to quit " + GetProductName() + L" now?";
+
+    classlib::ModalMessage message;
+    classlib::App* const app = classlib::App::Current();
+    if (GetCurrentThreadId() == gInterfaceThread.load() && app && app->MainWindow())
+        message.owner = app->MainWindow()->Handle();
+    message.text = text;
+    message.caption = GetProductName();
+    message.style = MB_YESNO;
+    int const answer = classlib::RouteModalMessage(message, [](classlib::ModalMessage const& m) {
+        return MessageBoxW(m.owner, m.text.c_str(), m.caption.c_str(), m.style);
+    });
+    // The process ends here and now: the fault may sit on another thread, and the globals'
+    // destructors must not run under it.
+    if (answer == IDYES) ExitProcess(1);
+    gAssertionBoxUp.store(false);
+}
+
+// ---- The running copy ----
+
+HWND FindRunningFrame()
+{
+    FrameSearch search;
+    search.title = GetProductName();
+    EnumWindows(&FindFrameProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void BringRunningCopyForward()
+{
+    std::wstring const product = GetProductName();
+    if (QWProductFlags::Has(kQWFlagTrayMode)) {
+        // Hidden in the tray, the frame is a child of the copy's tray owner. That copy restores
+        // it itself, so that its tray menu knows the window is shown again.
+        if (HWND const owner = FindWindowW(nullptr, (product + L"_tray").c_str())) {
+            HWND const frame = FindWindowExW(owner, nullptr, nullptr, product.c_str());
+            if (frame && IsRunningFrame(frame, product)) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(frame, &process);
+                AllowSetForegroundWindow(process);
+                PostMessageW(frame, WM_COMMAND, kQWCmdTrayShow, 0);
+            }
+        }
+    }
+    HWND const frame = FindRunningFrame();
+    if (!frame) return;
+    if (IsIconic(frame)) ShowWindow(frame, SW_RESTORE);
+    SetForegroundWindow(frame);
+}
+
+// ---- Start-up and shutdown ----
+
+bool QWApp::InitInstance()
+{
+    gInterfaceThread.store(GetCurrentThreadId());
+    std::wstring const product = classlib::LoadResourceString(kQWStrProductName);
+    SetAppName(product);
+    SetRegistryKey(product);
+
+    if (QWProductFlags::Has(kQWFlagSkinningSwitchable))
+        QWProductFlags::Assign(kQWFlagSkinningOff, GetSettingInt(kQWSettingSkinningDisabled) != 0);
+    HINSTANCE const instance = GetModuleHandleW(nullptr);
+    if (!QWProductFlags::Has(kQWFlagSkinningOff)) {
+        qwskin::SkinLibInit(instance);
+        skinStarted_ = true;
+        if (GetFileAttributesW(L"skin.smf") != INVALID_FILE_ATTRIBUTES)
+            qwskin::SkinLoadFromFile(L"skin.smf");
+        else
+            qwskin::SkinLoadFromResource(instance, L"SKIN", L"VELLUMKIT");
+    }
+    if (QWProductFlags::Has(kQWFlagHotKeyFollowsSetting))
+        QWProductFlags::Assign(kQWFlagHotKeyShown, GetSettingInt(kQWSettingShowHotkey) != 0);
+
+    mutex_ = CreateMutexW(nullptr, TRUE, kQWMutexName);
+    if (!mutex_ || GetLastError() == ERROR_ALREADY_EXISTS) {
+        BringRunningCopyForward();
+        return false;
+    }
+    mutexOwned_ = true;
+
+    if (!InitOle()) return false;
+    InitCommonControls();
+    ReadInterfaceLanguage();
+
+    if (!gProgramFolderOverride.empty()) {
+        SetProgramFolder(gProgramFolderOverride);
+    } else {
+        SetProgramFolder(ProgramFolderFromModulePath(ReadModulePath([](wchar_t* buffer, DWORD size) {
+            return GetModuleFileNameW(nullptr, buffer, size);
+        })));
+    }
+
+    // Installed before the engine exists: its construction may already report.
+    previousAssertionHandler_ = qwSetAssertionHandler(&QWAssertionBox);
+    assertionHandlerInstalled_ = true;
+    QWDataManager* const data = QWDataManager::create();
+    if (!data) return false;
+    SetDataManager(data);
+
+    QWViewFactory const makeView = gViewFactory;
+    AddDocTemplate(std::make_unique<classlib::SingleDocTemplate>(
+        kQWFrameResource, [] { return std::make_unique<QWDoc>(); },
+        [] { return std::make_unique<QWFrame>(); },
+        [makeView]() -> std::unique_ptr<classlib::View> {
+            return makeView ? makeView() : std::make_unique<QWView>();
+        }));
+    if (!OpenDocumentFile(L"nothing.qwd", SW_HIDE)) return false;
+    QWFrame* const frame = QWFrame::Current();
+    if (!frame) return false;
+
+    if (skinStarted_) {
+        qwskin::SkinAttachFrame(frame->Handle(), L"MainFrame");
+        qwskin::SkinSetDefaultDialogSkin(L"Dialog");
+    }
+    SetWindowTextW(frame->Handle(), product.c_str());
+
+    frame->RestoreWindowPlacement();
+    if (QWUpdateController* const updates = frame->UpdateController()) updates->AutoCheckForUpdate();
+    frame->BroadcastHotKeyConflict();
+
+    if (GetSettingInt(kQWSettingShowUpgradePage) != 0) {
+        SetSettingInt(kQWSettingShowUpgradePage, 0);
+        OnHelpTopic(InterfaceLanguage() == kQWFrench ? 9502 : 9501);
+    }
+    return true;
+}
+
+int QWApp::ExitInstance()
+{
+    // The frame is gone by now, and with it the update controller's workers.
+    CloseAllHelp();
+    // The document goes with its template, before the engine it fills.
+    ClearDocTemplates();
+    if (skinStarted_) {
+        qwskin::SkinLibExit();
+        skinStarted_ = false;
+    }
+    if (mutex_) {
+        if (mutexOwned_) ReleaseMutex(mutex_);
+        // Closed, not only released: the name must be free for the next copy at once.
+        CloseHandle(mutex_);
+        mutex_ = nullptr;
+        mutexOwned_ = false;
+    }
+    if (QWDataManager* const data = DataManager()) {
+        SetDataManager(nullptr);
+        delete data;
+    }
+    if (assertionHandlerInstalled_) {
+        qwSetAssertionHandler(previousAssertionHandler_);
+        previousAssertionHandler_ = nullptr;
+        assertionHandlerInstalled_ = false;
+    }
+    return classlib::App::ExitInstance();
+}
+
+void QWApp::OnCredits()
+{
+    QWFrame* const frame = QWFrame::Current();
+    if (!frame) return;
+    std::wstring const phrase = classlib::LoadResourceString(kQWStrAccessPhrase);
+    if (phrase.empty() || frame->GetSearchText() != phrase) return;
+    ShowMessageText(classlib::LoadResourceString(kQWStrCreditsName));
+    ShowMessageText(classlib::LoadResourceString(kQWStrCredits));
+}

@@ -1,0 +1,348 @@
+// Sorvo.exe driven from outside: copied with fixture modules into a program folder of its own,
+// started with CreateProcess, read and answered with window messages. Every wait is a hang guard:
+// on a time-out the program is ended and the test fails with the text of any box it shows.
+#include "startup_test_support.h"
+
+#include "qwframe.h"
+#include "qwlocalized.h"
+#include "qwstartup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using startup_test::PutFile;
+using startup_test::TempFolder;
+
+namespace {
+
+constexpr DWORD kGuardMs = 30000;
+
+std::string Narrow(std::wstring const& text)
+{
+    std::string out;
+    for (wchar_t c : text) out.push_back(c < 128 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+struct Search {
+    DWORD process;
+    std::function<bool(HWND)> accept;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK SearchProc(HWND window, LPARAM data)
+{
+    auto* const search = reinterpret_cast<Search*>(data);
+    if (ProcessOf(window) != search->process || !search->accept(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindTopLevel(DWORD process, std::function<bool(HWND)> accept)
+{
+    Search search{process, std::move(accept)};
+    EnumWindows(SearchProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsFrame(HWND window)
+{
+    DWORD_PTR answer = 0;
+    return IsWindowVisible(window) && WindowText(window) == L"Sorvo" &&
+           SendMessageTimeoutW(window, kQWMsgIdentify, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) &&
+           static_cast<LRESULT>(answer) == kQWFrameSignature;
+}
+
+bool IsBox(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return IsWindowVisible(window) && std::wstring(name) == L"#32770";
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM data)
+{
+    std::wstring const text = WindowText(child);
+    if (!text.empty()) *reinterpret_cast<std::wstring*>(data) += text + L" | ";
+    return TRUE;
+}
+
+// The texts of a box and its controls.
+std::wstring BoxText(HWND box)
+{
+    std::wstring text = WindowText(box) + L": ";
+    EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// Sorvo.exe in a program folder of its own.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame_test::DeleteKeyTree(L"Software\\Sorvo\\Sorvo");
+        startup_test::ClearUserModules();
+        CreateDirectoryW(Folder().c_str(), nullptr);
+        PutFile(Folder(), L"en-fr.qwd", startup_test::EnglishFrenchModule());
+    }
+    void TearDown() override
+    {
+        for (PROCESS_INFORMATION& process : started_) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+                ADD_FAILURE() << "the program still ran: " << Narrow(Boxes(process.dwProcessId));
+                TerminateProcess(process.hProcess, 99);
+                WaitForSingleObject(process.hProcess, 5000);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        startup_test::ClearUserModules();
+        frame_test::DeleteKeyTree(L"Software\\Sorvo\\Sorvo");
+    }
+
+    std::wstring Folder() const { return root_.Path() + L"\\Sorvo"; }
+
+    // Copies the program (once) and starts it with the program folder as current folder.
+    PROCESS_INFORMATION Start(wchar_t const* exe = L"Z:" SORVO_PROGRAM_W)
+    {
+        std::wstring const copy = Folder() + L"\\Sorvo.exe";
+        if (copied_ != exe) {
+            EXPECT_TRUE(CopyFileW(exe, copy.c_str(), FALSE)) << Narrow(exe);
+            copied_ = exe;
+        }
+        std::wstring command = L"\"" + copy + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        EXPECT_TRUE(CreateProcessW(copy.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, Folder().c_str(),
+                                   &startup, &process));
+        started_.push_back(process);
+        return process;
+    }
+
+    // Waits for a window of the process that `accept` takes; null after the guard.
+    static HWND WaitFor(PROCESS_INFORMATION const& process, std::function<bool(HWND)> const& accept)
+    {
+        DWORD const start = GetTickCount();
+        while (GetTickCount() - start < kGuardMs) {
+            if (HWND const window = FindTopLevel(process.dwProcessId, accept)) return window;
+            if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) return nullptr;
+        }
+        return nullptr;
+    }
+    HWND WaitForFrame(PROCESS_INFORMATION const& process)
+    {
+        HWND const frame = WaitFor(process, IsFrame);
+        EXPECT_NE(frame, nullptr) << "no frame; boxes: " << Narrow(Boxes(process.dwProcessId));
+        return frame;
+    }
+    static std::wstring Boxes(DWORD process)
+    {
+        HWND const box = FindTopLevel(process, IsBox);
+        return box ? BoxText(box) : std::wstring(L"(none)");
+    }
+    // Waits for the process to end; its exit code, or 259 (still active) after the guard.
+    static DWORD WaitForExit(PROCESS_INFORMATION const& process)
+    {
+        WaitForSingleObject(process.hProcess, kGuardMs);
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+    static DWORD Quit(PROCESS_INFORMATION const& process, HWND frame)
+    {
+        PostMessageW(frame, kQWMsgQuit, 0, 0);
+        return WaitForExit(process);
+    }
+
+    TempFolder root_{L"program"};
+    std::wstring copied_;
+    std::vector<PROCESS_INFORMATION> started_;
+};
+
+TEST_F(ProgramTest, TheFrameAnswersOtherProgramsAndEndsOnRequest)
+{
+    PROCESS_INFORMATION const first = Start();
+    HWND const frame = WaitForFrame(first);
+    ASSERT_NE(frame, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(frame, kQWMsgPairAvailable, kQWEnglish, kQWFrench, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_NE(answer, 0u);
+    ASSERT_TRUE(SendMessageTimeoutW(frame, kQWMsgPairAvailable, kQWGerman, kQWEnglish, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, 0u);
+    EXPECT_EQ(Quit(first, frame), 0u);
+
+    // The name is free again: a new copy runs.
+    PROCESS_INFORMATION const next = Start();
+    HWND const again = WaitForFrame(next);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Quit(next, again), 0u);
+}
+
+TEST_F(ProgramTest, ABrokenModuleIsNamedInABoxAndTheProgramGoesOn)
+{
+    PutFile(Folder(), L"broken.qwd", {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'u', 'l', 'e'});
+    PROCESS_INFORMATION const program = Start();
+    HWND const box = WaitFor(program, IsBox);
+    ASSERT_NE(box, nullptr) << "no box";
+    std::wstring const text = BoxText(box);
+    EXPECT_NE(text.find(L"\"broken.qwd\" could not be opened"), std::wstring::npos) << Narrow(text);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEnds)
+{
+    HWND const foreign = CreateWindowExW(0, L"STATIC", L"Sorvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(foreign, nullptr);
+    ShowWindow(foreign, SW_MINIMIZE);
+
+    PROCESS_INFORMATION const first = Start();
+    HWND const frame = WaitForFrame(first);
+    ASSERT_NE(frame, nullptr);
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(frame));
+
+    PROCESS_INFORMATION const second = Start();
+    EXPECT_EQ(WaitForExit(second), 0u);
+    EXPECT_FALSE(IsIconic(frame));
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    EXPECT_TRUE(IsIconic(foreign)) << "a window of another program was touched";
+    EXPECT_EQ(FindTopLevel(second.dwProcessId, [](HWND) { return true; }), nullptr);
+    DestroyWindow(foreign);
+    EXPECT_EQ(Quit(first, frame), 0u);
+}
+
+TEST_F(ProgramTest, TheSpeechCacheIsGoneAfterStart)
+{
+    std::wstring const tts = Folder() + L"\\tts";
+    CreateDirectoryW(tts.c_str(), nullptr);
+    PutFile(tts, L"word.mp3", {1, 2, 3});
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GetFileAttributesW(tts.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+}  // namespace
+
+// The first look-up: a word typed into the search box and Enter paint its entries in the main
+// list.
+namespace {
+
+HWND ChildById(HWND frame, int id)
+{
+    struct Find {
+        int id;
+        HWND found;
+    } find{id, nullptr};
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* const f = reinterpret_cast<Find*>(data);
+            if (GetDlgCtrlID(child) != f->id) return TRUE;
+            f->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// Pixels of the window's client area that are far from white, copied from its DC.
+int InkPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    if (client.right <= 0 || client.bottom <= 0) return 0;
+    // The screen at the window's place: another process's window DC reads back black here.
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC const dc = GetDC(nullptr);
+    HDC const memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP const bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ const old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    int ink = 0;
+    auto const* pixels = static_cast<unsigned char const*>(bits);
+    for (long i = 0; pixels && i < static_cast<long>(client.right) * client.bottom; ++i)
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128) ++ink;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, dc);
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, AWordTypedAndEnterShowItsEntries)
+{
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    HWND const box = ChildById(frame, 1001);
+    HWND const list = ChildById(frame, 1012);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(ChildById(frame, 1013), nullptr);  // the full edition's reverse list
+    HWND const edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    // Before the look-up the list is painted empty (white); until then it reads as black.
+    DWORD const shown = GetTickCount();
+    while (InkPixels(list) != 0 && GetTickCount() - shown < kGuardMs) Sleep(50);
+    ASSERT_EQ(InkPixels(list), 0);
+    for (wchar_t c : std::wstring(L"house")) PostMessageW(edit, WM_CHAR, c, 1);
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    DWORD const start = GetTickCount();
+    while (InkPixels(list) == 0 && GetTickCount() - start < kGuardMs) Sleep(50);
+    wchar_t typed[64] = {};
+    SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
+    EXPECT_STREQ(typed, L"house");
+    RECT area{};
+    GetClientRect(list, &area);
+    EXPECT_GT(InkPixels(list), 0) << "the main list stayed empty " << area.right << "x" << area.bottom
+                                  << (IsWindowVisible(list) ? " visible" : " hidden");
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+TEST_F(ProgramTest, TheSpecifiedEditionHasNoReverseListAndNoModeButton)
+{
+    PROCESS_INFORMATION const program = Start(L"Z:" SORVO_SPECIFIED_PROGRAM_W);
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(ChildById(frame, 1012), nullptr);
+    EXPECT_EQ(ChildById(frame, 1013), nullptr);
+    HWND const mode = ChildById(frame, 1005);
+    EXPECT_TRUE(mode == nullptr || !IsWindowVisible(mode));
+    EXPECT_EQ(Quit(program, frame), 0u);
+}

@@ -1,0 +1,600 @@
+// Start-up and shutdown in the test process: the program folder, the module scan, the engine's
+// assertion box, the credits command, and whole start-ups with a recording toolkit table.
+#include "startup_test_support.h"
+
+#include "qwapp.h"
+#include "qwdoc.h"
+#include "qwhelp.h"
+#include "qwlocalized.h"
+#include "qwstartup.h"
+
+#include "classlib/strings.h"
+#include "qwassert.h"
+#include "qwdatamanager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using frame_test::FrameTest;
+using frame_test::SkinCalls;
+using startup_test::ModuleNames;
+using startup_test::PutFile;
+using startup_test::RefusedText;
+using startup_test::TempFolder;
+
+namespace {
+
+constexpr char kAnswerYesArgument[] = "--assertion-answered-yes";
+
+template <typename Messages>
+std::vector<std::wstring> Texts(Messages const& messages)
+{
+    std::vector<std::wstring> texts;
+    for (auto const& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
+bool Exists(std::wstring const& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// ---- The program folder ----
+
+TEST(ProgramFolder, IsThePathUpToItsLastBackslash)
+{
+    struct Case {
+        wchar_t const* path;
+        wchar_t const* folder;
+    } const cases[] = {
+        {L"C:\\Program Files\\Sorvo\\Sorvo.exe", L"C:\\Program Files\\Sorvo"},
+        {L"C:\\Sorvo.exe", L"C:"},
+        {L"Sorvo.exe", L""},
+        {L"C:\\a\\\\\\b.exe", L"C:\\a"},
+        {L"C:\\a/\\b.exe", L"C:\\a"},
+        {L"\\\\server\\share\\Sorvo.exe", L"\\\\server\\share"},
+        {L"  C:\\Sorvo\\Sorvo.exe", L"C:\\Sorvo"},
+        {L"", L""},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(ProgramFolderFromModulePath(c.path), c.folder) << std::string(c.path, c.path + wcslen(c.path));
+    }
+}
+
+// A reader that behaves as GetModuleFileNameW does on older systems: a path that does not fit
+// is cut to the buffer, unterminated, and the buffer's size is answered.
+struct OldSystemReader {
+    std::wstring path;
+    std::vector<DWORD> sizes;
+    DWORD operator()(wchar_t* buffer, DWORD size)
+    {
+        sizes.push_back(size);
+        DWORD const copied = std::min<DWORD>(size, static_cast<DWORD>(path.size()));
+        std::copy(path.begin(), path.begin() + copied, buffer);
+        if (copied < size) buffer[copied] = L'\0';
+        return copied;
+    }
+};
+
+TEST(ProgramFolder, ALongPathIsReadWholeByGrowingTheBuffer)
+{
+    OldSystemReader reader;
+    reader.path = L"C:\\" + std::wstring(280, L'd') + L"\\Sorvo.exe";
+    ASSERT_EQ(reader.path.size(), 293u);
+    std::wstring const read = ReadModulePath(std::ref(reader), 4);
+    EXPECT_EQ(read, reader.path);
+    EXPECT_EQ(reader.sizes, (std::vector<DWORD>{4, 8, 16, 32, 64, 128, 256, 512}));
+    EXPECT_EQ(ProgramFolderFromModulePath(read), L"C:\\" + std::wstring(280, L'd'));
+
+    OldSystemReader exact;  // exactly as long as the buffer: cut, as far as the reader can tell
+    exact.path = L"C:\\abc.exe";
+    EXPECT_EQ(ReadModulePath(std::ref(exact), 10), exact.path);
+    EXPECT_EQ(exact.sizes, (std::vector<DWORD>{10, 20}));
+}
+
+TEST(ProgramFolder, AFailedOrEndlessReadGivesNothing)
+{
+    EXPECT_EQ(ReadModulePath([](wchar_t*, DWORD) -> DWORD { return 0; }), L"");
+    int calls = 0;
+    EXPECT_EQ(ReadModulePath([&calls](wchar_t*, DWORD size) {
+                  ++calls;
+                  return size;
+              }),
+              L"");
+    EXPECT_LE(calls, 8);  // 260 doubled up to 32,767, then given up
+}
+
+// ---- The module scan ----
+
+class ScanTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        user_ = startup_test::ClearUserModules();
+        program_ = root_.Path() + L"\\program";
+        CreateDirectoryW(program_.c_str(), nullptr);
+        theApp.SetProgramFolder(program_);
+        data_ = QWDataManager::create();
+        ASSERT_NE(data_, nullptr);
+        theApp.SetDataManager(data_);
+    }
+    void TearDown() override
+    {
+        theApp.SetDataManager(nullptr);
+        delete data_;
+        theApp.SetProgramFolder(L"");
+        startup_test::ClearUserModules();
+        FrameTest::TearDown();
+    }
+    std::vector<std::wstring> Scan()
+    {
+        QWDoc document;
+        EXPECT_TRUE(document.OnOpenDocument(L"nothing.qwd"));
+        EXPECT_FALSE(document.OnNewDocument());
+        return ModuleNames(program_);
+    }
+
+    TempFolder root_{L"scan"};
+    std::wstring program_;
+    std::wstring user_;
+    QWDataManager* data_ = nullptr;
+};
+
+TEST_F(ScanTest, GoodModulesOfBothFoldersAreRegisteredSilently)
+{
+    PutFile(program_, L"en-fr.qwd", startup_test::EnglishFrenchModule());
+    PutFile(user_, L"de-en.qwd", startup_test::GermanEnglishModule());
+    std::vector<std::wstring> const modules = Scan();
+    EXPECT_EQ(modules, (std::vector<std::wstring>{L"en-fr.qwd 1-2 program", L"de-en.qwd 1-4 user"}));
+    EXPECT_EQ(data_->getPlatform(), 3u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScanTest, EachRefusedFileIsNamedOnceAndTheScanGoesOn)
+{
+    std::vector<unsigned char> const& good = startup_test::EnglishFrenchModule();
+    std::vector<unsigned char> noise(4096);
+    uint32_t seed = 12345;
+    for (unsigned char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(seed >> 16);
+    }
+    struct Bad {
+        wchar_t const* name;
+        std::vector<unsigned char> bytes;
+    } const bad[] = {
+        {L"empty.qwd", {}},
+        {L"cut.qwd", std::vector<unsigned char>(good.begin(), good.begin() + 40)},
+        {L"noise.qwd", noise},
+        {L"old.qwd", {0xC0, 0xC0, 0xFF, 0xEE, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {L"bad.qwc", noise},
+    };
+    for (Bad const& file : bad) PutFile(program_, file.name, file.bytes);
+    PutFile(program_, L"good.qwd", good);
+    PutFile(program_, L"fr.qwc", startup_test::FrenchConjugationModule());
+
+    std::vector<std::wstring> const modules = Scan();
+    EXPECT_EQ(modules, (std::vector<std::wstring>{L"good.qwd 1-2 program"}));
+    QWList<QWModuleType> conjugation;
+    data_->getConjugationModuleList(conjugation);
+    EXPECT_EQ(conjugation.size(), 1u);
+
+    std::vector<std::wstring> texts = Texts(messages);
+    std::vector<std::wstring> expected;
+    for (Bad const& file : bad) expected.push_back(RefusedText(file.name));
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(RefusedText(L"a.qwd"),
+              L"The file \"a.qwd\" could not be opened, either because it is an invalid dictionary file, or "
+              L"because of a Windows system error.");
+}
+
+TEST_F(ScanTest, FoldersAndLongerExtensionsAreNotModules)
+{
+    CreateDirectoryW((program_ + L"\\dictionaries").c_str(), nullptr);
+    CreateDirectoryW((program_ + L"\\dictionaries\\dir.qwd").c_str(), nullptr);
+    CreateDirectoryW((program_ + L"\\dictionaries\\dir.qwc").c_str(), nullptr);
+    PutFile(program_, L"x.qwdx", startup_test::EnglishFrenchModule());
+    PutFile(program_, L"y.qwcc", {1, 2, 3});
+    PutFile(program_, L"UPPER.QWD", startup_test::GermanEnglishModule());
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"UPPER.QWD 1-4 program"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScanTest, AModuleInstalledInBothFoldersIsTakenOnceFromTheProgramFolder)
+{
+    PutFile(program_, L"en-fr.qwd", startup_test::EnglishFrenchModule());
+    PutFile(user_, L"EN-FR.qwd", startup_test::EnglishFrenchModule());
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"en-fr.qwd 1-2 program"}));
+
+    // Another file of the same name (a newer download) is offered too, after the program's.
+    PutFile(user_, L"en-fr.qwd", startup_test::GermanEnglishModule());
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"en-fr.qwd 1-2 program", L"EN-FR.qwd 1-4 user"}));
+}
+
+TEST_F(ScanTest, APerUserFolderThatIsTheProgramFolderIsScannedOnce)
+{
+    theApp.SetProgramFolder(user_);
+    PutFile(user_, L"broken.qwd", {1, 2, 3, 4});
+    PutFile(user_, L"en-fr.qwd", startup_test::EnglishFrenchModule());
+    QWDoc document;
+    document.ResetAndScanModules();
+    EXPECT_EQ(data_->getNModules(), 1u);
+    EXPECT_EQ(Texts(messages), (std::vector<std::wstring>{RefusedText(L"broken.qwd")}));
+}
+
+TEST_F(ScanTest, NothingAnywhereIsASilentEmptyEngine)
+{
+    EXPECT_TRUE(Scan().empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScanTest, EveryScanStartsFromAnEmptyEngine)
+{
+    PutFile(program_, L"en-fr.qwd", startup_test::EnglishFrenchModule());
+    PutFile(program_, L"de-en.qwd", startup_test::GermanEnglishModule());
+    EXPECT_EQ(Scan().size(), 2u);
+    ASSERT_TRUE(DeleteFileW((program_ + L"\\dictionaries\\de-en.qwd").c_str()));
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"en-fr.qwd 1-2 program"}));
+}
+
+TEST_F(ScanTest, TheSpeechCacheOfTheProgramFolderGoesWithTheDocument)
+{
+    std::wstring const tts = program_ + L"\\tts";
+    CreateDirectoryW(tts.c_str(), nullptr);
+    PutFile(tts, L"word.mp3", {1, 2, 3});
+    ASSERT_TRUE(Exists(tts + L"\\dictionaries\\word.mp3"));
+    { QWDoc document; }
+    EXPECT_FALSE(Exists(tts));
+    { QWDoc document; }  // a missing folder is fine, and silent
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScanTest, AnEmptyProgramFolderDeletesAndScansNothing)
+{
+    // The current drive's root is the temporary folder's drive for this test.
+    wchar_t previous[MAX_PATH + 1] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(root_.Path().c_str()));
+    std::wstring const rootTts = root_.Path().substr(0, 2) + L"\\tts";
+    bool const made = CreateDirectoryW(rootTts.c_str(), nullptr) != 0;
+    PutFile(root_.Path().substr(0, 2), L"root.qwd", {1, 2, 3});  // a refused file at the root
+    theApp.SetProgramFolder(L"");
+    std::vector<std::wstring> modules;
+    {
+        QWDoc document;
+        document.ResetAndScanModules();
+        modules = ModuleNames(L"-");
+    }
+    EXPECT_TRUE(Exists(rootTts));
+    EXPECT_TRUE(modules.empty());
+    EXPECT_TRUE(messages.empty());
+    if (made) RemoveDirectoryW(rootTts.c_str());
+    DeleteFileOrRecycle(root_.Path().substr(0, 2) + L"\\dictionaries", true);
+    SetCurrentDirectoryW(previous);
+}
+
+// ---- The engine's assertion box ----
+
+struct BoxRecord {
+    std::wstring text;
+    std::wstring caption;
+    UINT style = 0;
+    HWND owner = nullptr;
+};
+
+TEST(AssertionBox, AsksWhetherToQuitAndNoGoesOn)
+{
+    std::vector<BoxRecord> boxes;
+    classlib::ScopedMessageSink sink([&boxes](classlib::ModalMessage const& m) {
+        boxes.push_back({m.text, m.caption, m.style, m.owner});
+        return IDNO;
+    });
+    QWAssertionBox("index < size", "qwlist.cpp", 42);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Assertion (qwlist.cpp, line 42): index < size\r\nDo you want to quit Sorvo now?");
+    EXPECT_EQ(boxes[0].caption, L"Sorvo");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_YESNO));
+    QWAssertionBox("a", "b", 1);  // the box is free again
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST(AssertionBox, AReportWhileTheBoxIsUpShowsNoSecondBox)
+{
+    int boxes = 0;
+    classlib::ScopedMessageSink sink([&boxes](classlib::ModalMessage const&) {
+        ++boxes;
+        QWAssertionBox("again", "paint.cpp", 7);  // a paint under the box meets the same fault
+        std::thread other([] { QWAssertionBox("other", "thread.cpp", 8); });
+        other.join();
+        return IDNO;
+    });
+    QWAssertionBox("first", "paint.cpp", 6);
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(AssertionBox, AWorkerThreadsReportHasNoOwner)
+{
+    std::vector<BoxRecord> boxes;
+    std::mutex lock;
+    classlib::ScopedMessageSink sink([&](classlib::ModalMessage const& m) {
+        std::lock_guard<std::mutex> guard(lock);
+        boxes.push_back({m.text, m.caption, m.style, m.owner});
+        return IDNO;
+    });
+    std::thread worker([] { QWAssertionBox("worker", "download.cpp", 3); });
+    worker.join();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].text, L"Assertion (download.cpp, line 3): worker\r\nDo you want to quit Sorvo now?");
+}
+
+TEST(AssertionBox, YesEndsTheProcessWithCodeOne)
+{
+    wchar_t self[MAX_PATH + 1] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" " +
+                           std::wstring(kAnswerYesArgument, kAnswerYesArgument + sizeof kAnswerYesArgument - 1);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    DWORD const waited = WaitForSingleObject(process.hProcess, 60000);  // a hang guard
+    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(code, 1u);
+}
+
+// ---- The credits command ----
+
+TEST_F(FrameTest, CreditsShowForTheAccessPhraseOnly)
+{
+    std::wstring const phrase = classlib::LoadResourceString(kQWStrAccessPhrase);
+    ASSERT_FALSE(phrase.empty());
+    QWFrame* frame = MakeFrame();
+    ASSERT_NE(View(frame), nullptr);
+    std::wstring upper = phrase;
+    CharUpperW(&upper[0]);
+    for (std::wstring const& other : {std::wstring(), phrase.substr(1), phrase + L" ", upper}) {
+        View(frame)->searchText = other;
+        SendMessageW(frame->Handle(), WM_COMMAND, kQWCmdCredits, 0);
+    }
+    EXPECT_TRUE(messages.empty());
+    View(frame)->searchText = phrase;
+    SendMessageW(frame->Handle(), WM_COMMAND, kQWCmdCredits, 0);
+    EXPECT_EQ(Texts(messages), (std::vector<std::wstring>{classlib::LoadResourceString(kQWStrCreditsName),
+                                                          classlib::LoadResourceString(kQWStrCredits)}));
+    EXPECT_TRUE(DestroyFrame(frame));
+}
+
+// ---- Whole start-ups ----
+
+class StartupTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        startup_test::ClearUserModules();
+        program_ = root_.Path() + L"\\program";
+        PutFile(program_, L"en-fr.qwd", startup_test::EnglishFrenchModule());
+        PutFile(program_, L"de-en.qwd", startup_test::GermanEnglishModule());
+        std::wstring const help = program_ + L"\\sorvohelp.chm";
+        CloseHandle(CreateFileW(help.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        SetStartupProgramFolder(program_);
+        SetStartupViewFactory([] { return std::make_unique<frame_test::FakeView>(); });
+        SetHelpViewer([this](std::wstring const& address) {
+            helpShown.push_back(address);
+            return static_cast<HWND>(nullptr);
+        });
+        GetCurrentDirectoryW(MAX_PATH, previousFolder_);
+        SetCurrentDirectoryW(root_.Path().c_str());  // no skin.smf here
+    }
+    void TearDown() override
+    {
+        SetCurrentDirectoryW(previousFolder_);
+        SetHelpViewer(nullptr);
+        SetStartupViewFactory(nullptr);
+        SetStartupProgramFolder(L"");
+        theApp.SetProgramFolder(L"");
+        startup_test::ClearUserModules();
+        FrameTest::TearDown();
+    }
+    // The program's shutdown: the frame goes first (and with it its workers), then ExitInstance.
+    int Shutdown()
+    {
+        if (classlib::Window* const main = theApp.MainWindow()) DestroyWindow(main->Handle());
+        Pump();
+        TakeQuits();
+        return theApp.ExitInstance();
+    }
+    void SetSetting(UINT id, int value) { ASSERT_TRUE(theApp.SetSettingInt(id, value)); }
+
+    TempFolder root_{L"startup"};
+    std::wstring program_;
+    std::vector<std::wstring> helpShown;
+    wchar_t previousFolder_[MAX_PATH + 1] = {};
+};
+
+TEST_F(StartupTest, TheFullEditionStartsSkinnedWithItsModulesAndShutsDownInOrder)
+{
+    ASSERT_TRUE(theApp.InitInstance());
+    QWFrame* const frame = QWFrame::Current();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(theApp.MainWindow(), frame);
+    EXPECT_TRUE(IsWindowVisible(frame->Handle()));
+    wchar_t title[64] = {};
+    GetWindowTextW(frame->Handle(), title, 64);
+    EXPECT_STREQ(title, L"Sorvo");
+    EXPECT_EQ(theApp.ProgramFolder(), program_);
+    ASSERT_NE(theApp.DataManager(), nullptr);
+    EXPECT_EQ(theApp.DataManager()->getNModules(), 2u);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(FindRunningFrame(), frame->Handle());
+    EXPECT_GT(theApp.GetSettingInt(kQWSettingWindowWidth), 0) << "the placement is restored and kept";
+
+    // Engine reports reach the box now.
+    ::ReportAssertion("inside", "engine.cpp", 9);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].style, static_cast<UINT>(MB_YESNO));
+
+    std::vector<std::wstring> const before = SkinCalls();
+    ASSERT_GE(before.size(), 4u);
+    EXPECT_EQ(before[0], L"SkinLibInit");
+    EXPECT_EQ(before[1], L"SkinLoadFromResource SKIN VELLUMKIT");
+    auto const attach = std::find(before.begin(), before.end(), L"SkinAttachFrame MainFrame");
+    ASSERT_NE(attach, before.end());
+    EXPECT_NE(std::find(attach, before.end(), L"SkinSetDefaultDialogSkin Dialog"), before.end());
+
+    EXPECT_EQ(Shutdown(), 0);
+    EXPECT_EQ(QWFrame::Current(), nullptr);
+    EXPECT_EQ(theApp.DataManager(), nullptr);
+    ASSERT_FALSE(SkinCalls().empty());
+    EXPECT_EQ(SkinCalls().back(), L"SkinLibExit");
+    EXPECT_EQ(std::count(SkinCalls().begin(), SkinCalls().end(), L"SkinLibExit"), 1);
+    ::ReportAssertion("after", "engine.cpp", 10);  // the previous handler is back
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(StartupTest, ASkinFileInTheCurrentFolderIsLoadedInstead)
+{
+    CloseHandle(CreateFileW(L"skin.smf", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(theApp.InitInstance());
+    ASSERT_GE(SkinCalls().size(), 2u);
+    EXPECT_EQ(SkinCalls()[1], L"SkinLoadFromFile skin.smf");
+    EXPECT_EQ(Shutdown(), 0);
+    DeleteFileW(L"skin.smf");
+}
+
+TEST_F(StartupTest, SkinningAndTheHotKeyFollowTheirSettingsWhereTheEditionLetsThem)
+{
+    struct Case {
+        uint32_t flags;
+        int skinningDisabled;
+        int showHotkey;
+        bool skinningOff;
+        bool hotKeyShown;
+    } const cases[] = {
+        {kQWFullEditionFlags, 1, 0, true, false},
+        {kQWFullEditionFlags | kQWFlagSkinningOff, 0, 1, false, true},
+        {kQWFullEditionFlags & ~kQWFlagHotKeyShown, 0, 1, false, true},
+        {kQWSpecifiedEditionFlags, 1, 0, false, true},  // neither bit 1 nor bit 21
+        {kQWSpecifiedEditionFlags | kQWFlagSkinningOff, 0, 1, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.skinningDisabled << " " << c.showHotkey);
+        ScopedProductFlags flags(c.flags);
+        SetSetting(kQWSettingSkinningDisabled, c.skinningDisabled);
+        SetSetting(kQWSettingShowHotkey, c.showHotkey);
+        SkinCalls().clear();
+        ASSERT_TRUE(theApp.InitInstance());
+        EXPECT_EQ(QWProductFlags::Has(kQWFlagSkinningOff), c.skinningOff);
+        EXPECT_EQ(QWProductFlags::Has(kQWFlagHotKeyShown), c.hotKeyShown);
+        EXPECT_EQ(Shutdown(), 0);
+        if (c.skinningOff)
+            EXPECT_TRUE(SkinCalls().empty()) << std::string(SkinCalls()[0].begin(), SkinCalls()[0].end());
+        else
+            EXPECT_EQ(SkinCalls().back(), L"SkinLibExit");
+    }
+}
+
+TEST_F(StartupTest, TheUpgradePageOpensOnceInTheInterfaceLanguage)
+{
+    struct Case {
+        wchar_t const* language;
+        UINT topic;
+    } const cases[] = {{L"English", 9501}, {L"French", 9502}, {L"German", 9501}};
+    for (Case const& c : cases) {
+        ASSERT_TRUE(theApp.SetSettingString(kQWSettingInterfaceLanguage, c.language));
+        SetSetting(kQWSettingShowUpgradePage, 1);
+        helpShown.clear();
+        ASSERT_TRUE(theApp.InitInstance());
+        EXPECT_EQ(helpShown, (std::vector<std::wstring>{HelpTopicAddress(c.topic)})) << c.topic;
+        EXPECT_EQ(theApp.GetSettingInt(kQWSettingShowUpgradePage), 0);
+        EXPECT_EQ(Shutdown(), 0);
+        helpShown.clear();
+        ASSERT_TRUE(theApp.InitInstance());  // once only
+        EXPECT_TRUE(helpShown.empty());
+        EXPECT_EQ(Shutdown(), 0);
+    }
+}
+
+TEST_F(StartupTest, StartUpsFollowEachOtherWithoutLeftovers)
+{
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(Shutdown(), 0);
+    frame_test::ObjectCounts const after = frame_test::CountObjects();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theApp.InitInstance()) << round;
+        EXPECT_EQ(theApp.DataManager()->getNModules(), 2u);
+        EXPECT_EQ(Shutdown(), 0);
+        EXPECT_EQ(frame_test::CountObjects(), after) << round;
+    }
+    // The mutex is free: another holder gets it first.
+    HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(mutex);
+}
+
+TEST_F(StartupTest, WhileAnotherCopyRunsNoFrameAndNoEngineAreMade)
+{
+    HANDLE const other = CreateMutexW(nullptr, TRUE, kQWMutexName);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(QWFrame::Current(), nullptr);
+    EXPECT_EQ(theApp.DataManager(), nullptr);
+    EXPECT_EQ(SkinCalls(), (std::vector<std::wstring>{L"SkinLibInit", L"SkinLoadFromResource SKIN VELLUMKIT"}));
+    EXPECT_EQ(Shutdown(), 0);
+    EXPECT_EQ(SkinCalls().back(), L"SkinLibExit");
+    ReleaseMutex(other);
+    CloseHandle(other);
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(Shutdown(), 0);
+}
+
+TEST_F(StartupTest, OnlyTheRunningCopysFrameIsBroughtForward)
+{
+    // A window of another program titled with the product name (a folder "Sorvo", say).
+    HWND const foreign = CreateWindowExW(0, L"STATIC", L"Sorvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(foreign, nullptr);
+    ShowWindow(foreign, SW_MINIMIZE);
+    EXPECT_EQ(FindRunningFrame(), nullptr);
+    BringRunningCopyForward();
+    EXPECT_TRUE(IsIconic(foreign));
+
+    ASSERT_TRUE(theApp.InitInstance());
+    HWND const frame = QWFrame::Current()->Handle();
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(frame));
+    EXPECT_EQ(FindRunningFrame(), frame);
+    BringRunningCopyForward();
+    EXPECT_FALSE(IsIconic(frame));
+    EXPECT_TRUE(IsIconic(foreign));
+    EXPECT_EQ(Shutdown(), 0);
+    DestroyWindow(foreign);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The child of YesEndsTheProcessWithCodeOne: answers its box with Yes.
+    if (argc > 1 && std::string(argv[1]) == kAnswerYesArgument) {
+        classlib::ScopedMessageSink sink([](classlib::ModalMessage const&) { return IDYES; });
+        QWAssertionBox("child", "child.cpp", 1);
+        return 0;  // not reached
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
