@@ -20,6 +20,11 @@ using namespace frame_test;
 
 namespace {
 
+std::wstring Visible(VListBox* list)
+{
+    return list && list->ListBox() ? FromQWString(list->ListBox()->getVisibleString()) : std::wstring();
+}
+
 class SearchTest : public FrameTest {
 protected:
     explicit SearchTest(int generated = 30) : modules_(generated) {}
@@ -438,6 +443,23 @@ TEST_F(SearchTest, DeletingAModuleDefinitionIsRefused)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].stringId, kQWStrNotDeletable);
     EXPECT_EQ(messages[0].text, L"Only entries you added yourself can be deleted.");
+}
+
+TEST_F(SearchTest, AUserAdditionIsDeletedAndTheSearchTextEmptied)
+{
+    ASSERT_TRUE(modules_.manager()->addTerm(qwstring("zebrafish"), qwstring("n."), 2, qwstring("poisson-zèbre"),
+                                            qwstring("n."), 2, kQWEnglish, kQWFrench, 0, modules_.additionsFolder()));
+    ASSERT_NE(Open(), nullptr);
+    Go(L"zebrafish");
+    ASSERT_NE(view_->MainList()->GetSelectedText().find(L"zebrafish"), std::wstring::npos)
+        << view_->MainList()->GetSelectedText();
+    SetFocus(view_->MainList()->Handle());
+    ASSERT_TRUE(view_->MainList()->IsSelectedDefinitionModifiable());
+    Command(kQWCmdDeleteEntry);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(BoxText(), L"");
+    Go(L"zebrafish");
+    EXPECT_EQ(Visible(view_->MainList()).find(L"poisson"), std::wstring::npos);
 }
 
 TEST_F(SearchTest, TheReverseListFollowsTheSelection)
