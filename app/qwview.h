@@ -186,6 +186,7 @@ private:
     // Switches to a history record's pair and product when they or the list's type differ.
     void SwitchToRecord(QWLookupRecord const& record);
     void SetHistoryButtonsFromSelection();
+    void SetHistoryButtons(bool older, bool newer);
     void MoveFrameToStoredPlacement();
     void TrackButtonMenu(HMENU menu, UINT button, bool topRight);
     VListBox* FocusedList() const;
@@ -238,5 +239,6 @@ private:
     std::wstring searchText_;
     int buttonHeight_ = 0;  // the search button's client height once it has one
     int slices_ = 0;        // the advanced search's slice counter
+    int historyButtons_ = -1;  // what the frame's history buttons last got (bit 0 older, 1 newer); -1 unknown
     QWViewLayout layout_;
 };

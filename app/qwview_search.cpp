@@ -355,7 +355,18 @@ void QWView::SetHistoryButtonsFromSelection()
     HWND const box = Item(kQWIdSearchBox);
     QWComboHistory::Buttons const buttons =
         QWComboHistory::ButtonsFor(QWComboHistory::Selection(box), QWComboHistory::Count(box));
-    if (QWFrame* const frame = Frame()) frame->SetHistoryButtons(!buttons.older, !buttons.newer);
+    SetHistoryButtons(buttons.older, buttons.newer);
+}
+
+void QWView::SetHistoryButtons(bool older, bool newer)
+{
+    // Every look-up sets them, and each change relays the toolbar out: only a change goes out.
+    int const state = (older ? 1 : 0) | (newer ? 2 : 0);
+    if (state == historyButtons_) return;
+    QWFrame* const frame = Frame();
+    if (!frame) return;
+    frame->SetHistoryButtons(!older, !newer);
+    historyButtons_ = state;
 }
 
 void QWView::UpdateHistory(std::wstring const* text)
@@ -439,7 +450,7 @@ void QWView::OnSearchTextSelChange()
 void QWView::OnClearHistory()
 {
     clearHistory();
-    if (QWFrame* const frame = Frame()) frame->SetHistoryButtons(true, true);
+    SetHistoryButtons(false, false);
 }
 
 // ---- Entries ----
