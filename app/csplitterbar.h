@@ -22,6 +22,10 @@ public:
     static constexpr UINT kSplitterMovedMessage = WM_APP + 0x3E8;
     static constexpr UINT kSkinChangedMessage = WM_APP + 0x34;
 
+    CSplitterBar() = default;
+    // Destroys the bar while it is still a CSplitterBar, so that it leaves the toolkit.
+    ~CSplitterBar() override { Destroy(); }
+
     // Creates the bar as child `id` of `parent`.
     bool Create(DWORD style, RECT const& rect, HWND parent, UINT id);
     void SetMinPaneSize(int size) { minPane_ = size < 0 ? 0 : size; }

@@ -4,6 +4,7 @@
 #include "classlib/strings.h"
 #include "qwapp.h"
 #include "qwdatamanager.h"
+#include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwsearchmenus.h"
@@ -131,6 +132,67 @@ HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const&
     return menu;
 }
 
+HMENU BuildHelpMenu(QWList<QWModuleType> const& modules)
+{
+    // Which languages and pairs are installed (255, the thesaurus, counts as 0).
+    bool language[14] = {};
+    auto const paired = [&modules](QWLanguage a, QWLanguage b) {
+        for (QWModuleType const& module : modules) {
+            QWLanguage const first = module.mFirstLanguage == kQWSynonyms ? kQWNoLanguage : module.mFirstLanguage;
+            QWLanguage const second = module.mSecondLanguage == kQWSynonyms ? kQWNoLanguage : module.mSecondLanguage;
+            if ((first == a && second == b) || (first == b && second == a)) return true;
+        }
+        return false;
+    };
+    for (QWModuleType const& module : modules)
+        for (QWLanguage code : {module.mFirstLanguage, module.mSecondLanguage})
+            if (code >= 1 && code <= 13) language[code] = true;
+    auto const topicExists = [](UINT topic) { return !classlib::LoadResourceString(topic).empty(); };
+
+    HMENU const menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    AppendMenuW(menu, MF_STRING, kQWCmdUsersManual, LoadLocalizedString(15000).c_str());
+
+    // Correspondence pages exist for the six interface languages only.
+    HMENU const letters = CreatePopupMenu();
+    for (int code = 1; code <= 6; ++code) {
+        UINT const topic = 9509 + static_cast<UINT>(code);
+        if (language[code] && topicExists(topic))
+            AppendMenuW(letters, MF_STRING, topic, LanguageDisplayName(static_cast<QWLanguage>(code)).c_str());
+    }
+    if (GetMenuItemCount(letters) > 0)
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(letters), LoadLocalizedString(15010).c_str());
+    else
+        DestroyMenu(letters);
+
+    struct Grammar {
+        UINT text;
+        UINT topic;
+        bool installed;
+    };
+    bool const english = paired(kQWEnglish, kQWEnglish) || paired(kQWEnglish, kQWNoLanguage) ||
+                         paired(kQWEnglish, kQWSpanish) || paired(kQWEnglish, kQWGerman) ||
+                         paired(kQWEnglish, kQWItalian) || paired(kQWEnglish, kQWPortuguese);
+    Grammar const grammars[] = {
+        {15030, 9520, english},
+        {15040, 9521, paired(kQWFrench, kQWFrench)},
+        {15050, 9522, paired(kQWFrench, kQWEnglish)},
+        {15060, 9523, paired(kQWFrench, kQWEnglish)},
+        {15070, 9524, paired(kQWSpanish, kQWEnglish)},
+        {15090, 9526, paired(kQWEsperanto, kQWEnglish)},
+        {15080, 9525, paired(kQWGerman, kQWEnglish)},
+    };
+    HMENU const references = CreatePopupMenu();
+    for (Grammar const& grammar : grammars)
+        if (grammar.installed && topicExists(grammar.topic))
+            AppendMenuW(references, MF_STRING, grammar.topic, LoadLocalizedString(grammar.text).c_str());
+    if (GetMenuItemCount(references) > 0)
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(references), LoadLocalizedString(15020).c_str());
+    else
+        DestroyMenu(references);
+    return menu;
+}
+
 // ---- Drop target ----
 
 class QWView::ViewDropTarget : public classlib::DropTarget {
@@ -240,6 +302,9 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Command(kQWCmdChangeModule, &QWView::OnChangeLanguageModule),
         On::CommandRange(kQWFirstModuleCommand, kQWLastModuleCommand, &QWView::OnSelectModule),
         On::Command(kQWCmdExpressionGuide, &QWView::OnExpressionGuide),
+        On::Command(kQWCmdHelpMenu, &QWView::OnHelpButton),
+        On::Command(kQWCmdWebSite, &QWView::OnVisitWebSite),
+        On::Command(kQWCmdWebTranslation, &QWView::OnTranslateViaWeb),
         On::Command(kCmdCopy, &QWView::OnEditCopy),
         On::Command(kCmdCut, &QWView::OnEditCut),
         On::Command(kCmdPaste, &QWView::OnEditPaste),
@@ -259,6 +324,11 @@ QWView::~QWView()
     // The lists go before the view's window: their drawing reaches the view's data manager.
     mainList_.reset();
     reverseList_.reset();
+}
+
+IDropTarget* QWView::DropTargetInterface() const
+{
+    return dropTarget_;
 }
 
 bool QWView::PairIsValid() const
@@ -763,6 +833,28 @@ void QWView::OnInterfaceLanguage(UINT id)
 
 void QWView::OnExpressionGuide()
 {
+}
+
+void QWView::OnHelpButton()
+{
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    HMENU const menu = BuildHelpMenu(modules);
+    POINT point{};
+    GetCursorPos(&point);
+    TrackShellMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point, Handle());
+    DestroyMenu(menu);
+}
+
+void QWView::OnVisitWebSite()
+{
+    OpenUrl(classlib::LoadResourceString(9002));
+}
+
+void QWView::OnTranslateViaWeb()
+{
+    if (QWProductFlags::Has(kQWFlagNoTools) || QWProductFlags::Has(kQWFlagNoWebTranslation)) return;
+    OpenUrl(classlib::LoadResourceString(9003));
 }
 
 // ---- Context menu ----

@@ -79,6 +79,11 @@ void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner);
 // The caller destroys it. Modules whose id cannot be formed get no item.
 HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags);
 
+// The help menu: "User's manual", the correspondence pages of the installed languages that have
+// one (English to Portuguese), and the grammars of the installed pairs; each item only when its
+// topic exists, each submenu only when it has items. The caller destroys it.
+HMENU BuildHelpMenu(QWList<QWModuleType> const& modules);
+
 class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner, public QWHistoryOwner {
     CLASSLIB_MESSAGE_MAP()
 
@@ -133,6 +138,8 @@ public:
     long FontSize() const { return fontSize_; }
     int Split() const { return split_; }
     QWViewLayout const& CurrentLayout() const { return layout_; }
+    // The drop target registered on the view (null when OLE refused it).
+    IDropTarget* DropTargetInterface() const;
 
     // ---- QWViewInterface ----
     std::wstring GetSearchText() override;
@@ -202,6 +209,9 @@ private:
     void OnChangeLanguageModule();
     void OnSelectModule(UINT id);
     void OnExpressionGuide();
+    void OnHelpButton();
+    void OnVisitWebSite();
+    void OnTranslateViaWeb();
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();

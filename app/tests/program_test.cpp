@@ -252,22 +252,24 @@ TEST_F(ProgramTest, TheSpeechCacheIsGoneAfterStart)
 // list.
 namespace {
 
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildById(HWND child, LPARAM data)
+{
+    auto* const search = reinterpret_cast<ChildSearch*>(data);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 HWND ChildById(HWND frame, int id)
 {
-    struct Find {
-        int id;
-        HWND found;
-    } find{id, nullptr};
-    EnumChildWindows(
-        frame,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* const f = reinterpret_cast<Find*>(data);
-            if (GetDlgCtrlID(child) != f->id) return TRUE;
-            f->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.found;
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(frame, FindChildById, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Pixels of the window's client area that are far from white, copied from its DC.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -195,6 +197,7 @@ protected:
     // English to French, product 0, unless the test stored other settings first.
     QWView* Open(uint32_t flags = kQWFullEditionFlags, bool presetPair = true)
     {
+        flags_.reset();  // the previous scope puts its word back first
         flags_ = std::make_unique<ScopedProductFlags>(flags);
         if (presetPair) {
             theApp.SetSettingString(kQWSettingSearchLanguage, L"English");
@@ -527,6 +530,239 @@ TEST_F(ViewTest, TwentyViewsOpenedAndClosedLeaveNothingBehind)
         Pump();
     }
     EXPECT_EQ(CountObjects(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, ADraggedSplitIsKeptThroughALayoutAndStored)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    HWND const bar = view->Splitter().Handle();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    QWViewLayout const layout = view->CurrentLayout();
+    int const target = layout.listTop + layout.listArea / 2;  // half of the list area
+    RECT barRect{};
+    GetWindowRect(bar, &barRect);
+    MapWindowPoints(nullptr, view->Handle(), reinterpret_cast<POINT*>(&barRect), 2);
+    PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 1));
+    PostMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(5, static_cast<WORD>(target - barRect.top)));
+    Pump();
+    EXPECT_EQ(view->Split(), 50);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingMainListPercent), 50);
+    // A new size lays the lists out with the kept split.
+    SetWindowPos(frame_->Handle(), nullptr, 0, 0, 600, 560, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    QWViewLayout const after = view->CurrentLayout();
+    RECT main{};
+    GetWindowRect(view->MainList()->Handle(), &main);
+    EXPECT_NEAR(main.bottom - main.top, after.listArea / 2, 3);
+}
+
+TEST_F(ViewTest, WithSkinningTheViewAndItsControlsJoinTheToolkit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::wstring> const& calls = SkinCalls();
+    for (wchar_t const* expected :
+         {L"SkinAttachDialog Dialog", L"SkinAttachScrollBars 3", L"SkinAttachControl LeftLanguageRadio Dialog",
+          L"SkinAttachControl RightLanguageRadio Dialog", L"SkinAttachControl LanguageSelector Dialog"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), std::wstring(expected)), calls.end()) << calls.size();
+    // Without skinning: nothing reaches the toolkit and the radios are push-like.
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    SkinCalls().clear();
+    view = Open(kQWFullEditionFlags | kQWFlagSkinningOff);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(SkinCalls().empty());
+    EXPECT_NE(GetWindowLongPtrW(view->Item(kQWIdLeftRadio), GWL_STYLE) & BS_PUSHLIKE, 0);
+}
+
+TEST_F(ViewTest, DroppedTextIsLookedUpInTheLanguageOfTheControlUnderIt)
+{
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    IDropTarget* const target = view->DropTargetInterface();
+    ASSERT_NE(target, nullptr);
+    classlib::ComPtr<classlib::TextDataObject> data(classlib::TextDataObject::Create(L"maison"));
+    ASSERT_TRUE(data);
+    auto const centre = [view](UINT id) {
+        RECT rect{};
+        GetWindowRect(view->Item(id), &rect);
+        return POINTL{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    // English-French searching English: over the right radio the hint names French.
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(data.Get(), 0, centre(kQWIdRightRadio), &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    wchar_t status[256] = {};
+    GetWindowTextW(frame_->GetStatusBarControl().Handle(), status, 256);
+    std::wstring const hint = status;
+    EXPECT_NE(hint.find(L"maison"), std::wstring::npos) << std::string(hint.begin(), hint.end());
+    EXPECT_NE(hint.find(L"English"), std::wstring::npos);  // the pair's smaller id
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(data.Get(), 0, centre(kQWIdRightRadio), &effect), S_OK);
+    Pump();
+    EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+    EXPECT_EQ(BoxText(view), L"maison");
+    // Now searching French: a drop on the right radio keeps French, on the left switches.
+    effect = DROPEFFECT_COPY;
+    target->DragEnter(data.Get(), 0, centre(kQWIdRightRadio), &effect);
+    target->Drop(data.Get(), 0, centre(kQWIdRightRadio), &effect);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+    classlib::ComPtr<classlib::TextDataObject> house(classlib::TextDataObject::Create(L"house"));
+    target->DragEnter(house.Get(), 0, centre(kQWIdLeftRadio), &effect);
+    target->Drop(house.Get(), 0, centre(kQWIdLeftRadio), &effect);
+    EXPECT_EQ(view->GetSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(BoxText(view), L"house");
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    OleUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheContextMenuComesInTheInterfaceLanguageAndTheEditionsShape)
+{
+    struct Case {
+        QWLanguage language;
+        uint32_t flags;
+        std::wstring copy;
+        size_t items;
+    };
+    Case const cases[] = {
+        {kQWEnglish, kQWFullEditionFlags, L"&Copy\tCtrl+C", 6},
+        {kQWFrench, kQWFullEditionFlags, L"&Copier\tCtrl+C", 6},
+        {kQWSpanish, kQWFullEditionFlags, L"&Copiar\tCtrl+C", 6},
+        {kQWGerman, kQWFullEditionFlags, L"&Kopieren\tStrg+C", 6},
+        {kQWItalian, kQWFullEditionFlags, L"&Copia\tCtrl+C", 6},
+        {kQWPortuguese, kQWFullEditionFlags, L"&Copiar\tCtrl+C", 6},
+        // One interface language: the language submenu and the separator before it go.
+        {kQWEnglish, kQWFullEditionFlags | kQWFlagOneInterfaceLanguage, L"&Copy\tCtrl+C", 4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        app_test::ScopedInterfaceLanguage language(c.language);
+        QWView* view = Open(c.flags);
+        ASSERT_NE(view, nullptr);
+        menus.clear();
+        RECT list{};
+        GetWindowRect(view->MainList()->Handle(), &list);
+        MapWindowPoints(nullptr, view->Handle(), reinterpret_cast<POINT*>(&list), 2);
+        PostMessageW(view->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(list.left + 20, list.top + 20));
+        Pump();
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(GetFocus(), view->MainList()->Handle());
+        ASSERT_EQ(menus[0].items.size(), c.items);
+        EXPECT_EQ(menus[0].items[0].id, 57634u);
+        EXPECT_EQ(menus[0].items[0].text, c.copy);
+        EXPECT_EQ(menus[0].items[2].id, 11300u);
+        EXPECT_EQ(menus[0].items[3].id, 11310u);
+        POINT expected{list.left + 20, list.top + 20};
+        ClientToScreen(view->Handle(), &expected);
+        EXPECT_EQ(menus[0].point.x, expected.x);
+        EXPECT_EQ(menus[0].point.y, expected.y);
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+}
+
+// A command's enabled state as the route answers it.
+class StateUI : public classlib::CmdUI {
+public:
+    using classlib::CmdUI::CmdUI;
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int) override {}
+    void SetText(std::wstring const&) override {}
+    std::wstring GetText() const override { return std::wstring(); }
+    bool enabled = false;
+};
+
+bool Enabled(QWView* view, UINT id)
+{
+    StateUI ui(id);
+    view->OnCmdMsg(id, classlib::CommandPhase::Update, &ui);
+    return ui.enabled;
+}
+
+TEST_F(ViewTest, ClipboardCommandsFollowTheFocusAndPasteLooksUp)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetSearchText(L"house");
+    HWND const edit = view->SearchBox().EditWindow();
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    EXPECT_FALSE(Enabled(view, 57634));  // nothing selected in the box
+    EXPECT_FALSE(Enabled(view, 57635));
+    SendMessageW(edit, EM_SETSEL, 0, 3);
+    EXPECT_TRUE(Enabled(view, 57634));
+    EXPECT_TRUE(Enabled(view, 57635));
+    SetFocus(view->MainList()->Handle());
+    EXPECT_TRUE(Enabled(view, 57634));
+    EXPECT_FALSE(Enabled(view, 57635));
+
+    // Paste puts the clipboard's text in place of the box's and looks it up.
+    ASSERT_TRUE(OpenClipboard(view->Handle()));
+    EmptyClipboard();
+    std::wstring const text = L"praise";
+    HGLOBAL const memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    EXPECT_TRUE(Enabled(view, 57637));
+    PostMessageW(view->Handle(), WM_COMMAND, 57637, 0);
+    Pump();
+    EXPECT_EQ(BoxText(view), L"praise");
+    EXPECT_NE(Visible(view->MainList()).find(L"praise"), std::wstring::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheHelpMenuOffersThePagesOfTheInstalledLanguages)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdHelpMenu, 0);
+    Pump();
+    ASSERT_EQ(menus.size(), 1u);
+    // English-French installed: the manual, then "Correspondence" and "References".
+    ASSERT_EQ(menus[0].items.size(), 3u);
+    EXPECT_EQ(menus[0].items[0].id, static_cast<UINT>(kQWCmdUsersManual));
+    EXPECT_EQ(menus[0].items[1].text, L"Correspondence");
+    EXPECT_EQ(menus[0].items[2].text, L"References");
+
+    QWList<QWModuleType> modules;
+    theApp.DataManager()->getDictionaryList(modules);
+    HMENU const menu = BuildHelpMenu(modules);
+    std::vector<MenuItem> const letters = MenuItems(GetSubMenu(menu, 1));
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(letters[0].id, 9510u);
+    EXPECT_EQ(letters[0].text, L"English");
+    EXPECT_EQ(letters[1].id, 9511u);
+    std::vector<MenuItem> const references = MenuItems(GetSubMenu(menu, 2));
+    // French with English: the French articles and tenses; English alone is not paired here.
+    ASSERT_EQ(references.size(), 2u);
+    EXPECT_EQ(references[0].id, 9522u);
+    EXPECT_EQ(references[1].id, 9523u);
+    DestroyMenu(menu);
+
+    // No modules: the manual alone.
+    QWList<QWModuleType> none;
+    HMENU const bare = BuildHelpMenu(none);
+    EXPECT_EQ(GetMenuItemCount(bare), 1);
+    DestroyMenu(bare);
 }
 
 }  // namespace
