@@ -7,6 +7,7 @@
 #include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
+#include "qwsearchmenus.h"
 #include "qwskintable.h"
 
 #include <commctrl.h>
@@ -275,6 +276,20 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Message(WM_RBUTTONDOWN, &QWView::OnRButtonDown),
         On::Message(CSplitterBar::kSplitterMovedMessage, &QWView::OnSplitterMoved),
         On::Command(kQWIdSearchButton, &QWView::OnSearchButton),
+        On::Control(kQWIdSearchBox, CBN_EDITCHANGE, &QWView::OnSearchTextChange),
+        On::Control(kQWIdSearchBox, CBN_SELCHANGE, &QWView::OnSearchTextSelChange),
+        On::Command(kQWIdStopButton, &QWView::OnStopRegexSearch),
+        On::Message(VListBox::kSearchSliceMessage, &QWView::OnRegexSearchStep),
+        On::Message(VListBox::kSearchDoneMessage, &QWView::OnRegexSearchDone),
+        On::Command(kQWIdModeButton, &QWView::OnSearchModeButton),
+        On::CommandRange(kQWCmdModeStandard, kQWCmdModeAdvanced, &QWView::OnSearchMode),
+        On::Command(kQWIdOptionsButton, &QWView::OnOptionsButton),
+        On::CommandRange(kQWCmdMatchCase, kQWCmdPassOptions, &QWView::OnSearchOption),
+        On::Command(kQWIdWildcardButton, &QWView::OnPatternButton),
+        On::CommandRange(kQWCmdPatternFirst, kQWCmdPatternLast, &QWView::OnInsertPattern),
+        On::Command(kQWCmdClearHistory, &QWView::OnClearHistory),
+        On::Command(kQWCmdDeleteEntry, &QWView::OnDeleteEntry),
+        On::Update(kQWCmdDeleteEntry, &QWView::OnUpdateDeleteEntry),
         On::Command(kQWIdLeftRadio, &QWView::OnLeftLanguageRadio),
         On::Command(kQWIdRightRadio, &QWView::OnRightLanguageRadio),
         On::Command(kQWIdModuleButton, &QWView::OnModuleButton),
@@ -352,6 +367,7 @@ LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
 LRESULT QWView::OnDestroy(WPARAM, LPARAM)
 {
     StopAdvancedSearch();
+    clearHistory();  // the records are the entries' item data: freed before the box goes
     if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
     // OLE keeps a target until it is revoked: a dead window's target would stay registered.
     if (dropTarget_) {

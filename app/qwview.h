@@ -18,6 +18,7 @@
 #include "csplitterbar.h"
 #include "qwdmregexoptions.h"
 #include "qwframe.h"
+#include "qwhistory.h"
 #include "qwsearchtextcombobox.h"
 #include "qwviewlayout.h"
 #include "vlistbox.h"
@@ -83,7 +84,7 @@ HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const&
 // topic exists, each submenu only when it has items. The caller destroys it.
 HMENU BuildHelpMenu(QWList<QWModuleType> const& modules);
 
-class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner {
+class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner, public QWHistoryOwner {
     CLASSLIB_MESSAGE_MAP()
 
 public:
@@ -114,6 +115,19 @@ public:
     void ApplySearchMode();
     // Ends a running advanced search before the pair or module changes.
     void StopAdvancedSearch();
+    // After a look-up: enters it into the history (`text` null: the search box's text), or with a
+    // given text in Browse mode replaces the newest entry it extends or shortens by one letter.
+    void UpdateHistory(std::wstring const* text);
+    bool HistoryPick() const { return historyPick_; }
+    void SetHistoryPick(bool pick) { historyPick_ = pick; }
+    // How long one advanced-search slice may run, and how many positions it may step (0: no
+    // limit); tests step one position per slice.
+    static void SetSliceLimits(DWORD milliseconds, unsigned long maxPositions);
+
+    // ---- QWHistoryOwner (qwview_search.cpp) ----
+    void clearHistory() override;
+    void addHistoryRecord(QWLookupRecord* record) override;
+    void getHistory(QWList<QWLookupRecord*>& records) override;
 
     VListBox* MainList() const { return mainList_.get(); }
     VListBox* ReverseList() const { return reverseList_.get(); }
@@ -161,6 +175,28 @@ private:
     LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnSplitterMoved(WPARAM wParam, LPARAM lParam);
     void OnSearchButton();
+    // Search modes, options, wildcards and history (qwview_search.cpp).
+    void OnSearchTextChange();
+    void OnSearchTextSelChange();
+    void OnStopRegexSearch();
+    LRESULT OnRegexSearchStep(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRegexSearchDone(WPARAM wParam, LPARAM lParam);
+    void OnSearchModeButton();
+    void OnSearchMode(UINT id);
+    void OnOptionsButton();
+    void OnSearchOption(UINT id);
+    void OnPatternButton();
+    void OnInsertPattern(UINT id);
+    void OnClearHistory();
+    void OnDeleteEntry();
+    void OnUpdateDeleteEntry(classlib::CmdUI& ui);
+    // Switches to a history record's pair and product when they or the list's type differ.
+    void SwitchToRecord(QWLookupRecord const& record);
+    void SetHistoryButtonsFromSelection();
+    void SetHistoryButtons(bool older, bool newer);
+    void MoveFrameToStoredPlacement();
+    void TrackButtonMenu(HMENU menu, UINT button, bool topRight);
+    VListBox* FocusedList() const;
     void OnLeftLanguageRadio();
     void OnRightLanguageRadio();
     void OnModuleButton();
@@ -213,5 +249,6 @@ private:
     std::wstring searchText_;
     int buttonHeight_ = 0;  // the search button's client height once it has one
     int slices_ = 0;        // the advanced search's slice counter
+    int historyButtons_ = -1;  // what the frame's history buttons last got (bit 0 older, 1 newer); -1 unknown
     QWViewLayout layout_;
 };
