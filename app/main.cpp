@@ -1,6 +1,8 @@
 // Sorvo.exe: the application object and the program's entry point.
 #include "qwapp.h"
 #include "qwframe.h"
+#include "qwpreferencesbinding.h"
+#include "qwproductflags.h"
 #include "qwskinbinding.h"
 #include "qwupdatebinding.h"
 
@@ -10,10 +12,11 @@ QWApp theApp;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
-    // The program's neighbours: the skinning toolkit and the update client. The command line is
-    // never read.
+    // The program's neighbours: the skinning toolkit, the preferences dialog and the update
+    // client. The command line is never read.
     BindSkinTable(ToolkitSkinTable());
     QWFrameServices services;
+    services.runPreferences = ProgramPreferencesRunner(QWProductFlags::Address());
     services.makeUpdateController = &MakeProgramUpdateController;
     SetFrameServices(std::move(services));
     return theApp.Run();

@@ -830,6 +830,12 @@ void QWFrame::BroadcastHotKeyConflict()
         ShowMessageText(L"Failed to initiate callback");
 }
 
+std::vector<uint32_t> QWFrame::ConflictingHotKeys() const
+{
+    ConflictLock lock(conflictMutex_);
+    return theApp.GetConflictingHotKeys();
+}
+
 void CALLBACK QWFrame::ConflictCallback(HWND window, UINT message, ULONG_PTR, LRESULT result)
 {
     QWFrame* const frame = gFrame;

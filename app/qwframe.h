@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Messages other programs (and the tray icon) send to the frame.
 enum QWFrameMessage : UINT {
@@ -237,6 +238,9 @@ public:
     QWUpdateController* UpdateController() const { return updateController_.get(); }
     // The conflict timer's id while it is armed, else 0.
     UINT_PTR ConflictTimer() const { return conflictTimer_; }
+    // A copy of the application object's list of other programs' hot-key codes, taken under the
+    // conflict mutex (the list grows from the broadcast's callbacks).
+    std::vector<uint32_t> ConflictingHotKeys() const;
 
     // Status prompts: nothing for the idle id, else the first line of the localized text.
     std::wstring GetMessageString(UINT id) const override;

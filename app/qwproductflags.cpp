@@ -28,4 +28,9 @@ void Assign(uint32_t mask, bool on)
     Word() = on ? (Word() | mask) : (Word() & ~mask);
 }
 
+uint32_t* Address()
+{
+    return &Word();
+}
+
 }  // namespace QWProductFlags

@@ -56,6 +56,8 @@ void Set(uint32_t flags);
 inline bool Has(uint32_t mask) { return (Get() & mask) != 0; }
 // Sets or clears the bits of `mask`.
 void Assign(uint32_t mask, bool on);
+// The word itself, for code that sets its bits through a pointer (the preferences dialog).
+uint32_t* Address();
 
 }  // namespace QWProductFlags
 

@@ -10,6 +10,7 @@
 #include "qwproductflags.h"
 #include "qwskintable.h"
 #include "qwview.h"
+#include "vlistbox.h"
 
 #include "classlib/docview.h"
 #include "classlib/modal.h"
@@ -210,6 +211,15 @@ bool QWApp::InitInstance()
             qwskin::SkinLoadFromFile(L"skin.smf");
         else
             qwskin::SkinLoadFromResource(instance, L"SKIN", L"VELLUMKIT");
+        // Result lists made from now on take their scroll bars and colours from the toolkit.
+        VListBoxSkinning skinning;
+        skinning.enabled = true;
+        skinning.addNotifyWindow = &qwskin::SkinAddNotifyWindow;
+        skinning.removeNotifyWindow = &qwskin::SkinRemoveNotifyWindow;
+        skinning.attachScrollBars = &qwskin::SkinAttachScrollBars;
+        skinning.detachScrollBars = &qwskin::SkinDetachScrollBars;
+        skinning.systemColor = &qwskin::SkinSystemColor;
+        SetVListBoxSkinning(skinning);
     }
     if (QWProductFlags::Has(kQWFlagHotKeyFollowsSetting))
         QWProductFlags::Assign(kQWFlagHotKeyShown, GetSettingInt(kQWSettingShowHotkey) != 0);
@@ -275,6 +285,7 @@ int QWApp::ExitInstance()
     // The document goes with its template, before the engine it fills.
     ClearDocTemplates();
     if (skinStarted_) {
+        SetVListBoxSkinning(VListBoxSkinning());
         qwskin::SkinLibExit();
         skinStarted_ = false;
     }

@@ -135,6 +135,9 @@ TEST_F(FrameConflictTest, OtherCodesOnlyJoinTheList)
     std::vector<uint32_t> listed = theApp.GetConflictingHotKeys();
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, std::vector<uint32_t>({0, 4}));
+    std::vector<uint32_t> copied = frame->ConflictingHotKeys();  // what the preferences dialog gets
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, listed);
     EXPECT_EQ(frame->ConflictTimer(), 0u);
     // A new broadcast starts the list afresh.
     theApp.AddConflictingHotKey(5);
@@ -176,6 +179,9 @@ TEST_F(FrameConflictTest, SelectHotKeyRunsThePreferencesOnceAndAsksAgainNoMore)
                       [&](HWND owner) {
                           ++runs;
                           EXPECT_EQ(owner, frame->Handle());
+                          // The question holds the conflict mutex; the copy on the same thread
+                          // must not wait for it.
+                          EXPECT_EQ(frame->ConflictingHotKeys(), std::vector<uint32_t>({2}));
                           // While the dialog is up, another conflict only joins the list.
                           frame->BroadcastHotKeyConflict();
                           DWORD const start = GetTickCount();

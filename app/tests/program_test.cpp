@@ -198,6 +198,53 @@ TEST_F(ProgramTest, TheFrameAnswersOtherProgramsAndEndsOnRequest)
     EXPECT_EQ(Quit(next, again), 0u);
 }
 
+TEST_F(ProgramTest, PreferencesOpensItsDialogOverTheFrameInEachEdition)
+{
+    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_SPECIFIED_PROGRAM_W}) {
+        SCOPED_TRACE(Narrow(exe));
+        PROCESS_INFORMATION const program = Start(exe);
+        HWND const frame = WaitForFrame(program);
+        ASSERT_NE(frame, nullptr);
+        PostMessageW(frame, WM_COMMAND, kQWCmdPreferences, 0);
+        auto const isPreferences = [frame](HWND window) {
+            return IsWindowVisible(window) && GetWindow(window, GW_OWNER) == frame &&
+                   WindowText(window) == L"Preferences";
+        };
+        HWND const dialog = WaitFor(program, isPreferences);
+        ASSERT_NE(dialog, nullptr) << "boxes: " << Narrow(Boxes(program.dwProcessId));
+        // Cancel ends it and the frame goes on.
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        DWORD const start = GetTickCount();
+        while (IsWindow(dialog) && GetTickCount() - start < kGuardMs) Sleep(10);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(Quit(program, frame), 0u);
+    }
+}
+
+TEST_F(ProgramTest, TheProgramCarriesTheTextsOfItsDialogs)
+{
+    struct Case {
+        UINT id;
+        wchar_t const* text;
+    } const cases[] = {
+        {8009, L"dictionaries"},    {13130, L"Alt + left-click"}, {13141, L"Ctrl + clic droit"},
+        {13150, L"F2"},             {13160, L"F4"},               {13170, L"F11"},
+        {13180, L"F12"},            {13243, L"Einstellungen"},    {13390, L"Windows Key + C"},
+        {13405, L"Tecla Windows + G"},
+    };
+    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_SPECIFIED_PROGRAM_W}) {
+        SCOPED_TRACE(Narrow(exe));
+        HMODULE const module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr);
+        for (Case const& c : cases) {
+            wchar_t text[128] = {};
+            LoadStringW(module, c.id, text, 128);
+            EXPECT_STREQ(text, c.text) << c.id;
+        }
+        FreeLibrary(module);
+    }
+}
+
 TEST_F(ProgramTest, ABrokenModuleIsNamedInABoxAndTheProgramGoesOn)
 {
     PutFile(Folder(), L"broken.qwd", {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'u', 'l', 'e'});

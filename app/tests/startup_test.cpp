@@ -7,6 +7,7 @@
 #include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwstartup.h"
+#include "vlistbox.h"
 
 #include "classlib/strings.h"
 #include "qwassert.h"
@@ -540,6 +541,50 @@ TEST_F(StartupTest, SkinningAndTheHotKeyFollowTheirSettingsWhereTheEditionLetsTh
             EXPECT_TRUE(SkinCalls().empty()) << std::string(SkinCalls()[0].begin(), SkinCalls()[0].end());
         else
             EXPECT_EQ(SkinCalls().back(), L"SkinLibExit");
+    }
+}
+
+TEST_F(StartupTest, ResultListsUseTheToolkitExactlyWhenSkinningIsOn)
+{
+    std::wstring const notify = L"SkinAddNotifyWindow " + std::to_wstring(VListBox::kSkinChangedMessage);
+    std::vector<std::wstring> const skinned = {L"SkinSystemColor " + std::to_wstring(COLOR_WINDOWFRAME), notify,
+                                               L"SkinAttachScrollBars " + std::to_wstring(SB_VERT),
+                                               L"SkinDetachScrollBars", L"SkinRemoveNotifyWindow"};
+    struct Case {
+        uint32_t flags;
+        int skinningDisabled;
+        bool skinned;
+    } const cases[] = {
+        {kQWFullEditionFlags, 0, true},
+        {kQWFullEditionFlags, 1, false},  // the edition lets the setting turn skinning off
+        {kQWSpecifiedEditionFlags | kQWFlagSkinningOff, 0, false},
+        {kQWSpecifiedEditionFlags, 1, true},  // again, and the setting has no say here
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.skinningDisabled);
+        ScopedProductFlags flags(c.flags);
+        SetSetting(kQWSettingSkinningDisabled, c.skinningDisabled);
+        ASSERT_TRUE(theApp.InitInstance());
+        QWFrame* const frame = QWFrame::Current();
+        ASSERT_NE(frame, nullptr);
+        SkinCalls().clear();
+        {
+            VListBox list(frame->Handle(), 0x7F00, theApp.DataManager(), false, nullptr);
+            ASSERT_NE(list.Handle(), nullptr);
+        }
+        EXPECT_EQ(SkinCalls(), c.skinned ? skinned : std::vector<std::wstring>());
+        EXPECT_EQ(Shutdown(), 0);
+        // After shutdown the toolkit is gone: a list made now calls none of it.
+        SkinCalls().clear();
+        HWND const parent =
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(parent, nullptr);
+        {
+            VListBox list(parent, 0x7F00, nullptr, false, nullptr);
+            EXPECT_NE(list.Handle(), nullptr);
+        }
+        EXPECT_TRUE(SkinCalls().empty());
+        DestroyWindow(parent);
     }
 }
 
