@@ -1,5 +1,12 @@
 #include "registry/skinfactory.h"
 
+#include "controls/skincheckbox.h"
+#include "controls/skincombobox.h"
+#include "controls/skinedit.h"
+#include "controls/skingroupbox.h"
+#include "controls/skinlistbox.h"
+#include "controls/skinpushbutton.h"
+#include "controls/skinradiobutton.h"
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
 #include "registry/skinlivewindow.h"
@@ -21,7 +28,6 @@ SkinObjectMaker SetSkinObjectMaker(SkinObjectMaker maker)
 // 39, and every class not built yet) gives no object, and attaching it fails.
 SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWindow* owner)
 {
-    (void)owner;
     switch (kind) {
     case SkinMakeKind::Frame:
         return new SkinFrame;
@@ -33,6 +39,13 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
         break;
     }
     switch (type) {
+    case 4: return new SkinPushButton(owner);
+    case 5: return new SkinCheckBox(owner);
+    case 6: return new SkinComboBox(owner);
+    case 7: case 30: return new SkinEdit(owner);
+    case 8: return new SkinGroupBox(owner);
+    case 9: return new SkinListBox(owner);
+    case 11: return new SkinRadioButton(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

@@ -221,15 +221,24 @@ int main(int argc, char** argv)
     scroll.Fill(128, 16, 144, 64, Rgb{255, 0, 255});
     ok = scroll.Save(dir + "/scrollbar.bmp") && ok;
 
-    // Panel: a 32 x 32 bordered field (edits, lists, group boxes) and a 16 x 20 drop-down button.
-    Canvas panel(48, 32, false);
+    // Panel: a 32 x 32 bordered field (edits, lists, group boxes) and the 16 x 20 drop-down
+    // button normal, pressed, hot and disabled.
+    Canvas panel(96, 32, false);
     panel.Fill(0, 0, 32, 32, Rgb{255, 255, 255});
     panel.Frame(0, 0, 32, 32, kBorder);
     panel.Frame(1, 1, 31, 31, Rgb{226, 230, 236});
-    panel.Fill(32, 0, 48, 32, Rgb{255, 0, 255});
-    panel.Gradient(32, 0, 48, 20, Rgb{248, 249, 251}, kFaceDark);
-    panel.Frame(32, 0, 48, 20, kBorder);
-    for (int i = 0; i < 4; ++i) panel.Fill(36 + i, 8 + i, 44 - i, 9 + i, kText);
+    panel.Fill(32, 0, 96, 32, Rgb{255, 0, 255});
+    for (int look = 0; look < 4; ++look) {
+        int const x = 32 + look * 16;
+        Rgb const top = look == 1 ? kFaceDark : look == 2 ? Rgb{238, 244, 252} : Rgb{248, 249, 251};
+        Rgb const bottom = look == 1 ? Rgb{196, 202, 212} : look == 2 ? Rgb{196, 214, 238} : kFaceDark;
+        Rgb const edge = look == 3 ? Rgb{176, 180, 188} : look == 2 ? Rgb{80, 124, 190} : kBorder;
+        Rgb const ink = look == 3 ? Rgb{160, 164, 172} : kText;
+        int const d = look == 1 ? 1 : 0;  // a pressed button's arrow moves by a pixel
+        panel.Gradient(x, 0, x + 16, 20, top, bottom);
+        panel.Frame(x, 0, x + 16, 20, edge);
+        for (int i = 0; i < 4; ++i) panel.Fill(x + 4 + i + d, 8 + i + d, x + 12 - i + d, 9 + i + d, ink);
+    }
     ok = panel.Save(dir + "/panel.bmp") && ok;
 
     // Menus and tooltips: a 32 x 32 background with its border, and a 32 x 20 highlight.

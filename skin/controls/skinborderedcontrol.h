@@ -1,0 +1,55 @@
+// SkinBorderedControl: the family of controls that keep their own drawing of text and items
+// (edits, list boxes, the scroll-control types) and get from the skin a border in the non-client
+// area, a background image under their own picture and skinned scroll bars.
+//
+// Skinned scroll bars are attached only where the toolkit redirects the scroll-bar functions
+// (operating-system classes 2 and up); on classes 0 and 1 the control keeps the system's bars,
+// which follow its content, and only the border is skinned. On classes 3 and 4 the system calls
+// the control makes are not seen by the toolkit: the bars are brought in step (kSkinResyncBars)
+// after every message that may have changed the control's scroll state.
+#ifndef SORVO_SKIN_CONTROLS_SKINBORDEREDCONTROL_H
+#define SORVO_SKIN_CONTROLS_SKINBORDEREDCONTROL_H
+
+#include "controls/skincontrol.h"
+
+class SkinBorderedControl : public SkinControl {
+public:
+    SkinBorderedControl(SkinLiveWindow* owner, std::uint32_t typeId);
+    ~SkinBorderedControl() override;
+
+    bool Attach(HWND window) override;
+    void Detach() override;
+    SkinObject* SetSkinObject(SkinObject* record) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The skin background, the control's own picture over it without its COLOR_WINDOW pixels.
+    void DrawControl(HDC dc) override;
+
+    bool BarsAttached() const { return mBarsAttached; }
+    // Copies one bar's scroll state (SB_HORZ or SB_VERT), read from the control itself, into its
+    // skinned bar.
+    bool CopyScrollInfo(int bar);
+    // Brings both skinned bars in step with the control's own state and shows or hides them.
+    void ResyncBars();
+    // Changes the window style; false when it would not change. With flags, SetWindowPos follows.
+    bool ModifyStyle(DWORD remove, DWORD add, UINT flags);
+    void RepaintNow();
+
+    // Border widths for an extended style: the client edge, the modal frame and the static edge.
+    static SIZE BorderWidths(DWORD exStyle);
+
+protected:
+    virtual LRESULT OnEraseBackground(HDC) { return 1; }
+    virtual void OnNcPaint(HRGN region, LPARAM lParam);
+    // Whether this class paints through the skin (false: the control's own WM_PAINT).
+    virtual bool SkinPaints() const { return mRecord != nullptr; }
+    // Attaches the skinned bars (once), when this system redirects the scroll-bar functions.
+    void AttachBars();
+    void SetBarSizes();
+    static bool ResyncClass();  // operating-system classes 3 and 4
+
+private:
+    bool mBarsAttached = false;
+    bool mBarsTried = false;
+};
+
+#endif
