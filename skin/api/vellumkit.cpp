@@ -11,6 +11,7 @@
 #include "scrollbars/ncscrollbar.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
+#include "tooltip/skintooltipwindow.h"
 #include "win/skindraw.h"
 
 #include <algorithm>
@@ -42,17 +43,28 @@ int Fail(std::uint32_t code)
 // ---- Set-up steps other parts of the toolkit provide; each is completed where its part is built.
 
 // "VellumKitPopupMenuWnd" (popup menus), then "VellumKitTooltip32" (tooltip window).
-bool RegisterToolkitClasses(HINSTANCE)
+bool RegisterToolkitClasses(HINSTANCE instance)
 {
+    if (!SkinTooltipWindow::RegisterWindowClass(instance)) return false;
     return true;
 }
-void UnregisterToolkitClasses(HINSTANCE) {}
+void UnregisterToolkitClasses(HINSTANCE instance)
+{
+    SkinTooltipWindow::UnregisterWindowClass(instance);
+}
 // The shared tooltip window (WS_EX_TOPMOST | WS_EX_TOOLWINDOW popup of "VellumKitTooltip32").
-bool CreateSharedTooltip(HINSTANCE)
+bool CreateSharedTooltip(HINSTANCE instance)
 {
+    if (!SkinSharedTooltip().Create(nullptr, instance)) return false;
+    SkinSharedTooltip().SetResourceModule(instance);
+    SkinConnectSharedTooltip();
     return true;
 }
-void DestroySharedTooltip() {}
+void DestroySharedTooltip()
+{
+    SkinDisconnectSharedTooltip();
+    SkinSharedTooltip().Destroy();
+}
 // The redirection of the ten scroll-bar and system-colour functions (import tables or inline,
 // chosen by the system class; nothing on systems that keep their own bars).
 void InstallApiHooks()
