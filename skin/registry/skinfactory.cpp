@@ -2,11 +2,13 @@
 
 #include "controls/skincheckbox.h"
 #include "controls/skincombobox.h"
+#include "controls/skincontrolbar.h"
 #include "controls/skinedit.h"
 #include "controls/skingroupbox.h"
 #include "controls/skinlistbox.h"
 #include "controls/skinpushbutton.h"
 #include "controls/skinradiobutton.h"
+#include "controls/skinrebar.h"
 #include "controls/skinstatusbar.h"
 #include "controls/skintoolbar.h"
 #include "frames/skindialog.h"
@@ -50,6 +52,8 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 11: return new SkinRadioButton(owner);
     case 15: return new SkinStatusBar(owner);
     case 23: return new SkinToolbar(owner);
+    case 24: return new SkinControlBar(owner);
+    case 36: return new SkinRebar(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

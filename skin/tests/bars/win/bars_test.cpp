@@ -4,6 +4,8 @@
 #include "barsids.h"
 
 #include "api/vellumkit.h"
+#include "controls/skincontrolbar.h"
+#include "controls/skinrebar.h"
 #include "controls/skinstatusbar.h"
 #include "controls/skintoolbar.h"
 #include "core/skinslots.h"
@@ -149,7 +151,12 @@ TEST_F(ToolbarTest, Pictures)
     for (auto const& c : cases) {
         HWND toolbar = MakeToolbar(c.setup);
         ASSERT_NE(Attach(toolbar), nullptr) << c.name;
-        if (c.hot >= 0) MoveOver(c.hot);
+        if (c.hot >= 0) {
+            MoveOver(c.hot);
+        } else {
+            // A move the previous case's pointer left queued must not make a button hot here.
+            SendMessageW(toolbar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+        }
         RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
         EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(toolbar), SKIN_GOLDEN_DIR, c.name)) << c.name;
         DestroyWindow(toolbar);
@@ -370,6 +377,112 @@ TEST_F(StatusBarTest, CreatePaintSkinChangeAndDestroyLeaveNoGdiObject)
     }
     Pump();
     EXPECT_EQ(SkinGdiLiveObjects(), gdi);
+}
+
+// ---- rebar and control bar
+
+HWND MakeRebar(HWND parent, std::vector<std::wstring> const& texts)
+{
+    HWND rebar = CreateWindowExW(0, REBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | RBS_VARHEIGHT, 0, 0, 400, 60,
+                                 parent, reinterpret_cast<HMENU>(3), GetModuleHandleW(nullptr), nullptr);
+    for (auto const& text : texts) {
+        REBARBANDINFOW band{};
+        band.cbSize = kSkinRebarBandInfoSize;
+        band.fMask = RBBIM_TEXT | RBBIM_STYLE | RBBIM_SIZE | RBBIM_CHILDSIZE;
+        band.fStyle = RBBS_BREAK | RBBS_NOGRIPPER;
+        band.lpText = const_cast<wchar_t*>(text.c_str());
+        band.cx = 380;
+        band.cyMinChild = 22;
+        SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    }
+    return rebar;
+}
+
+TEST(RebarBandInfo, TheSizeAskedForIsTheLayoutThroughTheHeaderAtThisPointerSize)
+{
+    // 80 bytes at 32 bits, 108 at 64: never the 32-bit literal on a 64-bit build.
+    EXPECT_EQ(kSkinRebarBandInfoSize, sizeof(void*) == 8 ? 108u : 80u);
+}
+
+class OtherBarsTest : public BarsTest {};
+
+TEST_F(OtherBarsTest, RebarPicturesAndLongTexts)
+{
+    HWND rebar = MakeRebar(ParentWindow(), {L"Search", L"Dictionary"});
+    ASSERT_EQ(SkinAttachControl(rebar, L"Rebar", nullptr), 1);
+    ASSERT_NE(dynamic_cast<SkinRebar*>(SkinRegistry().FindObject(rebar)), nullptr);
+    RedrawWindow(rebar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(rebar), SKIN_GOLDEN_DIR, "rebar"));
+    DestroyWindow(rebar);
+
+    HWND longer = MakeRebar(ParentWindow(), {std::wstring(10000, L'y'), L"short"});
+    ASSERT_EQ(SkinAttachControl(longer, L"Rebar", nullptr), 1);
+    long const gdi = SkinGdiLiveObjects();
+    RedrawWindow(longer, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(SkinGdiLiveObjects(), gdi);
+    DestroyWindow(longer);
+}
+
+wchar_t const kControlBarClass[] = L"AfxControlBar42s";
+
+HWND MakeControlBar(HWND parent, DWORD align)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kControlBarClass;
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, kControlBarClass, nullptr, WS_CHILD | WS_VISIBLE | align, 0, 0, 300, 40, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST_F(OtherBarsTest, ControlBarPictureAndTheDockSideOfItsToolbar)
+{
+    HWND bar = MakeControlBar(ParentWindow(), 0x1000);
+    ASSERT_EQ(SkinAttachControl(bar, L"ControlBar", nullptr), 1);
+    ASSERT_NE(dynamic_cast<SkinControlBar*>(SkinRegistry().FindObject(bar)), nullptr);
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(bar), SKIN_GOLDEN_DIR, "controlbar"));
+
+    struct Side {
+        DWORD style;
+        std::uint32_t side;
+    } const sides[] = {{0x1000, 0x1000}, {0x4000, 0x4000}, {0x2000, 0x2000}, {0x8000, 0x8000}, {0x3000, 0x1000}, {0, 1}};
+    HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER, 0, 0, 100, 24, bar, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_EQ(SkinAttachControl(toolbar, L"ToolBar", nullptr), 1);
+    auto* object = dynamic_cast<SkinToolbar*>(SkinRegistry().FindObject(toolbar));
+    ASSERT_NE(object, nullptr);
+    LONG_PTR const base = GetWindowLongPtrW(bar, GWL_STYLE) & ~static_cast<LONG_PTR>(0xF000);
+    for (auto const& s : sides) {
+        SetWindowLongPtrW(bar, GWL_STYLE, base | static_cast<LONG_PTR>(s.style));
+        EXPECT_EQ(object->DockSide(), s.side) << std::hex << s.style;
+    }
+    DestroyWindow(bar);
+    UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
+}
+
+TEST_F(OtherBarsTest, CreatePaintSkinChangeAndDestroyLeaveNoGdiObject)
+{
+    long gdi = 0;
+    for (int i = 0; i < 51; ++i) {
+        if (i == 1) gdi = SkinGdiLiveObjects();
+        HWND rebar = MakeRebar(ParentWindow(), {L"One", L"Two"});
+        HWND bar = MakeControlBar(ParentWindow(), 0x2000);
+        SkinAttachControl(rebar, L"Rebar", nullptr);
+        SkinAttachControl(bar, L"ControlBar", nullptr);
+        UpdateWindow(rebar);
+        UpdateWindow(bar);
+        ASSERT_EQ(SkinLoadFromResource(GetModuleHandleW(nullptr), L"SKIN", L"VELLUMKIT"), 1);
+        RedrawWindow(rebar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        DestroyWindow(rebar);
+        DestroyWindow(bar);
+    }
+    Pump();
+    EXPECT_EQ(SkinGdiLiveObjects(), gdi);
+    UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
 }
 
 }  // namespace
