@@ -12,6 +12,7 @@
 #include "scrollbars/ncscrollbar.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
+#include "tooltip/skintooltipwindow.h"
 #include "win/skindraw.h"
 
 #include <algorithm>
@@ -45,18 +46,29 @@ int Fail(std::uint32_t code)
 // "VellumKitPopupMenuWnd" (popup menus), then "VellumKitTooltip32" (tooltip window).
 bool RegisterToolkitClasses(HINSTANCE instance)
 {
-    return RegisterSkinPopupMenuClass(instance);
+    if (!RegisterSkinPopupMenuClass(instance)) return false;
+    if (SkinTooltipWindow::RegisterWindowClass(instance)) return true;
+    UnregisterSkinPopupMenuClass(instance);
+    return false;
 }
 void UnregisterToolkitClasses(HINSTANCE instance)
 {
+    SkinTooltipWindow::UnregisterWindowClass(instance);
     UnregisterSkinPopupMenuClass(instance);
 }
 // The shared tooltip window (WS_EX_TOPMOST | WS_EX_TOOLWINDOW popup of "VellumKitTooltip32").
-bool CreateSharedTooltip(HINSTANCE)
+bool CreateSharedTooltip(HINSTANCE instance)
 {
+    if (!SkinSharedTooltip().Create(nullptr, instance)) return false;
+    SkinSharedTooltip().SetResourceModule(instance);
+    SkinConnectSharedTooltip();
     return true;
 }
-void DestroySharedTooltip() {}
+void DestroySharedTooltip()
+{
+    SkinDisconnectSharedTooltip();
+    SkinSharedTooltip().Destroy();
+}
 // The redirection of the ten scroll-bar and system-colour functions (import tables or inline,
 // chosen by the system class; nothing on systems that keep their own bars).
 void InstallApiHooks()

@@ -3,6 +3,7 @@
 namespace {
 
 SkinTipSlot gTip;
+SkinTipCleanup gTipCleanup;
 SkinSystemMenuSlot gSystemMenu = nullptr;
 SkinTickClock gClock = nullptr;
 
@@ -28,6 +29,23 @@ void SkinHideTip(SkinnedWindow* object)
 HWND SkinTipWindow()
 {
     return gTip.window ? gTip.window() : nullptr;
+}
+
+SkinTipCleanup SetSkinTipCleanup(SkinTipCleanup cleanup)
+{
+    SkinTipCleanup const previous = gTipCleanup;
+    gTipCleanup = cleanup;
+    return previous;
+}
+
+void SkinForgetTip(SkinnedWindow const* object)
+{
+    if (gTipCleanup.forget) gTipCleanup.forget(object);
+}
+
+void SkinDropTipRecord()
+{
+    if (gTipCleanup.dropRecord) gTipCleanup.dropRecord();
 }
 
 SkinSystemMenuSlot SetSkinSystemMenuSlot(SkinSystemMenuSlot slot)

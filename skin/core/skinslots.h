@@ -25,6 +25,16 @@ void SkinShowTip(SkinnedWindow* object, wchar_t const* text, SkinObject const* t
 void SkinHideTip(SkinnedWindow* object);
 HWND SkinTipWindow();
 
+// What keeps the shared tooltip from pointing at what has ended: an ending object is forgotten as
+// the tip's owner and source, and a skin about to be deleted takes the tooltip's record with it.
+struct SkinTipCleanup {
+    void (*forget)(SkinnedWindow const* object) = nullptr;
+    void (*dropRecord)() = nullptr;
+};
+SkinTipCleanup SetSkinTipCleanup(SkinTipCleanup cleanup);
+void SkinForgetTip(SkinnedWindow const* object);
+void SkinDropTipRecord();
+
 // The skinned system menu of a window; answers the menu loop's result (0 while the slot is empty).
 using SkinSystemMenuSlot = int (*)(HWND window);
 SkinSystemMenuSlot SetSkinSystemMenuSlot(SkinSystemMenuSlot slot);

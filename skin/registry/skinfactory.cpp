@@ -2,11 +2,15 @@
 
 #include "controls/skincheckbox.h"
 #include "controls/skincombobox.h"
+#include "controls/skincontrolbar.h"
 #include "controls/skinedit.h"
 #include "controls/skingroupbox.h"
 #include "controls/skinlistbox.h"
 #include "controls/skinpushbutton.h"
 #include "controls/skinradiobutton.h"
+#include "controls/skinrebar.h"
+#include "controls/skinstatusbar.h"
+#include "controls/skintoolbar.h"
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
 #include "registry/skinlivewindow.h"
@@ -34,7 +38,7 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case SkinMakeKind::Dialog:
         return new SkinDialog;
     case SkinMakeKind::Toolbar:
-        return nullptr;  // SkinToolbar without an owner
+        return new SkinToolbar(nullptr);
     case SkinMakeKind::Control:
         break;
     }
@@ -46,6 +50,10 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 8: return new SkinGroupBox(owner);
     case 9: return new SkinListBox(owner);
     case 11: return new SkinRadioButton(owner);
+    case 15: return new SkinStatusBar(owner);
+    case 23: return new SkinToolbar(owner);
+    case 24: return new SkinControlBar(owner);
+    case 36: return new SkinRebar(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

@@ -1,8 +1,13 @@
 #include "registry/skinnedwindow.h"
 
+#include "core/skinslots.h"
 #include "skinobject.h"
 
-SkinnedWindow::~SkinnedWindow() = default;
+SkinnedWindow::~SkinnedWindow()
+{
+    // The shared tooltip must not keep an ended object as its owner or source.
+    SkinForgetTip(this);
+}
 
 SkinObject* SkinnedWindow::SetSkinObject(SkinObject* record)
 {

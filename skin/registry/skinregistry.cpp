@@ -1,5 +1,6 @@
 #include "registry/skinregistry.h"
 
+#include "core/skinslots.h"
 #include "hooks/apihook.h"
 #include "registry/skinfactory.h"
 #include "registry/skinlivewindow.h"
@@ -422,6 +423,7 @@ bool SkinWindowRegistry::ApplySkin(std::unique_ptr<SkinDataManager> skin)
         SkinLiveWindow::Destroy(entry.second);
     }
     // The shared tooltip takes its record from the new skin here (tooltip window).
+    SkinDropTipRecord();
 
     std::vector<std::pair<HWND, UINT>> const notify = mNotify;
     for (auto const& entry : notify) {
