@@ -305,6 +305,11 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Command(kQWCmdHelpMenu, &QWView::OnHelpButton),
         On::Command(kQWCmdWebSite, &QWView::OnVisitWebSite),
         On::Command(kQWCmdWebTranslation, &QWView::OnTranslateViaWeb),
+        On::Command(kQWIdConjugateButton, &QWView::OnConjugate),
+        On::Command(kQWCmdConjugate, &QWView::OnConjugate),
+        On::Command(kQWCmdAddEntry, &QWView::OnAddEntry),
+        On::Command(kQWCmdNumbers, &QWView::OnTranslateNumbers),
+        On::Command(kQWCmdExampleSearch, &QWView::OnInternetSearch),
         On::Command(kCmdCopy, &QWView::OnEditCopy),
         On::Command(kCmdCut, &QWView::OnEditCut),
         On::Command(kCmdPaste, &QWView::OnEditPaste),
@@ -367,6 +372,7 @@ LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
 LRESULT QWView::OnDestroy(WPARAM, LPARAM)
 {
     StopAdvancedSearch();
+    if (dialogs_) dialogs_->Destroy();
     clearHistory();  // the records are the entries' item data: freed before the box goes
     if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
     // OLE keeps a target until it is revoked: a dead window's target would stay registered.
@@ -469,6 +475,11 @@ void QWView::OnInitialUpdate()
         reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, true);
         reverseList_->Relayout(fontSize_, fontFace_.c_str());
     }
+
+    // The tool dialogs read the lists and the pair: they come once both exist.
+    dialogs_ = std::make_unique<QWViewDialogs>(
+        *this, [](UINT topic) { ShowHelpTopic(topic); }, [](std::wstring const& address) { OpenUrl(address); });
+    dialogs_->Create();
 
     FocusSearchBox();
     if (QWFrame* const frame = Frame()) frame->SetHistoryButtons(true, true);
@@ -628,6 +639,7 @@ void QWView::ApplyInterfaceTexts()
                     LoadLocalizedString(kQWStrModeStandard + 20 * static_cast<UINT>(mode - 1)).c_str());
     if (mainList_) mainList_->SetCaptions(true);
     if (reverseList_) reverseList_->SetCaptions(true);
+    if (dialogs_) dialogs_->ApplyInterfaceTexts();
 }
 
 LRESULT QWView::OnSize(WPARAM, LPARAM lParam)
@@ -855,6 +867,87 @@ void QWView::OnTranslateViaWeb()
 {
     if (QWProductFlags::Has(kQWFlagNoTools) || QWProductFlags::Has(kQWFlagNoWebTranslation)) return;
     OpenUrl(classlib::LoadResourceString(9003));
+}
+
+// ---- Tool dialogs ----
+
+void QWView::OnConjugate()
+{
+    if (dialogs_) dialogs_->OnConjugate();
+}
+
+void QWView::OnAddEntry()
+{
+    // The dialogs stop a running advanced search through StopAdvancedSearch before the dialog
+    // opens: an entry filed under a stepping search would be browsed to in a list still moving.
+    if (dialogs_) dialogs_->OnAddEntry();
+}
+
+void QWView::OnTranslateNumbers()
+{
+    if (dialogs_) dialogs_->OnTranslateNumbers();
+}
+
+void QWView::OnInternetSearch()
+{
+    if (dialogs_) dialogs_->OnInternetSearch();
+}
+
+std::uint32_t QWView::ProductFlags() const
+{
+    return QWProductFlags::Get();
+}
+
+QWDataManager* QWView::DataManager() const
+{
+    return theApp.DataManager();
+}
+
+bool QWView::HasList(bool reverse) const
+{
+    return (reverse ? reverseList_ : mainList_) != nullptr;
+}
+
+bool QWView::ListHasFocus(bool reverse) const
+{
+    VListBox* const list = reverse ? reverseList_.get() : mainList_.get();
+    return list && list->Handle() && GetFocus() == list->Handle();
+}
+
+QWViewDialogHost::ListSelection QWView::Selection(bool reverse) const
+{
+    ListSelection selection;
+    VListBox* const list = reverse ? reverseList_.get() : mainList_.get();
+    if (!list) return selection;
+    selection.text = list->GetSelectedText();
+    if (QWWinListBox* const box = list->ListBox()) {
+        selection.inTranslation = !selection.text.empty() && box->isSelectionInATranslation();
+        selection.searchLanguage = box->getSearchLanguage();
+        selection.translationLanguage = box->getTranslationLanguage();
+    }
+    return selection;
+}
+
+void QWView::BrowseToAddedEntry(std::wstring const& keyword)
+{
+    if (HWND const box = Item(kQWIdSearchBox)) SetWindowTextW(box, keyword.c_str());
+    mode_ = 2;
+    ApplyInterfaceTexts();  // the mode button names the mode
+    if (!mainList_) return;
+    mainList_->Search(keyword, kQWBrowsingSearch);
+    mainList_->Refresh();
+}
+
+void QWView::EmptyReverseList()
+{
+    if (!reverseList_) return;
+    reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, true);
+    InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
+}
+
+void QWView::SkinDialog(HWND dialog)
+{
+    if (SkinningOn()) qwskin::SkinAttachDialog(dialog, L"Dialog");
 }
 
 // ---- Context menu ----

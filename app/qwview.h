@@ -20,6 +20,7 @@
 #include "qwframe.h"
 #include "qwhistory.h"
 #include "qwsearchtextcombobox.h"
+#include "qwviewdialogs.h"
 #include "qwviewlayout.h"
 #include "vlistbox.h"
 
@@ -84,7 +85,11 @@ HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const&
 // topic exists, each submenu only when it has items. The caller destroys it.
 HMENU BuildHelpMenu(QWList<QWModuleType> const& modules);
 
-class QWView : public classlib::FormView, public QWViewInterface, public VListBoxOwner, public QWHistoryOwner {
+class QWView : public classlib::FormView,
+              public QWViewInterface,
+              public VListBoxOwner,
+              public QWHistoryOwner,
+              public QWViewDialogHost {
     CLASSLIB_MESSAGE_MAP()
 
 public:
@@ -114,7 +119,7 @@ public:
     void ShowReverseLookup(UINT listId, std::wstring const& text, bool inTranslation);
     void ApplySearchMode();
     // Ends a running advanced search before the pair or module changes.
-    void StopAdvancedSearch();
+    void StopAdvancedSearch() override;
     // After a look-up: enters it into the history (`text` null: the search box's text), or with a
     // given text in Browse mode replaces the newest entry it extends or shortens by one letter.
     void UpdateHistory(std::wstring const* text);
@@ -160,6 +165,24 @@ public:
     void OnListRightClick(UINT listId, POINT point) override;
     void OnListStemBrowsed(UINT listId, std::wstring const& text) override;
     void OnListWordChosen(UINT listId, WordChoice const& choice) override;
+
+    // ---- QWViewDialogHost ----
+    std::uint32_t ProductFlags() const override;
+    QWDataManager* DataManager() const override;
+    HWND ViewWindow() const override { return Handle(); }
+    QWLanguage SearchLanguage() const override { return search_; }
+    QWLanguage TranslationLanguage() const override { return translation_; }
+    unsigned long Product() const override { return product_; }
+    bool HasList(bool reverse) const override;
+    bool ListHasFocus(bool reverse) const override;
+    ListSelection Selection(bool reverse) const override;
+    std::wstring SearchText() const override { return SearchBoxText(); }
+    void BrowseToAddedEntry(std::wstring const& keyword) override;
+    void EmptyReverseList() override;
+    void SkinDialog(HWND dialog) override;
+
+    // The tool dialogs (null before the view's initial update and after its window went).
+    QWViewDialogs* Dialogs() const { return dialogs_.get(); }
 
     void OnInitialUpdate() override;
     bool PreTranslateMessage(MSG& message) override;
@@ -218,6 +241,10 @@ private:
     void OnUpdateEditCopy(classlib::CmdUI& ui);
     void OnUpdateEditCut(classlib::CmdUI& ui);
     void OnUpdateEditPaste(classlib::CmdUI& ui);
+    void OnConjugate();
+    void OnAddEntry();
+    void OnTranslateNumbers();
+    void OnInternetSearch();
 
     // Switches direction so that `search` is the search language, then looks the text up again.
     void ChooseDirection(QWLanguage search);
@@ -251,4 +278,5 @@ private:
     int slices_ = 0;        // the advanced search's slice counter
     int historyButtons_ = -1;  // what the frame's history buttons last got (bit 0 older, 1 newer); -1 unknown
     QWViewLayout layout_;
+    std::unique_ptr<QWViewDialogs> dialogs_;
 };

@@ -5,6 +5,8 @@
 // theApp; tests bind recorders.
 #pragma once
 
+#include "qwproductflags.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -29,13 +31,11 @@ struct QWPreferencesContext {
     bool hotKeySystem = true;
 };
 
-// Bits of the product-flags word the dialogs and the view's dialog commands read.
-constexpr std::uint32_t kQWFlagSkinningOff = 1u << 0;
-constexpr std::uint32_t kQWFlagNoReverse = 1u << 6;
-constexpr std::uint32_t kQWFlagNoTools = 1u << 7;
-constexpr std::uint32_t kQWFlagNoConjugation = 1u << 8;
-constexpr std::uint32_t kQWFlagNoInternetSearch = 1u << 9;
-constexpr std::uint32_t kQWFlagShowHotkey = 1u << 20;
+// Bits of the product-flags word the dialogs and the view's dialog commands read: the shell's
+// own names (skinning off, no reverse, no tools, no conjugation), and the dialogs' names for two
+// more of its bits.
+constexpr std::uint32_t kQWFlagNoInternetSearch = kQWFlagNoExampleSearch;
+constexpr std::uint32_t kQWFlagShowHotkey = kQWFlagHotKeyShown;
 
 // The title of the hot-key pop-up window, and its two messages: register the hot key from the
 // settings again; enable (wParam 1) or disable (0) it.

@@ -6,6 +6,11 @@
 #include "qwapp.h"
 #include "qwlocalized.h"
 #include "qwview.h"
+#include "qwviewdialogs.h"
+#include "qwconjugationdialog.h"
+#include "qwnumberdialog.h"
+
+#include "classlib/modal.h"
 
 #include <gtest/gtest.h>
 
@@ -763,6 +768,125 @@ TEST_F(ViewTest, TheHelpMenuOffersThePagesOfTheInstalledLanguages)
     HMENU const bare = BuildHelpMenu(none);
     EXPECT_EQ(GetMenuItemCount(bare), 1);
     DestroyMenu(bare);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool dialogs the view owns: made with its lists, skinned like it, reached by the view's
+// commands and the conjugate button, and gone with its window.
+TEST_F(ViewTest, TheToolCommandsShowTheViewsDialogs)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Dialogs(), nullptr);
+    QWConjugationDialog* const conjugation = view->Dialogs()->Conjugation();
+    QWNumberDialog* const numbers = view->Dialogs()->Numbers();
+    ASSERT_TRUE(conjugation && conjugation->Handle());
+    ASSERT_TRUE(numbers && numbers->Handle());
+    EXPECT_FALSE(IsWindowVisible(conjugation->Handle()));
+    EXPECT_FALSE(IsWindowVisible(numbers->Handle()));
+    view->SetSearchText(L"house");
+
+    struct Case {
+        WPARAM command;
+        HWND shown;
+    };
+    Case const cases[] = {
+        {MAKEWPARAM(kQWIdConjugateButton, BN_CLICKED), conjugation->Handle()},
+        {kQWCmdConjugate, conjugation->Handle()},
+        {kQWCmdNumbers, numbers->Handle()},
+    };
+    for (Case const& c : cases) {
+        ShowWindow(c.shown, SW_HIDE);
+        PostMessageW(view->Handle(), WM_COMMAND, c.command, 0);
+        Pump();
+        EXPECT_TRUE(IsWindowVisible(c.shown)) << LOWORD(c.command);
+    }
+
+    // The dialogs go with the view's window.
+    HWND const windows[] = {conjugation->Handle(), numbers->Handle()};
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    for (HWND window : windows) EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(ViewTest, TheToolDialogsTakeTheSkinsDialogLookUnlessSkinningIsOff)
+{
+    auto const attached = [] {
+        std::vector<std::wstring> const& calls = SkinCalls();
+        return std::count(calls.begin(), calls.end(), std::wstring(L"SkinAttachDialog Dialog"));
+    };
+    SkinCalls().clear();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(attached(), 3);  // the view, the conjugation and the number dialogs
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    SkinCalls().clear();
+    QWView* const view = Open(kQWFullEditionFlags | kQWFlagSkinningOff);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Dialogs()->Conjugation(), nullptr);
+    EXPECT_EQ(attached(), 0);
+}
+
+TEST_F(ViewTest, AddEntryStopsTheAdvancedSearchAndBrowsesToTheFiledEntry)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    view->SetSearchMode(3);
+    QWView::SetSliceLimits(10, 1);
+    SetDlgItemTextW(view->Handle(), kQWIdSearchBox, L"b*");
+    view->Search();  // no pumping: the search stays running
+    ASSERT_TRUE(VListBox::AdvancedSearchRunning());
+
+    struct Call {
+        QWLanguage first, second;
+        unsigned long product;
+        bool searchRunning;
+    };
+    std::vector<Call> calls;
+    view->Dialogs()->SetAddEntryRunner(
+        [&](QWLanguage first, QWLanguage second, unsigned long product, std::wstring& keyword) {
+            calls.push_back({first, second, product, VListBox::AdvancedSearchRunning()});
+            keyword = L"house";
+            return IDOK;
+        });
+    SendMessageW(view->Handle(), WM_COMMAND, kQWCmdAddEntry, 0);
+    Pump();
+    QWView::SetSliceLimits(10, 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].searchRunning);
+    EXPECT_EQ(calls[0].first, kQWEnglish);
+    EXPECT_EQ(calls[0].second, kQWFrench);
+    EXPECT_EQ(calls[0].product, 0u);
+    // The keyword is the search text, the mode Browse, the main list browses to it and the
+    // reverse list is emptied.
+    EXPECT_EQ(BoxText(view), L"house");
+    EXPECT_EQ(view->Mode(), 2);
+    EXPECT_EQ(view->MainList()->GetSearchType(), kQWBrowsingSearch);
+    EXPECT_NE(Visible(view->MainList()).find(L"house"), std::wstring::npos) << Visible(view->MainList());
+    EXPECT_EQ(view->ReverseList()->ListBox()->getSearchLanguage(), kQWNoLanguage);
+}
+
+TEST_F(ViewTest, InternetSearchOpensItsDialogOverTheView)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    classlib::SetModalWatchdog(10000);
+    std::vector<HWND> owners;
+    classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+        owners.push_back(GetWindow(up.Handle(), GW_OWNER));
+        PostMessageW(up.Handle(), WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(view->Handle(), WM_COMMAND, kQWCmdExampleSearch, 0);
+    classlib::SetDialogUpHook(nullptr);
+    classlib::SetModalWatchdog(0);
+    ASSERT_EQ(owners.size(), 1u);
+    // A dialog's owner is the top-level window above the view.
+    EXPECT_EQ(owners[0], frame_->Handle());
 }
 
 }  // namespace
