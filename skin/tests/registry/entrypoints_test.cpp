@@ -106,7 +106,7 @@ TEST(ToolkitPlatform, CallWndProcHookSeesEveryCreation)
 TEST_F(Toolkit, InitTwiceOnOneThreadMeetsEachDialogOnce)
 {
     ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     ASSERT_EQ(SkinSetDefaultDialogSkin(L"Dialog"), 1);
     HWND const dialog = TestDialog({});
@@ -121,7 +121,7 @@ TEST_F(Toolkit, InitTwiceOnOneThreadMeetsEachDialogOnce)
 
 TEST_F(Toolkit, SecondThreadGetsItsOwnHook)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     ASSERT_EQ(SkinSetDefaultDialogSkin(L"Dialog"), 1);
     bool skinnedThere = false, hookThere = false, unskinnedBeforeInit = true;
@@ -144,7 +144,7 @@ TEST_F(Toolkit, SecondThreadGetsItsOwnHook)
 
 TEST_F(Toolkit, InitAfterExitSetsEverythingUpAgain)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(frame);
@@ -159,7 +159,7 @@ TEST_F(Toolkit, InitAfterExitSetsEverythingUpAgain)
     ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
     EXPECT_TRUE(SkinThreadHasHook());
     EXPECT_EQ(SkinAttachFrame(frame, L"MainFrame"), 0) << "no skin after a restart";
-    SkinSpec again = StandardSkin();
+    SkinRecipe again = StandardSkin();
     ASSERT_EQ(LoadSkin(again), 1);
     EXPECT_EQ(SkinAttachFrame(frame, L"MainFrame"), 1);
     EXPECT_EQ(GetWindowLongPtrW(frame, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&SkinWindowProc));
@@ -167,7 +167,7 @@ TEST_F(Toolkit, InitAfterExitSetsEverythingUpAgain)
 
 TEST_F(Toolkit, FailedLoadsReportTheirCodeAndChangeNothing)
 {
-    SkinSpec good = StandardSkin();
+    SkinRecipe good = StandardSkin();
     good.Add(Rec(100, "Marker"));
     ASSERT_EQ(LoadSkin(good), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -237,7 +237,7 @@ TEST_F(Toolkit, ResourceLoads)
 
 TEST_F(Toolkit, FileOutsideTheAnsiCodePageLoads)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     TempFile file(PackSkin(skin), L"skin-\x4E2D\x6587-\x0416.smf");
     EXPECT_EQ(SkinLoadFromFile(file.Path()), 1);
     EXPECT_EQ(SkinThreadError(), 0u);
@@ -246,7 +246,7 @@ TEST_F(Toolkit, FileOutsideTheAnsiCodePageLoads)
 
 TEST_F(Toolkit, NotifyWindowsHearOfEveryLoad)
 {
-    SkinSpec first = StandardSkin();
+    SkinRecipe first = StandardSkin();
     ASSERT_EQ(LoadSkin(first), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     HWND const listener = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -272,7 +272,7 @@ TEST_F(Toolkit, NotifyWindowsHearOfEveryLoad)
     DestroyWindow(gone);
     EXPECT_EQ(SkinAddNotifyWindow(gone, 0), 0) << "no longer a window";
 
-    SkinSpec second = StandardSkin();
+    SkinRecipe second = StandardSkin();
     second.Add(Rec(100, "Second"));
     ASSERT_EQ(LoadSkin(second), 1);
     EXPECT_EQ(OwnCount(listener, kSkinChanged), 2);
@@ -284,7 +284,7 @@ TEST_F(Toolkit, NotifyWindowsHearOfEveryLoad)
 
     ASSERT_EQ(SkinRemoveNotifyWindow(listener), 1);
     EXPECT_EQ(SkinRemoveNotifyWindow(listener), 1) << "also when not registered";
-    SkinSpec third = StandardSkin();
+    SkinRecipe third = StandardSkin();
     ASSERT_EQ(LoadSkin(third), 1);
     EXPECT_EQ(OwnCount(listener, kSkinChanged), 2);
     EXPECT_EQ(OwnCount(other, WM_APP + 8), 3);
@@ -297,7 +297,7 @@ TEST_F(Toolkit, NotifyWindowsHearOfEveryLoad)
 
 TEST_F(Toolkit, NotifyHandlerThatDestroysItselfAndAnother)
 {
-    SkinSpec first = StandardSkin();
+    SkinRecipe first = StandardSkin();
     ASSERT_EQ(LoadSkin(first), 1);
     HWND const a = TestWindow(WS_OVERLAPPEDWINDOW);
     HWND const b = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -313,11 +313,11 @@ TEST_F(Toolkit, NotifyHandlerThatDestroysItselfAndAnother)
         }
         return false;
     });
-    SkinSpec second = StandardSkin();
+    SkinRecipe second = StandardSkin();
     EXPECT_EQ(LoadSkin(second), 1);
     EXPECT_FALSE(IsWindow(a));
     EXPECT_FALSE(IsWindow(b));
-    SkinSpec third = StandardSkin();
+    SkinRecipe third = StandardSkin();
     EXPECT_EQ(LoadSkin(third), 1);
     EXPECT_EQ(SkinRegistry().NotifyCount(), 0u);
 }
@@ -375,9 +375,9 @@ TEST_F(Toolkit, QueryRefusesABlockProperty)
     std::strcpy(wide.name, "Wide");
     wide.data = {1, 2, 3, 4, 5, 6, 7, 8};
     record->mProperties = {block, wide};
-    SkinSpec spec;
-    spec.Add(std::move(record));
-    ASSERT_EQ(LoadSkin(spec), 1);
+    SkinRecipe recipe;
+    recipe.Add(std::move(record));
+    ASSERT_EQ(LoadSkin(recipe), 1);
     DWORD value = 0x55;
     SkinObject* const props = SkinFindObject(L"Props");
     ASSERT_TRUE(props);
@@ -389,16 +389,16 @@ TEST_F(Toolkit, QueryRefusesABlockProperty)
 TEST_F(Toolkit, SystemColoursFromTheSkinTable)
 {
     for (int index : {0, 5, 30}) EXPECT_EQ(SkinSystemColor(index), GetSysColor(index)) << "no skin";
-    SkinSpec plain = StandardSkin();
+    SkinRecipe plain = StandardSkin();
     ASSERT_EQ(LoadSkin(plain), 1);
     EXPECT_EQ(SkinSystemColor(5), GetSysColor(5)) << "no SysColorTable";
 
     auto table = std::make_unique<SkinSysColorTableObject>();
     table->SetName("SysColorTable");
     for (std::size_t i = 0; i < 31; ++i) table->mColors[i] = 0x010000u * static_cast<COLORREF>(i) + 0x42;
-    SkinSpec spec;
-    spec.Add(std::move(table));
-    ASSERT_EQ(LoadSkin(spec), 1);
+    SkinRecipe recipe;
+    recipe.Add(std::move(table));
+    ASSERT_EQ(LoadSkin(recipe), 1);
     struct Case {
         int index;
         COLORREF colour;
@@ -459,7 +459,7 @@ TEST(ToolkitScrollBarSizes, FromTheFirstBlockNeverNegative)
 TEST_F(Toolkit, LoadSetsTheSkinFileVersion)
 {
     EXPECT_EQ(skinFileVersion.minor, 18);
-    SkinSpec older;
+    SkinRecipe older;
     TempFile file(PackSkin(older, 17), L"skin-older.smf");
     ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
     EXPECT_EQ(skinFileVersion.major, 1);
@@ -467,7 +467,7 @@ TEST_F(Toolkit, LoadSetsTheSkinFileVersion)
     TempFile bad(Bytes{1, 2, 3});
     EXPECT_EQ(SkinLoadFromFile(bad.Path()), 0);
     EXPECT_EQ(skinFileVersion.minor, 17) << "a failed load leaves it";
-    SkinSpec current = StandardSkin();
+    SkinRecipe current = StandardSkin();
     ASSERT_EQ(LoadSkin(current), 1);
     EXPECT_EQ(skinFileVersion.minor, 18);
     ASSERT_EQ(SkinLoadFromFile(file.Path()), 1);
@@ -494,7 +494,7 @@ TEST_F(Toolkit, HooksOfOtherThreadsStopActingAtExit)
     // Taken down and set up again from this thread: the worker's hook belongs to the old toolkit.
     SkinLibExit();
     ASSERT_EQ(SkinLibInit(Self(), L"Sorvo", 0, 0), 1);
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     ASSERT_EQ(SkinSetDefaultDialogSkin(L"Dialog"), 1);
     SetEvent(go);

@@ -115,7 +115,7 @@ TEST_F(Registry, ButtonStylesAndComboLists)
 
 TEST_F(Registry, AttachesFrames)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     HWND const other = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -156,7 +156,7 @@ TEST_F(Registry, AttachesFrames)
 
 TEST_F(Registry, AttachesDialogsOnlyToFrameRecords)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const dialog = TestDialog({});
     Keep(dialog);
@@ -181,7 +181,7 @@ TEST_F(Registry, AttachingBeforeTheFirstLoadFails)
 
 TEST_F(Registry, AttachesControlsWithinTheAllowedTypeChanges)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     auto owner = Rec(1, "Owner");
     owner->AddChild(Rec(4, "OkButton", 1));
     skin.Add(std::move(owner));
@@ -232,7 +232,7 @@ TEST_F(Registry, AttachesControlsWithinTheAllowedTypeChanges)
 
 TEST_F(Registry, FailedAttachLeavesNothingRegistered)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     Rules().refuse = {4};
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -267,7 +267,7 @@ TEST_F(Registry, FailedAttachLeavesNothingRegistered)
 
 TEST_F(Registry, ToolbarAttachRefusesRegisteredWindows)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const parent = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(parent);
@@ -286,7 +286,7 @@ TEST_F(Registry, ToolbarAttachRefusesRegisteredWindows)
 TEST_F(Registry, ChildWalkGoesDeepestFirstAndMatchesControlIds)
 {
     RegisterTestClass(L"Link Window");
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     auto frameRecord = Rec(1, "Main");
     frameRecord->AddChild(Rec(4, "OkButton", 100));
     frameRecord->AddChild(Rec(4, "Other", 999));
@@ -325,7 +325,7 @@ TEST_F(Registry, ChildWalkGoesDeepestFirstAndMatchesControlIds)
 
 TEST_F(Registry, FindsTheSkinnedAncestor)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(frame);
@@ -361,7 +361,7 @@ TEST_F(Registry, FindsTheSkinnedAncestor)
 
 TEST_F(Registry, HookSkinsDialogsOnlyWithADefaultSkin)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const plain = TestDialog({{L"Button", BS_PUSHBUTTON, 10}});
     Keep(plain);
@@ -393,7 +393,7 @@ TEST_F(Registry, HookSkinsDialogsOnlyWithADefaultSkin)
 
 TEST_F(Registry, HookSkinsControlsCreatedUnderASkinnedFrame)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(frame);
@@ -416,7 +416,7 @@ TEST_F(Registry, HookSkinsControlsCreatedUnderASkinnedFrame)
 TEST_F(Registry, HookSkinsOnlyToolbarsOfToolWindows)
 {
     RegisterTestClass(L"AfxControlBar70sud");
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const top = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(top);
@@ -452,7 +452,7 @@ TEST_F(Registry, HookSkinsOnlyToolbarsOfToolWindows)
 
 TEST_F(Registry, MessagesReachTheObjectAndTheWindowsOwnProcedure)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     ASSERT_EQ(SkinAttachFrame(frame, L"MainFrame"), 1);
@@ -474,7 +474,7 @@ TEST_F(Registry, MessagesReachTheObjectAndTheWindowsOwnProcedure)
 
 TEST_F(Registry, DetachUnderALaterSubclassKeepsBothProcedures)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const parent = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(parent);
@@ -504,7 +504,7 @@ TEST_F(Registry, DetachUnderALaterSubclassKeepsBothProcedures)
 
 TEST_F(Registry, DestroyAndLoadFromInsideTheWindowsOwnHandler)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const parent = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(parent);
@@ -529,7 +529,7 @@ TEST_F(Registry, DestroyAndLoadFromInsideTheWindowsOwnHandler)
     object = AsRecorder(Reg().FindObject(label));
     object->hookMessage = WM_APP + 7;
     object->hook = [](HWND) {
-        SkinSpec without;
+        SkinRecipe without;
         without.Add(Rec(1, "MainFrame"));
         LoadSkin(without);
     };
@@ -545,7 +545,7 @@ TEST_F(Registry, DestroyAndLoadFromInsideTheWindowsOwnHandler)
 
 TEST_F(Registry, NewSkinsReRecordOrDropEveryWindow)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     skin.Add(Rec(14, "Label"));
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const parent = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -564,7 +564,7 @@ TEST_F(Registry, NewSkinsReRecordOrDropEveryWindow)
     richObject->SetSkinObject(SkinFindObject(L"Edit"));
     ASSERT_TRUE(richObject->Attach(rich));
 
-    SkinSpec next;
+    SkinRecipe next;
     next.Add(Rec(4, "Label"));  // a namesake of another class
     next.Add(Rec(14, "Static"));
     next.Add(Rec(7, "Edit"));
@@ -587,7 +587,7 @@ TEST_F(Registry, NewSkinsReRecordOrDropEveryWindow)
 
 TEST_F(Registry, ColourChangeGoesToTopLevelWindowsOnly)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const frame = TestWindow(WS_OVERLAPPEDWINDOW);
     Keep(frame);
@@ -595,7 +595,7 @@ TEST_F(Registry, ColourChangeGoesToTopLevelWindowsOnly)
     ASSERT_EQ(SkinAttachFrame(frame, L"MainFrame"), 1);
     ASSERT_EQ(SkinAttachControl(child, L"Static", nullptr), 1);
     int const before = OwnCount(frame, WM_SYSCOLORCHANGE);
-    SkinSpec next = StandardSkin();
+    SkinRecipe next = StandardSkin();
     ASSERT_EQ(LoadSkin(next), 1);
     EXPECT_EQ(OwnCount(frame, WM_SYSCOLORCHANGE), before + 1);
     EXPECT_EQ(OwnCount(child, WM_SYSCOLORCHANGE), 0);
@@ -603,7 +603,7 @@ TEST_F(Registry, ColourChangeGoesToTopLevelWindowsOnly)
 
 TEST_F(Registry, ColourChangeHandlerThatDestroysAndCreatesWindows)
 {
-    SkinSpec skin = StandardSkin();
+    SkinRecipe skin = StandardSkin();
     ASSERT_EQ(LoadSkin(skin), 1);
     HWND const a = TestWindow(WS_OVERLAPPEDWINDOW);
     HWND const b = TestWindow(WS_OVERLAPPEDWINDOW);
@@ -626,7 +626,7 @@ TEST_F(Registry, ColourChangeHandlerThatDestroysAndCreatesWindows)
     SetTestHandler(a, handler);
     SetTestHandler(b, handler);
     armed = true;
-    SkinSpec next = StandardSkin();
+    SkinRecipe next = StandardSkin();
     ASSERT_EQ(LoadSkin(next), 1);
     ASSERT_TRUE(created);
     Keep(created);
@@ -666,8 +666,8 @@ TEST_F(Registry, BalancedOverInitLoadAttachExitCycles)
 
 TEST_F(Registry, BalancedOverAlternatingLoads)
 {
-    SkinSpec first = StandardSkin();
-    SkinSpec second = StandardSkin();
+    SkinRecipe first = StandardSkin();
+    SkinRecipe second = StandardSkin();
     second.Add(Rec(1, "Extra"));
     TempFile one(PackSkin(first), L"skin-one.smf");
     TempFile two(PackSkin(second), L"skin-two.smf");

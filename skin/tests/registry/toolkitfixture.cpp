@@ -235,11 +235,11 @@ std::unique_ptr<SkinObject> Rec(std::uint32_t type, char const* name, std::uint3
     return record;
 }
 
-std::vector<std::uint8_t> PackSkin(SkinSpec& spec, std::uint8_t minor)
+std::vector<std::uint8_t> PackSkin(SkinRecipe& recipe, std::uint8_t minor)
 {
     SkinDataManager skin;
-    for (auto& record : spec.records) skin.AddObject(std::move(record));
-    spec.records.clear();
+    for (auto& record : recipe.records) skin.AddObject(std::move(record));
+    recipe.records.clear();
     SkinMemoryStream payload;
     EXPECT_TRUE(skin.SavePayload(payload));
     // The writer stamps 1.18; a test may ask for an older minor.
@@ -268,20 +268,20 @@ TempFile::~TempFile()
     DeleteFileW(mPath.c_str());
 }
 
-int LoadSkin(SkinSpec& spec)
+int LoadSkin(SkinRecipe& recipe)
 {
-    TempFile file(PackSkin(spec));
+    TempFile file(PackSkin(recipe));
     return SkinLoadFromFile(file.Path());
 }
 
-SkinSpec StandardSkin()
+SkinRecipe StandardSkin()
 {
-    SkinSpec spec;
-    spec.Add(Rec(1, "MainFrame")).Add(Rec(1, "Dialog"));
+    SkinRecipe recipe;
+    recipe.Add(Rec(1, "MainFrame")).Add(Rec(1, "Dialog"));
     for (std::uint32_t type : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 23u, 26u, 27u, 28u, 29u,
                                30u, 31u, 35u, 36u, 37u, 40u})
-        spec.Add(Rec(type, SkinTypeName(type)));
-    return spec;
+        recipe.Add(Rec(type, SkinTypeName(type)));
+    return recipe;
 }
 
 void ToolkitTest::SetUp()

@@ -82,16 +82,16 @@ HWND TestDialog(std::vector<DialogItem> const& items, HWND parent = nullptr);
 
 // Skins built by the test.
 std::unique_ptr<SkinObject> Rec(std::uint32_t type, char const* name, std::uint32_t controlId = 0);
-struct SkinSpec {
+struct SkinRecipe {
     std::vector<std::unique_ptr<SkinObject>> records;
-    SkinSpec& Add(std::unique_ptr<SkinObject> record)
+    SkinRecipe& Add(std::unique_ptr<SkinObject> record)
     {
         records.push_back(std::move(record));
         return *this;
     }
 };
 // The container bytes of a skin holding the records.
-std::vector<std::uint8_t> PackSkin(SkinSpec& spec, std::uint8_t minor = kSkinMinor);
+std::vector<std::uint8_t> PackSkin(SkinRecipe& recipe, std::uint8_t minor = kSkinMinor);
 // A file in the temporary folder, removed when the holder goes.
 class TempFile {
 public:
@@ -105,10 +105,10 @@ private:
     std::wstring mPath;
 };
 // Loads a skin through SkinLoadFromFile; its result.
-int LoadSkin(SkinSpec& spec);
+int LoadSkin(SkinRecipe& recipe);
 // A skin with a FrameWnd "MainFrame", a FrameWnd "Dialog" and one control record of each type
 // the tests use, control ids 0.
-SkinSpec StandardSkin();
+SkinRecipe StandardSkin();
 
 // Starts the toolkit with the recording maker; at the end checks that the case left no object,
 // registry entry, recording object, GDI object or hook behind.
