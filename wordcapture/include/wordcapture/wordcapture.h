@@ -47,8 +47,8 @@ inline constexpr LONG kWordCaptureCtrlRightClick = 2;  // Ctrl + right button
 // The server's file name, as registered under InprocServer32.
 inline constexpr wchar_t kWordCaptureDllName[] = L"wordcapture.dll";
 
-// An exported count of the server's live COM objects (engines, triggers, requests, results and
-// connection enumerators; class factories excluded): tests prove every capture balances. Look it
+// An exported count of the server's live COM objects (engines, triggers, requests and results;
+// class factories excluded): tests prove every capture balances. Look it
 // up with GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureLiveObjects").
 typedef LONG(WINAPI* WordCaptureLiveObjectsFn)();
 
@@ -58,8 +58,8 @@ struct WordCaptureResult;
 // The capture engine.
 struct WordCaptureEngine : public IDispatch {
     // Reads the word the request describes. S_OK with a result (whose text may be empty when no
-    // word lies at the point); E_INVALIDARG for a null argument or a request the engine cannot
-    // honour; a failing HRESULT when the target window is gone, hung or does not answer within
+    // word lies at the point); E_POINTER for a null result pointer; E_INVALIDARG for a null or
+    // unsupported request; a failing HRESULT when the target window is gone, hung or does not answer within
     // 500 ms. *result is null on failure.
     virtual HRESULT STDMETHODCALLTYPE Capture(WordCaptureRequest* request, WordCaptureResult** result) = 0;
     // The capture context at the pointer now: *window is the deepest visible control under it
@@ -72,7 +72,8 @@ struct WordCaptureEngine : public IDispatch {
 // The mouse trigger: watches the mouse through a low-level hook on the thread that called Start
 // (which must pump messages) and fires WordCaptureEvents' DISPID 1 to every advised sink after
 // the configured click, which it eats (press and release). Also implements
-// IConnectionPointContainer.
+// IConnectionPointContainer (FindConnectionPoint of DIID_WordCaptureEvents; the enumerators
+// answer E_NOTIMPL).
 struct WordCaptureMouseTrigger : public IDispatch {
     // (kWordCaptureAltLeftClick, same, 0) or (kWordCaptureCtrlRightClick, same, 0); anything
     // else E_INVALIDARG. Starting again replaces the mode.

@@ -1,0 +1,310 @@
+#include "targetread.h"
+
+#include "wordfind.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace wordcapture {
+namespace {
+
+// At most this many characters either side of the point are examined: a word is never longer,
+// and a huge line costs no more than a short one.
+constexpr size_t kHalfWindow = 2048;
+constexpr LRESULT kLongestLabel = 16384;
+
+// Messages to the target; the first failure sticks, later sends return 0 at once.
+class Target {
+public:
+    explicit Target(HWND window) : window_(window) {}
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        if (failed_) return 0;
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kTargetTimeoutMs,
+                                 &answer)) {
+            failed_ = true;
+            return 0;
+        }
+        return static_cast<LRESULT>(answer);
+    }
+    bool Failed() const { return failed_; }
+    HRESULT Error() const
+    {
+        return HRESULT_FROM_WIN32(IsWindow(window_) ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+    }
+    HWND Window() const { return window_; }
+
+private:
+    HWND window_;
+    bool failed_ = false;
+};
+
+std::wstring WordAround(std::wstring_view text, size_t index)
+{
+    size_t const from = index > kHalfWindow ? index - kHalfWindow : 0;
+    size_t const to = std::min(text.size(), index + kHalfWindow + 1);
+    if (index >= to) return {};
+    std::wstring_view const part = text.substr(from, to - from);
+    WordSpan const span = FindWord(part, index - from);
+    return std::wstring(part.substr(span.begin, span.end - span.begin));
+}
+
+// EM_POSFROMCHAR's answer as a client point; false for -1 (no such character).
+bool PositionOf(Target& edit, size_t index, POINT& at)
+{
+    LRESULT const answer = edit.Send(EM_POSFROMCHAR, index, 0);
+    if (edit.Failed() || answer == -1) return false;
+    at.x = static_cast<short>(LOWORD(answer));
+    at.y = static_cast<short>(HIWORD(answer));
+    return true;
+}
+
+// Rebuilds a full value from its low 16 bits and a full value known to lie at most 0xFFFF
+// below it (EM_CHARFROMPOS answers 16-bit halves).
+size_t FromLowWord(size_t low16, size_t base)
+{
+    return base + ((low16 - base) & 0xFFFF);
+}
+
+HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
+{
+    LONG_PTR const style = GetWindowLongPtrW(edit.Window(), GWL_STYLE);
+    // A password box is never read: not even its text length is asked for.
+    if (style & ES_PASSWORD) return S_OK;
+    LRESULT const passwordChar = edit.Send(EM_GETPASSWORDCHAR);
+    if (edit.Failed()) return edit.Error();
+    if (passwordChar != 0) return S_OK;
+
+    LRESULT const hit = edit.Send(EM_CHARFROMPOS, 0, MAKELPARAM(client.x, client.y));
+    if (edit.Failed()) return edit.Error();
+    if (hit == -1) return S_OK;
+    size_t line = 0;
+    if (style & ES_MULTILINE) {
+        auto const first = static_cast<size_t>(edit.Send(EM_GETFIRSTVISIBLELINE));
+        line = FromLowWord(HIWORD(hit), first);
+    }
+    LRESULT const lineStartAnswer = edit.Send(EM_LINEINDEX, line);
+    LRESULT const lineLengthAnswer = edit.Send(EM_LINELENGTH, lineStartAnswer);
+    if (edit.Failed()) return edit.Error();
+    if (lineStartAnswer < 0 || lineLengthAnswer <= 0) return S_OK;
+    auto const lineStart = static_cast<size_t>(lineStartAnswer);
+    size_t const lineEnd = lineStart + static_cast<size_t>(lineLengthAnswer);
+    size_t index = FromLowWord(LOWORD(hit), lineStart);
+    if (index > lineEnd) return S_OK;
+
+    // EM_CHARFROMPOS answers the nearest boundary: the character aimed at is the one whose left
+    // edge lies at or left of the point.
+    POINT at{};
+    if (index == lineEnd || (PositionOf(edit, index, at) && at.x > client.x)) {
+        if (index == lineStart) return S_OK;
+        --index;
+    }
+    if (index + 1 == lineEnd) {
+        // The line's last character: a point past its right edge is past the line's end. The
+        // edge is the position of the line's end; at the text's end, where an edit answers -1,
+        // the last character is taken to be as wide as the one before it.
+        POINT left{};
+        if (!PositionOf(edit, index, left)) return edit.Failed() ? edit.Error() : S_OK;
+        POINT right{};
+        LONG edge = 0;
+        if (PositionOf(edit, lineEnd, right) && right.y == left.y && right.x > left.x) {
+            edge = right.x;
+        } else {
+            POINT before{};
+            LONG width = 8;
+            if (index > lineStart && PositionOf(edit, index - 1, before) && left.x > before.x) width = left.x - before.x;
+            edge = left.x + width;
+        }
+        if (edit.Failed()) return edit.Error();
+        if (client.x >= edge) return S_OK;
+    }
+
+    // EM_GETLINE copies from the line's start; ask for no more than the window after the point.
+    size_t const offset = index - lineStart;
+    size_t const wanted = std::min<size_t>({lineEnd - lineStart, offset + kHalfWindow + 1, 0xFFFF});
+    if (offset >= wanted) return S_OK;
+    std::vector<wchar_t> buffer(std::max<size_t>(wanted, 2) + 1, L'\0');
+    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(wanted);
+    LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
+    if (edit.Failed()) return edit.Error();
+    if (copied <= 0) return S_OK;
+    size_t const length = std::min(static_cast<size_t>(copied), wanted);
+    word = WordAround(std::wstring_view(buffer.data(), length), offset);
+    return S_OK;
+}
+
+// A device context with a font selected, both released on destruction.
+class MeasuringDC {
+public:
+    explicit MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr))
+    {
+        if (dc_) old_ = SelectObject(dc_, font);
+    }
+    ~MeasuringDC()
+    {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    MeasuringDC(MeasuringDC const&) = delete;
+    MeasuringDC& operator=(MeasuringDC const&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+struct TextLine {
+    size_t begin;
+    size_t end;
+};
+
+LONG Width(HDC dc, std::wstring_view text)
+{
+    SIZE size{};
+    if (text.empty() || !GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+    return size.cx;
+}
+
+// Breaks the text into lines as a static text draws it: at line feeds always, and with word
+// wrap before a word that would cross the right edge (a word wider than the line stays whole;
+// the spaces at a wrap belong to no line).
+std::vector<TextLine> LayOut(HDC dc, std::wstring_view text, LONG width, bool wrap)
+{
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t newline = text.find(L'\n', start);
+        if (newline == std::wstring_view::npos) newline = text.size();
+        size_t paragraphEnd = newline;
+        if (paragraphEnd > start && text[paragraphEnd - 1] == L'\r') --paragraphEnd;
+        size_t lineStart = start;
+        while (wrap && Width(dc, text.substr(lineStart, paragraphEnd - lineStart)) > width) {
+            // Cut at the last space before which the line still fits; a first word wider than
+            // the line is cut after itself.
+            size_t cut = std::wstring_view::npos;
+            for (size_t space = text.find(L' ', lineStart + 1); space < paragraphEnd;
+                 space = text.find(L' ', space + 1)) {
+                bool const fits = Width(dc, text.substr(lineStart, space - lineStart)) <= width;
+                if (fits || cut == std::wstring_view::npos) cut = space;
+                if (!fits) break;
+            }
+            if (cut == std::wstring_view::npos) break;  // one word, no space to wrap at
+            lines.push_back({lineStart, cut});
+            lineStart = cut;
+            while (lineStart < paragraphEnd && text[lineStart] == L' ') ++lineStart;
+        }
+        lines.push_back({lineStart, paragraphEnd});
+        if (newline == text.size()) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
+{
+    LONG_PTR const style = GetWindowLongPtrW(label.Window(), GWL_STYLE);
+    LONG_PTR const type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) {
+        return S_OK;  // an image, a frame or an owner-drawn static: no text to read
+    }
+    LRESULT const length = label.Send(WM_GETTEXTLENGTH);
+    if (label.Failed()) return label.Error();
+    // Measuring is quadratic in the worst case: a label longer than any screen shows is not read.
+    if (length <= 0 || length > kLongestLabel) return S_OK;
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT const copied = label.Send(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    auto const fontAnswer = reinterpret_cast<HFONT>(label.Send(WM_GETFONT));
+    if (label.Failed()) return label.Error();
+    std::wstring_view const raw(buffer.data(), std::min(static_cast<size_t>(std::max<LRESULT>(copied, 0)),
+                                                        buffer.size() - 1));
+
+    // The text as drawn: "&x" shows "x" and "&&" shows "&" unless SS_NOPREFIX.
+    std::wstring shown;
+    shown.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (!(style & SS_NOPREFIX) && raw[i] == L'&' && i + 1 < raw.size()) ++i;
+        shown.push_back(raw[i]);
+    }
+
+    // The control's font is readable only when it is a stock object or lives in this process;
+    // otherwise the system font is the best guess.
+    LOGFONTW info{};
+    HFONT font = fontAnswer;
+    if (!font || GetObjectW(font, sizeof info, &info) == 0) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    MeasuringDC dc(font);
+    if (!dc.Get()) return E_OUTOFMEMORY;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    if (metrics.tmHeight <= 0) return S_OK;
+    RECT area{};
+    GetClientRect(label.Window(), &area);
+    bool const wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+    std::vector<TextLine> const lines = LayOut(dc.Get(), shown, area.right - area.left, wrap);
+    if (client.y < 0) return S_OK;
+    size_t const row = static_cast<size_t>(client.y / metrics.tmHeight);
+    if (row >= lines.size()) return S_OK;
+    TextLine const line = lines[row];
+    std::wstring_view const text = std::wstring_view(shown).substr(line.begin, line.end - line.begin);
+    LONG const lineWidth = Width(dc.Get(), text);
+    LONG left = 0;
+    if (type == SS_CENTER) left = (area.right - lineWidth) / 2;
+    if (type == SS_RIGHT) left = area.right - lineWidth;
+    LONG const x = client.x - left;
+    if (x < 0 || x >= lineWidth) return S_OK;
+    // GetTextExtentExPointW's partial extents: the first one past x ends the character aimed at.
+    std::vector<INT> extents(text.size());
+    SIZE size{};
+    if (!GetTextExtentExPointW(dc.Get(), text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(),
+                               &size)) {
+        return S_OK;
+    }
+    auto const hit = std::upper_bound(extents.begin(), extents.end(), static_cast<INT>(x));
+    if (hit == extents.end()) return S_OK;
+    word = WordAround(shown, line.begin + static_cast<size_t>(hit - extents.begin()));
+    return S_OK;
+}
+
+}  // namespace
+
+HWND ControlAtPoint(POINT screen)
+{
+    HWND window = WindowFromPoint(screen);
+    while (window) {
+        POINT client = screen;
+        ScreenToClient(window, &client);
+        HWND const child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE);
+        if (!child || child == window) break;
+        window = child;
+    }
+    return window;
+}
+
+bool IsReadableControl(HWND window)
+{
+    wchar_t name[16] = {};
+    if (!window || !RealGetWindowClassW(window, name, 16)) return false;
+    return lstrcmpiW(name, L"Edit") == 0 || lstrcmpiW(name, L"Static") == 0;
+}
+
+HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word)
+{
+    word.clear();
+    if (!IsWindow(window)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    wchar_t name[16] = {};
+    if (!RealGetWindowClassW(window, name, 16)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    POINT client = screen;
+    if (!ScreenToClient(window, &client)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    RECT area{};
+    GetClientRect(window, &area);
+    if (!PtInRect(&area, client)) return S_OK;
+    Target target(window);
+    if (lstrcmpiW(name, L"Edit") == 0) return ReadEdit(target, client, word);
+    if (lstrcmpiW(name, L"Static") == 0) return ReadStatic(target, client, word);
+    return S_OK;
+}
+
+}  // namespace wordcapture

@@ -1,0 +1,28 @@
+// Reading the word at a point from another program's edit box or static text.
+//
+// Every message to the target goes through SendMessageTimeoutW with SMTO_ABORTIFHUNG and
+// SMTO_BLOCK and a 500 ms limit: a hung or dying program makes the read fail, it never makes the
+// caller wait longer.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace wordcapture {
+
+inline constexpr UINT kTargetTimeoutMs = 500;
+
+// The deepest visible control under `screen` (WindowFromPoint, then down the children: a static
+// text answers HTTRANSPARENT to hit tests of its own thread, which then end at its parent).
+HWND ControlAtPoint(POINT screen);
+
+// True for the window classes ReadWordAt understands: "Edit" and "Static".
+bool IsReadableControl(HWND window);
+
+// The word at `screen` in `window` (an edit box or static text; any other class gives no word).
+// S_OK with `word` empty when there is no word there (past a line's end, a password box, a gap
+// between words); a failing HRESULT when the window is gone or does not answer in time.
+HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word);
+
+}  // namespace wordcapture
