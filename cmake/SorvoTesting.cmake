@@ -20,6 +20,12 @@ if(SORVO_WINDOWS)
   # One Wine prefix and one X server per test run, booted before the first Windows test.
   add_test(NAME wine.setup COMMAND bash ${SORVO_WINE_HARNESS} start ${SORVO_WINE_RUN_DIR} winxp)
   set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  # The word-capture server (wordcapture/) registered in the prefix: the programs that capture
+  # words create its objects through COM. Every Windows test program builds it.
+  add_test(NAME wine.register_wordcapture
+           COMMAND bash ${SORVO_WINE_HARNESS} register ${SORVO_WINE_RUN_DIR} $<TARGET_FILE:wordcapture>)
+  set_tests_properties(wine.register_wordcapture PROPERTIES FIXTURES_SETUP wine DEPENDS wine.setup TIMEOUT 120
+                       RESOURCE_LOCK wineprefix)
   add_test(NAME wine.cleanup COMMAND bash ${SORVO_WINE_HARNESS} stop ${SORVO_WINE_RUN_DIR})
   set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine)
 endif()
@@ -31,6 +37,9 @@ function(sorvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
+  if(SORVO_WINDOWS)
+    add_dependencies(${name} wordcapture)  # the wine fixture registers it
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()

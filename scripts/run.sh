@@ -31,6 +31,10 @@ trap 'kill "$site_server" 2>/dev/null' EXIT
 echo "Update site of the converted modules at http://127.0.0.1:$port"
 
 bash "$harness" start "$rundir" winxp || exit 1
+# The word-capture server the hot key reads words through, registered in the prefix just
+# started (a private prefix of "run --gui" would be gone before Sorvo.exe runs).
+configure_and_build "$win" wordcapture || exit 1
+bash "$harness" register "$rundir" "$root/build/$win/wordcapture/wordcapture.dll" || exit 1
 bash "$harness" run "$rundir" --gui "$rundir/prefix/drive_c/windows/system32/reg.exe" add \
   'HKCU\Software\Sorvo\Sorvo\Settings' /v 'Update Server' /d "http://127.0.0.1:$port" /f >/dev/null || exit 1
 

@@ -7,6 +7,8 @@
 #       default); a test program is judged by its GoogleTest summary, never by wine's exit
 #       code; --gui starts a program for people and waits for it to end instead
 #   wine-harness.sh screenshot DIR FILE.png  the whole screen of DIR's display
+#   wine-harness.sh register DIR DLL         registers a COM server DLL in DIR's prefix (regsvr32 /s
+#                                            of the DLL's bitness); fails when regsvr32 does
 #   wine-harness.sh stop DIR                 ends the prefix's wineserver and the X server
 #
 # A prefix takes seconds to boot, so one run of the tests boots it once ("start") and every
@@ -179,12 +181,36 @@ screenshot() {  # DIR FILE
   import -window root "$file"
 }
 
-[ $# -ge 1 ] || die "usage: wine-harness.sh start|run|screenshot|stop DIR ..."
+register() {  # DIR DLL
+  local dir=$1 dll=$2
+  [ -d "$dir/prefix" ] || die "register: no prefix in $dir (start it first)"
+  [ -f "$dll" ] || die "register: no such DLL: $dll"
+  dir=$(cd "$dir" && pwd)
+  env_for "$dir"
+  # The PE header's machine field says which regsvr32 loads the DLL: in a 64-bit prefix the
+  # 32-bit one lives in syswow64 (and runs only where the kernel executes 32-bit code).
+  local pe machine regsvr32
+  pe=$(od -An -tu4 -j60 -N4 "$dll" | tr -d ' ')
+  machine=$(od -An -tx2 -j$((pe + 4)) -N2 "$dll" | tr -d ' ')
+  case $machine in
+    8664) regsvr32=("${WINE[@]}" regsvr32) ;;
+    014c) regsvr32=(wine 'C:\windows\syswow64\regsvr32.exe') ;;
+    *) die "register: $dll is no x86 or x86-64 DLL (machine $machine)" ;;
+  esac
+  local windows_path
+  windows_path=$("${WINE[@]}" winepath -w "$dll" 2>/dev/null | tr -d '\r')
+  [ -n "$windows_path" ] || die "register: winepath failed for $dll"
+  "${regsvr32[@]}" /s "$windows_path" >/dev/null 2>&1 || die "regsvr32 failed for $dll"
+  echo "wine-harness: registered $(basename "$dll")"
+}
+
+[ $# -ge 1 ] || die "usage: wine-harness.sh start|run|screenshot|register|stop DIR ..."
 command=$1; shift
 case $command in
   start) [ $# -ge 1 ] || die "start DIR"; start "$@" ;;
   stop) [ $# -ge 1 ] || die "stop DIR"; stop "$@" ;;
   run) [ $# -ge 2 ] || die "run DIR EXE"; run "$@"; exit $? ;;
   screenshot) [ $# -ge 2 ] || die "screenshot DIR FILE"; screenshot "$@" ;;
+  register) [ $# -ge 2 ] || die "register DIR DLL"; register "$@" ;;
   *) die "unknown command $command" ;;
 esac

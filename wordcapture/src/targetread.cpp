@@ -20,14 +20,21 @@ public:
     explicit Target(HWND window) : window_(window) {}
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        if (failed_) return 0;
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kTargetTimeoutMs,
-                                 &answer)) {
-            failed_ = true;
-            return 0;
-        }
-        return static_cast<LRESULT>(answer);
+        LRESULT answer = 0;
+        if (!failed_ && !TrySend(message, wParam, lParam, answer)) failed_ = true;
+        return answer;
+    }
+    // A message the target may be unable to receive: false only for that; a target that is
+    // gone, hung or too slow still fails the read.
+    bool SendIfDeliverable(UINT message, LRESULT& answer)
+    {
+        answer = 0;
+        if (failed_) return false;
+        SetLastError(ERROR_SUCCESS);
+        if (TrySend(message, 0, 0, answer)) return true;
+        DWORD const error = GetLastError();
+        if (!IsWindow(window_) || error == ERROR_TIMEOUT) failed_ = true;
+        return false;
     }
     bool Failed() const { return failed_; }
     HRESULT Error() const
@@ -37,6 +44,17 @@ public:
     HWND Window() const { return window_; }
 
 private:
+    bool TrySend(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer)
+    {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kTargetTimeoutMs,
+                                 &result)) {
+            return false;
+        }
+        answer = static_cast<LRESULT>(result);
+        return true;
+    }
+
     HWND window_;
     bool failed_ = false;
 };
@@ -122,11 +140,13 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
     }
 
     // EM_GETLINE copies from the line's start; ask for no more than the window after the point.
+    // Its size word counts characters, but Wine carries that many bytes back from another
+    // process: the buffer offers twice the characters wanted, and only those are used.
     size_t const offset = index - lineStart;
-    size_t const wanted = std::min<size_t>({lineEnd - lineStart, offset + kHalfWindow + 1, 0xFFFF});
+    size_t const wanted = std::min<size_t>({lineEnd - lineStart, offset + kHalfWindow + 1, 0x7FFF});
     if (offset >= wanted) return S_OK;
-    std::vector<wchar_t> buffer(std::max<size_t>(wanted, 2) + 1, L'\0');
-    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(wanted);
+    std::vector<wchar_t> buffer(2 * wanted + 2, L'\0');
+    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(2 * wanted);
     LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
     if (edit.Failed()) return edit.Error();
     if (copied <= 0) return S_OK;
@@ -217,7 +237,8 @@ HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
     if (length <= 0 || length > kLongestLabel) return S_OK;
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
     LRESULT const copied = label.Send(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    auto const fontAnswer = reinterpret_cast<HFONT>(label.Send(WM_GETFONT));
+    LRESULT fontAnswer = 0;
+    bool const fontKnown = label.SendIfDeliverable(WM_GETFONT, fontAnswer);
     if (label.Failed()) return label.Error();
     std::wstring_view const raw(buffer.data(), std::min(static_cast<size_t>(std::max<LRESULT>(copied, 0)),
                                                         buffer.size() - 1));
@@ -231,10 +252,16 @@ HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
     }
 
     // The control's font is readable only when it is a stock object or lives in this process;
-    // otherwise the system font is the best guess.
+    // otherwise the system font is the best guess (a static without a font draws in it). Wine
+    // delivers no WM_GETFONT to another process at all: the stock GUI font, which dialogs and
+    // most labels there use, is then the likelier one.
     LOGFONTW info{};
-    HFONT font = fontAnswer;
-    if (!font || GetObjectW(font, sizeof info, &info) == 0) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    auto font = reinterpret_cast<HFONT>(fontAnswer);
+    if (!fontKnown) {
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    } else if (!font || GetObjectW(font, sizeof info, &info) == 0) {
+        font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    }
     MeasuringDC dc(font);
     if (!dc.Get()) return E_OUTOFMEMORY;
     TEXTMETRICW metrics{};

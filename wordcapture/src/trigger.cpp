@@ -15,13 +15,55 @@ UINT const kClickMessage = WM_APP + 1;  // lParam: the click's screen point
 
 // The started triggers and the one low-level hook of each thread that started one. The hook
 // runs on the thread that installed it; the lock only orders Start and Stop of other threads.
+//
+// A keyboard hook beside it follows Ctrl and Alt as the input stream reports them: the key state
+// the mouse hook reads may lag behind input injected by another thread (Wine answers
+// GetAsyncKeyState from a state that injected keys reach late), and the stream's order is the
+// order the user pressed the keys in.
 struct ThreadHook {
     DWORD thread;
-    HHOOK hook;
+    HHOOK mouse;
+    HHOOK keyboard;
+    bool ctrlDown;
+    bool altDown;
 };
 std::mutex g_lock;
 std::vector<std::pair<DWORD, MouseTrigger*>> g_started;
 std::vector<ThreadHook> g_hooks;
+
+ThreadHook* HookOf(DWORD thread)
+{
+    for (ThreadHook& entry : g_hooks) {
+        if (entry.thread == thread) return &entry;
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK KeyboardHook(int code, WPARAM message, LPARAM data)
+{
+    HHOOK next = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        if (ThreadHook* entry = HookOf(GetCurrentThreadId())) {
+            next = entry->keyboard;
+            if (code == HC_ACTION) {
+                DWORD const key = reinterpret_cast<KBDLLHOOKSTRUCT const*>(data)->vkCode;
+                bool const down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+                if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) entry->ctrlDown = down;
+                if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) entry->altDown = down;
+            }
+        }
+    }
+    return CallNextHookEx(next, code, message, data);
+}
+
+// The modifier as the keyboard hook saw it, or as the system's key state has it.
+bool ModifierDown(int modifier)
+{
+    if (GetAsyncKeyState(modifier) & 0x8000) return true;
+    ThreadHook const* entry = HookOf(GetCurrentThreadId());
+    return entry && (modifier == VK_CONTROL ? entry->ctrlDown : entry->altDown);
+}
 
 LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data)
 {
@@ -30,9 +72,7 @@ LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data)
     bool eat = false;
     {
         std::lock_guard<std::mutex> guard(g_lock);
-        for (ThreadHook const& entry : g_hooks) {
-            if (entry.thread == thread) next = entry.hook;
-        }
+        if (ThreadHook const* entry = HookOf(thread)) next = entry->mouse;
         if (code == HC_ACTION) {
             POINT const at = reinterpret_cast<MSLLHOOKSTRUCT const*>(data)->pt;
             for (auto const& [owner, trigger] : g_started) {
@@ -100,12 +140,16 @@ STDMETHODIMP MouseTrigger::Start(LONG mode1, LONG mode2, LONG reserved)
     std::lock_guard<std::mutex> guard(g_lock);
     DWORD const thread = GetCurrentThreadId();
     if (mode_ == 0) {
-        bool const hooked = std::any_of(g_hooks.begin(), g_hooks.end(),
-                                        [&](ThreadHook const& entry) { return entry.thread == thread; });
-        if (!hooked) {
-            HHOOK const hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, ModuleInstance(), 0);
-            if (!hook) return HRESULT_FROM_WIN32(GetLastError());
-            g_hooks.push_back({thread, hook});
+        if (!HookOf(thread)) {
+            HHOOK const mouse = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, ModuleInstance(), 0);
+            if (!mouse) return HRESULT_FROM_WIN32(GetLastError());
+            HHOOK const keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, ModuleInstance(), 0);
+            if (!keyboard) {
+                DWORD const error = GetLastError();
+                UnhookWindowsHookEx(mouse);
+                return HRESULT_FROM_WIN32(error);
+            }
+            g_hooks.push_back({thread, mouse, keyboard, false, false});
         }
         g_started.emplace_back(thread, this);
     }
@@ -133,7 +177,8 @@ STDMETHODIMP MouseTrigger::Stop()
     if (!threadStillWatches) {
         for (auto entry = g_hooks.begin(); entry != g_hooks.end(); ++entry) {
             if (entry->thread == thread) {
-                UnhookWindowsHookEx(entry->hook);
+                UnhookWindowsHookEx(entry->mouse);
+                UnhookWindowsHookEx(entry->keyboard);
                 g_hooks.erase(entry);
                 break;
             }
@@ -148,7 +193,7 @@ bool MouseTrigger::OnMouse(WPARAM message, POINT at)
     UINT const release = mode_ == kWordCaptureAltLeftClick ? WM_LBUTTONUP : WM_RBUTTONUP;
     int const modifier = mode_ == kWordCaptureAltLeftClick ? VK_MENU : VK_CONTROL;
     if (message == press) {
-        if (!(GetAsyncKeyState(modifier) & 0x8000)) return false;
+        if (!ModifierDown(modifier)) return false;
         // The event must not run inside the hook (which has a time limit, and whose sinks may
         // show windows): it fires when the posted click is handled.
         pressEaten_ = true;

@@ -26,7 +26,8 @@ public:
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
     STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
-    // Called by the hook on this trigger's thread: true when the message is to be eaten.
+    // Called by the mouse hook on this trigger's thread, the hook registry locked: true when the
+    // message is to be eaten.
     bool OnMouse(WPARAM message, POINT at);
     // The posted click, handled on the trigger's thread.
     void OnClick(POINT at);

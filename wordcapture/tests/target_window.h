@@ -1,0 +1,40 @@
+// The window the capture tests read words from: edit boxes, static texts in the stock GUI font
+// and a button. The target program shows one in a process of its own; the tests show the same
+// one in their own process too, so that every case runs across processes and within one.
+#pragma once
+
+#include <windows.h>
+
+namespace wordcapture_test {
+
+// Control ids.
+enum : int {
+    kSingleEdit = 101,
+    kMultiEdit,
+    kPasswordEdit,
+    kLeftStatic,
+    kCenterStatic,
+    kRightStatic,
+    kWrappedStatic,
+    kButton,
+};
+
+// Messages the target window answers (sent by the tests, also across processes).
+UINT const kQueryPasswordReads = WM_APP + 10;  // text requests its password edit received
+UINT const kQueryRightClicks = WM_APP + 11;    // right-button presses its edits received
+UINT const kBlock = WM_APP + 12;               // posted: the thread sleeps wParam milliseconds
+
+wchar_t const kTargetClass[] = L"WordCaptureTargetWindow";
+
+// The texts; the multi-line edit's third line holds the punctuation cases.
+wchar_t const kPlainText[] = L"alpha beta gamma";
+wchar_t const kMultiText[] =
+    L"one two\r\nthree four\r\n(house). don't well-known 3.14 \U00010437\U0001042F\U00010428 end";
+wchar_t const kPasswordText[] = L"secret word";
+wchar_t const kWrappedText[] = L"alpha beta gamma delta";
+wchar_t const kButtonText[] = L"beta button";
+
+// Creates and shows the window with its top-left corner at (x, y), 560 x 300 pixels.
+HWND CreateTargetWindow(int x, int y);
+
+}  // namespace wordcapture_test

@@ -1,0 +1,841 @@
+// The word-capture server under Wine, through COM as its callers use it: registration, the
+// capture table against the target program's window (another process) and against the same
+// window in this process, the rules of the request, the capture context, the mouse trigger with
+// injected clicks, and the balance of live objects.
+#include "target_window.h"
+#include "wordcapture/wordcapture.h"
+#include "wordfind.h"
+
+#include <gtest/gtest.h>
+#include <olectl.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace wordcapture_test;
+
+// An owning COM pointer with an out-parameter form.
+template <class T>
+class Com {
+public:
+    Com() = default;
+    ~Com() { Reset(); }
+    Com(Com const&) = delete;
+    Com& operator=(Com const&) = delete;
+    T* Get() const { return p_; }
+    T* operator->() const { return p_; }
+    T** Put()
+    {
+        Reset();
+        return &p_;
+    }
+    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+    void Reset()
+    {
+        if (p_) p_->Release();
+        p_ = nullptr;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+std::string Narrow(std::wstring const& text)
+{
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Runs the thread's messages for `ms` milliseconds, or until `done` says so.
+template <class Done>
+void Pump(DWORD ms, Done done)
+{
+    DWORD const start = GetTickCount();
+    while (!done() && GetTickCount() - start < ms) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void Pump(DWORD ms)
+{
+    Pump(ms, [] { return false; });
+}
+
+// Moves the pointer and waits until the system reports it there (Wine moves it through the X
+// server, a little later). False when it never arrives.
+bool MoveCursor(POINT at)
+{
+    if (!SetCursorPos(at.x, at.y)) return false;
+    DWORD const start = GetTickCount();
+    POINT now{};
+    while (GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) {
+        if (GetTickCount() - start > 2000) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+// The target program's window in another process and the same window in this one, shown once
+// for the whole run; COM initialised apartment-threaded on the test thread.
+class Targets : public testing::Environment {
+public:
+    static HWND Remote() { return remote_; }
+    static HWND Local() { return local_; }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" 20 20";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &process_));
+        DWORD const start = GetTickCount();
+        while (!remote_ && GetTickCount() - start < 20000) {
+            remote_ = FindWindowW(kTargetClass, nullptr);
+            if (!remote_) Sleep(20);
+        }
+        ASSERT_NE(remote_, nullptr) << "the target program shows no window";
+        DWORD owner = 0;
+        GetWindowThreadProcessId(remote_, &owner);
+        ASSERT_EQ(owner, process_.dwProcessId);
+        local_ = CreateTargetWindow(20, 360);
+        ASSERT_NE(local_, nullptr);
+        Pump(200);
+    }
+
+    void TearDown() override
+    {
+        if (local_) DestroyWindow(local_);
+        if (process_.hProcess) {
+            PostMessageW(remote_, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+        CoUninitialize();
+    }
+
+private:
+    static HWND remote_;
+    static HWND local_;
+    PROCESS_INFORMATION process_{};
+};
+
+HWND Targets::remote_ = nullptr;
+HWND Targets::local_ = nullptr;
+
+testing::Environment* const g_targets = testing::AddGlobalTestEnvironment(new Targets);
+
+std::wstring ControlText(int id)
+{
+    switch (id) {
+    case kMultiEdit:
+        return kMultiText;
+    case kPasswordEdit:
+        return kPasswordText;
+    case kWrappedStatic:
+        return kWrappedText;
+    case kButton:
+        return kButtonText;
+    default:
+        return kPlainText;
+    }
+}
+
+bool IsEditId(int id)
+{
+    return id == kSingleEdit || id == kMultiEdit || id == kPasswordEdit;
+}
+
+// A point on the character text[index] of an edit box, in screen coordinates; `beyond` pixels
+// further right.
+POINT EditPoint(HWND edit, size_t index, int beyond)
+{
+    LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+    POINT point{static_cast<short>(LOWORD(at)) + 2 + beyond, static_cast<short>(HIWORD(at)) + 5};
+    ClientToScreen(edit, &point);
+    return point;
+}
+
+// A point on character `column` of line `lineText`, the `row`th line of a static text drawn in
+// the stock GUI font, in screen coordinates.
+POINT StaticPoint(HWND label, std::wstring const& lineText, size_t column, int row)
+{
+    HDC const dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ const old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE before{}, whole{};
+    GetTextExtentPoint32W(dc, lineText.c_str(), static_cast<int>(column), &before);
+    GetTextExtentPoint32W(dc, lineText.c_str(), static_cast<int>(lineText.size()), &whole);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    RECT area{};
+    GetClientRect(label, &area);
+    LONG left = 0;
+    LONG_PTR const type = GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
+    if (type == SS_CENTER) left = (area.right - whole.cx) / 2;
+    if (type == SS_RIGHT) left = area.right - whole.cx;
+    POINT point{left + before.cx + 2, row * metrics.tmHeight + metrics.tmHeight / 2};
+    ClientToScreen(label, &point);
+    return point;
+}
+
+HRESULT MakeRequest(LONG window, POINT at, Com<WordCaptureRequest>& request)
+{
+    HRESULT hr = CoCreateInstance(CLSID_WordCaptureRequest, nullptr, CLSCTX_ALL, IID_WordCaptureRequest,
+                                  request.PutVoid());
+    if (FAILED(hr)) return hr;
+    // The program's order: the reserved ones, the window, the point, the end, the last reserved.
+    for (HRESULT step : {request->put_Mode(0), request->put_Flags(0), request->put_Window(window),
+                         request->put_X(at.x), request->put_Y(at.y), request->put_EndX(at.x), request->put_EndY(at.y),
+                         request->put_Reserved(0)}) {
+        if (FAILED(step)) return step;
+    }
+    return S_OK;
+}
+
+std::wstring TextOf(WordCaptureResult* result)
+{
+    BSTR text = nullptr;
+    EXPECT_EQ(result->get_Text(&text), S_OK);
+    EXPECT_NE(text, nullptr);
+    std::wstring const word(text ? text : L"", text ? SysStringLen(text) : 0);
+    SysFreeString(text);
+    return word;
+}
+
+HRESULT Capture(WordCaptureEngine* engine, HWND window, POINT at, std::wstring& word)
+{
+    word.clear();
+    Com<WordCaptureRequest> request;
+    HRESULT hr = MakeRequest(HandleToLong(window), at, request);
+    if (FAILED(hr)) return hr;
+    Com<WordCaptureResult> result;
+    hr = engine->Capture(request.Get(), result.Put());
+    if (FAILED(hr)) {
+        EXPECT_EQ(result.Get(), nullptr);
+        return hr;
+    }
+    word = TextOf(result.Get());
+    return hr;
+}
+
+LONG LiveObjects()
+{
+    auto const count = reinterpret_cast<WordCaptureLiveObjectsFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureLiveObjects")));
+    EXPECT_NE(count, nullptr);
+    return count ? count() : -1;
+}
+
+class WordCaptureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CoCreateInstance(CLSID_WordCaptureEngine, nullptr, CLSCTX_ALL, IID_WordCaptureEngine,
+                                   engine_.PutVoid()),
+                  S_OK);
+    }
+    Com<WordCaptureEngine> engine_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The word around a character.
+
+TEST(FindWord, TakesLettersDigitsMarksAndInnerJoiners)
+{
+    struct Case {
+        wchar_t const* text;
+        size_t index;
+        wchar_t const* word;
+    };
+    Case const cases[] = {
+        {L"alpha beta gamma", 7, L"beta"},
+        {L"alpha beta gamma", 5, L""},          // the space
+        {L"(house).", 0, L""},                  // the bracket
+        {L"(house).", 3, L"house"},
+        {L"(house).", 7, L""},
+        {L"don't", 3, L"don't"},                // the apostrophe itself
+        {L"don\u2019t", 0, L"don\u2019t"},
+        {L"'quoted'", 3, L"quoted"},            // outer apostrophes are no part
+        {L"well-known", 6, L"well-known"},
+        {L"a--b", 0, L"a"},                     // two hyphens join nothing
+        {L"end-", 0, L"end"},
+        {L"3.14", 0, L"3.14"},
+        {L"3.14.", 3, L"3.14"},
+        {L"1,000,000", 8, L"1,000,000"},
+        {L"a.b", 0, L"a"},                      // a point joins digits only
+        {L"x 2.b", 2, L"2"},
+        {L"cafe\u0301 au lait", 2, L"cafe\u0301"},  // a combining mark
+        {L"\u00fcber", 0, L"\u00fcber"},
+        {L"\u0434\u043e\u043c!", 1, L"\u0434\u043e\u043c"},
+        {L"x \U00010437\U0001042F\U00010428 y", 4, L"\U00010437\U0001042F\U00010428"},  // non-BMP, low half
+        {L"a\xD800 b", 0, L"a"},                // half a pair stops a word
+        {L"a\xD800 b", 1, L""},
+        {L"", 0, L""},
+        {L"abc", 3, L""},                       // past the end
+    };
+    for (Case const& c : cases) {
+        std::wstring_view const text(c.text);
+        wordcapture::WordSpan const span = wordcapture::FindWord(text, c.index);
+        EXPECT_EQ(std::wstring(text.substr(span.begin, span.end - span.begin)), c.word)
+            << Narrow(c.text) << " at " << c.index;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration.
+
+bool ClassKeyExists(CLSID const& clsid, std::wstring* server = nullptr, std::wstring* model = nullptr)
+{
+    wchar_t guid[40] = {};
+    StringFromGUID2(clsid, guid, 40);
+    std::wstring const path = std::wstring(L"CLSID\\") + guid + L"\\InprocServer32";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    for (auto [name, out] : {std::pair<wchar_t const*, std::wstring*>{nullptr, server}, {L"ThreadingModel", model}}) {
+        if (!out) continue;
+        wchar_t value[MAX_PATH] = {};
+        DWORD bytes = sizeof value - sizeof(wchar_t);
+        RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &bytes);
+        *out = value;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+TEST_F(WordCaptureTest, CreatesAfterRegisteringAndNotAfterUnregistering)
+{
+    HMODULE const module = GetModuleHandleW(kWordCaptureDllName);
+    ASSERT_NE(module, nullptr);
+    auto const registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    auto const unregisterServer = reinterpret_cast<HRESULT(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_NE(unregisterServer, nullptr);
+    wchar_t modulePath[MAX_PATH] = {};
+    GetModuleFileNameW(module, modulePath, MAX_PATH);
+
+    struct Class {
+        CLSID const* clsid;
+        IID const* iid;
+    };
+    Class const classes[] = {{&CLSID_WordCaptureEngine, &IID_WordCaptureEngine},
+                             {&CLSID_WordCaptureMouseTrigger, &IID_WordCaptureMouseTrigger},
+                             {&CLSID_WordCaptureRequest, &IID_WordCaptureRequest}};
+    ASSERT_EQ(unregisterServer(), S_OK);
+    for (Class const& c : classes) {
+        Com<IUnknown> object;
+        EXPECT_EQ(CoCreateInstance(*c.clsid, nullptr, CLSCTX_ALL, *c.iid, object.PutVoid()), REGDB_E_CLASSNOTREG);
+        EXPECT_FALSE(ClassKeyExists(*c.clsid));
+    }
+    EXPECT_EQ(unregisterServer(), S_OK);  // nothing left to remove is no failure
+
+    ASSERT_EQ(registerServer(), S_OK);
+    for (Class const& c : classes) {
+        Com<IUnknown> object;
+        EXPECT_EQ(CoCreateInstance(*c.clsid, nullptr, CLSCTX_ALL, *c.iid, object.PutVoid()), S_OK);
+        std::wstring server, model;
+        EXPECT_TRUE(ClassKeyExists(*c.clsid, &server, &model));
+        EXPECT_EQ(lstrcmpiW(server.c_str(), modulePath), 0) << Narrow(server);
+        EXPECT_EQ(model, L"Apartment");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture.
+
+struct CaptureCase {
+    char const* name;
+    int control;
+    wchar_t const* aim;  // the text the point lies on: its first character, or `column` of it
+    size_t column;
+    wchar_t const* word;
+    int beyond = 0;   // pixels right of the character
+    int row = 0;      // static texts: the line `aim` is found on
+    wchar_t const* line = nullptr;  // static texts: that line's text (default: the whole text)
+};
+
+CaptureCase const kCaptureCases[] = {
+    {"beta in a single-line edit", kSingleEdit, L"beta", 1, L"beta"},
+    {"first character", kSingleEdit, L"alpha", 0, L"alpha"},
+    {"last character", kSingleEdit, L"gamma", 4, L"gamma"},
+    {"between words", kSingleEdit, L" beta", 0, L""},
+    {"line 2", kMultiEdit, L"four", 2, L"four"},
+    {"line 3, in brackets", kMultiEdit, L"house", 2, L"house"},
+    {"bracket itself", kMultiEdit, L"(house", 0, L""},
+    {"apostrophe", kMultiEdit, L"don't", 4, L"don't"},
+    {"hyphen", kMultiEdit, L"well-known", 6, L"well-known"},
+    {"decimal point", kMultiEdit, L"3.14", 2, L"3.14"},
+    {"non-BMP word", kMultiEdit, L"\U0001042F", 0, L"\U00010437\U0001042F\U00010428"},
+    {"past the line's end", kMultiEdit, L"two", 2, L"", 40},
+    {"past the text's end", kSingleEdit, L"gamma", 4, L"", 40},
+    {"password", kPasswordEdit, L"word", 1, L""},
+    {"left static", kLeftStatic, L"beta", 1, L"beta"},
+    {"centred static", kCenterStatic, L"beta", 1, L"beta"},
+    {"right static", kRightStatic, L"gamma", 2, L"gamma"},
+    {"wrapped static, second line", kWrappedStatic, L"gamma", 1, L"gamma", 0, 1, L"gamma delta"},
+    {"wrapped static, first line", kWrappedStatic, L"beta", 3, L"beta", 0, 0, L"alpha beta"},
+    {"past a static's text", kLeftStatic, L"gamma", 4, L"", 30},
+    {"button", kButton, L"beta", 1, L""},
+};
+
+POINT AimAt(HWND control, CaptureCase const& c)
+{
+    std::wstring const text = ControlText(c.control);
+    if (IsEditId(c.control) || c.control == kButton) {
+        size_t const index = text.find(c.aim) + c.column;
+        if (c.control == kButton) {
+            RECT area{};
+            GetWindowRect(control, &area);
+            return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        }
+        return EditPoint(control, index, c.beyond);
+    }
+    std::wstring const line = c.line ? c.line : text;
+    POINT point = StaticPoint(control, line, line.find(c.aim) + c.column, c.row);
+    point.x += c.beyond;
+    return point;
+}
+
+class CaptureTable : public WordCaptureTest, public testing::WithParamInterface<bool> {
+protected:
+    HWND Window() const { return GetParam() ? Targets::Remote() : Targets::Local(); }
+};
+
+TEST_P(CaptureTable, ReadsTheWordAtThePoint)
+{
+    for (CaptureCase const& c : kCaptureCases) {
+        SCOPED_TRACE(c.name);
+        HWND const control = GetDlgItem(Window(), c.control);
+        ASSERT_NE(control, nullptr);
+        std::wstring word = L"unset";
+        EXPECT_EQ(Capture(engine_.Get(), control, AimAt(control, c), word), S_OK);
+        EXPECT_EQ(word, c.word) << Narrow(word);
+    }
+}
+
+TEST_P(CaptureTable, NeverReadsAPasswordEdit)
+{
+    HWND const edit = GetDlgItem(Window(), kPasswordEdit);
+    for (size_t index = 0; index < std::wstring(kPasswordText).size(); ++index) {
+        std::wstring word;
+        EXPECT_EQ(Capture(engine_.Get(), edit, EditPoint(edit, index, 0), word), S_OK);
+        EXPECT_EQ(word, L"");
+    }
+    EXPECT_EQ(SendMessageW(Window(), kQueryPasswordReads, 0, 0), 0);
+}
+
+TEST_P(CaptureTable, ContextNamesTheDeepestControlAndWhetherItIsReadable)
+{
+    struct Case {
+        int control;
+        HRESULT expected;
+    };
+    for (Case const c : {Case{kSingleEdit, S_OK}, Case{kMultiEdit, S_OK}, Case{kLeftStatic, S_OK},
+                         Case{kWrappedStatic, S_OK}, Case{kButton, S_FALSE}}) {
+        SCOPED_TRACE(c.control);
+        HWND const control = GetDlgItem(Window(), c.control);
+        RECT area{};
+        GetWindowRect(control, &area);
+        POINT const at{area.left + 6, area.top + 6};
+        ASSERT_TRUE(MoveCursor(at));
+        LONG window = 0, x = 0, y = 0;
+        EXPECT_EQ(engine_->GetContext(&window, &x, &y), c.expected);
+        EXPECT_EQ(window, HandleToLong(control));
+        EXPECT_EQ(x, at.x);
+        EXPECT_EQ(y, at.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CaptureTable, testing::Bool(),
+                         [](testing::TestParamInfo<bool> const& instance) {
+                             return std::string(instance.param ? "OtherProcess" : "ThisProcess");
+                         });
+
+TEST_F(WordCaptureTest, ABlockedTargetFailsWithinTheTimeout)
+{
+    HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    ASSERT_TRUE(PostMessageW(Targets::Remote(), kBlock, 2500, 0));
+    Sleep(100);  // the target is asleep now
+    DWORD const start = GetTickCount();
+    std::wstring word;
+    HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+    DWORD const took = GetTickCount() - start;
+    EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+    EXPECT_LT(took, 1500u);
+    // Awake again, it answers as before.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(Targets::Remote(), WM_NULL, 0, 0, SMTO_BLOCK, 10000, &answer));
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
+    EXPECT_EQ(word, L"beta");
+}
+
+TEST_F(WordCaptureTest, AWindowGoneBeforeTheCaptureFails)
+{
+    HWND const edit = CreateWindowExW(0, L"Edit", L"gone", WS_POPUP | WS_VISIBLE, 700, 700, 100, 24, nullptr, nullptr,
+                                      nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    POINT const at = EditPoint(edit, 1, 0);
+    DestroyWindow(edit);
+    std::wstring word;
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(Capture(engine_.Get(), nullptr, at, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(WordCaptureTest, ReadsAroundThePointOfAHugeLine)
+{
+    // 200,000 characters on one line: "word", then a run of 6,000 x, then y to the end.
+    std::wstring text(200000, L'y');
+    text.replace(0, 6, L"word  ");
+    text.replace(6, 6000, std::wstring(6000, L'x'));
+    text[6006] = L' ';
+    HWND const edit = CreateWindowExW(0, L"Edit", L"", WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL, 700, 700, 300, 24,
+                                      nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    SetWindowTextW(edit, text.c_str());
+    ASSERT_EQ(GetWindowTextLengthW(edit), 200000);
+    std::wstring word;
+    EXPECT_EQ(Capture(engine_.Get(), edit, EditPoint(edit, 2, 0), word), S_OK);
+    EXPECT_EQ(word, L"word");
+    // The run is read only as far as 2,048 characters past the point.
+    EXPECT_EQ(Capture(engine_.Get(), edit, EditPoint(edit, 8, 0), word), S_OK);
+    EXPECT_EQ(word, std::wstring(8 + 2048 + 1 - 6, L'x'));
+    DestroyWindow(edit);
+}
+
+TEST_F(WordCaptureTest, RefusesRequestsItCannotHonour)
+{
+    Com<WordCaptureRequest> request;
+    ASSERT_EQ(CoCreateInstance(CLSID_WordCaptureRequest, nullptr, CLSCTX_ALL, IID_WordCaptureRequest,
+                               request.PutVoid()),
+              S_OK);
+    // Reserved properties take 0 only; the others take anything and read back.
+    EXPECT_EQ(request->put_Mode(1), E_INVALIDARG);
+    EXPECT_EQ(request->put_Flags(-1), E_INVALIDARG);
+    EXPECT_EQ(request->put_Reserved(7), E_INVALIDARG);
+    LONG value = 1;
+    EXPECT_EQ(request->get_Mode(&value), S_OK);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(request->put_Y(-35), S_OK);
+    EXPECT_EQ(request->get_Y(&value), S_OK);
+    EXPECT_EQ(value, -35);
+    EXPECT_EQ(request->get_X(nullptr), E_POINTER);
+
+    HWND const edit = GetDlgItem(Targets::Local(), kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    Com<WordCaptureResult> result;
+    EXPECT_EQ(engine_->Capture(nullptr, result.Put()), E_INVALIDARG);
+    ASSERT_EQ(MakeRequest(HandleToLong(edit), at, request), S_OK);
+    EXPECT_EQ(engine_->Capture(request.Get(), nullptr), E_POINTER);
+    // A range (end other than the point) is more than one word.
+    request->put_EndX(at.x + 30);
+    EXPECT_EQ(engine_->Capture(request.Get(), result.Put()), E_INVALIDARG);
+    EXPECT_EQ(result.Get(), nullptr);
+    request->put_EndX(at.x);
+    ASSERT_EQ(engine_->Capture(request.Get(), result.Put()), S_OK);
+    EXPECT_EQ(TextOf(result.Get()), L"beta");
+    EXPECT_EQ(result->get_Text(nullptr), E_POINTER);
+    LONG w = 0, x = 0;
+    EXPECT_EQ(engine_->GetContext(&w, &x, nullptr), E_POINTER);
+}
+
+TEST_F(WordCaptureTest, DispatchHasNoTypeInformation)
+{
+    Com<IDispatch> dispatch;
+    ASSERT_EQ(engine_->QueryInterface(IID_IDispatch, dispatch.PutVoid()), S_OK);
+    UINT count = 9;
+    EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    Com<ITypeInfo> info;
+    EXPECT_EQ(dispatch->GetTypeInfo(0, 0, info.Put()), E_NOTIMPL);
+    LPOLESTR name = const_cast<LPOLESTR>(L"Capture");
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), E_NOTIMPL);
+    DISPPARAMS none{};
+    EXPECT_EQ(dispatch->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), E_NOTIMPL);
+}
+
+TEST_F(WordCaptureTest, InterfacesAreFoundOnTheirObjectsOnly)
+{
+    Com<WordCaptureMouseTrigger> trigger;
+    ASSERT_EQ(CoCreateInstance(CLSID_WordCaptureMouseTrigger, nullptr, CLSCTX_ALL, IID_WordCaptureMouseTrigger,
+                               trigger.PutVoid()),
+              S_OK);
+    struct Case {
+        IUnknown* object;
+        IID const* iid;
+        bool found;
+    };
+    Case const cases[] = {
+        {engine_.Get(), &IID_IUnknown, true},
+        {engine_.Get(), &IID_IDispatch, true},
+        {engine_.Get(), &IID_WordCaptureEngine, true},
+        {engine_.Get(), &IID_WordCaptureMouseTrigger, false},
+        {engine_.Get(), &IID_IConnectionPointContainer, false},
+        {trigger.Get(), &IID_WordCaptureMouseTrigger, true},
+        {trigger.Get(), &IID_IConnectionPointContainer, true},
+        {trigger.Get(), &IID_WordCaptureEngine, false},
+        {trigger.Get(), &DIID_WordCaptureEvents, false},
+    };
+    for (Case const& c : cases) {
+        void* found = reinterpret_cast<void*>(1);
+        HRESULT const hr = c.object->QueryInterface(*c.iid, &found);
+        EXPECT_EQ(hr, c.found ? S_OK : E_NOINTERFACE);
+        EXPECT_EQ(found != nullptr, c.found);
+        if (found && c.found) static_cast<IUnknown*>(found)->Release();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mouse trigger.
+
+// Records every Invoke: its DISPID and its arguments' types and 32-bit values.
+class RecordingSink : public IDispatch {
+public:
+    struct Event {
+        DISPID id;
+        std::vector<VARTYPE> types;
+        std::vector<LONG> values;  // in declaration order
+    };
+    explicit RecordingSink(bool answersEvents = true) : answersEvents_(answersEvents) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        bool const known = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+                           (answersEvents_ && IsEqualIID(iid, DIID_WordCaptureEvents));
+        if (!known) return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives on the stack
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        Event event{id, {}, {}};
+        for (UINT i = parameters ? parameters->cArgs : 0; i-- > 0;) {
+            event.types.push_back(parameters->rgvarg[i].vt);
+            event.values.push_back(parameters->rgvarg[i].lVal);
+        }
+        events.push_back(event);
+        return S_OK;
+    }
+    ULONG References() const { return references_; }
+    std::vector<Event> events;
+
+private:
+    bool answersEvents_;
+    ULONG references_ = 0;
+};
+
+class MouseTriggerTest : public WordCaptureTest {
+protected:
+    void SetUp() override
+    {
+        WordCaptureTest::SetUp();
+        ASSERT_EQ(CoCreateInstance(CLSID_WordCaptureMouseTrigger, nullptr, CLSCTX_ALL, IID_WordCaptureMouseTrigger,
+                                   trigger_.PutVoid()),
+                  S_OK);
+        Com<IConnectionPointContainer> container;
+        ASSERT_EQ(trigger_->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
+        ASSERT_EQ(container->FindConnectionPoint(DIID_WordCaptureEvents, point_.Put()), S_OK);
+    }
+    void TearDown() override
+    {
+        if (cookie_) point_->Unadvise(cookie_);
+        point_.Reset();
+        trigger_.Reset();
+        EXPECT_EQ(sink_.References(), 0u);
+    }
+    void Advise() { ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK); }
+
+    // Presses and releases the right button at `at` from a second thread, with Ctrl held when
+    // asked, while this thread pumps (the low-level hook runs on it); then lets the posted
+    // event arrive.
+    void RightClick(POINT at, bool withCtrl)
+    {
+        std::atomic<bool> done{false};
+        std::thread injector([&] {
+            moved_ = MoveCursor(at);
+            std::vector<INPUT> inputs;
+            auto key = [&](DWORD flags) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = VK_CONTROL;
+                input.ki.dwFlags = flags;
+                inputs.push_back(input);
+            };
+            auto button = [&](DWORD flags) {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flags;
+                inputs.push_back(input);
+            };
+            if (withCtrl) key(0);
+            button(MOUSEEVENTF_RIGHTDOWN);
+            button(MOUSEEVENTF_RIGHTUP);
+            if (withCtrl) key(KEYEVENTF_KEYUP);
+            for (INPUT& input : inputs) {
+                SendInput(1, &input, sizeof input);
+                Sleep(100);
+            }
+            done = true;
+        });
+        Pump(5000, [&] { return done.load(); });
+        injector.join();
+        Pump(300);
+    }
+
+    bool moved_ = false;
+    LONG RightClicksOf(HWND window) { return static_cast<LONG>(SendMessageW(window, kQueryRightClicks, 0, 0)); }
+
+    Com<WordCaptureMouseTrigger> trigger_;
+    Com<IConnectionPoint> point_;
+    RecordingSink sink_;
+    DWORD cookie_ = 0;
+};
+
+TEST_F(MouseTriggerTest, StartTakesTheTwoKnownModes)
+{
+    struct Case {
+        LONG mode1, mode2, reserved;
+        HRESULT expected;
+    };
+    Case const cases[] = {{1, 1, 0, S_OK},         {2, 2, 0, S_OK},         {1, 2, 0, E_INVALIDARG},
+                          {2, 1, 0, E_INVALIDARG}, {0, 0, 0, E_INVALIDARG}, {3, 3, 0, E_INVALIDARG},
+                          {-1, -1, 0, E_INVALIDARG}, {2, 2, 1, E_INVALIDARG}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(trigger_->Start(c.mode1, c.mode2, c.reserved), c.expected) << c.mode1 << c.mode2 << c.reserved;
+        EXPECT_EQ(trigger_->Stop(), S_OK);
+    }
+    EXPECT_EQ(trigger_->Stop(), S_OK);  // stopping a stopped trigger
+}
+
+TEST_F(MouseTriggerTest, ConnectionPointAdvisesEventSinksOnly)
+{
+    IID iid{};
+    EXPECT_EQ(point_->GetConnectionInterface(&iid), S_OK);
+    EXPECT_TRUE(IsEqualIID(iid, DIID_WordCaptureEvents));
+    Com<IConnectionPointContainer> container;
+    ASSERT_EQ(trigger_->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
+    Com<IConnectionPoint> other;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, other.Put()), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(other.Get(), nullptr);
+    Com<IConnectionPointContainer> back;
+    EXPECT_EQ(point_->GetConnectionPointContainer(back.Put()), S_OK);
+    EXPECT_EQ(back.Get(), container.Get());
+
+    RecordingSink stranger(false);
+    DWORD cookie = 0;
+    EXPECT_EQ(point_->Advise(&stranger, &cookie), CONNECT_E_CANNOTCONNECT);
+    EXPECT_EQ(stranger.References(), 0u);
+    Advise();
+    EXPECT_NE(cookie_, 0u);
+    EXPECT_EQ(sink_.References(), 1u);
+    EXPECT_EQ(point_->Unadvise(cookie_ + 100), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(point_->Unadvise(cookie_), S_OK);
+    EXPECT_EQ(point_->Unadvise(cookie_), CONNECT_E_NOCONNECTION);
+    cookie_ = 0;
+    EXPECT_EQ(sink_.References(), 0u);
+}
+
+TEST_F(MouseTriggerTest, CtrlRightClickFiresOneEventWhoseContextCapturesTheWord)
+{
+    for (HWND window : {Targets::Remote(), Targets::Local()}) {
+        SCOPED_TRACE(window == Targets::Remote() ? "other process" : "this process");
+        sink_.events.clear();
+        if (!cookie_) Advise();
+        ASSERT_EQ(trigger_->Start(kWordCaptureCtrlRightClick, kWordCaptureCtrlRightClick, 0), S_OK);
+        HWND const edit = GetDlgItem(window, kSingleEdit);
+        POINT const at = EditPoint(edit, 7, 0);
+        LONG const clicksBefore = RightClicksOf(window);
+        RightClick(at, true);
+        ASSERT_TRUE(moved_);
+
+        EXPECT_EQ(RightClicksOf(window), clicksBefore);  // eaten
+        ASSERT_EQ(sink_.events.size(), 1u);
+        RecordingSink::Event const& event = sink_.events[0];
+        EXPECT_EQ(event.id, kWordCaptureDispidCaptured);
+        ASSERT_EQ(event.types.size(), kWordCaptureEventArgs);
+        for (VARTYPE type : event.types) EXPECT_EQ(type, VT_I4);
+        EXPECT_EQ(event.values[0], HandleToLong(edit));
+        EXPECT_EQ(event.values[1], at.x);
+        EXPECT_EQ(event.values[2], at.y);
+        EXPECT_EQ(event.values[3], kWordCaptureCtrlRightClick);
+        EXPECT_EQ(event.values[4], kWordCaptureCtrlRightClick);
+        // The context captures the word.
+        std::wstring word;
+        EXPECT_EQ(Capture(engine_.Get(), static_cast<HWND>(LongToHandle(event.values[0])), POINT{event.values[1], event.values[2]}, word),
+                  S_OK);
+        EXPECT_EQ(word, L"beta");
+
+        // Without Ctrl the target gets the click and nothing fires.
+        RightClick(at, false);
+        EXPECT_EQ(sink_.events.size(), 1u);
+        EXPECT_EQ(RightClicksOf(window), clicksBefore + 1);
+
+        // Stopped, the trigger neither fires nor eats.
+        ASSERT_EQ(trigger_->Stop(), S_OK);
+        RightClick(at, true);
+        EXPECT_EQ(sink_.events.size(), 1u);
+        EXPECT_EQ(RightClicksOf(window), clicksBefore + 2);
+    }
+}
+
+TEST_F(MouseTriggerTest, TheLastReleaseUnhooks)
+{
+    Advise();
+    ASSERT_EQ(trigger_->Start(kWordCaptureCtrlRightClick, kWordCaptureCtrlRightClick, 0), S_OK);
+    ASSERT_EQ(point_->Unadvise(cookie_), S_OK);
+    cookie_ = 0;
+    point_.Reset();
+    trigger_.Reset();  // started, never stopped
+    HWND const edit = GetDlgItem(Targets::Local(), kSingleEdit);
+    LONG const clicksBefore = RightClicksOf(Targets::Local());
+    RightClick(EditPoint(edit, 7, 0), true);
+    EXPECT_EQ(RightClicksOf(Targets::Local()), clicksBefore + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Balance.
+
+TEST_F(WordCaptureTest, EveryCaptureReleasesItsObjects)
+{
+    Com<WordCaptureMouseTrigger> trigger;
+    ASSERT_EQ(CoCreateInstance(CLSID_WordCaptureMouseTrigger, nullptr, CLSCTX_ALL, IID_WordCaptureMouseTrigger,
+                               trigger.PutVoid()),
+              S_OK);
+    EXPECT_EQ(LiveObjects(), 2);
+    HWND const edit = GetDlgItem(Targets::Remote(), kMultiEdit);
+    POINT const at = EditPoint(edit, std::wstring(kMultiText).find(L"house"), 0);
+    for (int i = 0; i < 200; ++i) {
+        std::wstring word;
+        ASSERT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
+        ASSERT_EQ(word, L"house");
+        ASSERT_EQ(LiveObjects(), 2) << "after capture " << i;
+    }
+    trigger.Reset();
+    engine_.Reset();
+    EXPECT_EQ(LiveObjects(), 0);
+}
+
+}  // namespace
