@@ -5,6 +5,7 @@ namespace {
 
 LONG g_passwordReads = 0;
 LONG g_rightClicks = 0;
+LONG g_leftClicks = 0;
 
 // Counts what the tests ask about; a right click opens no context menu (a modal loop would stall
 // the test's thread).
@@ -19,6 +20,9 @@ LRESULT CALLBACK CountingEditProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case WM_RBUTTONDOWN:
         ++g_rightClicks;
+        break;
+    case WM_LBUTTONDOWN:
+        ++g_leftClicks;
         break;
     case WM_CONTEXTMENU:
         return 0;
@@ -39,6 +43,8 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return g_passwordReads;
     case kQueryRightClicks:
         return g_rightClicks;
+    case kQueryLeftClicks:
+        return g_leftClicks;
     case kBlock:
         Sleep(static_cast<DWORD>(wParam));
         return 0;

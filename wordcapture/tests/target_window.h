@@ -23,6 +23,7 @@ enum : int {
 UINT const kQueryPasswordReads = WM_APP + 10;  // text requests its password edit received
 UINT const kQueryRightClicks = WM_APP + 11;    // right-button presses its edits received
 UINT const kBlock = WM_APP + 12;               // posted: the thread sleeps wParam milliseconds
+UINT const kQueryLeftClicks = WM_APP + 13;     // left-button presses its edits received
 
 wchar_t const kTargetClass[] = L"WordCaptureTargetWindow";
 

@@ -668,10 +668,10 @@ protected:
     }
     void Advise() { ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK); }
 
-    // Presses and releases the right button at `at` from a second thread, with Ctrl held when
-    // asked, while this thread pumps (the low-level hook runs on it); then lets the posted
-    // event arrive.
-    void RightClick(POINT at, bool withCtrl)
+    // Presses and releases a mouse button at `at` from a second thread, with the modifier held
+    // when one is named, while this thread pumps (the low-level hooks run on it); then lets the
+    // posted event arrive.
+    void Click(POINT at, bool left, WORD modifier)
     {
         std::atomic<bool> done{false};
         std::thread injector([&] {
@@ -680,7 +680,7 @@ protected:
             auto key = [&](DWORD flags) {
                 INPUT input{};
                 input.type = INPUT_KEYBOARD;
-                input.ki.wVk = VK_CONTROL;
+                input.ki.wVk = modifier;
                 input.ki.dwFlags = flags;
                 inputs.push_back(input);
             };
@@ -690,13 +690,13 @@ protected:
                 input.mi.dwFlags = flags;
                 inputs.push_back(input);
             };
-            if (withCtrl) key(0);
-            button(MOUSEEVENTF_RIGHTDOWN);
-            button(MOUSEEVENTF_RIGHTUP);
-            if (withCtrl) key(KEYEVENTF_KEYUP);
+            if (modifier) key(0);
+            button(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+            button(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+            if (modifier) key(KEYEVENTF_KEYUP);
             for (INPUT& input : inputs) {
                 SendInput(1, &input, sizeof input);
-                Sleep(100);
+                Sleep(30);
             }
             done = true;
         });
@@ -704,6 +704,7 @@ protected:
         injector.join();
         Pump(300);
     }
+    void RightClick(POINT at, bool withCtrl) { Click(at, false, withCtrl ? VK_CONTROL : 0); }
 
     bool moved_ = false;
     LONG RightClicksOf(HWND window) { return static_cast<LONG>(SendMessageW(window, kQueryRightClicks, 0, 0)); }
@@ -799,6 +800,31 @@ TEST_F(MouseTriggerTest, CtrlRightClickFiresOneEventWhoseContextCapturesTheWord)
         EXPECT_EQ(sink_.events.size(), 1u);
         EXPECT_EQ(RightClicksOf(window), clicksBefore + 2);
     }
+}
+
+TEST_F(MouseTriggerTest, AltLeftClickFiresInTheAltMode)
+{
+    Advise();
+    ASSERT_EQ(trigger_->Start(kWordCaptureAltLeftClick, kWordCaptureAltLeftClick, 0), S_OK);
+    HWND const edit = GetDlgItem(Targets::Local(), kMultiEdit);
+    POINT const at = EditPoint(edit, std::wstring(kMultiText).find(L"house") + 1, 0);
+    auto const leftClicks = [] { return SendMessageW(Targets::Local(), kQueryLeftClicks, 0, 0); };
+    LRESULT const before = leftClicks();
+    // Ctrl is not this mode's modifier, nor the right button its button.
+    Click(at, true, VK_CONTROL);
+    Click(at, false, VK_MENU);
+    EXPECT_EQ(sink_.events.size(), 0u);
+    EXPECT_EQ(leftClicks(), before + 1);
+    Click(at, true, VK_MENU);
+    ASSERT_TRUE(moved_);
+    EXPECT_EQ(leftClicks(), before + 1);  // eaten
+    ASSERT_EQ(sink_.events.size(), 1u);
+    std::vector<LONG> const expected{HandleToLong(edit), at.x, at.y, kWordCaptureAltLeftClick,
+                                     kWordCaptureAltLeftClick};
+    EXPECT_EQ(sink_.events[0].values, expected);
+    std::wstring word;
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
+    EXPECT_EQ(word, L"house");
 }
 
 TEST_F(MouseTriggerTest, TheLastReleaseUnhooks)
