@@ -86,6 +86,26 @@ size_t FromLowWord(size_t low16, size_t base)
     return base + ((low16 - base) & 0xFFFF);
 }
 
+// EM_CHARFROMPOS answers the nearest line even for a point above or below every line: S_OK
+// when `y` lies within the line's row (its top to the next line's top, or the previous line's
+// height for the last line), S_FALSE when it does not, a failure when the edit does not answer.
+HRESULT CheckRow(Target& edit, size_t line, size_t lineStart, LONG y)
+{
+    POINT top{};
+    if (!PositionOf(edit, lineStart, top)) return edit.Failed() ? edit.Error() : S_FALSE;
+    if (y < top.y) return S_FALSE;
+    auto const lines = static_cast<size_t>(edit.Send(EM_GETLINECOUNT));
+    size_t const neighbour = line + 1 < lines ? line + 1 : line > 0 ? line - 1 : line;
+    if (neighbour == line) return S_OK;  // a single line: the client area is its row
+    LRESULT const neighbourStart = edit.Send(EM_LINEINDEX, neighbour);
+    POINT other{};
+    if (neighbourStart < 0 || !PositionOf(edit, static_cast<size_t>(neighbourStart), other)) {
+        return edit.Failed() ? edit.Error() : S_OK;
+    }
+    LONG const height = other.y > top.y ? other.y - top.y : top.y - other.y;
+    return height <= 0 || y < top.y + height ? S_OK : S_FALSE;
+}
+
 HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
 {
     LONG_PTR const style = GetWindowLongPtrW(edit.Window(), GWL_STYLE);
@@ -111,6 +131,10 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
     size_t const lineEnd = lineStart + static_cast<size_t>(lineLengthAnswer);
     size_t index = FromLowWord(LOWORD(hit), lineStart);
     if (index > lineEnd) return S_OK;
+    if (style & ES_MULTILINE) {
+        HRESULT const hr = CheckRow(edit, line, lineStart, client.y);
+        if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
+    }
 
     // EM_CHARFROMPOS answers the nearest boundary: the character aimed at is the one whose left
     // edge lies at or left of the point.

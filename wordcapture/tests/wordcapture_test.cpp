@@ -365,7 +365,7 @@ struct CaptureCase {
     size_t column;
     wchar_t const* word;
     int beyond = 0;   // pixels right of the character
-    int row = 0;      // static texts: the line `aim` is found on
+    int row = 0;      // static texts: the line `aim` is found on; edits: 3 rows lower per row
     wchar_t const* line = nullptr;  // static texts: that line's text (default: the whole text)
 };
 
@@ -383,6 +383,7 @@ CaptureCase const kCaptureCases[] = {
     {"non-BMP word", kMultiEdit, L"\U0001042F", 0, L"\U00010437\U0001042F\U00010428"},
     {"past the line's end", kMultiEdit, L"two", 2, L"", 40},
     {"past the text's end", kSingleEdit, L"gamma", 4, L"", 40},
+    {"below the last line", kMultiEdit, L"house", 2, L"", 0, 1},
     {"password", kPasswordEdit, L"word", 1, L""},
     {"left static", kLeftStatic, L"beta", 1, L"beta"},
     {"centred static", kCenterStatic, L"beta", 1, L"beta"},
@@ -392,6 +393,14 @@ CaptureCase const kCaptureCases[] = {
     {"past a static's text", kLeftStatic, L"gamma", 4, L"", 30},
     {"button", kButton, L"beta", 1, L""},
 };
+
+// The distance between an edit box's first two lines.
+LONG RowHeight(HWND edit)
+{
+    LRESULT const first = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    LRESULT const second = SendMessageW(edit, EM_POSFROMCHAR, SendMessageW(edit, EM_LINEINDEX, 1, 0), 0);
+    return static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+}
 
 POINT AimAt(HWND control, CaptureCase const& c)
 {
@@ -403,7 +412,9 @@ POINT AimAt(HWND control, CaptureCase const& c)
             GetWindowRect(control, &area);
             return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
         }
-        return EditPoint(control, index, c.beyond);
+        POINT point = EditPoint(control, index, c.beyond);
+        point.y += c.row * 3 * RowHeight(control);
+        return point;
     }
     std::wstring const line = c.line ? c.line : text;
     POINT point = StaticPoint(control, line, line.find(c.aim) + c.column, c.row);
