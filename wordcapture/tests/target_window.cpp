@@ -106,6 +106,8 @@ HWND CreateTargetWindow(int x, int y)
     int const wrapWidth = TextWidth(L"alpha beta") + TextWidth(L"ga") / 2;
     AddControl(window, L"Static", kWrappedText, SS_LEFT, kWrappedStatic, {280, 160, 280 + wrapWidth, 220});
     AddControl(window, L"Button", kButtonText, BS_PUSHBUTTON, kButton, {10, 230, 200, 260});
+    AddControl(window, L"Static", kPrefixText, SS_LEFT, kPrefixStatic, {280, 230, 540, 250});
+    AddControl(window, L"Static", kNoPrefixText, SS_LEFT | SS_NOPREFIX, kNoPrefixStatic, {280, 260, 540, 280});
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     return window;

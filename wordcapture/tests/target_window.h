@@ -17,6 +17,8 @@ enum : int {
     kRightStatic,
     kWrappedStatic,
     kButton,
+    kPrefixStatic,
+    kNoPrefixStatic,
 };
 
 // Messages the target window answers (sent by the tests, also across processes).
@@ -34,6 +36,8 @@ wchar_t const kMultiText[] =
 wchar_t const kPasswordText[] = L"secret word";
 wchar_t const kWrappedText[] = L"alpha beta gamma delta";
 wchar_t const kButtonText[] = L"beta button";
+wchar_t const kPrefixText[] = L"Save &As draft";   // drawn "Save As draft"
+wchar_t const kNoPrefixText[] = L"R&D lab";         // SS_NOPREFIX: drawn as it stands
 
 // Creates and shows the window with its top-left corner at (x, y), 560 x 300 pixels.
 HWND CreateTargetWindow(int x, int y);

@@ -71,18 +71,23 @@ void Pump(DWORD ms)
     Pump(ms, [] { return false; });
 }
 
-// Moves the pointer and waits until the system reports it there (Wine moves it through the X
-// server, a little later). False when it never arrives.
+// Moves the pointer and waits until the system reports it there, and still there a moment
+// later: Wine moves it through the X server, and for a while may still answer the old position
+// once its cached one is older than 100 ms. False when it never settles.
 bool MoveCursor(POINT at)
 {
-    if (!SetCursorPos(at.x, at.y)) return false;
-    DWORD const start = GetTickCount();
-    POINT now{};
-    while (GetCursorPos(&now) && (now.x != at.x || now.y != at.y)) {
-        if (GetTickCount() - start > 2000) return false;
-        Sleep(10);
+    auto const there = [&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!SetCursorPos(at.x, at.y)) return false;
+        Sleep(120);
+        if (!there()) continue;
+        Sleep(120);
+        if (there()) return true;
     }
-    return true;
+    return false;
 }
 
 // The target program's window in another process and the same window in this one, shown once
@@ -148,6 +153,10 @@ std::wstring ControlText(int id)
         return kWrappedText;
     case kButton:
         return kButtonText;
+    case kPrefixStatic:
+        return kPrefixText;
+    case kNoPrefixStatic:
+        return kNoPrefixText;
     default:
         return kPlainText;
     }
@@ -391,6 +400,8 @@ CaptureCase const kCaptureCases[] = {
     {"wrapped static, second line", kWrappedStatic, L"gamma", 1, L"gamma", 0, 1, L"gamma delta"},
     {"wrapped static, first line", kWrappedStatic, L"beta", 3, L"beta", 0, 0, L"alpha beta"},
     {"past a static's text", kLeftStatic, L"gamma", 4, L"", 30},
+    {"a prefix character is not drawn", kPrefixStatic, L"As", 0, L"As", 0, 0, L"Save As draft"},
+    {"SS_NOPREFIX draws it", kNoPrefixStatic, L"lab", 0, L"lab"},
     {"button", kButton, L"beta", 1, L""},
 };
 
