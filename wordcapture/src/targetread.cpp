@@ -156,7 +156,9 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
         } else {
             POINT before{};
             LONG width = 8;
-            if (index > lineStart && PositionOf(edit, index - 1, before) && left.x > before.x) width = left.x - before.x;
+            if (index > lineStart && PositionOf(edit, index - 1, before) && left.x > before.x) {
+                width = left.x - before.x;
+            }
             edge = left.x + width;
         }
         if (edit.Failed()) return edit.Error();

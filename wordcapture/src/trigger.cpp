@@ -133,7 +133,8 @@ STDMETHODIMP MouseTrigger::Start(LONG mode1, LONG mode2, LONG reserved)
     if (!known || mode2 != mode1 || reserved != 0) return E_INVALIDARG;
     if (!window_) {
         if (!RegisterWindowClass()) return HRESULT_FROM_WIN32(GetLastError());
-        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstance(), nullptr);
+        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstance(),
+                                  nullptr);
         if (!window_) return HRESULT_FROM_WIN32(GetLastError());
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
@@ -295,7 +296,8 @@ STDMETHODIMP MouseTrigger::EventPoint::Advise(IUnknown* sink, DWORD* cookie)
 STDMETHODIMP MouseTrigger::EventPoint::Unadvise(DWORD cookie)
 {
     auto& sinks = owner_.sinks_;
-    auto const found = std::find_if(sinks.begin(), sinks.end(), [&](auto const& entry) { return entry.first == cookie; });
+    auto const found =
+        std::find_if(sinks.begin(), sinks.end(), [&](auto const& entry) { return entry.first == cookie; });
     if (found == sinks.end()) return CONNECT_E_NOCONNECTION;
     IDispatch* const sink = found->second;
     sinks.erase(found);

@@ -807,8 +807,8 @@ TEST_F(MouseTriggerTest, CtrlRightClickFiresOneEventWhoseContextCapturesTheWord)
         EXPECT_EQ(event.values[4], kWordCaptureCtrlRightClick);
         // The context captures the word.
         std::wstring word;
-        EXPECT_EQ(Capture(engine_.Get(), static_cast<HWND>(LongToHandle(event.values[0])), POINT{event.values[1], event.values[2]}, word),
-                  S_OK);
+        HWND const context = static_cast<HWND>(LongToHandle(event.values[0]));
+        EXPECT_EQ(Capture(engine_.Get(), context, POINT{event.values[1], event.values[2]}, word), S_OK);
         EXPECT_EQ(word, L"beta");
 
         // Without Ctrl the target gets the click and nothing fires.
