@@ -886,4 +886,33 @@ TEST_F(WordCaptureTest, EveryCaptureReleasesItsObjects)
     EXPECT_EQ(LiveObjects(), 0);
 }
 
+TEST_F(WordCaptureTest, ClassObjectsRefuseAggregationAndKeepTheServerLoaded)
+{
+    auto const canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "DllCanUnloadNow")));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE);  // the engine lives
+    engine_.Reset();
+    EXPECT_EQ(canUnload(), S_OK);
+
+    Com<IClassFactory> factory;
+    ASSERT_EQ(CoGetClassObject(CLSID_WordCaptureRequest, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               factory.PutVoid()),
+              S_OK);
+    Com<IUnknown> object;
+    IUnknown* const outer = factory.Get();
+    EXPECT_EQ(factory->CreateInstance(outer, IID_IUnknown, object.PutVoid()), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(object.Get(), nullptr);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_WordCaptureEngine, object.PutVoid()), E_NOINTERFACE);
+    EXPECT_EQ(LiveObjects(), 0);
+    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+    EXPECT_EQ(canUnload(), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_WordCaptureRequest, object.PutVoid()), S_OK);
+    EXPECT_EQ(LiveObjects(), 1);
+    object.Reset();
+    EXPECT_EQ(LiveObjects(), 0);
+}
+
 }  // namespace
