@@ -37,6 +37,9 @@ function(sorvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
+  # GoogleTest's header costs more to parse than most test files themselves: parse it once per
+  # program. It includes no system header whose meaning a test's own macros could change.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   if(SORVO_WINDOWS)
     add_dependencies(${name} wordcapture)  # the wine fixture registers it
   endif()
@@ -74,6 +77,11 @@ function(sorvo_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark sorvo_warnings)
 endfunction()
 
+# The fuzz tree builds only what its targets need (scripts/test.sh asks for this target).
+if(SORVO_FUZZ)
+  add_custom_target(sorvo_fuzzers)
+endif()
+
 function(sorvo_add_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT SORVO_FUZZ)
@@ -82,6 +90,7 @@ function(sorvo_add_fuzzer name)
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS} sorvo_warnings)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(sorvo_fuzzers ${name})
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()

@@ -12,7 +12,9 @@ win=$(runnable_windows_preset)
 presets=(native asan fuzz "$win")
 for preset in "${presets[@]}"; do
   echo "=== build $preset"
-  configure_and_build "$preset" || { echo "build of $preset failed"; exit 1; }
+  targets=()
+  [ "$preset" = fuzz ] && targets=(sorvo_fuzzers)  # its tests are the fuzz targets alone
+  configure_and_build "$preset" "${targets[@]}" || { echo "build of $preset failed"; exit 1; }
 done
 if [ "$win" != windows ]; then
   # The 32-bit program is the product even where it cannot run: build it.
