@@ -1102,4 +1102,34 @@ TEST_F(ViewTest, EachNewViewRegistersItsDropTargetAgain)
     OleUninitialize();
 }
 
+TEST_F(ViewTest, TheToolkitsSkinQueryIsAnsweredZeroAndMovesNoSplit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    theApp.SetSettingInt(kQWSettingMainListPercent, 42);
+    int const split = view->Split();
+    // Before skinning a control the toolkit asks its parent with the control's id and window.
+    HWND const radio = view->Item(kQWIdLeftRadio);
+    EXPECT_EQ(SendMessageW(view->Handle(), CSplitterBar::kSplitterMovedMessage, kQWIdLeftRadio,
+                           reinterpret_cast<LPARAM>(radio)),
+              0);
+    EXPECT_EQ(view->Split(), split);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingMainListPercent), 42);
+}
+
+TEST_F(ViewTest, WithSkinningEveryMenuOpensThroughTheToolkit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWMenuTracker const recorder = SetMenuTracker(nullptr);  // the shell's own tracking
+    SkinCalls().clear();
+    for (UINT command : {UINT(kQWIdModuleButton), UINT(kQWCmdHelpMenu)})
+        SendMessageW(view->Handle(), WM_COMMAND, command, 0);
+    SendMessageW(view->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 200));
+    SetMenuTracker(recorder);
+    EXPECT_EQ(std::count(SkinCalls().begin(), SkinCalls().end(), std::wstring(L"SkinTrackMenu")), 3);
+}
+
 }  // namespace
