@@ -1132,4 +1132,25 @@ TEST_F(ViewTest, WithSkinningEveryMenuOpensThroughTheToolkit)
     EXPECT_EQ(std::count(SkinCalls().begin(), SkinCalls().end(), std::wstring(L"SkinTrackMenu")), 3);
 }
 
+TEST_F(ViewTest, TheRowHeightIsTheGoButtonsOnceItHasOne)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    HWND const go = view->Item(kQWIdSearchButton);
+    RECT button{};
+    GetClientRect(go, &button);
+    ASSERT_GT(button.bottom, 0);
+    int const row = view->CurrentLayout().rowHeight;
+    int const b = view->CurrentLayout().buttonHeight;
+    EXPECT_GT(b, 0);
+    // A button squeezed by someone else shrinks neither the rows nor the buttons: its height was
+    // measured once.
+    SetWindowPos(go, nullptr, 0, 0, 30, 4, SWP_NOMOVE | SWP_NOZORDER);
+    view->RefreshControls();
+    EXPECT_EQ(view->CurrentLayout().rowHeight, row);
+    EXPECT_EQ(view->CurrentLayout().buttonHeight, b);
+    GetClientRect(go, &button);
+    EXPECT_EQ(button.bottom, row);  // and the layout gave it its height back
+}
+
 }  // namespace
