@@ -4,6 +4,7 @@
 #include "classlib/strings.h"
 #include "qwapp.h"
 #include "qwdatamanager.h"
+#include "qwfontchooser.h"
 #include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
@@ -310,6 +311,9 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Command(kQWCmdAddEntry, &QWView::OnAddEntry),
         On::Command(kQWCmdNumbers, &QWView::OnTranslateNumbers),
         On::Command(kQWCmdExampleSearch, &QWView::OnInternetSearch),
+        On::Command(kQWCmdFont, &QWView::OnFont),
+        On::Command(kQWCmdGrammar, &QWView::OnGrammar),
+        On::CommandRange(kQWFirstHelpTopic, kQWLastHelpTopic, &QWView::OnHelpTopic),
         On::Command(kCmdCopy, &QWView::OnEditCopy),
         On::Command(kCmdCut, &QWView::OnEditCut),
         On::Command(kCmdPaste, &QWView::OnEditPaste),
@@ -352,6 +356,7 @@ void QWView::DoDataExchange(classlib::DataExchange& exchange)
     classlib::FormView::DoDataExchange(exchange);
     classlib::DdxControl(exchange, kQWIdSearchBox, searchBox_);
     classlib::DdxCBString(exchange, kQWIdSearchBox, searchText_);
+    classlib::DdxControl(exchange, kQWIdModuleButton, moduleButton_);
 }
 
 LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
@@ -858,6 +863,18 @@ void QWView::OnHelpButton()
     DestroyMenu(menu);
 }
 
+void QWView::OnGrammar()
+{
+    ShowHelpTopic(kQWFirstHelpTopic);  // the grammar pages live in the user's manual
+}
+
+void QWView::OnHelpTopic(UINT id)
+{
+    // Editions without tools offer no topics: the view answers before the application would.
+    if (QWProductFlags::Has(kQWFlagNoTools)) return;
+    ShowHelpTopic(id);
+}
+
 void QWView::OnVisitWebSite()
 {
     OpenUrl(classlib::LoadResourceString(9002));
@@ -891,6 +908,22 @@ void QWView::OnTranslateNumbers()
 void QWView::OnInternetSearch()
 {
     if (dialogs_) dialogs_->OnInternetSearch();
+}
+
+void QWView::OnFont()
+{
+    QWFontChoice choice;
+    choice.face = fontFace_;
+    choice.tenths = fontSize_;
+    if (!ChooseShellFont(Handle(), choice) || choice.face.empty()) return;
+    fontFace_ = choice.face;
+    // The dialog offers real sizes only; anything else would be the missing size of a setting.
+    fontSize_ = choice.tenths >= 10 && choice.tenths <= 720 ? choice.tenths : 90;
+    theApp.SetSettingString(kQWSettingFont, fontFace_);
+    theApp.SetSettingInt(kQWSettingFontSize, fontSize_);
+    if (mainList_) mainList_->Relayout(fontSize_, fontFace_.c_str());
+    if (reverseList_) reverseList_->Relayout(fontSize_, fontFace_.c_str());
+    RefreshControls();
 }
 
 std::uint32_t QWView::ProductFlags() const

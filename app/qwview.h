@@ -15,6 +15,7 @@
 
 #include "classlib/docview.h"
 #include "classlib/ole.h"
+#include "cimagebuttonwithstyle.h"
 #include "csplitterbar.h"
 #include "qwdmregexoptions.h"
 #include "qwframe.h"
@@ -138,6 +139,7 @@ public:
     VListBox* ReverseList() const { return reverseList_.get(); }
     CSplitterBar& Splitter() { return splitter_; }
     QWSearchTextComboBox& SearchBox() { return searchBox_; }
+    CImageButtonWithStyle& ModuleButton() { return moduleButton_; }
     QWDMRegexOptions const& RegexOptions() const { return options_; }
     std::wstring const& FontFace() const { return fontFace_; }
     long FontSize() const { return fontSize_; }
@@ -245,6 +247,9 @@ private:
     void OnAddEntry();
     void OnTranslateNumbers();
     void OnInternetSearch();
+    void OnFont();
+    void OnGrammar();
+    void OnHelpTopic(UINT id);
 
     // Switches direction so that `search` is the search language, then looks the text up again.
     void ChooseDirection(QWLanguage search);
@@ -273,6 +278,7 @@ private:
     QWLanguage hintLanguage_ = kQWNoLanguage;
     std::wstring draggedText_;
     QWSearchTextComboBox searchBox_;
+    CImageButtonWithStyle moduleButton_;
     std::wstring searchText_;
     int buttonHeight_ = 0;  // the search button's client height once it has one
     int slices_ = 0;        // the advanced search's slice counter

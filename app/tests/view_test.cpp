@@ -1,7 +1,12 @@
 // The main view: its layout rules, module command ids, and the view itself hosted by the frame
 // over the result-list test dictionaries (English-French products 0 and 10), driven through the
 // message pump as a user would.
+#include "cvisualstylesloader.h"
 #include "frame_test_support.h"
+#include "qwfontchooser.h"
+#include "qwhelp.h"
+#include "themestub/themestub_client.h"
+#include "view_test_support.h"
 #include "listbox_fixture.h"
 #include "qwapp.h"
 #include "qwlocalized.h"
@@ -173,111 +178,6 @@ TEST(ModuleCommands, IdsRoundTripAndRefuseWhatWouldLeaveTheRange)
     EXPECT_EQ(DecodeModuleCommand(20000 + 14 * 15).translation, kQWSynonyms);
 }
 
-// ---- The view in its frame ----
-
-std::wstring Visible(VListBox* list)
-{
-    return list && list->ListBox() ? FromQWString(list->ListBox()->getVisibleString()) : std::wstring();
-}
-
-class ViewTest : public FrameTest {
-protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        theApp.SetDataManager(modules_.manager());
-        previousTracker_ = SetMenuTracker([this](HMENU menu, UINT flags, POINT point, HWND owner) {
-            menus.push_back({MenuItems(menu), flags, point, owner});
-            if (menuCommand) PostMessageW(owner, WM_COMMAND, menuCommand, 0);
-        });
-    }
-    void TearDown() override
-    {
-        if (frame_) DestroyFrame(frame_);
-        SetMenuTracker(previousTracker_);
-        theApp.SetDataManager(nullptr);
-        FrameTest::TearDown();
-    }
-
-    // English to French, product 0, unless the test stored other settings first.
-    QWView* Open(uint32_t flags = kQWFullEditionFlags, bool presetPair = true)
-    {
-        flags_.reset();  // the previous scope puts its word back first
-        flags_ = std::make_unique<ScopedProductFlags>(flags);
-        if (presetPair) {
-            theApp.SetSettingString(kQWSettingSearchLanguage, L"English");
-            theApp.SetSettingString(kQWSettingTranslationLanguage, L"French");
-            theApp.SetSettingInt(kQWSettingProduct, 0);
-        }
-        frame_ = new QWFrame();
-        classlib::CreateContext context;
-        context.makeView = []() -> std::unique_ptr<classlib::View> { return std::make_unique<QWView>(); };
-        if (!frame_->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-            delete frame_;
-            frame_ = nullptr;
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
-        SetWindowPos(frame_->Handle(), nullptr, 20, 20, 640, 480, SWP_NOZORDER);
-        frame_->InitialUpdateFrame(SW_SHOW);
-        Pump();
-        auto* view = dynamic_cast<QWView*>(frame_->GetView());
-        EXPECT_NE(view, nullptr);
-        return view;
-    }
-
-    // Posts the characters of `text` to the focus and runs the pump.
-    void Type(std::wstring const& text)
-    {
-        for (wchar_t c : text) {
-            HWND const focus = GetFocus();
-            PostMessageW(focus, WM_KEYDOWN, VkKeyScanW(c) & 0xFF, 1);
-            Pump();
-        }
-    }
-    void Key(UINT key)
-    {
-        PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
-        Pump();
-    }
-    static std::wstring BoxText(QWView* view)
-    {
-        wchar_t text[256] = {};
-        GetDlgItemTextW(view->Handle(), kQWIdSearchBox, text, 256);
-        return text;
-    }
-
-    struct MenuItem {
-        UINT id;
-        std::wstring text;
-        bool checked;
-    };
-    struct TrackedMenu {
-        std::vector<MenuItem> items;
-        UINT flags;
-        POINT point;
-        HWND owner;
-    };
-    static std::vector<MenuItem> MenuItems(HMENU menu)
-    {
-        std::vector<MenuItem> items;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            UINT const id = GetMenuItemID(menu, i);
-            items.push_back({id, MenuText(menu, static_cast<UINT>(i), true),
-                             (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
-        }
-        return items;
-    }
-
-    std::vector<TrackedMenu> menus;
-    UINT menuCommand = 0;
-    QWFrame* frame_ = nullptr;
-
-private:
-    ListBoxModules modules_;
-    std::unique_ptr<ScopedProductFlags> flags_;
-    QWMenuTracker previousTracker_;
-};
 
 TEST_F(ViewTest, TypingAWordAndEnterLooksItUp)
 {
@@ -887,6 +787,370 @@ TEST_F(ViewTest, InternetSearchOpensItsDialogOverTheView)
     ASSERT_EQ(owners.size(), 1u);
     // A dialog's owner is the top-level window above the view.
     EXPECT_EQ(owners[0], frame_->Handle());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheModuleButtonDrawsThemedThroughTheLoader)
+{
+    themestub::ThemeStub stub;
+    ASSERT_TRUE(stub.Load());
+    stub.reset(TRUE, TRUE, TRUE, 3);
+    HMODULE const previous = CVisualStylesLoader::ReplaceModule(stub.module);
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    HWND const button = view->Item(kQWIdModuleButton);
+    ASSERT_EQ(view->ModuleButton().Handle(), button);
+    ASSERT_NE(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);  // icon 802
+    auto const draw = [&] {
+        NMCUSTOMDRAW notice{};
+        notice.hdr.hwndFrom = button;
+        notice.hdr.idFrom = kQWIdModuleButton;
+        notice.hdr.code = NM_CUSTOMDRAW;
+        notice.dwDrawStage = CDDS_PREPAINT;
+        GetClientRect(button, &notice.rc);
+        classlib::WindowDC dc(button);
+        notice.hdc = dc.Get();
+        return SendMessageW(view->Handle(), WM_NOTIFY, kQWIdModuleButton, reinterpret_cast<LPARAM>(&notice));
+    };
+    stub.reset(TRUE, TRUE, TRUE, 3);
+    EXPECT_EQ(draw(), CDRF_SKIPDEFAULT);
+    ASSERT_FALSE(stub.Lines().empty());
+    EXPECT_EQ(stub.Lines()[0], L"OpenThemeData BUTTON");
+    // Themes off: the platform draws the button.
+    stub.reset(FALSE, TRUE, TRUE, 3);
+    EXPECT_EQ(draw(), CDRF_DODEFAULT);
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    CVisualStylesLoader::ReplaceModule(previous);
+    FreeLibrary(stub.module);
+}
+
+TEST_F(ViewTest, TheFontDialogOpensOnTheListsFontAndItsChoiceIsKept)
+{
+    theApp.SetSettingString(kQWSettingFont, L"Tahoma");
+    theApp.SetSettingInt(kQWSettingFontSize, 100);
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    struct Request {
+        HWND owner;
+        QWFontChoice shown;
+    };
+    std::vector<Request> requests;
+    bool answer = false;
+    QWFontChoice picked{L"DejaVu Sans", 140};
+    QWFontChooser const previous = SetFontChooser([&](HWND owner, QWFontChoice& choice) {
+        requests.push_back({owner, choice});
+        if (answer) choice = picked;
+        return answer;
+    });
+    RECT before{};
+    GetWindowRect(view->MainList()->Handle(), &before);
+
+    // Cancel changes nothing.
+    PostMessageW(view->Handle(), WM_COMMAND, kQWCmdFont, 0);
+    Pump();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].owner, view->Handle());
+    EXPECT_EQ(requests[0].shown.face, L"Tahoma");
+    EXPECT_EQ(requests[0].shown.tenths, 100);
+    EXPECT_EQ(view->FontFace(), L"Tahoma");
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingFontSize), 100);
+
+    // OK: the view, both lists and the settings take the choice; a size outside 1 to 72 points
+    // becomes the default.
+    answer = true;
+    struct Case {
+        long tenths, kept;
+    };
+    for (Case const c : {Case{140, 140}, Case{100000, 90}, Case{-20, 90}}) {
+        picked.tenths = c.tenths;
+        PostMessageW(view->Handle(), WM_COMMAND, kQWCmdFont, 0);
+        Pump();
+        EXPECT_EQ(view->FontFace(), L"DejaVu Sans");
+        EXPECT_EQ(view->FontSize(), c.kept);
+        EXPECT_EQ(theApp.GetSettingString(kQWSettingFont), L"DejaVu Sans");
+        EXPECT_EQ(theApp.GetSettingInt(kQWSettingFontSize), c.kept);
+    }
+    EXPECT_EQ(requests.back().shown.tenths, 90);  // the dialog opens on the current font
+    SetFontChooser(previous);
+}
+
+// The help file a test's program folder holds and the topics the viewer was asked for.
+class ViewHelpTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"sorvo-view-help";
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        theApp.SetProgramFolder(folder_);
+        file_ = folder_ + L"\\" + LoadLocalizedString(kQWStrHelpFile);
+        HANDLE const handle = CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        CloseHandle(handle);
+        viewer_ = CreateWindowExW(0, L"Static", L"viewer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetHelpViewer([this](std::wstring const& address) {
+            shown.push_back(address);
+            return viewer_;
+        });
+        SetUrlOpener([this](std::wstring const& address) { opened.push_back(address); });
+    }
+    void TearDown() override
+    {
+        SetHelpViewer(nullptr);
+        SetUrlOpener(nullptr);
+        ViewTest::TearDown();
+        if (viewer_) DestroyWindow(viewer_);
+        theApp.SetProgramFolder(std::wstring());
+        DeleteFileW(file_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    bool ShownTopic(UINT id) const
+    {
+        std::wstring const address = HelpTopicAddress(id);
+        return !address.empty() && std::find(shown.begin(), shown.end(), address) != shown.end();
+    }
+
+    std::wstring folder_;
+    std::wstring file_;
+    HWND viewer_ = nullptr;
+    std::vector<std::wstring> shown;
+    std::vector<std::wstring> opened;
+};
+
+TEST_F(ViewHelpTest, GrammarOpensTheManualAndWithoutToolsTopicsAndToolCommandsDoNothing)
+{
+    struct Case {
+        char const* name;
+        uint32_t flags;
+        bool tools;
+    };
+    Case const cases[] = {
+        {"full edition", kQWFullEditionFlags, true},
+        {"specified edition", kQWSpecifiedEditionFlags, false},
+        {"full edition without tools", kQWFullEditionFlags | kQWFlagNoTools, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWView* view = Open(c.flags);
+        ASSERT_NE(view, nullptr);
+        shown.clear();
+        opened.clear();
+        SendMessageW(view->Handle(), WM_COMMAND, kQWCmdGrammar, 0);
+        ASSERT_EQ(shown.size(), 1u);  // the manual, in every edition
+        EXPECT_TRUE(ShownTopic(kQWFirstHelpTopic));
+        SendMessageW(view->Handle(), WM_COMMAND, kQWCmdExpressionGuide, 0);
+        EXPECT_EQ(shown.size(), 1u);  // nothing
+        SendMessageW(view->Handle(), WM_COMMAND, 9510, 0);
+        EXPECT_EQ(ShownTopic(9510), c.tools);
+
+        // The tool commands: the number words and the web translation.
+        QWNumberDialog* const dialog = view->Dialogs()->Numbers();
+        HWND const numbers = dialog ? dialog->Handle() : nullptr;
+        SendMessageW(view->Handle(), WM_COMMAND, kQWCmdNumbers, 0);
+        EXPECT_EQ(IsWindowVisible(numbers) != FALSE, c.tools);
+        SendMessageW(view->Handle(), WM_COMMAND, kQWCmdWebTranslation, 0);
+        bool const web = !(c.flags & kQWFlagNoWebTranslation) && c.tools;
+        ASSERT_EQ(opened.size(), web ? 1u : 0u);
+        if (web) {
+            EXPECT_EQ(opened[0], classlib::LoadResourceString(9003));
+        }
+        // The site itself is no tool.
+        SendMessageW(view->Handle(), WM_COMMAND, kQWCmdWebSite, 0);
+        EXPECT_EQ(opened.back(), classlib::LoadResourceString(9002));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+}
+
+struct DownloadRecord {
+    int downloads = 0;
+};
+
+class CountingController : public QWUpdateController {
+public:
+    explicit CountingController(DownloadRecord& record) : record_(record) {}
+    LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void DownloadModules() override { ++record_.downloads; }
+    void CheckForUpdates() override {}
+    void CancelAndWait() override {}
+
+private:
+    DownloadRecord& record_;
+};
+
+TEST_F(ViewTest, OtherInTheModuleMenuAsksTheFrameForModules)
+{
+    DownloadRecord record;
+    QWFrameServices const previous = FrameServices();
+    SetFrameServices({nullptr, nullptr, [&](QWFrame&) { return std::make_unique<CountingController>(record); }});
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    menuCommand = kQWFirstModuleCommand;
+    PostMessageW(view->Handle(), WM_COMMAND, kQWIdModuleButton, 0);
+    Pump();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].items.back().id, kQWFirstModuleCommand);
+    EXPECT_EQ(record.downloads, 1);
+    // The pair stays.
+    EXPECT_EQ(view->GetSearchLanguage(), kQWEnglish);
+    EXPECT_EQ(view->GetTranslationLanguage(), kQWFrench);
+    EXPECT_EQ(view->GetProduct(), 0u);
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    SetFrameServices(previous);
+}
+
+TEST_F(ViewTest, CtrlKeysAreLeftToTheControlWithTheFocus)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetSearchText(L"praise");
+    HWND const list = view->MainList()->Handle();
+    SetFocus(list);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    BYTE const saved = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(list, WM_KEYDOWN, 'C', 1);
+    Pump();
+    keys[VK_CONTROL] = saved;
+    SetKeyboardState(keys);
+    // Ctrl+C copies from the list: neither the focus nor the search text moves.
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(BoxText(view), L"praise");
+}
+
+TEST_F(ViewTest, TheHotKeyLineSpeaksTheInterfaceLanguage)
+{
+    struct Case {
+        QWLanguage language;
+        wchar_t const* line;
+    };
+    Case const cases[] = {
+        {kQWEnglish, L"Hot key: F2"},          {kQWFrench, L"Raccourci: F2"},
+        {kQWSpanish, L"Tecla rápida: F2"},     {kQWGerman, L"Tastenkürzel: F2"},
+        {kQWItalian, L"Tasto di scelta rapida: F2"}, {kQWPortuguese, L"Tecla de atalho: F2"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        app_test::ScopedInterfaceLanguage language(c.language);
+        theApp.SetSettingString(kQWSettingHotkey, L"F2");
+        QWView* view = Open(kQWFullEditionFlags | kQWFlagHotKeyShown);
+        ASSERT_NE(view, nullptr);
+        wchar_t text[128] = {};
+        GetDlgItemTextW(view->Handle(), kQWIdHotKeyLine, text, 128);
+        EXPECT_STREQ(text, c.line);
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+    }
+}
+
+TEST_F(ViewTest, ADropOnTheReverseListLooksUpInTheTranslationLanguage)
+{
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    IDropTarget* const target = view->DropTargetInterface();
+    ASSERT_NE(target, nullptr);
+    classlib::ComPtr<classlib::TextDataObject> data(classlib::TextDataObject::Create(L"maison"));
+    RECT rect{};
+    GetWindowRect(view->ReverseList()->Handle(), &rect);
+    POINTL const centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(data.Get(), 0, centre, &effect), S_OK);
+    wchar_t status[256] = {};
+    GetWindowTextW(frame_->GetStatusBarControl().Handle(), status, 256);
+    EXPECT_NE(std::wstring(status).find(L"French"), std::wstring::npos);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(data.Get(), 0, centre, &effect), S_OK);
+    Pump();
+    EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+    EXPECT_EQ(BoxText(view), L"maison");
+    EXPECT_NE(Visible(view->MainList()).find(L"maison"), std::wstring::npos) << Visible(view->MainList());
+    EXPECT_TRUE(DestroyFrame(frame_));
+    Pump();
+    OleUninitialize();
+}
+
+TEST_F(ViewTest, EachNewViewRegistersItsDropTargetAgain)
+{
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWView* view = Open();
+        ASSERT_NE(view, nullptr);
+        IDropTarget* const target = view->DropTargetInterface();
+        ASSERT_NE(target, nullptr);
+        // Registered: a second registration on the window is refused.
+        EXPECT_EQ(RegisterDragDrop(view->Handle(), target), DRAGDROP_E_ALREADYREGISTERED);
+        // Revoked with the window: OLE lets its references go, ours is the last.
+        target->AddRef();
+        EXPECT_TRUE(DestroyFrame(frame_));
+        Pump();
+        EXPECT_EQ(target->Release(), 0u);
+    }
+    OleUninitialize();
+}
+
+TEST_F(ViewTest, TheToolkitsSkinQueryIsAnsweredZeroAndMovesNoSplit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    view->RefreshControls();
+    theApp.SetSettingInt(kQWSettingMainListPercent, 42);
+    int const split = view->Split();
+    // Before skinning a control the toolkit asks its parent with the control's id and window.
+    HWND const radio = view->Item(kQWIdLeftRadio);
+    EXPECT_EQ(SendMessageW(view->Handle(), CSplitterBar::kSplitterMovedMessage, kQWIdLeftRadio,
+                           reinterpret_cast<LPARAM>(radio)),
+              0);
+    EXPECT_EQ(view->Split(), split);
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingMainListPercent), 42);
+}
+
+TEST_F(ViewTest, WithSkinningEveryMenuOpensThroughTheToolkit)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWMenuTracker const recorder = SetMenuTracker(nullptr);  // the shell's own tracking
+    SkinCalls().clear();
+    for (UINT command : {UINT(kQWIdModuleButton), UINT(kQWCmdHelpMenu)})
+        SendMessageW(view->Handle(), WM_COMMAND, command, 0);
+    SendMessageW(view->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 200));
+    SetMenuTracker(recorder);
+    EXPECT_EQ(std::count(SkinCalls().begin(), SkinCalls().end(), std::wstring(L"SkinTrackMenu")), 3);
+}
+
+TEST_F(ViewTest, TheRowHeightIsTheGoButtonsOnceItHasOne)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    HWND const go = view->Item(kQWIdSearchButton);
+    RECT button{};
+    GetClientRect(go, &button);
+    ASSERT_GT(button.bottom, 0);
+    int const row = view->CurrentLayout().rowHeight;
+    int const b = view->CurrentLayout().buttonHeight;
+    EXPECT_GT(b, 0);
+    // A button squeezed by someone else shrinks neither the rows nor the buttons: its height was
+    // measured once.
+    SetWindowPos(go, nullptr, 0, 0, 30, 4, SWP_NOMOVE | SWP_NOZORDER);
+    view->RefreshControls();
+    EXPECT_EQ(view->CurrentLayout().rowHeight, row);
+    EXPECT_EQ(view->CurrentLayout().buttonHeight, b);
+    GetClientRect(go, &button);
+    EXPECT_EQ(button.bottom, row);  // and the layout gave it its height back
 }
 
 }  // namespace
