@@ -375,6 +375,7 @@ void SkinMenuBar::OnHoverTimer()
     LayoutForWindow();
     if (PtInRect(&mRect, mFrame.ScreenToLayout(cursor))) return;
     for (auto& button : mButtons) button.state = SkinMdiButton::kNormal;
+    mPressedButton = -1;
     if (mHot && mHot != mOpen) mHot->mItemState = SkinMenuItemWindow::kNormal;
     mHot = nullptr;
     StopHoverTimer();
@@ -472,6 +473,7 @@ void SkinMenuBar::HitButtonDown(POINT pt)
         return;
     }
     mButtons[static_cast<std::size_t>(button)].state = SkinMdiButton::kPressed;
+    mPressedButton = button;
     Repaint();
 }
 
@@ -479,10 +481,11 @@ void SkinMenuBar::OnButtonUp(POINT pt)
 {
     LayoutForWindow();
     int const button = MdiButtonAt(pt);
+    // Only the button pressed runs: a release dragged in from elsewhere does nothing.
+    bool const pressed = button > 0 && button == mPressedButton;
+    mPressedButton = -1;
     if (button <= 0) return;
     SkinMdiButton& b = mButtons[static_cast<std::size_t>(button)];
-    // Only a button pressed here runs: a release dragged in from elsewhere does nothing.
-    bool const pressed = b.state == SkinMdiButton::kPressed;
     b.state = SkinMdiButton::kHot;
     Repaint();
     if (!pressed) return;
@@ -543,9 +546,9 @@ void SkinMenuBar::OnMouseMove(POINT pt)
     if (mShowButtons) {
         int const under = MdiButtonAt(pt);
         for (std::size_t b = 0; b < mButtons.size(); ++b) {
+            // The pressed button shows pressed again when the pointer comes back to it.
             std::uint32_t const wanted = static_cast<int>(b) == under
-                                             ? (mButtons[b].state == SkinMdiButton::kPressed ? SkinMdiButton::kPressed
-                                                                                             : SkinMdiButton::kHot)
+                                             ? (under == mPressedButton ? SkinMdiButton::kPressed : SkinMdiButton::kHot)
                                              : SkinMdiButton::kNormal;
             if (mButtons[b].state == wanted) continue;
             mButtons[b].state = wanted;

@@ -185,6 +185,7 @@ private:
     bool mSizesValid = false;
     UINT_PTR mTimerId = 0;
     HWND mTimerWindow = nullptr;
+    int mPressedButton = -1;  // the MDI button pressed last, until a release on the bar
 };
 
 #endif

@@ -13,7 +13,10 @@
 #include "support/skincapture.h"
 #include "win/skingdi.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,38 @@ struct BarMenu {
 SkinFrame* FrameOf(HWND window)
 {
     return dynamic_cast<SkinFrame*>(SkinRegistry().FindObject(window));
+}
+
+// The frame's top strip down to the bar's bottom.
+HtmlPicture TopStrip(HWND frame)
+{
+    HtmlPicture const whole = SkinCaptureWindow(frame);
+    HtmlPicture out;
+    out.width = whole.width;
+    out.height = std::min<int>(whole.height, FrameOf(frame)->MenuBar().Rect().bottom);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.pixels.push_back(whole.at(x, y));
+    return out;
+}
+
+// Pictures at their screen rectangles on a neutral canvas.
+HtmlPicture Composite(std::vector<std::pair<RECT, HtmlPicture>> const& shots)
+{
+    RECT bounds{};
+    for (auto const& [r, shot] : shots) {
+        RECT const used{r.left, r.top, r.left + shot.width, r.top + shot.height};
+        UnionRect(&bounds, &bounds, &used);
+    }
+    HtmlPicture canvas;
+    canvas.width = bounds.right - bounds.left;
+    canvas.height = bounds.bottom - bounds.top;
+    canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height), 0x808080);
+    for (auto const& [r, shot] : shots)
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                canvas.pixels[static_cast<std::size_t>(r.top - bounds.top + y) * static_cast<std::size_t>(canvas.width) +
+                              static_cast<std::size_t>(r.left - bounds.left + x)] = shot.at(x, y);
+    return canvas;
 }
 
 int CountEnds()
@@ -470,4 +505,190 @@ TEST_F(MenuBarTest, EveryEndIsBalancedOverManyCycles)
     EXPECT_EQ(OwnerEventsOf(WM_COMMAND).size(), 50u);
     EXPECT_EQ(CountEnds(), 200);
     ExpectOwnerRestored(frame, proc);
+}
+
+TEST_F(MenuBarTest, OnlyStringItemsBecomeTitles)
+{
+    // An MDI frame puts bitmap items into its menu; owner-drawn items carry data, not text.
+    HBITMAP const bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
+    AppendMenuW(mMenu.bar, MF_BITMAP, 60, reinterpret_cast<LPCWSTR>(bitmap));
+    AppendMenuW(mMenu.bar, MF_OWNERDRAW, 61, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(0x1234)));
+    std::wstring const longText(5000, L'x');
+    AppendMenuW(mMenu.bar, MF_STRING, 62, longText.c_str());
+    mFrame = MenuOwner(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetMenu(mFrame, mMenu.bar);
+    ASSERT_EQ(SkinAttachFrame(mFrame, L"MainFrame"), 1);
+    ASSERT_EQ(Bar().Items().size(), 6u);
+    EXPECT_EQ(Title(5).Position(), 7u);
+    EXPECT_EQ(Title(5).Text().size(), 199u) << "a title's text is cut at 199 characters";
+    DestroyWindow(mFrame);
+    DeleteObject(bitmap);
+}
+
+namespace {
+
+HWND gMdiClient = nullptr;
+std::vector<UINT> gChildCommands;
+
+LRESULT CALLBACK MdiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        CLIENTCREATESTRUCT ccs{};
+        ccs.idFirstChild = 1000;
+        gMdiClient = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, window,
+                                     nullptr, GetModuleHandleW(nullptr), &ccs);
+        return 0;
+    }
+    if (message == WM_NCLBUTTONDOWN) return 0;
+    return DefFrameProcW(window, gMdiClient, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND) gChildCommands.push_back(static_cast<UINT>(wParam & 0xFFF0));
+    if (message == WM_NCLBUTTONDOWN) return 0;
+    return DefMDIChildProcW(window, message, wParam, lParam);
+}
+
+class MdiBarTest : public MenuBarTest {
+protected:
+    void SetUp() override
+    {
+        MenuBarTest::SetUp();
+        static bool const registered = [] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = &MdiFrameProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+            wc.lpszClassName = L"SkinMenuMdiFrame";
+            RegisterClassExW(&wc);
+            wc.lpfnWndProc = &MdiChildProc;
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            wc.lpszClassName = L"SkinMenuMdiChild";
+            RegisterClassExW(&wc);
+            return true;
+        }();
+        (void)registered;
+        gChildCommands.clear();
+        mFrame = CreateWindowExW(0, L"SkinMenuMdiFrame", L"Sorvo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40,
+                                 480, 300, nullptr, mMenu.bar, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_EQ(SkinAttachFrame(mFrame, L"MainFrame"), 1);
+        SetForegroundWindow(mFrame);
+        SendMessageW(mFrame, WM_NCACTIVATE, TRUE, 0);
+        mChild = NewChild();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(mFrame)) DestroyWindow(mFrame);
+        MenuBarTest::TearDown();
+    }
+    HWND NewChild()
+    {
+        MDICREATESTRUCTW mcs{};
+        mcs.szClass = L"SkinMenuMdiChild";
+        mcs.szTitle = L"Entry";
+        mcs.hOwner = GetModuleHandleW(nullptr);
+        mcs.x = mcs.y = 10;
+        mcs.cx = 200;
+        mcs.cy = 140;
+        mcs.style = WS_OVERLAPPEDWINDOW;
+        auto* const child = reinterpret_cast<HWND>(SendMessageW(gMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        EXPECT_NE(child, nullptr);
+        EXPECT_EQ(SkinAttachFrame(child, L"MainFrame"), 1);
+        SendMessageW(gMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+        RedrawWindow(mFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(20);
+        EXPECT_TRUE(IsZoomed(child));
+        EXPECT_TRUE(Bar().MdiButtonsShown());
+        return child;
+    }
+    POINT ButtonPoint(int b)
+    {
+        FrameOf(mFrame)->GetExtraBandRect();
+        RECT wr;
+        GetWindowRect(mFrame, &wr);
+        RECT const& r = Bar().MdiButtons()[static_cast<std::size_t>(b)].rect;
+        return POINT{wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2};
+    }
+    void Click(int b)
+    {
+        POINT const at = ButtonPoint(b);
+        NcPress(at);
+        EXPECT_EQ(Bar().MdiButtons()[static_cast<std::size_t>(b)].state, SkinMdiButton::kPressed);
+        PostMessageW(mFrame, WM_NCLBUTTONUP, HTMENU, Pack(at));
+        PumpFor(mPump);
+    }
+
+    HWND mChild = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MdiBarTest, TheFourButtonsOfAMaximisedChild)
+{
+    // Hovering lights a button; the timer puts it out once the pointer has left the bar.
+    NcMove(ButtonPoint(3));
+    EXPECT_EQ(Bar().MdiButtons()[3].state, SkinMdiButton::kHot);
+    EXPECT_TRUE(Bar().HoverTimerRuns());
+    SetCursorPos(1200, 1000);
+    PumpFor(1000, [this] { return Bar().MdiButtons()[3].state == SkinMdiButton::kNormal; });
+    EXPECT_EQ(Bar().MdiButtons()[3].state, SkinMdiButton::kNormal);
+
+    // A release without a press here runs nothing.
+    PostMessageW(mFrame, WM_NCLBUTTONUP, HTMENU, Pack(ButtonPoint(1)));
+    PumpFor(mPump);
+    EXPECT_TRUE(IsZoomed(mChild));
+
+    Click(1);
+    EXPECT_TRUE(IsIconic(mChild));
+    ASSERT_FALSE(gChildCommands.empty());
+    EXPECT_EQ(gChildCommands.back(), static_cast<UINT>(SC_MINIMIZE));
+
+    SendMessageW(gMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(mChild), 0);
+    PumpFor(mPump);
+    Click(2);
+    EXPECT_FALSE(IsZoomed(mChild));
+    EXPECT_FALSE(IsIconic(mChild));
+
+    // The system-menu icon: the child's system menu as a skinned popup, owned by the child.
+    SendMessageW(gMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(mChild), 0);
+    PumpFor(mPump);
+    HWND const child = mChild;
+    Script({Check([child] { EXPECT_EQ(PopupOf(CurrentRoot())->Owner(), child); }), Key(VK_ESCAPE)});
+    NcPress(ButtonPoint(0));
+    EXPECT_EQ(LivePopupWindows(), 0);
+
+    Click(3);
+    PumpFor(50, [this] { return !IsWindow(mChild); });
+    EXPECT_FALSE(IsWindow(mChild));
+    EXPECT_NE(std::find(gChildCommands.begin(), gChildCommands.end(), static_cast<UINT>(SC_CLOSE)), gChildCommands.end());
+}
+
+TEST_F(MdiBarTest, PictureOfTheBarOfAMaximisedChild)
+{
+    NcMove(ButtonPoint(3));
+    RedrawWindow(mFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(SkinMatchesGolden(TopStrip(mFrame), SKIN_GOLDEN_DIR, "menubar-mdi"));
+}
+
+TEST_F(MenuBarTest, PicturesOfAHotTitleAndOfAnOpenOne)
+{
+    HWND const frame = Frame();
+    NcMove(TitlePoint(1));
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(SkinMatchesGolden(TopStrip(frame), SKIN_GOLDEN_DIR, "menubar-hot"));
+
+    NcPress(TitlePoint(0));
+    HWND const popup = PopupWindow();
+    ASSERT_NE(popup, nullptr);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    RECT fr, pr;
+    GetWindowRect(frame, &fr);
+    GetWindowRect(popup, &pr);
+    EXPECT_TRUE(SkinMatchesGolden(Composite({{fr, TopStrip(frame)}, {pr, SkinCaptureWindow(popup)}}), SKIN_GOLDEN_DIR,
+                                  "menubar-open"));
+    KeyToPopup(VK_ESCAPE);
+    PumpUntilClosed();
 }
