@@ -692,3 +692,40 @@ TEST_F(MenuBarTest, PicturesOfAHotTitleAndOfAnOpenOne)
     KeyToPopup(VK_ESCAPE);
     PumpUntilClosed();
 }
+
+TEST_F(MenuBarTest, AFrameDestroyedWithItsMenuOpenLeavesNothing)
+{
+    HWND const frame = Frame();
+    NcPress(TitlePoint(1));
+    ASSERT_TRUE(Bar().HasOpenPopup());
+    DestroyWindow(frame);
+    PumpFor(150);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(LivePopupWindows(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(CountEnds(), 1);
+}
+
+TEST_F(MenuBarTest, ARightToLeftFramesMenuHangsFromItsTitlesRightEdge)
+{
+    mFrame = MenuOwner(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetWindowLongPtrW(mFrame, GWL_EXSTYLE, GetWindowLongPtrW(mFrame, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    SetMenu(mFrame, mMenu.bar);
+    ASSERT_EQ(SkinAttachFrame(mFrame, L"MainFrame"), 1);
+    SendMessageW(mFrame, WM_NCACTIVATE, TRUE, 0);
+    RedrawWindow(mFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    RECT wr;
+    GetWindowRect(mFrame, &wr);
+    RECT const& title = Title(1).Rect();
+    // The title lies mirrored on the screen: its layout left edge is the window's right side.
+    POINT const at{wr.right - 1 - (title.left + title.right) / 2, wr.top + (title.top + title.bottom) / 2};
+    NcPress(at);
+    ASSERT_EQ(OpenIndex(), 1);
+    RECT pr;
+    GetWindowRect(PopupWindow(), &pr);
+    EXPECT_EQ(pr.right, wr.right - title.left);
+    EXPECT_EQ(pr.top, wr.top + title.bottom);
+    EXPECT_TRUE(GetWindowLongPtrW(PopupWindow(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    KeyToPopup(VK_ESCAPE);
+    PumpUntilClosed();
+}
