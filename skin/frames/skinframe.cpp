@@ -13,6 +13,11 @@
 
 namespace {
 
+// The two steps of turning the system's keyboard menu mode into the bar's (kSkinMenuKey with
+// VK_MENU): the loop has started, the loop has ended.
+constexpr LPARAM kSystemLoopStarted = 0x5EC0;
+constexpr LPARAM kSystemLoopEnded = 0x5EC1;
+
 // The substitute style of a top-level frame while the system's default processing paints:
 // a visible popup that clips its children and siblings.
 constexpr DWORD kTopLevelSubstitute = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -295,6 +300,8 @@ LRESULT SkinFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return SetTextOrIcon(message, wParam, lParam);
     case WM_INITMENU:
     case WM_INITMENUPOPUP: {
+        // The system's own system menu dropped (Alt+Space): the keyboard wants it, not the bar.
+        if (message == WM_INITMENUPOPUP && HIWORD(lParam)) mSystemKeyLoop = false;
         LRESULT const result = DefaultWithStyle(message, wParam, lParam, mSubstitute);
         if (Alive()) SendMessageW(Window(), WM_NCPAINT, 1, 0);
         return result;
@@ -351,7 +358,20 @@ LRESULT SkinFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         return SysCommand(wParam, lParam);
     case WM_MENUCHAR:
+        mSystemKeyLoop = false;
         return MenuChar(wParam, lParam);
+    case WM_ENTERMENULOOP:
+        // Alt alone or F10 in a child window: the system's keyboard menu mode starts on the
+        // frame's system menu (the frame carries no menu). Unless a character follows at once,
+        // it is ended and the bar entered instead.
+        if (!wParam && !mMdiChild && !(Style() & WS_CHILD) && !mBar.Items().empty()) {
+            mSystemKeyLoop = true;
+            PostMessageW(Window(), kSkinMenuKey, VK_MENU, kSystemLoopStarted);
+        }
+        return Default(message, wParam, lParam);
+    case WM_EXITMENULOOP:
+        mSystemKeyLoop = false;
+        return Default(message, wParam, lParam);
     default:
         return SkinBorderedWindow::WindowProc(message, wParam, lParam);
     }
@@ -555,6 +575,19 @@ void SkinFrame::MenuMouseOutside(LPARAM lParam)
 LRESULT SkinFrame::MenuKey(WPARAM key, LPARAM keyData)
 {
     constexpr LPARAM kAltHeld = 1 << 29;
+    if (key == VK_MENU && keyData == kSystemLoopStarted) {
+        // Dispatched inside the system's menu loop: it is ended first (its cancel message comes
+        // before the next one posted), the bar opens once the loop has let the capture go.
+        if (!mSystemKeyLoop) return 1;
+        mSystemKeyLoop = false;
+        EndMenu();
+        PostMessageW(Window(), kSkinMenuKey, VK_MENU, kSystemLoopEnded);
+        return 1;
+    }
+    if (key == VK_MENU && keyData == kSystemLoopEnded) {
+        mBar.EnterByKey();
+        return 1;
+    }
     if (key == VK_LEFT || key == VK_RIGHT) {
         mBar.OnKey(static_cast<int>(key));
         return 1;

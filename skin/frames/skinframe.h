@@ -17,7 +17,8 @@
 // keys. Alt+letter, Alt alone and F10 reach the bar through WM_SYSCOMMAND (SC_KEYMENU) when the
 // frame itself has the focus, and through the system's WM_MENUCHAR on the system menu when one of
 // its child windows has it (the system's menu-bar key handling climbs to the frame, finds no menu
-// and asks the frame about the character).
+// and asks the frame about the character). Alt alone or F10 there starts the system's keyboard
+// menu mode on the frame's system menu: the frame ends it and drops its first title's menu.
 #ifndef SORVO_SKIN_FRAMES_SKINFRAME_H
 #define SORVO_SKIN_FRAMES_SKINFRAME_H
 
@@ -95,6 +96,7 @@ private:
     HWND mMdiClient = nullptr;
     int mInButtonDown = 0;
     bool mDestroying = false;  // WM_DESTROY seen: the window keeps the menu it was given back
+    bool mSystemKeyLoop = false;  // the system's keyboard menu mode runs on the frame, no key seen yet
 };
 
 #endif

@@ -150,7 +150,11 @@ SkinMenuBar::SkinMenuBar(SkinFrame& frame) : SkinFramePart(frame), mFrame(frame)
 SkinMenuBar::~SkinMenuBar()
 {
     StopHoverTimer();
-    CloseOpenPopup();
+    // No repaint: the frame is going away. (Detach and WM_DESTROY have closed the popup already.)
+    if (SkinMenuItemWindow* const open = mOpen) {
+        mOpen = nullptr;
+        open->ClosePopup();
+    }
 }
 
 SkinMenuBarObject const* SkinMenuBar::Bar() const
@@ -166,6 +170,7 @@ SkinObject* SkinMenuBar::SetSkinObject(SkinObject* record)
     if (mHot) mHot->mItemState = SkinMenuItemWindow::kNormal;
     mHot = nullptr;
     for (auto& button : mButtons) button.state = SkinMdiButton::kNormal;
+    mPressedButton = -1;
     SkinObject* const previous = SkinFramePart::SetSkinObject(record);
     mRect = RECT{};
     for (auto& item : mItems) {

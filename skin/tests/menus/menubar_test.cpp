@@ -729,3 +729,24 @@ TEST_F(MenuBarTest, ARightToLeftFramesMenuHangsFromItsTitlesRightEdge)
     KeyToPopup(VK_ESCAPE);
     PumpUntilClosed();
 }
+
+TEST_F(MenuBarTest, AltAloneInAChildWindowEntersTheBar)
+{
+    HWND const frame = Frame();
+    HWND const child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    // The child's default processing of Alt alone (and of F10): the system's keyboard menu mode
+    // on the frame's system menu, a modal loop that the frame ends. A guard ends it otherwise.
+    UINT_PTR const guard = SetTimer(nullptr, 0, 3000, &EndSystemMenuLoop);
+    DWORD const start = GetTickCount();
+    SendMessageW(child, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_LT(GetTickCount() - start, 2000u) << "the frame ended the system's loop";
+    KillTimer(nullptr, guard);
+    PumpFor(1000, [this] { return Bar().HasOpenPopup(); });
+    EXPECT_EQ(OpenIndex(), 0);
+    EXPECT_EQ(GetCapture(), PopupWindow()) << "the popup holds the capture after the system's loop";
+    ASSERT_EQ(OwnerEventsOf(WM_EXITMENULOOP).size(), 1u);
+    if (PopupWindow()) KeyToPopup(VK_ESCAPE);
+    PumpUntilClosed();
+    DestroyWindow(child);
+}
