@@ -1,13 +1,12 @@
 #include "frames/skinmenubar.h"
 
 #include "frames/skinframe.h"
-#include "skinrecords.h"
-#include "win/skindraw.h"
-#include "win/skinwindow.h"
-
 #include "menus/skinmenugeometry.h"
 #include "menus/skinmenuitem.h"
 #include "menus/skinpopupmenu.h"
+#include "skinrecords.h"
+#include "win/skindraw.h"
+#include "win/skinwindow.h"
 
 #include <algorithm>
 #include <unordered_map>
