@@ -1,6 +1,7 @@
 #include "frames/skinframe.h"
 
 #include "frames/skinmdiclient.h"
+#include "menus/skinpopupmenu.h"
 #include "registry/skinregistry.h"
 #include "skinrecords.h"
 #include "win/skinwindow.h"
@@ -11,6 +12,11 @@
 #include <cwchar>
 
 namespace {
+
+// The two steps of turning the system's keyboard menu mode into the bar's (kSkinMenuKey with
+// VK_MENU): the loop has started, the loop has ended.
+constexpr LPARAM kSystemLoopStarted = 0x5EC0;
+constexpr LPARAM kSystemLoopEnded = 0x5EC1;
 
 // The substitute style of a top-level frame while the system's default processing paints:
 // a visible popup that clips its children and siblings.
@@ -153,6 +159,9 @@ void SkinFrame::Detach()
         SkinBorderedWindow::Detach();
         return;
     }
+    // A popup of the bar holds the window's procedure (to keep its caption active): it gives it
+    // back before the skin takes its own away.
+    mBar.CloseOpenPopup();
     bool const alive = Alive();
     bool const fixed = !Sizing();
     SIZE const client = ClientSize();
@@ -291,6 +300,8 @@ LRESULT SkinFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return SetTextOrIcon(message, wParam, lParam);
     case WM_INITMENU:
     case WM_INITMENUPOPUP: {
+        // The system's own system menu dropped (Alt+Space): the keyboard wants it, not the bar.
+        if (message == WM_INITMENUPOPUP && HIWORD(lParam)) mSystemKeyLoop = false;
         LRESULT const result = DefaultWithStyle(message, wParam, lParam, mSubstitute);
         if (Alive()) SendMessageW(Window(), WM_NCPAINT, 1, 0);
         return result;
@@ -332,6 +343,35 @@ LRESULT SkinFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return PaintChildBackground(wParam, lParam);
     case WM_SKIN_GETSTYLE:
         return static_cast<LRESULT>(SavedStyle());
+    case kSkinMenuLClickOutside:
+    case kSkinMenuRClickOutside:
+        MenuClickOutside(lParam);
+        return 0;
+    case kSkinMenuMouseOutside:
+        MenuMouseOutside(lParam);
+        return 0;
+    case kSkinMenuClosed:
+        mBar.PopupClosed();
+        return Alive() ? Default(message, wParam, lParam) : 0;
+    case kSkinMenuKey:
+        return MenuKey(wParam, lParam);
+    case WM_SYSCOMMAND:
+        return SysCommand(wParam, lParam);
+    case WM_MENUCHAR:
+        mSystemKeyLoop = false;
+        return MenuChar(wParam, lParam);
+    case WM_ENTERMENULOOP:
+        // Alt alone or F10 in a child window: the system's keyboard menu mode starts on the
+        // frame's system menu (the frame carries no menu). Unless a character follows at once,
+        // it is ended and the bar entered instead.
+        if (!wParam && !mMdiChild && !(Style() & WS_CHILD) && !mBar.Items().empty()) {
+            mSystemKeyLoop = true;
+            PostMessageW(Window(), kSkinMenuKey, VK_MENU, kSystemLoopStarted);
+        }
+        return Default(message, wParam, lParam);
+    case WM_EXITMENULOOP:
+        mSystemKeyLoop = false;
+        return Default(message, wParam, lParam);
     default:
         return SkinBorderedWindow::WindowProc(message, wParam, lParam);
     }
@@ -401,14 +441,24 @@ LRESULT SkinFrame::NcActivate(WPARAM wParam, LPARAM lParam)
 void SkinFrame::NcMouseMove(WPARAM hit, LPARAM lParam)
 {
     DefaultWithoutSysMenu(WM_NCMOUSEMOVE, hit, lParam);
+    // The caption state the core keeps, not the system's active flag: while a bar popup is the
+    // active window the frame's caption is held active, and the bar must see the slide.
     if (!Alive() || !CaptionActive()) return;
-    DispatchPartMouse(WM_MOUSEMOVE, WindowPoint(lParam));
+    POINT const pt = WindowPoint(lParam);
+    DispatchPartMouse(WM_MOUSEMOVE, pt);
+    if (Alive()) mBar.OnMouseMove(pt);
 }
 
 void SkinFrame::NcLButtonDown(WPARAM hit, LPARAM lParam)
 {
-    if (DispatchPartMouse(WM_LBUTTONDOWN, WindowPoint(lParam))) return;
-    if (!Alive() || IsZoomed(Window())) return;
+    POINT const pt = WindowPoint(lParam);
+    if (DispatchPartMouse(WM_LBUTTONDOWN, pt)) return;
+    if (!Alive()) return;
+    if (mBar.HitTest(pt)) {
+        mBar.HitButtonDown(pt);
+        return;
+    }
+    if (IsZoomed(Window())) return;
     HWND const window = Window();
     HWND top = nullptr;
     DWORD topStyle = 0;
@@ -431,8 +481,13 @@ void SkinFrame::NcLButtonDown(WPARAM hit, LPARAM lParam)
 
 void SkinFrame::NcLButtonUp(WPARAM hit, LPARAM lParam)
 {
-    if (DispatchPartMouse(WM_LBUTTONUP, WindowPoint(lParam))) return;
+    POINT const pt = WindowPoint(lParam);
+    if (DispatchPartMouse(WM_LBUTTONUP, pt)) return;
     if (!Alive()) return;
+    if (mBar.HitTest(pt)) {
+        mBar.OnButtonUp(pt);
+        if (!Alive()) return;
+    }
     if (IsZoomed(Window()))
         MaximisedRelease(hit, lParam);
     else
@@ -441,8 +496,14 @@ void SkinFrame::NcLButtonUp(WPARAM hit, LPARAM lParam)
 
 void SkinFrame::NcLButtonDblClk(WPARAM hit, LPARAM lParam)
 {
-    if (DispatchPartMouse(WM_LBUTTONDBLCLK, WindowPoint(lParam))) return;
+    POINT const pt = WindowPoint(lParam);
+    if (DispatchPartMouse(WM_LBUTTONDBLCLK, pt)) return;
     if (!Alive()) return;
+    // The second press of a quick pair on a title is a press like the first.
+    if (mBar.HitTest(pt)) {
+        mBar.HitButtonDown(pt);
+        return;
+    }
     CaptionDoubleClick(hit, lParam);
 }
 
@@ -480,4 +541,106 @@ void SkinFrame::OnDestroy()
         mAttachMenu = nullptr;
         if (menu && IsMenu(menu)) ::SetMenu(window, menu);
     }
+}
+
+// ---- menu routing
+
+void SkinFrame::MenuClickOutside(LPARAM lParam)
+{
+    HWND const window = Window();
+    POINT const screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT wr{};
+    GetWindowRect(window, &wr);
+    if (!PtInRect(&wr, screen)) return;
+    POINT client = screen;
+    ScreenToClient(window, &client);
+    RECT cr{};
+    GetClientRect(window, &cr);
+    if (PtInRect(&cr, client)) {
+        // The press closes the bar's menu and goes on to the client area.
+        mBar.HitButtonDown(POINT{-1, -1});
+        if (Alive()) SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+        return;
+    }
+    auto const code = static_cast<std::int32_t>(HitTest(WindowPoint(lParam)));
+    SendMessageW(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
+}
+
+void SkinFrame::MenuMouseOutside(LPARAM lParam)
+{
+    auto const code = static_cast<std::int32_t>(HitTest(WindowPoint(lParam)));
+    NcMouseMove(static_cast<WPARAM>(code), lParam);
+}
+
+LRESULT SkinFrame::MenuKey(WPARAM key, LPARAM keyData)
+{
+    constexpr LPARAM kAltHeld = 1 << 29;
+    if (key == VK_MENU && keyData == kSystemLoopStarted) {
+        // Dispatched inside the system's menu loop: it is ended first (its cancel message comes
+        // before the next one posted), the bar opens once the loop has let the capture go.
+        if (!mSystemKeyLoop) return 1;
+        mSystemKeyLoop = false;
+        EndMenu();
+        PostMessageW(Window(), kSkinMenuKey, VK_MENU, kSystemLoopEnded);
+        return 1;
+    }
+    if (key == VK_MENU && keyData == kSystemLoopEnded) {
+        mBar.EnterByKey();
+        return 1;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        mBar.OnKey(static_cast<int>(key));
+        return 1;
+    }
+    if (key == VK_F10) return 1;
+    if (keyData & kAltHeld) return mBar.OnKey(static_cast<int>(key & 0xFFFF)) ? 1 : 0;
+    return 0;
+}
+
+LRESULT SkinFrame::SysCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Alt alone and F10 (no character) drop the first title's menu; Alt+letter opens the title
+    // of that mnemonic. Alt+Space and characters no title takes go on to the system.
+    if ((wParam & 0xFFF0) == SC_KEYMENU && !mMdiChild && !mBar.Items().empty()) {
+        if (lParam == 0 && mBar.EnterByKey()) return 0;
+        if (lParam != 0 && lParam != L' ' && mBar.OnKey(static_cast<int>(lParam & 0xFFFF))) return 0;
+    }
+    return SkinBorderedWindow::WindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT SkinFrame::MenuChar(WPARAM wParam, LPARAM lParam)
+{
+    // A child window's Alt+letter: the system tracks the frame's system menu (the frame carries no
+    // menu of its own) and asks for the character. A title that has it is opened once that
+    // tracking has ended (it holds the capture until then).
+    auto const character = static_cast<std::uint32_t>(LOWORD(wParam));
+    if ((HIWORD(wParam) & MF_SYSMENU) && character != L' ' && mBar.TakesMnemonic(static_cast<int>(character))) {
+        PostMessageW(Window(), kSkinMenuKey, character, 1 << 29);
+        return MAKELRESULT(0, MNC_CLOSE);
+    }
+    return SkinBorderedWindow::WindowProc(WM_MENUCHAR, wParam, lParam);
+}
+
+void SkinFrame::ShowMdiChildSystemMenu()
+{
+    HWND const child = ActiveMdiChild();
+    if (!child) return;
+    ShowSkinSystemMenu(child);
+    if (mMdiClient && IsWindow(mMdiClient))
+        RedrawWindow(mMdiClient, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_ERASENOW);
+}
+
+void SkinFrame::MinimiseMdiChild()
+{
+    if (HWND const child = ActiveMdiChild()) SendMessageW(child, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void SkinFrame::RestoreMdiChild()
+{
+    if (HWND const child = ActiveMdiChild()) SendMessageW(mMdiClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+}
+
+void SkinFrame::CloseMdiChild()
+{
+    if (HWND const child = ActiveMdiChild()) SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

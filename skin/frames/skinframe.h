@@ -10,6 +10,15 @@
 // Menus: the bar holds the frame's menu while the frame is skinned. A menu the application sets
 // on the window later (a change of interface language) moves into the bar at the next frame
 // calculation; detaching and WM_DESTROY give the window the bar's current menu back.
+//
+// Menu routing: the bar gets the non-client mouse after the parts. While a title's popup is open
+// it holds the capture and tells the frame what happens outside it (presses, moves, its end, keys
+// it does not take); the frame turns those into its own non-client mouse handling and the bar's
+// keys. Alt+letter, Alt alone and F10 reach the bar through WM_SYSCOMMAND (SC_KEYMENU) when the
+// frame itself has the focus, and through the system's WM_MENUCHAR on the system menu when one of
+// its child windows has it (the system's menu-bar key handling climbs to the frame, finds no menu
+// and asks the frame about the character). Alt alone or F10 there starts the system's keyboard
+// menu mode on the frame's system menu: the frame ends it and drops its first title's menu.
 #ifndef SORVO_SKIN_FRAMES_SKINFRAME_H
 #define SORVO_SKIN_FRAMES_SKINFRAME_H
 
@@ -47,6 +56,12 @@ public:
     RECT MenuArea(std::int32_t windowWidth) const;
     RECT const& LastBarRect() const { return mBarRect; }
 
+    // The buttons of a maximised MDI child on the bar; each does nothing without an active child.
+    void ShowMdiChildSystemMenu();
+    void MinimiseMdiChild();
+    void RestoreMdiChild();
+    void CloseMdiChild();
+
 protected:
     std::int32_t BandHeight(std::int32_t windowWidth) override;
 
@@ -60,6 +75,12 @@ private:
     void NcLButtonDblClk(WPARAM hit, LPARAM lParam);
     void NcMouseMove(WPARAM hit, LPARAM lParam);
     LRESULT SetTextOrIcon(UINT message, WPARAM wParam, LPARAM lParam);
+    // The bar popup's notices and keys, and the keyboard's way into the bar.
+    void MenuClickOutside(LPARAM lParam);
+    void MenuMouseOutside(LPARAM lParam);
+    LRESULT MenuKey(WPARAM key, LPARAM keyData);
+    LRESULT SysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT MenuChar(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     // A menu the window carries moves into the bar (and off the window when `take`).
     void AdoptWindowMenu(bool take);
@@ -75,6 +96,7 @@ private:
     HWND mMdiClient = nullptr;
     int mInButtonDown = 0;
     bool mDestroying = false;  // WM_DESTROY seen: the window keeps the menu it was given back
+    bool mSystemKeyLoop = false;  // the system's keyboard menu mode runs on the frame, no key seen yet
 };
 
 #endif

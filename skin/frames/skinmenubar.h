@@ -11,6 +11,13 @@
 //
 // Titles are measured once per layout with the bar font; the height the frame reserves and the
 // rows the bar draws come from the same routine (SkinLayoutMenuBar).
+//
+// Interaction: the mouse lights a title up (hot) while no menu is open; a press drops the title's
+// menu as a skinned popup of the bar (SkinPopupMenuWindow, mode Bar) under it; while a popup is
+// open, the mouse sliding onto another title opens that title's menu at once (the popup holds the
+// capture and reports the slide to the frame, which hands it back here). Left and Right walk the
+// titles from the open one, an Alt mnemonic opens its title. A hover timer on the frame window
+// takes the light off a hot title or MDI button once the pointer has left the bar.
 #ifndef SORVO_SKIN_FRAMES_SKINMENUBAR_H
 #define SORVO_SKIN_FRAMES_SKINMENUBAR_H
 
@@ -26,11 +33,13 @@
 
 class SkinFrame;
 class SkinMenuBarObject;
+class SkinPopupMenuWindow;
 
 // One title of the bar.
 class SkinMenuItemWindow : public SkinFramePart {
 public:
     SkinMenuItemWindow(SkinWindowCore& owner, class SkinMenuBar& bar);
+    ~SkinMenuItemWindow() override;
 
     // Title states.
     enum : std::uint32_t { kNormal = 0, kHot = 1, kOpen = 2 };
@@ -51,9 +60,18 @@ public:
     // Neither grayed nor disabled in the menu (by position).
     bool Enabled() const;
 
+    // Drops the title's submenu under it as a bar popup (titles without a submenu open nothing);
+    // false when no popup came up (the owner took the submenu away, no window could be made).
+    bool OpenPopup();
+    // Closes the title's popup without a close notice to the frame; the owner hears the end of
+    // the menu (WM_MENUSELECT) once. The title goes back to normal.
+    void ClosePopup();
+    SkinPopupMenuWindow* Popup() const { return mPopup.get(); }
+
 private:
     friend class SkinMenuBar;
     SkinMenuBar& mBar;
+    std::unique_ptr<SkinPopupMenuWindow> mPopup;
     std::wstring mText;  // with its ampersands
     std::uint32_t mId = 0;
     std::uint32_t mPosition = 0;
@@ -100,6 +118,33 @@ public:
     // Whether the buttons of a maximised MDI child show.
     bool MdiButtonsShown() const;
 
+    // ---- interaction (points in the frame's left-to-right window coordinates)
+    // The mouse moved over the frame's non-client area (or, while a popup is open, outside it).
+    void OnMouseMove(POINT pt);
+    // A press: a title opens or closes its menu (a title without one posts its command), an MDI
+    // button is pressed; anywhere else an open menu closes.
+    void HitButtonDown(POINT pt);
+    // A release: a pressed MDI button runs its operation.
+    void OnButtonUp(POINT pt);
+    // A key the frame hands on: -1 closes an open menu; VK_LEFT and VK_RIGHT open the enabled
+    // title before or after the open one (wrapping); anything else is an upper-case mnemonic
+    // whose enabled title is pressed. True when the key was taken.
+    bool OnKey(int key);
+    // Whether an enabled title has that mnemonic (any case).
+    bool TakesMnemonic(int key) const;
+    // Alt alone or F10: the first enabled title with a menu drops it. True when one did.
+    bool EnterByKey();
+    // The frame heard that the open title's popup ended (WM_SKINMENU_CLOSED). A late or second
+    // notice, or one for a menu that is still running, does nothing.
+    void PopupClosed();
+    // Closes the open title's popup (a new menu, a new skin, the frame going away).
+    void CloseOpenPopup();
+    SkinMenuItemWindow* HotItem() const { return mHot; }
+    SkinMenuItemWindow* OpenItem() const { return mOpen; }
+    bool HoverTimerRuns() const { return mTimerId != 0; }
+    // The hover timer's tick: a pointer off the bar takes the light off the hot title and buttons.
+    void OnHoverTimer();
+
     std::vector<std::unique_ptr<SkinMenuItemWindow>> const& Items() const { return mItems; }
     std::array<SkinMdiButton, 4> const& MdiButtons() const { return mButtons; }
     SkinFrame& Frame() const { return mFrame; }
@@ -109,6 +154,20 @@ public:
 
 private:
     friend class SkinMenuItemWindow;
+    // Lays the bar out for the frame's current window size.
+    void LayoutForWindow();
+    // The enabled title under a point, or null.
+    SkinMenuItemWindow* ItemAt(POINT pt) const;
+    // The enabled title whose mnemonic is that key (any case), or null.
+    SkinMenuItemWindow* TitleOfMnemonic(int key) const;
+    // The MDI button under a point (0 to 3), or -1; -1 always while they are hidden.
+    int MdiButtonAt(POINT pt) const;
+    // Presses a title as the mouse would: opens, closes or runs it.
+    void PressItem(SkinMenuItemWindow* item, bool byKey);
+    // Opens a title's popup and makes it the open one; without a popup the title is only hot.
+    void OpenItem(SkinMenuItemWindow* item, bool byKey);
+    void StartHoverTimer();
+    void StopHoverTimer();
     SkinBarLayout Measure(std::int32_t windowWidth, bool mdi);
     // The titles' sizes with the bar font, measured once per menu and record.
     std::vector<SkinSize> const& TitleSizes();
@@ -124,6 +183,9 @@ private:
     bool mShowButtons = false;  // as of the last layout
     std::vector<SkinSize> mSizes;
     bool mSizesValid = false;
+    UINT_PTR mTimerId = 0;
+    HWND mTimerWindow = nullptr;
+    int mPressedButton = -1;  // the MDI button pressed last, until a release on the bar
 };
 
 #endif

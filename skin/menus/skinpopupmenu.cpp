@@ -480,10 +480,13 @@ int SkinPopupMenuWindow::ButtonDownAt(POINT screen, bool right, std::uint32_t& i
     }
     if (ContainsScreenPoint(screen)) return 2;
     if (mParent) return 0;
-    EndChain(true);
     if (mMode == SkinMenuMode::Bar) {
+        // The press reaches the frame before the end does: a press on the open title closes the
+        // menu there and leaves the title lit, and the close notice then finds nothing open.
         PostMessageW(mOwner, right ? kSkinMenuRClickOutside : kSkinMenuLClickOutside, 0, PackPoint(screen));
+        EndChain(true);
     } else {
+        EndChain(true);
         PostMessageW(mOwner, WM_NCLBUTTONDOWN, HTNOWHERE, PackPoint(screen));
     }
     return 0;
@@ -791,6 +794,9 @@ void SkinPopupMenuWindow::OnShow(bool shown)
     mHot = -1;
     if (!mParent) {
         if (shown) {
+            // Where the pointer rests as the menu opens is no move (a title's menu opened from
+            // the keyboard while the pointer rests on another title must stay open).
+            GetCursorPos(&mLastMouse);
             SetCapture(window);
         } else if (GetCapture() == window) {
             ReleaseCapture();
@@ -820,7 +826,12 @@ LRESULT SkinPopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             // The root's window is gone (its owner was destroyed): the chain cannot go on.
             mDone = true;
         }
-        return SkinWindowCore::WindowProc(message, wParam, lParam);
+        {
+            LRESULT const result = SkinWindowCore::WindowProc(message, wParam, lParam);
+            // The handle is no longer this popup's (an owner destroyed takes its popups along).
+            SetClassWindow(nullptr);
+            return result;
+        }
     case WM_NCCALCSIZE:
         return OnNcCalcSize(wParam, lParam);
     case WM_NCPAINT: {
@@ -865,6 +876,8 @@ LRESULT SkinPopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         if (message == WM_MOUSEMOVE) {
+            if (screen.x == mLastMouse.x && screen.y == mLastMouse.y) return 0;
+            mLastMouse = screen;
             MouseMoveAt(screen);
             bool inChain = false;
             for (SkinPopupMenuWindow* p = this; p && !inChain; p = p->mChild.get()) inChain = p->ContainsScreenPoint(screen);

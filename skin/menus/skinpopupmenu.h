@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <memory>
 
 // Private messages of the menus (values fixed: frames and the bar answer them).
@@ -133,6 +134,9 @@ private:
     bool mEndSent = false;
     HWND mHookedTop = nullptr;  // the owner's top-level window whose procedure this root replaced
     SIZE mRegionSize{};
+    // The root's last pointer position (screen): a move message that does not move the pointer
+    // (the system sends one when the capture changes) is no move.
+    POINT mLastMouse{LONG_MIN, LONG_MIN};
 };
 
 // The owner's top-level window while a root popup is open over it: WM_NCACTIVATE (0) answers 1, so

@@ -241,8 +241,10 @@ int main(int argc, char** argv)
     }
     ok = panel.Save(dir + "/panel.bmp") && ok;
 
-    // Menus and tooltips: a 32 x 32 background with its border, and a 32 x 20 highlight.
-    Canvas menu(32, 54, false);
+    // Menus and tooltips: a 32 x 32 background with its border, a 32 x 20 highlight, a popup
+    // menu's separator, then its submenu arrow and check mark (14 x 14 each, on the colour key).
+    Canvas menu(32, 68, false);
+    menu.Fill(0, 54, 32, 68, Rgb{255, 0, 255});
     menu.Fill(0, 0, 32, 32, Rgb{250, 251, 253});
     menu.Frame(0, 0, 32, 32, kBorder);
     menu.Gradient(0, 32, 32, 52, Rgb{212, 226, 246}, Rgb{180, 204, 238});
@@ -250,6 +252,10 @@ int main(int argc, char** argv)
     // A popup menu's separator: a shadow line over a light one.
     menu.Fill(0, 52, 32, 53, Rgb{176, 186, 202});
     menu.Fill(0, 53, 32, 54, Rgb{255, 255, 255});
+    Rgb const menuInk{32, 40, 52};
+    for (int i = 0; i < 4; ++i) menu.Fill(5 + i, 54 + 3 + i, 6 + i, 54 + 11 - i, menuInk);  // a triangle pointing right
+    for (int i = 0; i < 3; ++i) menu.Fill(17 + i, 6 + 54 + i, 18 + i, 8 + 54 + i, menuInk);  // the check's short stroke
+    for (int i = 0; i < 6; ++i) menu.Fill(19 + i, 8 + 54 - i, 20 + i, 10 + 54 - i, menuInk);  // and its long one
     ok = menu.Save(dir + "/menu.bmp") && ok;
 
     if (!ok) {

@@ -17,7 +17,8 @@ bool Recorded(UINT message)
     switch (message) {
     case WM_COMMAND: case WM_SYSCOMMAND: case WM_MENUSELECT: case WM_INITMENUPOPUP: case WM_INITMENU:
     case WM_NCLBUTTONDOWN: case kSkinMenuLClickOutside: case kSkinMenuRClickOutside: case kSkinMenuMouseOutside:
-    case kSkinMenuClosed: case kSkinMenuKey:
+    case kSkinMenuClosed: case kSkinMenuKey: case WM_MENUCHAR: case WM_LBUTTONDOWN:
+    case WM_ENTERMENULOOP: case WM_EXITMENULOOP:
         return true;
     default:
         return false;
