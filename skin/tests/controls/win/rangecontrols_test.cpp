@@ -495,6 +495,24 @@ TEST_F(RangeControls, ProgressGoldens)
     EXPECT_TRUE(Golden(h, "range_progress_nobar"));
 }
 
+TEST_F(RangeControls, RecordsWithoutImagesDrawTheirFillColours)
+{
+    auto* record = Record<SkinProgressBarObject>(10);
+    record->mBackground = {};
+    record->mBar = {};
+    record->mColor1 = RGB(10, 20, 30);
+    record->mColor2 = RGB(200, 0, 0);
+    HWND const bar = Make(PROGRESS_CLASSW, 0, 10, 10, 100, 10, "ProgressBar");
+    SendMessageW(bar, PBM_SETPOS, 50, 0);
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HtmlPicture const picture = SkinCaptureWindow(bar);
+    ASSERT_EQ(picture.width, 100);
+    EXPECT_EQ(picture.at(0, 5), 0xC80000u) << "the filled half: Color2";
+    EXPECT_EQ(picture.at(49, 5), 0xC80000u);
+    EXPECT_EQ(picture.at(50, 5), 0x0A141Eu) << "the rest: Color1";
+    EXPECT_EQ(picture.at(99, 5), 0x0A141Eu);
+}
+
 // ---- all four: balanced over many lives
 
 TEST_F(RangeControls, FiftyLivesLeaveNoGdiObject)
