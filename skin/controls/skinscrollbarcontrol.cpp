@@ -233,8 +233,21 @@ LRESULT SkinScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         OnButtonDown(pt);
         return 0;
     case WM_MOUSEMOVE:
+        // Kept from the native procedure, which draws its own hot parts straight onto the
+        // window; the object asks for the leave message itself.
+        if (mHot == kBarHitNone && !mTracking) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, HOVER_DEFAULT};
+            TrackMouseEvent(&track);
+        }
         OnMouseMove(wParam, pt);
-        return SkinControl::WindowProc(message, wParam, lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The native control would draw a blinking thumb over the skin.
+        return 0;
     case WM_LBUTTONUP:
         mLast = pt;
         if (mTracking) EndTracking(true);
@@ -282,7 +295,10 @@ LRESULT SkinScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 void SkinScrollBarControl::OnMouseLeave()
 {
-    if (!mTracking) mHot = kBarHitNone;
+    if (!mTracking && mHot != kBarHitNone) {
+        mHot = kBarHitNone;
+        Repaint();
+    }
     SkinControl::OnMouseLeave();
 }
 

@@ -319,6 +319,12 @@ TEST_F(RangeControls, ScrollBarGoldens)
     EXPECT_TRUE(Golden(v, "range_scrollbar_v"));
     SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(90, 8));  // over the thumb, no button
     EXPECT_EQ(ObjectOf<SkinScrollBarControl>(h)->HotPart(), kBarHitThumb);
+    // As the pointer left it, with nothing repainted by the test: the native control must not
+    // have drawn over the skin.
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(h), SKIN_GOLDEN_DIR, "range_scrollbar_h_hot"));
+    SetFocus(h);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(h), SKIN_GOLDEN_DIR, "range_scrollbar_h_hot"));
+    SetFocus(nullptr);
     EXPECT_TRUE(Golden(h, "range_scrollbar_h_hot"));
     SendMessageW(v, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 70));
     EXPECT_EQ(ObjectOf<SkinScrollBarControl>(v)->HotPart(), kBarHitThumb);
@@ -358,6 +364,14 @@ TEST_F(RangeControls, TrackbarGoldens)
     }
     EXPECT_TRUE(Golden(h, "range_trackbar_h"));
     EXPECT_TRUE(Golden(v, "range_trackbar_v"));
+    // Pointer and focus on the thumb change nothing the native control could draw over.
+    RECT thumb{};
+    SendMessageW(h, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2));
+    SetFocus(h);
+    UpdateWindow(h);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(h), SKIN_GOLDEN_DIR, "range_trackbar_h"));
+    SetFocus(nullptr);
     // With the transparent flag the parent's pattern lies under both, the vertical one turned.
     Record<SkinSliderObject>(13)->mValues[0] = 1;
     gSink.backgroundRequests = 0;
@@ -376,11 +390,12 @@ TEST_F(RangeControls, UpDownFollowsPostedMouseMessages)
     PostMessageW(spin, WM_MOUSEMOVE, 0, MAKELPARAM(8, 5));
     Pump();
     EXPECT_EQ(object->CurrentState(), SkinUpDown::kFirstHot);
-    EXPECT_TRUE(Golden(spin, "range_updown_v_hot"));
+    // As the messages left it: the native control drew nothing over the skin.
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(spin), SKIN_GOLDEN_DIR, "range_updown_v_hot"));
     PostMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 30));
     Pump();
     EXPECT_EQ(object->CurrentState(), SkinUpDown::kSecondPressed);
-    EXPECT_TRUE(Golden(spin, "range_updown_v_pressed"));
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(spin), SKIN_GOLDEN_DIR, "range_updown_v_pressed"));
     PostMessageW(spin, WM_LBUTTONUP, 0, MAKELPARAM(8, 30));
     Pump();
     EXPECT_EQ(object->CurrentState(), SkinUpDown::kSecondHot);
