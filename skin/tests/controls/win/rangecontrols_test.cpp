@@ -308,6 +308,13 @@ TEST_F(RangeControls, SetScrollInfoReadsBackTheSameSkinnedAndAfterDetaching)
     SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&track));
     EXPECT_EQ(Read(bar).nTrackPos, 77);
     EXPECT_EQ(Read(bar).nPos, 40);
+    // The older messages change the native values; the copy follows them.
+    SendMessageW(bar, SBM_SETRANGE, 10, 300);
+    SendMessageW(bar, SBM_SETPOS, 250, TRUE);
+    SCROLLINFO const old = Read(bar);
+    EXPECT_EQ(old.nMin, 10);
+    EXPECT_EQ(old.nMax, 300);
+    EXPECT_EQ(old.nPos, 250);
 }
 
 TEST_F(RangeControls, ScrollBarGoldens)
