@@ -6,11 +6,15 @@
 #include "controls/skinedit.h"
 #include "controls/skingroupbox.h"
 #include "controls/skinlistbox.h"
+#include "controls/skinprogress.h"
 #include "controls/skinpushbutton.h"
 #include "controls/skinradiobutton.h"
 #include "controls/skinrebar.h"
+#include "controls/skinscrollbarcontrol.h"
 #include "controls/skinstatusbar.h"
 #include "controls/skintoolbar.h"
+#include "controls/skintrackbar.h"
+#include "controls/skinupdown.h"
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
 #include "registry/skinlivewindow.h"
@@ -54,6 +58,10 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 23: return new SkinToolbar(owner);
     case 24: return new SkinControlBar(owner);
     case 36: return new SkinRebar(owner);
+    case 10: return new SkinProgress(owner);
+    case 12: return new SkinScrollBarControl(owner);
+    case 13: return new SkinTrackbar(owner);
+    case 27: return new SkinUpDown(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

@@ -258,6 +258,44 @@ int main(int argc, char** argv)
     for (int i = 0; i < 6; ++i) menu.Fill(19 + i, 8 + 54 - i, 20 + i, 10 + 54 - i, menuInk);  // and its long one
     ok = menu.Save(dir + "/menu.bmp") && ok;
 
+    // Range controls, on a colour-key ground. Row 0: the trackbar's 16 x 16 background, its
+    // 16 x 6 channel and 11 x 21 thumb; the progress bar's 16 x 16 track and 10 x 16 bar (a
+    // chunk: its darker left edge shows each one). Rows at 24 and 36: the up-down arrows, 16 x 12
+    // each, in the looks normal, pressed, hot, disabled; up and down, then left and right.
+    Canvas ranges(128, 48, false);
+    ranges.Fill(0, 0, 128, 48, Rgb{255, 0, 255});
+    ranges.Fill(0, 0, 16, 16, kFace);
+    ranges.Fill(16, 0, 32, 6, Rgb{250, 251, 253});
+    ranges.Frame(16, 0, 32, 6, kBorder);
+    ranges.Fill(17, 1, 31, 2, Rgb{196, 202, 212});
+    ranges.Gradient(32, 0, 43, 21, Rgb{250, 251, 253}, Rgb{188, 204, 228});
+    ranges.Frame(32, 0, 43, 21, Rgb{80, 110, 160});
+    ranges.Round(32, 0, 43, 21, true, true, false);
+    ranges.Fill(48, 0, 64, 16, Rgb{255, 255, 255});
+    ranges.Frame(48, 0, 64, 16, kBorder);
+    ranges.Frame(49, 1, 63, 15, Rgb{226, 230, 236});
+    ranges.Gradient(64, 0, 74, 16, Rgb{126, 200, 120}, Rgb{60, 150, 64});
+    ranges.Fill(64, 0, 65, 16, Rgb{40, 110, 46});
+    for (int row = 0; row < 2; ++row)
+        for (int look = 0; look < 4; ++look)
+            for (int arrow = 0; arrow < 2; ++arrow) {
+                int const x = look * 32 + arrow * 16, y = 24 + row * 12;
+                Rgb const top = look == 1 ? kFaceDark : look == 2 ? Rgb{238, 244, 252} : Rgb{248, 249, 251};
+                Rgb const bottom = look == 1 ? Rgb{196, 202, 212} : look == 2 ? Rgb{196, 214, 238} : kFaceDark;
+                Rgb const edge = look == 3 ? Rgb{176, 180, 188} : look == 2 ? Rgb{80, 124, 190} : kBorder;
+                Rgb const ink = look == 3 ? Rgb{160, 164, 172} : kText;
+                int const d = look == 1 ? 1 : 0;
+                ranges.Gradient(x, y, x + 16, y + 12, top, bottom);
+                ranges.Frame(x, y, x + 16, y + 12, edge);
+                for (int i = 0; i < 3; ++i) {
+                    if (row == 0 && arrow == 0) ranges.Fill(x + 8 - i + d, y + 4 + i + d, x + 8 + i + 1 + d, y + 5 + i + d, ink);
+                    if (row == 0 && arrow == 1) ranges.Fill(x + 8 - i + d, y + 7 - i + d, x + 8 + i + 1 + d, y + 8 - i + d, ink);
+                    if (row == 1 && arrow == 0) ranges.Fill(x + 6 + i + d, y + 6 - i + d, x + 7 + i + d, y + 6 + i + 1 + d, ink);
+                    if (row == 1 && arrow == 1) ranges.Fill(x + 9 - i + d, y + 6 - i + d, x + 10 - i + d, y + 6 + i + 1 + d, ink);
+                }
+            }
+    ok = ranges.Save(dir + "/ranges.bmp") && ok;
+
     if (!ok) {
         std::fprintf(stderr, "skinimages: cannot write the images into %s\n", dir.c_str());
         return 1;
