@@ -14,6 +14,7 @@
 #pragma once
 
 #include "classlib/ole.h"
+#include "qwdialogseams.h"
 #include "wordcapture/wordcapture.h"
 
 #include <windows.h>
@@ -24,9 +25,9 @@
 #include <string>
 #include <vector>
 
+// The preferences dialog sends kQWMsgEnableHotKey (wParam: nonzero enables) and
+// kQWMsgReregisterHotKey (qwdialogseams.h); both answer 1.
 enum QWHotKeyMessage : UINT {
-    kQWMsgEnableHotKey = WM_APP + 0x0D,      // wParam: nonzero enables; answers 1
-    kQWMsgReregisterHotKey = WM_APP + 0x0F,  // answers 1
     kQWMsgLookUpSelection = WM_APP + 0x3E8,  // the pop-up's history pick, looked up when it comes
     kQWMsgCapturedText = WM_APP + 0x3E9,     // lParam: a block of the sink
 };

@@ -5,6 +5,7 @@
 #include "qwapp.h"
 #include "qwdatamanager.h"
 #include "qwhelp.h"
+#include "qwhotkeywnd.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwsearchmenus.h"
@@ -293,6 +294,7 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Command(kQWIdLeftRadio, &QWView::OnLeftLanguageRadio),
         On::Command(kQWIdRightRadio, &QWView::OnRightLanguageRadio),
         On::Command(kQWIdModuleButton, &QWView::OnModuleButton),
+        On::Message(WM_TIMER, &QWView::OnTimer),
         On::Command(kQWIdHotKeyLine, &QWView::OnPreferencesButton),
         On::Command(kQWCmdReverse, &QWView::OnReverseTranslation),
         On::Update(kQWCmdReverse, &QWView::OnUpdateReverseTranslation),
@@ -372,6 +374,7 @@ LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
 LRESULT QWView::OnDestroy(WPARAM, LPARAM)
 {
     StopAdvancedSearch();
+    StopHotKeyPopup();  // its history is this view's
     if (dialogs_) dialogs_->Destroy();
     clearHistory();  // the records are the entries' item data: freed before the box goes
     if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
@@ -489,6 +492,8 @@ void QWView::OnInitialUpdate()
     int const mode = theApp.GetSettingInt(kQWSettingDisplayMode);
     mode_ = mode >= 1 && mode <= 3 ? mode : 1;
     ApplySearchMode();
+
+    StartHotKeyPopup();
 }
 
 void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product, bool fromPopUp)
@@ -512,7 +517,10 @@ void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned
             mainList_->Refresh();
         }
     }
-    if (fromPopUp) SetRadioChecks();
+    if (fromPopUp)
+        SetRadioChecks();
+    else
+        TellHotKeyPopupPair();
 }
 
 void QWView::SetRadioChecks()
