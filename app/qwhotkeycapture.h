@@ -144,9 +144,12 @@ public:
     // Reads the word at the context (a, b, c) and hands it on, or shows 16510.
     void StartWordCapture(LONG a, LONG b, LONG c);
 
+    // Takes the events still queued for the window out of the queue and frees their blocks: the
+    // window's owner calls it before the window goes (the destructor does it too).
+    void DrainCapturedText();
+
 private:
     void Capture(LONG a, LONG b, LONG c);
-    void DrainCapturedText();
 
     bool comInitialized_ = false;
     bool available_ = false;

@@ -111,6 +111,7 @@ QWHotKeyWnd::~QWHotKeyWnd()
 {
     if (Handle()) KillTimer(Handle(), kQWPopupHideTimer);
     capture_.UnregisterConfiguredHotKey();
+    capture_.DrainCapturedText();  // queued events die with the window: free their blocks first
     list_.reset();
     Destroy();
     owner_.Destroy();

@@ -113,21 +113,22 @@ struct WindowCount {
     int count;
 };
 
+BOOL CALLBACK CountWindowProc(HWND window, LPARAM lParam)
+{
+    auto& search = *reinterpret_cast<WindowCount*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    if (process == search.process && search.title == text) ++search.count;
+    return TRUE;
+}
+
 // Top-level windows of this process with the title.
 int CountWindows(std::wstring const& title)
 {
     WindowCount search{title, GetCurrentProcessId(), 0};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto& s = *reinterpret_cast<WindowCount*>(lParam);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t text[128] = {};
-            GetWindowTextW(window, text, 128);
-            if (process == s.process && s.title == text) ++s.count;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&CountWindowProc, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
 
