@@ -48,8 +48,8 @@ inline constexpr LONG kWordCaptureCtrlRightClick = 2;  // Ctrl + right button
 inline constexpr wchar_t kWordCaptureDllName[] = L"wordcapture.dll";
 
 // An exported count of the server's live COM objects (engines, triggers, requests and results;
-// class factories excluded): tests prove every capture balances. Look it
-// up with GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureLiveObjects").
+// class factories excluded): tests prove every capture balances. Look it up with
+// GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureLiveObjects").
 typedef LONG(WINAPI* WordCaptureLiveObjectsFn)();
 
 struct WordCaptureRequest;
@@ -59,8 +59,8 @@ struct WordCaptureResult;
 struct WordCaptureEngine : public IDispatch {
     // Reads the word the request describes. S_OK with a result (whose text may be empty when no
     // word lies at the point); E_POINTER for a null result pointer; E_INVALIDARG for a null or
-    // unsupported request; a failing HRESULT when the target window is gone, hung or does not answer within
-    // 500 ms. *result is null on failure.
+    // unsupported request; a failing HRESULT when the target window is gone, hung or does not
+    // answer within 500 ms. *result is null on failure.
     virtual HRESULT STDMETHODCALLTYPE Capture(WordCaptureRequest* request, WordCaptureResult** result) = 0;
     // The capture context at the pointer now: *window is the deepest visible control under it
     // (HandleToLong), *x and *y the pointer in screen coordinates. S_OK when that control is
