@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,23 @@ TEST_F(PopupTest, AnotherProductOfTheSamePairIsSwitchedTo)
     EXPECT_EQ(followed[0].translation, kQWEnglish);
     // The radios: the smaller id on the left, checked when it is the search language.
     EXPECT_EQ(IsDlgButtonChecked(popup->Handle(), kQWIdPopupRightRadio), static_cast<UINT>(BST_CHECKED));
+}
+
+TEST_F(PopupTest, ThePreferencesSwitchTheTriggerThroughItsMessages)
+{
+    MakePopup();
+    HWND const window = FindWindowW(nullptr, L"Sorvo Hotkey");
+    EXPECT_TRUE(popup->Capture().TriggerActive());
+    EXPECT_EQ(SendMessageW(window, WM_APP + 0x0D, 0, 0), 1);
+    EXPECT_FALSE(popup->Capture().TriggerActive());
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingHotkeyDisabled), 1);
+    theApp.SetSettingString(kQWSettingHotkey, L"Alt + left-click");
+    EXPECT_EQ(SendMessageW(window, WM_APP + 0x0D, 1, 0), 1);
+    EXPECT_TRUE(popup->Capture().TriggerActive());
+    EXPECT_EQ(theApp.GetSettingInt(kQWSettingHotkeyDisabled), 0);
+    EXPECT_EQ(SendMessageW(window, WM_APP + 0x0F, 0, 0), 1);
+    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), L"start 1 1 0"), 2);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PopupTest, OtherModulesOpensTheModulesPage)
