@@ -6,6 +6,7 @@
 #include "qwdatamanager.h"
 #include "qwfontchooser.h"
 #include "qwhelp.h"
+#include "qwhotkeywnd.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwsearchmenus.h"
@@ -294,6 +295,7 @@ classlib::MessageMap const& QWView::ClassMap()
         On::Command(kQWIdLeftRadio, &QWView::OnLeftLanguageRadio),
         On::Command(kQWIdRightRadio, &QWView::OnRightLanguageRadio),
         On::Command(kQWIdModuleButton, &QWView::OnModuleButton),
+        On::Message(WM_TIMER, &QWView::OnTimer),
         On::Command(kQWIdHotKeyLine, &QWView::OnPreferencesButton),
         On::Command(kQWCmdReverse, &QWView::OnReverseTranslation),
         On::Update(kQWCmdReverse, &QWView::OnUpdateReverseTranslation),
@@ -377,6 +379,7 @@ LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
 LRESULT QWView::OnDestroy(WPARAM, LPARAM)
 {
     StopAdvancedSearch();
+    StopHotKeyPopup();  // its history is this view's
     if (dialogs_) dialogs_->Destroy();
     clearHistory();  // the records are the entries' item data: freed before the box goes
     if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
@@ -494,6 +497,8 @@ void QWView::OnInitialUpdate()
     int const mode = theApp.GetSettingInt(kQWSettingDisplayMode);
     mode_ = mode >= 1 && mode <= 3 ? mode : 1;
     ApplySearchMode();
+
+    StartHotKeyPopup();
 }
 
 void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product, bool fromPopUp)
@@ -517,7 +522,10 @@ void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned
             mainList_->Refresh();
         }
     }
-    if (fromPopUp) SetRadioChecks();
+    if (fromPopUp)
+        SetRadioChecks();
+    else
+        TellHotKeyPopupPair();
 }
 
 void QWView::SetRadioChecks()

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class QWHotKeyWnd;
 class QWModuleType;
 template <class T> class QWList;
 
@@ -185,6 +186,8 @@ public:
 
     // The tool dialogs (null before the view's initial update and after its window went).
     QWViewDialogs* Dialogs() const { return dialogs_.get(); }
+    // The hot-key pop-up (qwview_hotkey.cpp): null while another running copy has one.
+    QWHotKeyWnd* HotKeyPopup() const { return hotKeyPopup_.get(); }
 
     void OnInitialUpdate() override;
     bool PreTranslateMessage(MSG& message) override;
@@ -199,6 +202,12 @@ private:
     LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
     LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnSplitterMoved(WPARAM wParam, LPARAM lParam);
+    // The hot-key pop-up (qwview_hotkey.cpp).
+    void StartHotKeyPopup();
+    void CreateHotKeyPopup();
+    void StopHotKeyPopup();
+    void TellHotKeyPopupPair();
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     void OnSearchButton();
     // Search modes, options, wildcards and history (qwview_search.cpp).
     void OnSearchTextChange();
@@ -285,4 +294,6 @@ private:
     int historyButtons_ = -1;  // what the frame's history buttons last got (bit 0 older, 1 newer); -1 unknown
     QWViewLayout layout_;
     std::unique_ptr<QWViewDialogs> dialogs_;
+    std::unique_ptr<QWHotKeyWnd> hotKeyPopup_;
+    UINT_PTR hotKeyTimer_ = 0;  // timer 3 while another copy's pop-up exists
 };
