@@ -41,6 +41,32 @@ bool SkinTabControl::Attach(HWND window)
     return SkinControl::Attach(window);
 }
 
+void SkinTabControl::Detach()
+{
+    mPicture.Reset();
+    mPictureValid = false;
+    SkinControl::Detach();
+}
+
+SkinObject* SkinTabControl::SetSkinObject(SkinObject* record)
+{
+    DropPicture();
+    return SkinControl::SetSkinObject(record);
+}
+
+bool SkinTabMessageChangesLook(UINT message)
+{
+    if (message < TCM_FIRST || message > TCM_FIRST + 0xFF) return false;
+    switch (message) {
+    case TCM_GETIMAGELIST: case TCM_GETITEMCOUNT: case TCM_GETITEMA: case TCM_GETITEMW: case TCM_GETITEMRECT:
+    case TCM_GETCURSEL: case TCM_HITTEST: case TCM_ADJUSTRECT: case TCM_GETROWCOUNT: case TCM_GETTOOLTIPS:
+    case TCM_GETCURFOCUS: case TCM_GETEXTENDEDSTYLE: case TCM_GETUNICODEFORMAT:
+        return false;
+    default:
+        return true;
+    }
+}
+
 SkinTabObject const* SkinTabControl::TabRecord() const
 {
     return dynamic_cast<SkinTabObject const*>(mRecord);
@@ -48,10 +74,19 @@ SkinTabObject const* SkinTabControl::TabRecord() const
 
 LRESULT SkinTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (SkinTabMessageChangesLook(message)) DropPicture();
     switch (message) {
     case WM_PAINT:
     case WM_ERASEBKGND:
         if (!TabRecord()) return Default(message, wParam, lParam);
+        break;
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_SETFONT:
+    case WM_STYLECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTEXT:
+        DropPicture();
         break;
     case kSkinPaintBackground:
         if (!TabRecord()) return Default(message, wParam, lParam);
@@ -187,6 +222,31 @@ void SkinTabControl::ComposeTab(HDC dc, SkinTabObject const& record, int set, RE
     SetTextColor(dc, oldColour);
 }
 
+bool SkinTabControl::PictureUsable(int width, int height) const
+{
+    SkinTabObject const* record = TabRecord();
+    return mPictureValid && mPicture && mPictureWidth == width && mPictureHeight == height && record && !record->mValue6 &&
+           !GetUpdateRect(Window(), nullptr, FALSE);
+}
+
+bool SkinTabControl::RenderPicture(HDC like, int width, int height)
+{
+    mPictureValid = false;
+    if (width <= 0 || height <= 0) return false;
+    if (!mPicture || mPictureWidth != width || mPictureHeight != height) {
+        mPicture.Reset(CreateCompatibleBitmap(like, width, height));
+        mPictureWidth = width;
+        mPictureHeight = height;
+    }
+    if (!mPicture) return false;
+    skingdi::DC mem = skingdi::DC::Compatible(like);
+    if (!mem) return false;
+    skingdi::Select picture(mem.Get(), mPicture.Get());
+    DrawControl(mem.Get());
+    mPictureValid = true;
+    return true;
+}
+
 void SkinTabControl::OnPaint()
 {
     HWND const window = Window();
@@ -195,10 +255,10 @@ void SkinTabControl::OnPaint()
     if (!dc) return;
     RECT client;
     GetClientRect(window, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        SkinMemDC mem(dc, client.right, client.bottom);
-        if (mem.Get()) {
-            DrawControl(mem.Get());
+    if (RenderPicture(dc, client.right, client.bottom)) {
+        skingdi::DC mem = skingdi::DC::Compatible(dc);
+        if (mem) {
+            skingdi::Select picture(mem.Get(), mPicture.Get());
             // The picture goes on through a region that leaves out the windows over the tab control
             // (siblings on its pages with WS_CLIPSIBLINGS, its own children with WS_CLIPCHILDREN).
             skingdi::Region clip(CreateRectRgnIndirect(&client));
@@ -235,9 +295,10 @@ LRESULT SkinTabControl::PaintChildBackground(HDC dc, HWND control)
     RECT under;
     GetClientRect(control, &under);
     MapWindowPoints(control, window, reinterpret_cast<POINT*>(&under), 2);
-    SkinMemDC mem(dc, client.right, client.bottom);
-    if (!mem.Get()) return 0;
-    DrawControl(mem.Get());
+    if (!PictureUsable(client.right, client.bottom) && !RenderPicture(dc, client.right, client.bottom)) return 0;
+    skingdi::DC mem = skingdi::DC::Compatible(dc);
+    if (!mem) return 0;
+    skingdi::Select picture(mem.Get(), mPicture.Get());
     BitBlt(dc, 0, 0, under.right - under.left, under.bottom - under.top, mem.Get(), under.left, under.top, SRCCOPY);
     return 1;
 }

@@ -10,10 +10,17 @@
 //
 // Tabs are composed as top tabs: left and right ones are turned onto their side (a quarter turn
 // one way or the other), bottom ones keep the picture upright.
+//
+// The control's picture is kept between paints: every control on a page asks for the part under
+// it, and drawing the whole tab control for each of them costs far more than the page itself. The
+// picture is drawn again when the control paints, when it has anything invalid, and after every
+// change that need not invalidate it (a skin, size, font, style or tab change); a control whose
+// background is its parent's is never kept, since the parent may change under it.
 #ifndef SORVO_SKIN_CONTROLS_SKINTABCONTROL_H
 #define SORVO_SKIN_CONTROLS_SKINTABCONTROL_H
 
 #include "controls/skincontrol.h"
+#include "win/skingdi.h"
 
 class SkinTabObject;
 
@@ -22,6 +29,8 @@ public:
     explicit SkinTabControl(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
+    void Detach() override;
+    SkinObject* SetSkinObject(SkinObject* record) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawControl(HDC dc) override;
 
@@ -37,6 +46,18 @@ private:
     // Draws the tab's image and content into dc at rect, laid out as a top tab.
     void ComposeTab(HDC dc, SkinTabObject const& record, int set, RECT const& rect, wchar_t const* text, int image);
     LRESULT PaintChildBackground(HDC dc, HWND control);
+    // Draws the control into the kept picture (made or remade at the client size); false when
+    // there is no picture to draw into.
+    bool RenderPicture(HDC like, int width, int height);
+    bool PictureUsable(int width, int height) const;
+    void DropPicture() { mPictureValid = false; }
+
+    skingdi::Bitmap mPicture;
+    int mPictureWidth = 0, mPictureHeight = 0;
+    bool mPictureValid = false;
 };
+
+// Whether a tab control message can change what the control looks like (the getters cannot).
+bool SkinTabMessageChangesLook(UINT message);
 
 #endif

@@ -300,6 +300,60 @@ TEST_F(ViewsTest, AControlOnAPageShowsThePageBehindIt)
     DestroyWindow(child);
 }
 
+// What the tab control hands a control over its tabs, read into a 32-bit picture.
+COLORREF BackgroundPixel(HWND tab, HWND control, int x, int y)
+{
+    RECT r;
+    GetClientRect(control, &r);
+    HDC const screen = GetDC(nullptr);
+    HDC const mem = CreateCompatibleDC(screen);
+    HBITMAP const bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ const old = SelectObject(mem, bitmap);
+    COLORREF pixel = CLR_INVALID;
+    if (SendMessageW(tab, 0x1795, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(control)) == 1) pixel = GetPixel(mem, x, y);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+TEST_F(ViewsTest, TheKeptPictureFollowsEveryChangeOfTheTabs)
+{
+    HWND const tab = Make(WC_TABCONTROLW, WS_CLIPSIBLINGS, {10, 10, 250, 170}, L"Tab");
+    AddTab(tab, 0, L"First");
+    AddTab(tab, 1, L"Second");
+    PumpViews();
+    RECT second{};
+    ASSERT_TRUE(SendMessageW(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)));
+    // A control lying over the second tab.
+    HWND const child = MakePageChild(ParentWindow(), tab, {10 + second.left, 10 + second.top, 10 + second.right, 10 + second.bottom});
+    PumpViews();
+    int const x = (second.right - second.left) / 2, y = 1;  // the selected image's accent row
+    COLORREF const normal = BackgroundPixel(tab, child, x, y);
+    EXPECT_EQ(BackgroundPixel(tab, child, x, y), normal) << "kept: the same picture again";
+    // Each change is seen at once, without waiting for the tab control's own paint.
+    SendMessageW(tab, TCM_SETCURSEL, 1, 0);
+    COLORREF const selected = BackgroundPixel(tab, child, x, y);
+    EXPECT_NE(selected, normal);
+    ValidateRect(tab, nullptr);
+    SendMessageW(tab, TCM_SETCURSEL, 0, 0);
+    EXPECT_EQ(BackgroundPixel(tab, child, x, y), normal);
+    ValidateRect(tab, nullptr);
+    EnableWindow(tab, FALSE);
+    EXPECT_NE(BackgroundPixel(tab, child, x, y), normal) << "disabled";
+    EnableWindow(tab, TRUE);
+    ValidateRect(tab, nullptr);
+    auto skin = DefaultSkin();
+    auto* record = dynamic_cast<SkinTabObject*>(skin->FindObject("Tab"));
+    ASSERT_NE(record, nullptr);
+    record->mTabs[0] = record->mTabs[1];  // normal tabs look selected
+    UseSkin(std::move(skin));
+    ValidateRect(tab, nullptr);
+    EXPECT_EQ(BackgroundPixel(tab, child, x, y), selected) << "after a skin change";
+    DestroyWindow(child);
+}
+
 TEST_F(ViewsTest, SiblingsOverTheTabControlAreNotPaintedOver)
 {
     HWND const tab = Make(WC_TABCONTROLW, WS_CLIPSIBLINGS, {10, 10, 250, 170}, L"Tab");
