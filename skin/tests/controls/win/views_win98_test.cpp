@@ -143,6 +143,23 @@ TEST_F(ListViewWin98, AThumbTrackMessageOfItsOwnScrollsToItsPosition)
     EXPECT_TRUE(InStep(list, SB_VERT));
 }
 
+TEST_F(ListViewWin98, AHorizontalThumbDragScrollsByPixels)
+{
+    HWND const list = MakeReport(5, 4);  // 320 pixels of columns in a narrower client
+    ASSERT_GT(Skinned(list, SB_HORZ).max, 250);
+    SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), 0);
+    EXPECT_EQ(Own(list, SB_HORZ).pos, 50);
+    RECT item{};
+    item.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.left, -50) << "the items moved by 50 pixels";
+    SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), 0);
+    EXPECT_EQ(Own(list, SB_HORZ).pos, 7);
+    SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    PumpViews();
+    EXPECT_TRUE(InStep(list, SB_HORZ));
+}
+
 TEST_F(ListViewWin98, AColumnWidenedThroughTheHeaderKeepsTheBarInStep)
 {
     HWND const list = MakeReport(5, 2);
