@@ -28,6 +28,9 @@ class SkinControlObject;
 constexpr UINT kSkinMayAttach = 0x83E8;
 // Posted by the bordered controls to themselves: attach the skinned scroll bars.
 constexpr UINT kSkinAttachBars = 0x178D;
+// Sent or posted to itself after attach and after each skin change: take the record's colours
+// (list view, tree view, month calendar) or read the control's own state (scroll-bar control).
+constexpr UINT kSkinSetUp = 0x178E;
 // Sent to the background painter (wParam a device context, lParam the control): paint the
 // background under the control's rectangle into the context; 1 when done.
 constexpr UINT kSkinPaintBackground = 0x1795;

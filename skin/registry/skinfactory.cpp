@@ -5,15 +5,19 @@
 #include "controls/skincontrolbar.h"
 #include "controls/skinedit.h"
 #include "controls/skingroupbox.h"
+#include "controls/skinheader.h"
 #include "controls/skinlistbox.h"
+#include "controls/skinlistview.h"
 #include "controls/skinprogress.h"
 #include "controls/skinpushbutton.h"
 #include "controls/skinradiobutton.h"
 #include "controls/skinrebar.h"
 #include "controls/skinscrollbarcontrol.h"
 #include "controls/skinstatusbar.h"
+#include "controls/skintabcontrol.h"
 #include "controls/skintoolbar.h"
 #include "controls/skintrackbar.h"
+#include "controls/skintreeview.h"
 #include "controls/skinupdown.h"
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
@@ -62,6 +66,10 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 12: return new SkinScrollBarControl(owner);
     case 13: return new SkinTrackbar(owner);
     case 27: return new SkinUpDown(owner);
+    case 16: return new SkinTabControl(owner);
+    case 28: return new SkinListView(owner);
+    case 29: return new SkinTreeView(owner);
+    case 37: return new SkinHeader(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

@@ -295,6 +295,34 @@ int main(int argc, char** argv)
                 }
             }
     ok = ranges.Save(dir + "/ranges.bmp") && ok;
+    // List views, tree views, headers and tabs. Row 0: a 32 x 20 tab normal, selected,
+    // highlighted and disabled (rounded on top, open at the bottom where it joins the page).
+    // Row 1: a 32 x 20 header item and the header's background; beside them the 32 x 32 page frame
+    // and the tab control's plain background.
+    Canvas views(128, 52, false);
+    views.Fill(0, 0, 128, 52, Rgb{255, 0, 255});
+    Rgb const tabFaces[4][2] = {{{244, 246, 249}, {218, 223, 231}}, {{255, 255, 255}, {247, 248, 250}},
+                                {{246, 250, 255}, {204, 220, 242}}, {{236, 237, 240}, {226, 228, 232}}};
+    Rgb const tabEdges[4] = {kBorder, kBorder, {80, 124, 190}, {178, 182, 190}};
+    for (int t = 0; t < 4; ++t) {
+        int const x = t * 32;
+        views.Gradient(x, 0, x + 32, 20, tabFaces[t][0], tabFaces[t][1]);
+        views.Fill(x, 0, x + 32, 1, tabEdges[t]);
+        views.Fill(x, 0, x + 1, 20, tabEdges[t]);
+        views.Fill(x + 31, 0, x + 32, 20, tabEdges[t]);
+        if (t == 1) views.Fill(x + 1, 1, x + 31, 3, Rgb{232, 168, 56});  // the selected tab's accent
+        views.Round(x, 0, x + 32, 20, true, false, false);
+    }
+    views.Gradient(0, 20, 32, 40, Rgb{252, 252, 253}, kFaceDark);
+    views.Fill(0, 39, 32, 40, kBorder);
+    views.Fill(31, 22, 32, 38, Rgb{176, 184, 198});
+    views.Fill(30, 22, 31, 38, Rgb{255, 255, 255});
+    views.Gradient(32, 20, 64, 40, Rgb{246, 247, 249}, kFaceDark);
+    views.Fill(32, 39, 64, 40, kBorder);
+    views.Fill(64, 20, 96, 52, Rgb{247, 248, 250});
+    views.Frame(64, 20, 96, 52, kBorder);
+    views.Fill(96, 20, 128, 52, kFace);  // the tab control's background
+    ok = views.Save(dir + "/views.bmp") && ok;
 
     if (!ok) {
         std::fprintf(stderr, "skinimages: cannot write the images into %s\n", dir.c_str());

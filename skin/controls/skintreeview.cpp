@@ -1,0 +1,101 @@
+#include "controls/skintreeview.h"
+
+#include "controls/skinlistview.h"
+#include "skinrecords.h"
+
+#include <commctrl.h>
+
+SkinTreeView::SkinTreeView(SkinLiveWindow* owner) : SkinBorderedControl(owner, 29) {}
+
+bool SkinTreeView::Attach(HWND window)
+{
+    if (!SkinBorderedControl::Attach(window)) return false;
+    if (mRecord) PostMessageW(window, kSkinSetUp, 0, 0);
+    return true;
+}
+
+void SkinTreeView::Detach()
+{
+    HWND const window = Window();
+    if (window && mColoursSaved && !IsDestroyed() && IsWindow(window)) {
+        Default(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mOwnText));
+        Default(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(mOwnBack));
+        Default(TVM_SETLINECOLOR, 0, static_cast<LPARAM>(mOwnLine));
+    }
+    mColoursSaved = false;
+    SkinBorderedControl::Detach();
+}
+
+SkinObject* SkinTreeView::SetSkinObject(SkinObject* record)
+{
+    SkinObject* const previous = SkinBorderedControl::SetSkinObject(record);
+    if (Window() && mRecord) PostMessageW(Window(), kSkinSetUp, 0, 0);
+    return previous;
+}
+
+void SkinTreeView::SetColours()
+{
+    HWND const window = Window();
+    if (!window || !mRecord) return;
+    if (!mColoursSaved) {
+        // CLR_DEFAULT (-1) stands for the system's colour and is given back as such.
+        mOwnText = static_cast<COLORREF>(Default(TVM_GETTEXTCOLOR, 0, 0));
+        mOwnBack = static_cast<COLORREF>(Default(TVM_GETBKCOLOR, 0, 0));
+        mOwnLine = static_cast<COLORREF>(Default(TVM_GETLINECOLOR, 0, 0));
+        mColoursSaved = true;
+    }
+    Default(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor2)));
+    Default(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor1)));
+    Default(TVM_SETLINECOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mValue)));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+LRESULT SkinTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kSkinSetUp) {
+        SetColours();
+        return 1;
+    }
+    if (!BarsAttached() || !ResyncClass()) return SkinBorderedControl::WindowProc(message, wParam, lParam);
+    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
+    // The control keeps its scroll state in the skinned bars themselves: nothing to copy.
+    if (mCallsReachBars == 1) return message == kSkinResyncBars ? 0 : SkinBorderedControl::WindowProc(message, wParam, lParam);
+    bool resync = false;
+    switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL: {
+        LRESULT const result = SkinBorderedControl::WindowProc(message, wParam, lParam);
+        if (Window()) CopyScrollInfo(message == WM_HSCROLL ? SB_HORZ : SB_VERT);
+        return result;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        switch (wParam) {
+        case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+        case VK_PRIOR: case VK_NEXT: resync = true; break;
+        default: break;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case TVM_DELETEITEM:
+    case TVM_EXPAND:
+    case TVM_SETINDENT:
+    case TVM_SETIMAGELIST:
+    case TVM_SELECTITEM:
+    case TVM_SORTCHILDREN:
+    case TVM_ENSUREVISIBLE:
+    case TVM_SETINSERTMARK:
+    case TVM_SETITEMHEIGHT:
+    case TVM_INSERTITEMW:
+    case TVM_SETITEMW:
+        resync = true;
+        break;
+    default:
+        break;
+    }
+    LRESULT const result = SkinBorderedControl::WindowProc(message, wParam, lParam);
+    if (resync && Window()) PostMessageW(Window(), kSkinResyncBars, 0, 0);
+    return result;
+}
