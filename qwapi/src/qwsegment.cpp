@@ -126,8 +126,12 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
 }
 
 // The table lies at the segment's start: one 3-byte big-endian offset per block, counted from
-// the end of the table. Reading it once here lets every block be checked before any is trusted,
-// and spares a block load two extra reads.
+// the end of the table and stored modulo 16 MiB. Offsets increase strictly by at most twice the
+// block size (at most 2 MiB), far less than 16 MiB: an offset stored smaller than the one before
+// it has passed a multiple of 16 MiB, and one wrap more is added from there on. A table whose
+// offsets really decrease then makes a block of nearly 16 MiB, which the length check refuses
+// as before. Reading the table once here lets every block be checked before any is trusted, and
+// spares a block load two extra reads.
 bool QWSegment::readBlockTable()
 {
     if (!mFile) return false;
@@ -139,9 +143,16 @@ bool QWSegment::readBlockTable()
     if (mFile->read(table.get(), static_cast<int32_t>(tableBytes)) != int32_t(tableBytes)) return false;
 
     uint64_t const maxBlockBytes = 2 * uint64_t(mBlockSize);
+    uint64_t wraps = 0;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
         unsigned char const* p = &table[3 * size_t(b)];
-        mBlockOffsets[b] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        uint64_t offset = wraps + ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+        if (b > 0 && offset < mBlockOffsets[b - 1]) {
+            wraps += kBlockOffsetModulus;
+            offset += kBlockOffsetModulus;
+        }
+        if (offset >= mStoredSize) return false;  // every block starts inside the stored data
+        mBlockOffsets[b] = static_cast<uint32_t>(offset);
     }
     mBlockOffsets[mNBlocks] = mStoredSize;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
@@ -328,7 +339,7 @@ bool QWSegment::writeCompressed()
 
     uint64_t stored = 0;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
-        if (stored > kMaxBlockOffset) return false;  // the block's offset would not fit 3 bytes
+        if (stored > 0xFFFFFFFFull) return false;  // the segment's stored size is a 32-bit number
         table[3 * size_t(b)] = static_cast<unsigned char>(stored >> 16);
         table[3 * size_t(b) + 1] = static_cast<unsigned char>(stored >> 8);
         table[3 * size_t(b) + 2] = static_cast<unsigned char>(stored);

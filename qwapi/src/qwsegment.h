@@ -33,8 +33,9 @@ public:
     // The largest block size a file may declare: twice it sizes the inflate buffer, and a cache
     // holds its size times this many bytes. The writer uses 1024.
     static uint32_t const kMaxBlockSize = 1024 * 1024;
-    // Compressed data of a segment is addressed by 3-byte offsets.
-    static uint32_t const kMaxBlockOffset = 0xFFFFFF;
+    // Block offsets are stored in 3 bytes, modulo this: a reader adds the multiples back from
+    // the order of the blocks (see readBlockTable), so a segment's compressed data may pass it.
+    static uint64_t const kBlockOffsetModulus = uint64_t(1) << 24;
 
     QWSegment();
     ~QWSegment();

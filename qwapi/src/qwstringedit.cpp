@@ -35,6 +35,12 @@ bool isShortestFormUtf8(unsigned char const* p, int n)
 {
     int i = 0;
     while (i < n) {
+        // Runs of ASCII, most of every text, eight bytes a step.
+        for (uint64_t word; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+        }
+        if (i >= n) break;
         unsigned char const lead = p[i];
         if (lead < 0x80) {
             ++i;
@@ -537,40 +543,69 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
     // and each is re-encoded, exactly as appending them one by one would. The leading run that
     // comes out byte for byte as it stands (all of an already folded text) is left in place; from
     // the first character that changes on, the new bytes gather in one buffer and replace the
-    // text in one step.
+    // text in one step. The map is asked once per ASCII character a call meets (texts are mostly
+    // ASCII, and the maps are table look-ups through a call each).
     unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
-    std::string out;
-    bool changed = false;
+    unsigned long asciiMap[128];
+    uint64_t asciiKnown[2] = {0, 0};
+    std::unique_ptr<char[]> out;  // from the first change on: the new text
+    int outLength = 0;
+    int outCapacity = 0;
     int at = 0;
-    char bytes[6];
+    char bytes[8];
     for (int chars = 0; chars < mCharLength && at < mByteLength; ++chars) {
         int next = at + 1;
         while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
-        unsigned long const c = p[at] < 0x80 ? p[at] : characterAt(at);
-        unsigned long const mapped = map(c);
+        unsigned long mapped;
+        if (p[at] < 0x80) {
+            unsigned const c = p[at];
+            uint64_t const bit = uint64_t(1) << (c & 63);
+            if ((asciiKnown[c >> 6] & bit) == 0) {
+                asciiMap[c] = map(c);
+                asciiKnown[c >> 6] |= bit;
+            }
+            mapped = asciiMap[c];
+        } else {
+            mapped = map(characterAt(at));
+        }
         int n = 1;
         if (mapped < 0x80)
             bytes[0] = static_cast<char>(mapped);
         else
             n = encodeCharacter(bytes, mapped, mEncoding, mByteOrder);
-        if (!changed) {
+        if (!out) {
             if (n == next - at && std::memcmp(bytes, p + at, static_cast<size_t>(n)) == 0) {
                 at = next;
                 continue;
             }
-            changed = true;
-            out.reserve(static_cast<size_t>(mByteLength) + 8);
-            out.assign(mBuffer, static_cast<size_t>(at));
+            outCapacity = mByteLength + 16;
+            out.reset(new (std::nothrow) char[static_cast<size_t>(outCapacity)]);
+            if (!out) return;
+            std::memcpy(out.get(), mBuffer, static_cast<size_t>(at));
+            outLength = at;
         }
-        out.append(bytes, static_cast<size_t>(n));
+        if (outLength + n > outCapacity) {
+            int const grown = 2 * outCapacity;
+            std::unique_ptr<char[]> bigger(new (std::nothrow) char[static_cast<size_t>(grown)]);
+            if (!bigger) return;
+            std::memcpy(bigger.get(), out.get(), static_cast<size_t>(outLength));
+            out.swap(bigger);
+            outCapacity = grown;
+        }
+        std::memcpy(out.get() + outLength, bytes, static_cast<size_t>(n));
+        outLength += n;
         at = next;
     }
-    if (!changed) {
+    if (!out) {
         if (at >= mByteLength) return;  // every character as it stands
-        out.assign(mBuffer, static_cast<size_t>(at));  // raw bytes past the last character go
+        // Raw bytes past the last character go.
+        out.reset(new (std::nothrow) char[static_cast<size_t>(at) + 1]);
+        if (!out) return;
+        std::memcpy(out.get(), mBuffer, static_cast<size_t>(at));
+        outLength = at;
     }
     qwstring result(mEncoding, mByteOrder);
-    if (!out.empty() && !result.splice(0, 0, out.data(), static_cast<int>(out.size()))) return;
+    if (outLength > 0 && !result.splice(0, 0, out.get(), outLength)) return;
     swap(result);
 }
 
