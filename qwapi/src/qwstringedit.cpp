@@ -548,6 +548,39 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
     unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
     unsigned long asciiMap[128];
     uint64_t asciiKnown[2] = {0, 0};
+    auto mapAscii = [&](unsigned c) {
+        uint64_t const bit = uint64_t(1) << (c & 63);
+        if ((asciiKnown[c >> 6] & bit) == 0) {
+            asciiMap[c] = map(c);
+            asciiKnown[c >> 6] |= bit;
+        }
+        return asciiMap[c];
+    };
+    if (mByteLength == mCharLength && isShortestFormUtf8(p, mByteLength)) {
+        // Only ASCII (well formed, a character a byte): byte for byte while the map keeps it ASCII.
+        char small[256];
+        std::unique_ptr<char[]> large;
+        char* out = small;
+        if (mByteLength > static_cast<int>(sizeof small)) {
+            large.reset(new (std::nothrow) char[static_cast<size_t>(mByteLength)]);
+            out = large.get();
+        }
+        bool ascii = out != nullptr;
+        bool changed = false;
+        for (int i = 0; ascii && i < mByteLength; ++i) {
+            unsigned long const mapped = mapAscii(p[i]);
+            ascii = mapped < 0x80;
+            out[i] = static_cast<char>(mapped);
+            changed = changed || mapped != p[i];
+        }
+        if (ascii) {
+            if (!changed) return;
+            qwstring result(mEncoding, mByteOrder);
+            if (!result.splice(0, 0, out, mByteLength)) return;
+            swap(result);
+            return;
+        }
+    }
     std::unique_ptr<char[]> out;  // from the first change on: the new text
     int outLength = 0;
     int outCapacity = 0;
@@ -558,15 +591,15 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
         while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
         unsigned long mapped;
         if (p[at] < 0x80) {
-            unsigned const c = p[at];
-            uint64_t const bit = uint64_t(1) << (c & 63);
-            if ((asciiKnown[c >> 6] & bit) == 0) {
-                asciiMap[c] = map(c);
-                asciiKnown[c >> 6] |= bit;
-            }
-            mapped = asciiMap[c];
+            mapped = mapAscii(p[at]);
         } else {
             mapped = map(characterAt(at));
+        }
+        if (mapped < 0x80 && (out || next != at + 1 || mapped != p[at]) && outLength < outCapacity) {
+            // The common step once the text has changed: one ASCII byte out.
+            out[outLength++] = static_cast<char>(mapped);
+            at = next;
+            continue;
         }
         int n = 1;
         if (mapped < 0x80)
