@@ -546,15 +546,17 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
     // text in one step. The map is asked once per ASCII character a call meets (texts are mostly
     // ASCII, and the maps are table look-ups through a call each).
     unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
-    unsigned long asciiMap[128];
-    uint64_t asciiKnown[2] = {0, 0};
-    auto mapAscii = [&](unsigned c) {
+    // Code points below 0x100 (ASCII and the Latin-1 letters of the European languages) are
+    // mapped once per call and remembered.
+    unsigned long latinMap[256];
+    uint64_t latinKnown[4] = {0, 0, 0, 0};
+    auto mapLatin = [&](unsigned c) {
         uint64_t const bit = uint64_t(1) << (c & 63);
-        if ((asciiKnown[c >> 6] & bit) == 0) {
-            asciiMap[c] = map(c);
-            asciiKnown[c >> 6] |= bit;
+        if ((latinKnown[c >> 6] & bit) == 0) {
+            latinMap[c] = map(c);
+            latinKnown[c >> 6] |= bit;
         }
-        return asciiMap[c];
+        return latinMap[c];
     };
     if (mByteLength == mCharLength && isShortestFormUtf8(p, mByteLength)) {
         // Only ASCII (well formed, a character a byte): byte for byte while the map keeps it ASCII.
@@ -568,7 +570,7 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
         bool ascii = out != nullptr;
         bool changed = false;
         for (int i = 0; ascii && i < mByteLength; ++i) {
-            unsigned long const mapped = mapAscii(p[i]);
+            unsigned long const mapped = mapLatin(p[i]);
             ascii = mapped < 0x80;
             out[i] = static_cast<char>(mapped);
             changed = changed || mapped != p[i];
@@ -590,11 +592,12 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
         int next = at + 1;
         while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
         unsigned long mapped;
-        if (p[at] < 0x80) {
-            mapped = mapAscii(p[at]);
-        } else {
+        if (p[at] < 0x80)
+            mapped = mapLatin(p[at]);
+        else if ((p[at] == 0xC2 || p[at] == 0xC3) && next == at + 2)
+            mapped = mapLatin(((p[at] & 0x1Fu) << 6) | (p[at + 1] & 0x3Fu));  // U+0080..U+00FF
+        else
             mapped = map(characterAt(at));
-        }
         if (mapped < 0x80 && (out || next != at + 1 || mapped != p[at]) && outLength < outCapacity) {
             // The common step once the text has changed: one ASCII byte out.
             out[outLength++] = static_cast<char>(mapped);
