@@ -107,7 +107,7 @@ public:
     void close();
     bool isOpen() const { return mSegmentedFile.isOpen(); }
     // The blocks of the term segment kept in memory (at least 1), from the next open on.
-    static uint32_t const kDefaultTermCacheBlocks = 256;
+    static uint32_t const kDefaultTermCacheBlocks = 2048;
     void setTermCacheBlocks(uint32_t blocks) { mTermCacheBlocks = blocks > 0 ? blocks : 1; }
     uint32_t getTermCacheBlocks() const { return mTermCacheBlocks; }
     qwstring const& getPath() const { return mPath; }

@@ -38,6 +38,7 @@ QWSegment::QWSegment()
       mCompressed(false),
       mNBlocks(0),
       mCacheSize(0),
+      mUseClock(0),
       mWriteCapacity(0),
       mWriteFailed(false),
       mHotData(nullptr),
@@ -55,9 +56,10 @@ void QWSegment::release()
     mTmpBuffer.reset();
     mBlockValid.reset();
     mSegmentBuffer.reset();
-    mCache.reset();
+    mEntryOfBlock.reset();
     mCacheEntries.reset();
     mCacheSize = 0;
+    mUseClock = 0;
     mWriteCapacity = 0;
     mWriteFailed = false;
     mNBlocks = 0;
@@ -100,20 +102,14 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
     if (mLoadMode == kQWLoadCache) {
         mCacheSize = cacheSize;
         if (!QW_CHECK(mCacheSize > 0)) return true;  // every read will fail, cleanly
+        if (mNBlocks > 0 && mCacheSize > mNBlocks) mCacheSize = mNBlocks;  // more could never be used
         mCacheEntries = allocateArray<CacheEntry>(mCacheSize);
-        mCache = allocateZeroed<CacheEntry*>(mCacheSize);
-        if (!mCacheEntries || !mCache) {
+        mEntryOfBlock = allocateArray<uint32_t>(mNBlocks > 0 ? mNBlocks : 1);
+        if (!mCacheEntries || !mEntryOfBlock) {
             release();
             return false;
         }
-        // Entries that cannot get a buffer are left out; the cache works with those made.
-        uint32_t made = 0;
-        for (uint32_t i = 0; i < mCacheSize; ++i) {
-            mCacheEntries[i].data = allocateArray<unsigned char>(mBlockSize);
-            if (!mCacheEntries[i].data) break;
-            mCache[made++] = &mCacheEntries[i];
-        }
-        mCacheSize = made;
+        for (uint32_t b = 0; b < mNBlocks; ++b) mEntryOfBlock[b] = kNoEntry;
     } else if (mNBlocks > 0) {
         mBlockValid = allocateZeroed<unsigned char>(mNBlocks);
         mSegmentBuffer = allocateArray<unsigned char>(mUncompressedSize);
@@ -126,8 +122,12 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
 }
 
 // The table lies at the segment's start: one 3-byte big-endian offset per block, counted from
-// the end of the table. Reading it once here lets every block be checked before any is trusted,
-// and spares a block load two extra reads.
+// the end of the table and stored modulo 16 MiB. Offsets increase strictly by at most twice the
+// block size (at most 2 MiB), far less than 16 MiB: an offset stored smaller than the one before
+// it has passed a multiple of 16 MiB, and one wrap more is added from there on. A table whose
+// offsets really decrease then makes a block of nearly 16 MiB, which the length check refuses
+// as before. Reading the table once here lets every block be checked before any is trusted, and
+// spares a block load two extra reads.
 bool QWSegment::readBlockTable()
 {
     if (!mFile) return false;
@@ -139,9 +139,16 @@ bool QWSegment::readBlockTable()
     if (mFile->read(table.get(), static_cast<int32_t>(tableBytes)) != int32_t(tableBytes)) return false;
 
     uint64_t const maxBlockBytes = 2 * uint64_t(mBlockSize);
+    uint64_t wraps = 0;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
         unsigned char const* p = &table[3 * size_t(b)];
-        mBlockOffsets[b] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        uint64_t offset = wraps + ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+        if (b > 0 && offset < mBlockOffsets[b - 1]) {
+            wraps += kBlockOffsetModulus;
+            offset += kBlockOffsetModulus;
+        }
+        if (offset >= mStoredSize) return false;  // every block starts inside the stored data
+        mBlockOffsets[b] = static_cast<uint32_t>(offset);
     }
     mBlockOffsets[mNBlocks] = mStoredSize;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
@@ -166,7 +173,8 @@ unsigned char QWSegment::getByteSlow(unsigned long offset)
     uint32_t const block = static_cast<uint32_t>(offset / mBlockSize);
     if (!isBlockLoaded(block) && !loadBlock(block)) return 0;
     if (mLoadMode == kQWLoadCache) {
-        setHotFromCacheFront();
+        // isBlockLoaded or loadBlock made the block's entry the hot one.
+        if (mHotLength == 0 || offset - mHotBegin >= mHotLength) return 0;
     } else {
         mHotBegin = uint64_t(block) * mBlockSize;
         mHotData = mSegmentBuffer.get() + mHotBegin;
@@ -175,32 +183,31 @@ unsigned char QWSegment::getByteSlow(unsigned long offset)
     return mHotData[offset - mHotBegin];
 }
 
-void QWSegment::setHotFromCacheFront()
+void QWSegment::setHotFromEntry(CacheEntry const* entry)
 {
-    CacheEntry const* front = mCacheSize > 0 ? mCache[0] : nullptr;
-    if (!front || front->block == CacheEntry::kEmpty) {
+    if (!entry || entry->block == CacheEntry::kEmpty) {
         clearHot();
         return;
     }
-    mHotData = front->data.get();
-    mHotBegin = uint64_t(front->block) * mBlockSize;
-    mHotLength = front->nValid;
+    mHotData = entry->data.get();
+    mHotBegin = uint64_t(entry->block) * mBlockSize;
+    mHotLength = entry->nValid;
+}
+
+void QWSegment::useEntry(CacheEntry* entry)
+{
+    entry->lastUse = ++mUseClock;
+    setHotFromEntry(entry);
 }
 
 bool QWSegment::isBlockLoaded(uint32_t block)
 {
     if (mLoadMode == kQWLoadCache) {
-        if (mCacheSize == 0) return false;
-        if (mCache[0]->block == block) return true;
-        for (uint32_t i = 1; i < mCacheSize; ++i) {
-            if (mCache[i]->block != block) continue;
-            CacheEntry* hit = mCache[i];
-            std::memmove(&mCache[1], &mCache[0], i * sizeof mCache[0]);
-            mCache[0] = hit;
-            setHotFromCacheFront();
-            return true;
-        }
-        return false;
+        if (mCacheSize == 0 || block >= mNBlocks) return false;
+        uint32_t const slot = mEntryOfBlock[block];
+        if (slot == kNoEntry) return false;
+        useEntry(&mCacheEntries[slot]);
+        return true;
     }
     if (!QW_CHECK(mBlockValid != 0) || !QW_CHECK(mSegmentBuffer != 0)) return false;
     if (block >= mNBlocks) return false;
@@ -212,17 +219,22 @@ bool QWSegment::loadBlock(uint32_t block)
     if (block >= mNBlocks) return false;
     if (mLoadMode == kQWLoadCache) {
         if (!QW_CHECK(mCacheSize > 0)) return false;
-        // The least recently used entry moves to the front and takes the block.
-        CacheEntry* entry = mCache[mCacheSize - 1];
-        std::memmove(&mCache[1], &mCache[0], (mCacheSize - 1) * sizeof mCache[0]);
-        mCache[0] = entry;
+        // The least recently used entry takes the block (an entry never used first).
+        uint32_t slot = 0;
+        for (uint32_t i = 1; i < mCacheSize && mCacheEntries[slot].lastUse != 0; ++i)
+            if (mCacheEntries[i].lastUse < mCacheEntries[slot].lastUse) slot = i;
+        CacheEntry* entry = &mCacheEntries[slot];
+        if (entry->block != CacheEntry::kEmpty) mEntryOfBlock[entry->block] = kNoEntry;
         entry->block = CacheEntry::kEmpty;
         entry->nValid = 0;
+        entry->lastUse = ++mUseClock;
         clearHot();
-        if (!readBlockInto(block, entry->data.get())) return false;
+        if (!entry->data) entry->data = allocateArray<unsigned char>(mBlockSize);
+        if (!entry->data || !readBlockInto(block, entry->data.get())) return false;
         entry->block = block;
         entry->nValid = blockLength(block);
-        setHotFromCacheFront();
+        mEntryOfBlock[block] = slot;
+        setHotFromEntry(entry);
         return true;
     }
     if (!QW_CHECK(mBlockValid != 0) || !QW_CHECK(mSegmentBuffer != 0)) return false;
@@ -328,7 +340,7 @@ bool QWSegment::writeCompressed()
 
     uint64_t stored = 0;
     for (uint32_t b = 0; b < mNBlocks; ++b) {
-        if (stored > kMaxBlockOffset) return false;  // the block's offset would not fit 3 bytes
+        if (stored > 0xFFFFFFFFull) return false;  // the segment's stored size is a 32-bit number
         table[3 * size_t(b)] = static_cast<unsigned char>(stored >> 16);
         table[3 * size_t(b) + 1] = static_cast<unsigned char>(stored >> 8);
         table[3 * size_t(b) + 2] = static_cast<unsigned char>(stored);

@@ -4,8 +4,9 @@
 // A segment read from a file lives in one of two load modes:
 //   1 (kQWLoadWhole): one buffer of the whole uncompressed segment and a valid flag per block;
 //     loaded blocks stay until close.
-//   2 (kQWLoadCache): a small cache of blocks, entry 0 the most recently used; a miss evicts the
-//     least recently used entry.
+//   2 (kQWLoadCache): a cache of blocks; a miss evicts the least recently used entry. A block is
+//     found through a table from block to entry, so a cache of thousands of blocks costs a hit
+//     no more than one of four; an entry's buffer is allocated when it first takes a block.
 // A segment of a file opened for writing holds the growing buffer of the segment being built.
 //
 // The file's bytes are untrusted. The container checks an entry's sizes against the file before
@@ -33,8 +34,9 @@ public:
     // The largest block size a file may declare: twice it sizes the inflate buffer, and a cache
     // holds its size times this many bytes. The writer uses 1024.
     static uint32_t const kMaxBlockSize = 1024 * 1024;
-    // Compressed data of a segment is addressed by 3-byte offsets.
-    static uint32_t const kMaxBlockOffset = 0xFFFFFF;
+    // Block offsets are stored in 3 bytes, modulo this: a reader adds the multiples back from
+    // the order of the blocks (see readBlockTable), so a segment's compressed data may pass it.
+    static uint64_t const kBlockOffsetModulus = uint64_t(1) << 24;
 
     QWSegment();
     ~QWSegment();
@@ -102,14 +104,17 @@ private:
         static uint32_t const kEmpty = 0xFFFFFFFFu;
         uint32_t block = kEmpty;
         uint32_t nValid = 0;
-        std::unique_ptr<unsigned char[]> data;  // mBlockSize bytes
+        uint64_t lastUse = 0;                   // mUseClock when last used; 0 never
+        std::unique_ptr<unsigned char[]> data;  // mBlockSize bytes, from the first block it takes
     };
 
     unsigned char getByteSlow(unsigned long offset);
     uint32_t blockLength(uint32_t block) const;
     bool readBlockTable();
     bool readBlockInto(uint32_t block, unsigned char* destination);
-    void setHotFromCacheFront();
+    void setHotFromEntry(CacheEntry const* entry);
+    // Marks the entry as the most recently used and makes its block the hot one.
+    void useEntry(CacheEntry* entry);
     void clearHot()
     {
         mHotData = nullptr;
@@ -140,15 +145,17 @@ private:
     std::unique_ptr<unsigned char[]> mBlockValid;
     std::unique_ptr<unsigned char[]> mSegmentBuffer;
 
-    // Load mode 2: mCacheSize entries; mCache[0] is the most recently used.
+    // Load mode 2: mCacheSize entries, and per block the entry that holds it (kNoEntry when none).
+    static uint32_t const kNoEntry = 0xFFFFFFFFu;
     std::unique_ptr<CacheEntry[]> mCacheEntries;
-    std::unique_ptr<CacheEntry*[]> mCache;
+    std::unique_ptr<uint32_t[]> mEntryOfBlock;
     uint32_t mCacheSize;
+    uint64_t mUseClock;
 
     uint32_t mWriteCapacity;
     bool mWriteFailed;  // a byte could not be stored: the segment must not be written
 
-    // The bytes of the block last used (load mode 1) or of the front cache entry (load mode 2),
+    // The bytes of the block last used (load mode 1) or of the last cache entry used (load mode 2),
     // so that a run of reads in one block costs a compare each. Empty (length 0) when no block is
     // known good.
     unsigned char const* mHotData;

@@ -35,6 +35,12 @@ bool isShortestFormUtf8(unsigned char const* p, int n)
 {
     int i = 0;
     while (i < n) {
+        // Runs of ASCII, most of every text, eight bytes a step.
+        for (uint64_t word; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+        }
+        if (i >= n) break;
         unsigned char const lead = p[i];
         if (lead < 0x80) {
             ++i;
@@ -537,40 +543,105 @@ void qwstring::mapCharacters(unsigned long (*map)(unsigned long))
     // and each is re-encoded, exactly as appending them one by one would. The leading run that
     // comes out byte for byte as it stands (all of an already folded text) is left in place; from
     // the first character that changes on, the new bytes gather in one buffer and replace the
-    // text in one step.
+    // text in one step. The map is asked once per ASCII character a call meets (texts are mostly
+    // ASCII, and the maps are table look-ups through a call each).
     unsigned char const* const p = reinterpret_cast<unsigned char const*>(mBuffer);
-    std::string out;
-    bool changed = false;
+    // Code points below 0x100 (ASCII and the Latin-1 letters of the European languages) are
+    // mapped once per call and remembered.
+    unsigned long latinMap[256];
+    uint64_t latinKnown[4] = {0, 0, 0, 0};
+    auto mapLatin = [&](unsigned c) {
+        uint64_t const bit = uint64_t(1) << (c & 63);
+        if ((latinKnown[c >> 6] & bit) == 0) {
+            latinMap[c] = map(c);
+            latinKnown[c >> 6] |= bit;
+        }
+        return latinMap[c];
+    };
+    if (mByteLength == mCharLength && isShortestFormUtf8(p, mByteLength)) {
+        // Only ASCII (well formed, a character a byte): byte for byte while the map keeps it ASCII.
+        char small[256];
+        std::unique_ptr<char[]> large;
+        char* out = small;
+        if (mByteLength > static_cast<int>(sizeof small)) {
+            large.reset(new (std::nothrow) char[static_cast<size_t>(mByteLength)]);
+            out = large.get();
+        }
+        bool ascii = out != nullptr;
+        bool changed = false;
+        for (int i = 0; ascii && i < mByteLength; ++i) {
+            unsigned long const mapped = mapLatin(p[i]);
+            ascii = mapped < 0x80;
+            out[i] = static_cast<char>(mapped);
+            changed = changed || mapped != p[i];
+        }
+        if (ascii) {
+            if (!changed) return;
+            qwstring result(mEncoding, mByteOrder);
+            if (!result.splice(0, 0, out, mByteLength)) return;
+            swap(result);
+            return;
+        }
+    }
+    std::unique_ptr<char[]> out;  // from the first change on: the new text
+    int outLength = 0;
+    int outCapacity = 0;
     int at = 0;
-    char bytes[6];
+    char bytes[8];
     for (int chars = 0; chars < mCharLength && at < mByteLength; ++chars) {
         int next = at + 1;
         while (next < mByteLength && (p[next] & 0xC0) == 0x80) ++next;
-        unsigned long const c = p[at] < 0x80 ? p[at] : characterAt(at);
-        unsigned long const mapped = map(c);
+        unsigned long mapped;
+        if (p[at] < 0x80)
+            mapped = mapLatin(p[at]);
+        else if ((p[at] == 0xC2 || p[at] == 0xC3) && next == at + 2)
+            mapped = mapLatin(((p[at] & 0x1Fu) << 6) | (p[at + 1] & 0x3Fu));  // U+0080..U+00FF
+        else
+            mapped = map(characterAt(at));
+        if (mapped < 0x80 && (out || next != at + 1 || mapped != p[at]) && outLength < outCapacity) {
+            // The common step once the text has changed: one ASCII byte out.
+            out[outLength++] = static_cast<char>(mapped);
+            at = next;
+            continue;
+        }
         int n = 1;
         if (mapped < 0x80)
             bytes[0] = static_cast<char>(mapped);
         else
             n = encodeCharacter(bytes, mapped, mEncoding, mByteOrder);
-        if (!changed) {
+        if (!out) {
             if (n == next - at && std::memcmp(bytes, p + at, static_cast<size_t>(n)) == 0) {
                 at = next;
                 continue;
             }
-            changed = true;
-            out.reserve(static_cast<size_t>(mByteLength) + 8);
-            out.assign(mBuffer, static_cast<size_t>(at));
+            outCapacity = mByteLength + 16;
+            out.reset(new (std::nothrow) char[static_cast<size_t>(outCapacity)]);
+            if (!out) return;
+            std::memcpy(out.get(), mBuffer, static_cast<size_t>(at));
+            outLength = at;
         }
-        out.append(bytes, static_cast<size_t>(n));
+        if (outLength + n > outCapacity) {
+            int const grown = 2 * outCapacity;
+            std::unique_ptr<char[]> bigger(new (std::nothrow) char[static_cast<size_t>(grown)]);
+            if (!bigger) return;
+            std::memcpy(bigger.get(), out.get(), static_cast<size_t>(outLength));
+            out.swap(bigger);
+            outCapacity = grown;
+        }
+        std::memcpy(out.get() + outLength, bytes, static_cast<size_t>(n));
+        outLength += n;
         at = next;
     }
-    if (!changed) {
+    if (!out) {
         if (at >= mByteLength) return;  // every character as it stands
-        out.assign(mBuffer, static_cast<size_t>(at));  // raw bytes past the last character go
+        // Raw bytes past the last character go.
+        out.reset(new (std::nothrow) char[static_cast<size_t>(at) + 1]);
+        if (!out) return;
+        std::memcpy(out.get(), mBuffer, static_cast<size_t>(at));
+        outLength = at;
     }
     qwstring result(mEncoding, mByteOrder);
-    if (!out.empty() && !result.splice(0, 0, out.data(), static_cast<int>(out.size()))) return;
+    if (outLength > 0 && !result.splice(0, 0, out.get(), outLength)) return;
     swap(result);
 }
 

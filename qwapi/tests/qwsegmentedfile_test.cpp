@@ -107,6 +107,36 @@ TEST_F(QWSegmentedFileTest, PlainAndCompressedSegmentsRoundTripInBothLoadModes)
     expectContents(pathOf("round"), all);
 }
 
+// Block offsets are stored in 3 bytes: a segment whose compressed data passes 16 MiB stores them
+// modulo 16 MiB, and the reader adds the wraps back from the blocks' order.
+TEST_F(QWSegmentedFileTest, CompressedDataPastSixteenMebibytesRoundTrips)
+{
+    Bytes const noise = randomBytes((16u << 20) + (1u << 20) + 333, 41);  // incompressible
+    {
+        QWSegmentedFile file(mCompressor.get());
+        ASSERT_TRUE(file.open(qwPath(pathOf("large")), QWFile::kQWWriteOnly, 1));
+        unsigned long offset = 0;
+        for (unsigned char b : noise) file.putByte(0, offset, b);
+        file.setCompressed(0, true);
+        file.setBlockSize(0, 64 * 1024);
+        bool const written = file.writeFile();
+        ASSERT_TRUE(file.close() && written);
+    }
+    for (uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode);
+        uint32_t flags[1] = {mode};
+        uint32_t caches[1] = {4};
+        QWSegmentedFile file(mCompressor.get());
+        ASSERT_TRUE(file.open(qwPath(pathOf("large")), QWFile::kQWReadOnly, 1, flags, caches));
+        EXPECT_GT(file.getStoredSize(0), 16u << 20);
+        AssertionRecorder recorder;
+        bool same = true;
+        for (unsigned long at = 0; at < noise.size() && same; ++at) same = file.getByte(0, at) == noise[at];
+        EXPECT_TRUE(same);
+        EXPECT_TRUE(recorder.empty());
+    }
+}
+
 TEST_F(QWSegmentedFileTest, ReadsAFileBuiltWithoutTheEngine)
 {
     std::vector<Bytes> contents = sampleContents();
@@ -485,23 +515,6 @@ TEST_F(QWSegmentedFileTest, AFailedWriteLeavesTheOldFileIntact)
     }
     EXPECT_EQ(readFile(pathOf("old")), old);
 
-    // Compressed data beyond what 3-byte offsets can address is refused, not wrapped.
-    {
-        QWSegmentedFile file(mCompressor.get());
-        ASSERT_TRUE(file.open(qwPath(pathOf("old")), QWFile::kQWWriteOnly, 1));
-        unsigned long offset = 0;
-        uint32_t noise = 2463534242u;  // xorshift: incompressible and cheap to make
-        while (offset < 17ul * 1024 * 1024) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            file.putByte(0, offset, static_cast<unsigned char>(noise >> 24));
-        }
-        file.setCompressed(0, true);
-        EXPECT_FALSE(file.writeFile());
-        EXPECT_FALSE(file.close());
-    }
-    EXPECT_EQ(readFile(pathOf("old")), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.path()), std::filesystem::directory_iterator()), 1);
 }
 

@@ -246,8 +246,8 @@ int main(int argc, char** argv)
         if (job.files == 1)
             std::printf("%s.qwd: written in %.1f s\n", job.name.c_str(), job.seconds);
         else
-            std::printf("%s.qwd: written in %.1f s as %zu files (%s.qwd, %s-2.qwd ...): a container segment holds "
-                        "at most 16 MiB\n",
+            std::printf("%s.qwd: written in %.1f s as %zu files (%s.qwd, %s-2.qwd ...): a part holds at most "
+                        "1 GiB of terms\n",
                         job.name.c_str(), job.seconds, job.files, job.name.c_str(), job.name.c_str());
         ++converted;
     }

@@ -11,10 +11,10 @@
 // byte 0-3. Term texts are stored without the U+0002 headword mark (a reader takes such a text
 // unchanged).
 //
-// A container segment's compressed data must stay below 16 MiB (3-byte block offsets), so one
-// language pair can need more than one file: writeModuleParts splits the headwords into as few
-// consecutive parts as fit, each a complete module of the pair. The engine merges the modules of
-// one pair in every look-up.
+// A container's sizes are 32-bit numbers, so a language pair larger than a part budget is
+// written as more than one file: writeModuleParts splits the headwords into as few consecutive
+// parts as fit, each a complete module of the pair. The engine merges the modules of one pair in
+// every look-up. Every installed FreeDict pair fits one file.
 #ifndef FREEDICT_MODULEWRITER_H
 #define FREEDICT_MODULEWRITER_H
 
@@ -53,11 +53,12 @@ struct ModuleContents {
 bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleContents const& contents, size_t first,
                      size_t last);
 
-// A part is cut where its term records would pass this many bytes. The compressed term segment
-// must stay below 16 MiB; dictionary text compresses a good threefold in blocks of
-// kModuleBlockSize with the module compressor, so this leaves some room. A part that still does
-// not fit is written again an eighth smaller, until it does.
-uint64_t const kModulePartBudget = 48ull << 20;
+// A part is cut where its term records would pass this many bytes, which keeps every size of
+// its container (32-bit numbers) far from its limit and the writer's memory bounded: the term
+// segment is built whole in memory. A part that still does not fit is written again an eighth
+// smaller, until it does. (Modules written before block offsets could pass 16 MiB were cut at
+// 48 MiB of term records; English-German then took six files.)
+uint64_t const kModulePartBudget = 1ull << 30;
 
 // The compressor the modules are written with: deflate level 6 with zlib's largest window
 // (32 KiB, which a block of kModuleBlockSize fills), against the engine writer's level 3 and

@@ -3,7 +3,9 @@
 // wrote into <repo>/dictionaries; headwords are drawn (fixed seed) from Debian's FreeDict indexes.
 //
 //   BM_ExactFind/d/c       English to German (d 0) and German to English (d 1) with term caches of
-//                          c blocks a module: 10,000 headwords, each looked up once before timing
+//                          c blocks a module (the default; the 256 the default was while a pair
+//                          took six files; and 12,288, enough for every block the 10,000 words
+//                          reach): 10,000 headwords, each looked up once before timing
 //                          (warm caches), then each look-up timed on its own: p50 and p99,
 //                          look-ups per second, the floor (a std::lower_bound over the same words
 //                          held in memory) and the ratio of the two p50s, and the resident memory
@@ -324,8 +326,10 @@ BENCHMARK(BM_SorvoCliBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactFind)
     ->Args({0, QWD::kDefaultTermCacheBlocks})
     ->Args({1, QWD::kDefaultTermCacheBlocks})
-    ->Args({0, 2048})
-    ->Args({1, 2048})
+    ->Args({0, 256})
+    ->Args({1, 256})
+    ->Args({0, 12288})  // as many blocks as the six parts of a pair had with 2,048 each
+    ->Args({1, 12288})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApproximateFind)->Iterations(2)->Unit(benchmark::kMillisecond);
