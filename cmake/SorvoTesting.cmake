@@ -37,9 +37,17 @@ function(sorvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
-  # GoogleTest's header costs more to parse than most test files themselves: parse it once per
-  # program. It includes no system header whose meaning a test's own macros could change.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # GoogleTest's header, and in the Windows build the platform's, cost more to parse than most
+  # test files themselves: parse them once per program. No test defines a macro that changes them
+  # (the Windows version macros come from the command line), and winsock2.h must precede
+  # windows.h wherever both are used.
+  set(pch $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+  if(SORVO_WINDOWS)
+    set(pch $<$<COMPILE_LANGUAGE:CXX>:<winsock2.h$<ANGLE-R>>
+            $<$<COMPILE_LANGUAGE:CXX>:<windows.h$<ANGLE-R>>
+            $<$<COMPILE_LANGUAGE:CXX>:<commctrl.h$<ANGLE-R>> ${pch})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${pch})
   if(SORVO_WINDOWS)
     add_dependencies(${name} wordcapture)  # the wine fixture registers it
   endif()

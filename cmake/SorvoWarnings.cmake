@@ -18,3 +18,22 @@ if(SORVO_WINDOWS)
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(UNICODE _UNICODE WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
 endif()
+
+# Nearly every file of the Windows libraries starts from the platform's headers, which cost more
+# to parse than the file itself: parse them once per library. PORTABLE lists portable files of the
+# library that must not see them (windows.h defines min, max and other common words as macros).
+function(sorvo_precompile_platform_headers target)
+  cmake_parse_arguments(P "" "" "PORTABLE" ${ARGN})
+  if(NOT SORVO_WINDOWS)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:<winsock2.h$<ANGLE-R>>
+    $<$<COMPILE_LANGUAGE:CXX>:<windows.h$<ANGLE-R>>
+    $<$<COMPILE_LANGUAGE:CXX>:<commctrl.h$<ANGLE-R>>
+    $<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>>
+    $<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>)
+  if(P_PORTABLE)
+    set_source_files_properties(${P_PORTABLE} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
