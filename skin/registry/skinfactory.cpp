@@ -10,6 +10,11 @@
 #include "controls/skinradiobutton.h"
 #include "controls/skinrebar.h"
 #include "controls/skinstatusbar.h"
+#include "controls/skinstatic.h"
+#include "controls/skinlinkwindow.h"
+#include "controls/skinmonthcalendar.h"
+#include "controls/skindatetimepicker.h"
+#include "controls/skinanimate.h"
 #include "controls/skintoolbar.h"
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
@@ -54,6 +59,11 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 23: return new SkinToolbar(owner);
     case 24: return new SkinControlBar(owner);
     case 36: return new SkinRebar(owner);
+    case 14: return new SkinStatic(owner);
+    case 41: return new SkinLinkWindow(owner);
+    case 35: return new SkinMonthCalendar(owner);
+    case 31: return new SkinDateTimePicker(owner);
+    case 40: return new SkinAnimate(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,
