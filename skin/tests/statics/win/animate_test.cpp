@@ -84,9 +84,13 @@ TEST_F(AnimateTest, ClipCutShortDrawsNoBrokenFrame)
     ASSERT_TRUE(Play(control, 1, 0, -1));
     ASSERT_TRUE(WaitForStop(1));
     HtmlPicture const picture = Capture(control);
-    COLORREF const background = PixelOf(picture, 8, 6);
-    EXPECT_EQ(PixelOf(picture, 0, 0), background);
-    for (COLORREF frame : kFrames) EXPECT_NE(background, frame);
+    int framePixels = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            COLORREF const pixel = PixelOf(picture, x, y);
+            for (COLORREF frame : kFrames) framePixels += pixel == frame || pixel == kKey;
+        }
+    EXPECT_EQ(framePixels, 0);
 }
 
 TEST_F(AnimateTest, TemporaryFileLivesWhileTheClipIsOpen)
