@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<int> gLiveWorkers{0};
+std::atomic<long> gFramesDrawn{0};
 
 // Holds a critical section for the scope.
 class Locked {
@@ -41,6 +42,11 @@ void Join(HANDLE thread)
 int SkinAnimate::LiveWorkers()
 {
     return gLiveWorkers.load();
+}
+
+long SkinAnimate::FramesDrawn()
+{
+    return gFramesDrawn.load();
 }
 
 SkinAnimate::SkinAnimate(SkinLiveWindow* owner) : SkinControl(owner, 40), mStopEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr))
@@ -158,14 +164,21 @@ void SkinAnimate::Work()
 {
     HWND const window = mWindow;
     unsigned const run = mRunNumber;
-    while (WaitForSingleObject(mStopEvent, mInterval) == WAIT_TIMEOUT) {
+    // Frames are due on a fixed schedule: the time a frame takes to draw is not added to the wait.
+    // Tick counts wrap: times are compared by their signed difference.
+    DWORD due = GetTickCount() + mInterval;
+    for (;;) {
+        auto const ahead = static_cast<LONG>(due - GetTickCount());
+        if (WaitForSingleObject(mStopEvent, ahead > 0 ? static_cast<DWORD>(ahead) : 0) != WAIT_TIMEOUT) return;
+        due += mInterval;
+        if (static_cast<LONG>(GetTickCount() - due) > static_cast<LONG>(mInterval)) due = GetTickCount() + mInterval;  // far behind: no burst
         // The window's context is taken outside the lock: WM_PAINT waits for the lock on the
         // window's thread, and the system may need that thread to hand out the context.
         HDC const dc = GetDC(window);
         bool ended = false;
         {
             Locked lock(mLock);
-            if (dc) Compose(dc, true);
+            if (dc && Compose(dc, true)) ++gFramesDrawn;
             ended = SkinAnimateAdvance(mRun, mPlayer.FrameCount());
         }
         if (dc) ReleaseDC(window, dc);
@@ -358,7 +371,9 @@ LRESULT SkinAnimate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: {
         // Playing or not, the current frame: the native control has no clip and would erase.
-        if (!Playing()) TakeBackdrop();  // what lies under a transparent control may have changed
+        // What lies under a transparent control may have changed; the skin's own background
+        // changes only with the skin and the size, which take it anew.
+        if (!Playing() && (GetWindowLongPtrW(window, GWL_STYLE) & ACS_TRANSPARENT)) TakeBackdrop();
         PAINTSTRUCT ps;
         HDC const dc = BeginPaint(window, &ps);
         if (dc) DrawControl(dc);

@@ -49,6 +49,8 @@ public:
     std::wstring const& TempFile() const { return mTempFile; }
     // Animation workers running in the process.
     static int LiveWorkers();
+    // Frames the workers of the process have put on screen (for the benchmark).
+    static long FramesDrawn();
 
 private:
     LRESULT OnOpen(HINSTANCE module, wchar_t const* name);

@@ -9,6 +9,7 @@ colour KEY, the colour a transparent animation leaves out.
   norate.avi   4 frames at rate 0
   novideo.avi  an audio stream only
   short.avi    four.avi cut off in the middle of its second frame
+  fps25.avi    4 frames at 25 frames a second (the benchmark's)
 
 usage: make-test-clips.py <folder>
 """
@@ -78,6 +79,7 @@ def main():
         'slow.avi': clip(1, 2, 2),
         'norate.avi': clip(0, 1, 4),
         'novideo.avi': clip(10, 1, 1, video=False),
+        'fps25.avi': clip(25, 1, 4),
     }
     first_frame_end = four.index(b'00db') + 8 + len(frame_bits(FRAME_COLOURS[0]))
     files['short.avi'] = four[:first_frame_end + 8 + 100]
