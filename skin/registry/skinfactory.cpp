@@ -1,18 +1,23 @@
 #include "registry/skinfactory.h"
 
+#include "controls/skinanimate.h"
 #include "controls/skincheckbox.h"
 #include "controls/skincombobox.h"
 #include "controls/skincontrolbar.h"
+#include "controls/skindatetimepicker.h"
 #include "controls/skinedit.h"
 #include "controls/skingroupbox.h"
 #include "controls/skinheader.h"
+#include "controls/skinlinkwindow.h"
 #include "controls/skinlistbox.h"
 #include "controls/skinlistview.h"
+#include "controls/skinmonthcalendar.h"
 #include "controls/skinprogress.h"
 #include "controls/skinpushbutton.h"
 #include "controls/skinradiobutton.h"
 #include "controls/skinrebar.h"
 #include "controls/skinscrollbarcontrol.h"
+#include "controls/skinstatic.h"
 #include "controls/skinstatusbar.h"
 #include "controls/skintabcontrol.h"
 #include "controls/skintoolbar.h"
@@ -70,6 +75,11 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 28: return new SkinListView(owner);
     case 29: return new SkinTreeView(owner);
     case 37: return new SkinHeader(owner);
+    case 14: return new SkinStatic(owner);
+    case 41: return new SkinLinkWindow(owner);
+    case 35: return new SkinMonthCalendar(owner);
+    case 31: return new SkinDateTimePicker(owner);
+    case 40: return new SkinAnimate(owner);
     // 4 Button SkinPushButton, 5 CheckBox SkinCheckBox, 6 ComboBox SkinComboBox,
     // 7 Edit and 30 RichEdit SkinEdit, 8 GroupBox SkinGroupBox, 9 ListBox SkinListBox,
     // 10 ProgressBar SkinProgress, 11 Radio SkinRadioButton, 12 ScrollBar SkinScrollBarControl,

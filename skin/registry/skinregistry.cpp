@@ -259,7 +259,10 @@ bool SkinWindowRegistry::AttachControl(HWND window, char const* name, char const
     if (!record) return false;
     auto const it = mWindows.find(window);
     if (it == mWindows.end()) {
-        SkinLiveWindow* const object = CreateSkinObject(record->TypeId(), nullptr);
+        // A link window drawn from a Static record is still a link window.
+        std::uint32_t const classType = ClassifyWindow(window);
+        std::uint32_t const type = classType == kTypeLinkWnd && record->TypeId() == kTypeStatic ? classType : record->TypeId();
+        SkinLiveWindow* const object = CreateSkinObject(type, nullptr);
         if (!object || !AttachNew(object, window, record)) return false;
         object->SetSkinObject(record);
         return true;

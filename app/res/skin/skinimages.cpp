@@ -323,6 +323,30 @@ int main(int argc, char** argv)
     views.Frame(64, 20, 96, 52, kBorder);
     views.Fill(96, 20, 128, 52, kFace);  // the tab control's background
     ok = views.Save(dir + "/views.bmp") && ok;
+    // Date-time pickers, month calendars and animations: a disabled 32 x 32 field; the calendar's
+    // 16 x 16 previous-month buttons normal, pressed and disabled, then the next-month ones; a
+    // 32 x 32 background for animation frames.
+    Canvas calendar(160, 32, false);
+    calendar.Fill(0, 0, 160, 32, Rgb{255, 0, 255});
+    calendar.Fill(0, 0, 32, 32, Rgb{230, 232, 238});
+    calendar.Frame(0, 0, 32, 32, Rgb{176, 180, 188});
+    for (int b = 0; b < 6; ++b) {
+        int const x = 32 + b * 16, look = b % 3;
+        bool const next = b >= 3;
+        Rgb const top = look == 1 ? Rgb{44, 76, 126} : look == 2 ? Rgb{150, 158, 170} : Rgb{96, 138, 196};
+        Rgb const bottom = look == 1 ? Rgb{64, 100, 150} : look == 2 ? Rgb{122, 130, 142} : Rgb{62, 102, 160};
+        Rgb const ink = look == 2 ? Rgb{200, 204, 212} : Rgb{255, 255, 255};
+        calendar.Gradient(x, 0, x + 16, 16, top, bottom);
+        calendar.Frame(x, 0, x + 16, 16, Mix(bottom, Rgb{0, 0, 0}, 1, 3));
+        calendar.Round(x, 0, x + 16, 16, true, true, false);
+        int const d = look == 1 ? 1 : 0;
+        for (int k = 0; k < 4; ++k) {
+            int const column = next ? x + 9 - k : x + 6 + k;  // the arrow's point faces its way
+            calendar.Fill(column + d, 8 - k + d, column + 1 + d, 9 + k + d, ink);
+        }
+    }
+    calendar.Gradient(128, 0, 160, 32, Rgb{248, 249, 251}, kFaceDark);
+    ok = calendar.Save(dir + "/calendar.bmp") && ok;
 
     if (!ok) {
         std::fprintf(stderr, "skinimages: cannot write the images into %s\n", dir.c_str());
