@@ -14,14 +14,14 @@ bool SkinMonthCalendar::Attach(HWND window)
 {
     if (!SkinControl::Attach(window)) return false;
     SkinMonthCalendarTitleButtons(window, mPrevious, mNext);
-    if (mRecord) PostMessageW(window, kSkinMonthCalendarColours, 0, 0);
+    if (mRecord) PostMessageW(window, kSkinSetUp, 0, 0);
     return true;
 }
 
 SkinObject* SkinMonthCalendar::SetSkinObject(SkinObject* record)
 {
     SkinObject* const previous = SkinControl::SetSkinObject(record);
-    if (Window() && mRecord) PostMessageW(Window(), kSkinMonthCalendarColours, 0, 0);
+    if (Window() && mRecord) PostMessageW(Window(), kSkinSetUp, 0, 0);
     return previous;
 }
 
@@ -97,7 +97,7 @@ LRESULT SkinMonthCalendar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     HWND const window = Window();
     switch (message) {
-    case kSkinMonthCalendarColours:
+    case kSkinSetUp:
         ApplyColours();
         return 1;
     case WM_SIZE: {

@@ -13,9 +13,6 @@
 
 #include "controls/skincontrol.h"
 
-// Posted to itself after attach and skin changes: take the record's colours.
-constexpr UINT kSkinMonthCalendarColours = 0x178E;
-
 class SkinMonthCalendar : public SkinControl {
 public:
     explicit SkinMonthCalendar(SkinLiveWindow* owner);

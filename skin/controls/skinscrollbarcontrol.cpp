@@ -48,7 +48,7 @@ bool SkinScrollBarControl::Attach(HWND window)
 {
     if (!SkinControl::Attach(window)) return false;
     TakeArrowSizes();
-    PostMessageW(window, kSkinScrollBarReady, 0, 0);
+    PostMessageW(window, kSkinSetUp, 0, 0);
     return true;
 }
 
@@ -217,7 +217,7 @@ LRESULT SkinScrollBarControl::OnGetScrollInfo(SCROLLINFO* info) const
 LRESULT SkinScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND const window = Window();
-    if (message == kSkinScrollBarReady) {
+    if (message == kSkinSetUp) {
         ReadNativeValues();
         mReady = true;
         Repaint();

@@ -4,7 +4,7 @@
 // control's scroll values and hands every change on to the native control as well, so that
 // detaching leaves the control exactly as the skinned one showed it.
 //
-// Until kSkinScrollBarReady (posted by Attach) arrives the control behaves natively and shows the
+// Until kSkinSetUp (posted by Attach) arrives the control behaves natively and shows the
 // record's Border picture; a size-grip control keeps the native mouse handling for good.
 #ifndef SORVO_SKIN_CONTROLS_SKINSCROLLBARCONTROL_H
 #define SORVO_SKIN_CONTROLS_SKINSCROLLBARCONTROL_H
@@ -12,8 +12,6 @@
 #include "controls/rangelayout.h"
 #include "controls/skincontrol.h"
 
-// Posted to itself by Attach: read the control's own scroll values and start skinning.
-constexpr UINT kSkinScrollBarReady = 0x178E;
 // The auto-repeat timer while an arrow or the track is held.
 constexpr UINT_PTR kSkinScrollRepeatTimer = 200;
 
@@ -54,7 +52,7 @@ private:
     void ReadNativeValues();
     void Repaint();
 
-    bool mReady = false;          // the control's own values were read (kSkinScrollBarReady)
+    bool mReady = false;          // the control's own values were read (kSkinSetUp)
     SkinScrollValues mInfo;       // the copy of the control's scroll values
     std::int32_t mDragOffset = 0; // cursor minus thumb start when a thumb drag began
     int mHot = kBarHitNone;       // the part under the pointer, or the pressed part while tracking
