@@ -5,12 +5,14 @@
 #include "skinrecords.h"
 #include "win/skindraw.h"
 #include "win/skingdi.h"
+#include "win/skinrotate.h"
 #include "win/skinwindow.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +66,12 @@ void SkinToolbar::SetOwnTipsActive(bool active)
 {
     auto const tips = reinterpret_cast<HWND>(CallSaved(TB_GETTOOLTIPS, 0, 0));
     if (tips && IsWindow(tips)) SendMessageW(tips, TTM_ACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+void SkinToolbar::SetTipText(std::wstring text)
+{
+    mTipText = std::move(text);
+    if (!mTipText.empty() && Window() && !IsDestroyed()) SetOwnTipsActive(false);
 }
 
 std::uint32_t SkinToolbar::DockSide() const
@@ -216,7 +224,22 @@ void SkinToolbar::DrawBackground(HDC dc, RECT const& rect)
         SkinFillSolidRect(dc, rect, fill);
         return;
     }
-    DrawFramedImage(Skin(), dc, rect, record->mBackground, fill, true, RightToLeft());
+    std::uint32_t const side = DockSide();
+    if (side != 0x1000 && side != 0x4000) {
+        DrawFramedImage(Skin(), dc, rect, record->mBackground, fill, true, RightToLeft());
+        return;
+    }
+    // Docked at a side: the background is designed for a horizontal bar, so it is drawn lying
+    // down (width and height swapped) and turned upright onto the target.
+    int const width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return;
+    SkinDibCanvas lying(height, width);
+    if (!lying.Valid()) {
+        SkinFillSolidRect(dc, rect, fill);
+        return;
+    }
+    DrawFramedImage(Skin(), lying.DC(), RECT{0, 0, height, width}, record->mBackground, fill, true, RightToLeft());
+    SkinRotateBlt(dc, rect.left, rect.top, lying, 270);
 }
 
 void SkinToolbar::DrawControl(HDC dc)
