@@ -91,14 +91,13 @@ void SkinToolbar::OnMouseLeave()
     mHot = -1;
 }
 
-std::wstring SkinToolbar::ButtonText(int command) const
+std::wstring SkinToolbar::ButtonText(int command)
 {
-    HWND const window = Window();
     // TB_GETBUTTONTEXTW takes no buffer size: the length first.
-    LRESULT const length = SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
+    LRESULT const length = CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
     if (length <= 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT const got = SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&text[0]));
+    LRESULT const got = CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(got > 0 && got <= length ? static_cast<std::size_t>(got) : 0);
     return text;
 }
@@ -109,10 +108,10 @@ std::wstring SkinToolbar::GetTipText(POINT screen)
     if (!window || IsDestroyed()) return {};
     POINT pt = screen;
     ScreenToClient(window, &pt);
-    auto const index = static_cast<int>(SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    auto const index = static_cast<int>(CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
     if (index < 0) return {};
     TBBUTTON button{};
-    if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return {};
+    if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return {};
     if (button.fsStyle & BTNS_SEP) return {};
     int const command = button.idCommand;
 
@@ -179,7 +178,7 @@ LRESULT SkinToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SkinControl::WindowProc(message, wParam, lParam);
         if (!Window() || IsDestroyed()) return 0;
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)) >= 0)
+        if (CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)) >= 0)
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return 0;
     }
@@ -190,10 +189,10 @@ LRESULT SkinToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SkinControl::WindowProc(message, wParam, lParam);
         if (!Window() || IsDestroyed()) return 0;
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        auto const index = static_cast<int>(SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+        auto const index = static_cast<int>(CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
         TBBUTTON button{};
         bool const onButton = index >= 0 &&
-                              SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)) &&
+                              CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)) &&
                               !(button.fsStyle & BTNS_SEP);
         if (!onButton) {
             // Over a gap: coming back to the same button shows its tip again.
@@ -248,28 +247,27 @@ void SkinToolbar::DrawControl(HDC dc)
     RECT client;
     GetClientRect(window, &client);
     DrawBackground(dc, client);
-    auto const count = static_cast<int>(SendMessageW(window, TB_BUTTONCOUNT, 0, 0));
+    auto const count = static_cast<int>(CallSaved(TB_BUTTONCOUNT, 0, 0));
     bool anyText = false;
     for (int i = 0; i < count && !anyText; ++i) {
         TBBUTTON button{};
-        if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
-        if (!(button.fsStyle & BTNS_SEP) && SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), 0) > 0)
+        if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
+        if (!(button.fsStyle & BTNS_SEP) && CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), 0) > 0)
             anyText = true;
     }
     for (int i = 0; i < count; ++i) DrawButton(dc, i, false, anyText);
-    auto const hot = static_cast<int>(SendMessageW(window, TB_GETHOTITEM, 0, 0));
+    auto const hot = static_cast<int>(CallSaved(TB_GETHOTITEM, 0, 0));
     if (hot >= 0 && hot < count) DrawButton(dc, hot, true, anyText);
 }
 
 void SkinToolbar::DrawButton(HDC dc, int index, bool hot, bool anyText)
 {
-    HWND const window = Window();
     TBBUTTON button{};
-    if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return;
+    if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return;
     // Separators show the background only.
     if ((button.fsStyle & BTNS_SEP) || (button.fsState & TBSTATE_HIDDEN)) return;
     RECT r{};
-    if (!SendMessageW(window, TB_GETRECT, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(&r))) return;
+    if (!CallSaved(TB_GETRECT, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(&r))) return;
 
     bool const enabled = (button.fsState & TBSTATE_ENABLED) && !(button.fsState & TBSTATE_INDETERMINATE);
     bool const down = (button.fsState & (TBSTATE_CHECKED | TBSTATE_PRESSED)) != 0;
@@ -306,9 +304,9 @@ void SkinToolbar::DrawButtonContent(HDC dc, TBBUTTON const& button, RECT const& 
 {
     HWND const window = Window();
     HIMAGELIST list = nullptr;
-    if (hot) list = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETHOTIMAGELIST, 0, 0));
-    if (!list) list = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETIMAGELIST, 0, 0));
-    auto const disabledList = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETDISABLEDIMAGELIST, 0, 0));
+    if (hot) list = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETHOTIMAGELIST, 0, 0));
+    if (!list) list = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETIMAGELIST, 0, 0));
+    auto const disabledList = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETDISABLEDIMAGELIST, 0, 0));
     int cx = 0, cy = 0;
     if (list) ImageList_GetIconSize(list, &cx, &cy);
 

@@ -48,7 +48,7 @@ private:
     void DrawButton(HDC dc, int index, bool hot, bool anyText);
     // The image and text of a button in its content rectangle.
     void DrawButtonContent(HDC dc, TBBUTTON const& button, RECT const& content, bool hot, bool enabled, bool anyText);
-    std::wstring ButtonText(int command) const;
+    std::wstring ButtonText(int command);
     void SetOwnTipsActive(bool active);
 
     int mHot = -1;  // the button the tip was last started for
