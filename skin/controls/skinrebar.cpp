@@ -23,17 +23,17 @@ void SkinRebar::DrawControl(HDC dc)
     GetClientRect(window, &client);
     DrawFramedImage(Skin(), dc, client, record->mBackground, face, true, RightToLeft());
 
-    auto const count = static_cast<int>(SendMessageW(window, RB_GETBANDCOUNT, 0, 0));
+    auto const count = static_cast<int>(CallSaved(RB_GETBANDCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         RECT r{};
-        if (!SendMessageW(window, RB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+        if (!CallSaved(RB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         wchar_t text[kBandTextLimit] = {};
         REBARBANDINFOW info{};
         info.cbSize = kSkinRebarBandInfoSize;
         info.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | RBBIM_HEADERSIZE;
         info.lpText = text;
         info.cch = kBandTextLimit;
-        if (!SendMessageW(window, RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info))) continue;
+        if (!CallSaved(RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info))) continue;
         DrawFramedImage(Skin(), dc, r, record->mImage, face, true, RightToLeft());
         text[kBandTextLimit - 1] = L'\0';
         if (!text[0]) continue;

@@ -65,20 +65,20 @@ void SkinStatusBar::DrawControl(HDC dc)
     skingdi::Select font(dc, WindowFont());
     COLORREF const oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     int const oldMode = SetBkMode(dc, TRANSPARENT);
-    int const parts = std::min(static_cast<int>(SendMessageW(window, SB_GETPARTS, 0, 0)), kPartLimit);
+    int const parts = std::min(static_cast<int>(CallSaved(SB_GETPARTS, 0, 0)), kPartLimit);
     std::wstring text;
     for (int i = 0; i < parts; ++i) {
         RECT r{};
-        if (!SendMessageW(window, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+        if (!CallSaved(SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         DrawFramedImage(Skin(), dc, r, record->mBar, face, true, RightToLeft());
         r.left += kTextMargin;
         r.right -= kTextMargin;
-        auto const info = static_cast<DWORD>(SendMessageW(window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(i), 0));
+        auto const info = static_cast<DWORD>(CallSaved(SB_GETTEXTLENGTHW, static_cast<WPARAM>(i), 0));
         // The high word is the part's type: an owner-drawn part holds a value, not a text.
         if ((HIWORD(info) & SBT_OWNERDRAW) || LOWORD(info) == 0) continue;
         // SB_GETTEXTW takes no buffer size: sized from the length.
         text.assign(static_cast<std::size_t>(LOWORD(info)) + 1, L'\0');
-        SendMessageW(window, SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]));
+        CallSaved(SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]));
         text.resize(wcsnlen(text.c_str(), LOWORD(info)));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }

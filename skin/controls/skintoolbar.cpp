@@ -5,12 +5,14 @@
 #include "skinrecords.h"
 #include "win/skindraw.h"
 #include "win/skingdi.h"
+#include "win/skinrotate.h"
 #include "win/skinwindow.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +68,12 @@ void SkinToolbar::SetOwnTipsActive(bool active)
     if (tips && IsWindow(tips)) SendMessageW(tips, TTM_ACTIVATE, active ? TRUE : FALSE, 0);
 }
 
+void SkinToolbar::SetTipText(std::wstring text)
+{
+    mTipText = std::move(text);
+    if (!mTipText.empty() && Window() && !IsDestroyed()) SetOwnTipsActive(false);
+}
+
 std::uint32_t SkinToolbar::DockSide() const
 {
     HWND const parent = Window() ? GetParent(Window()) : nullptr;
@@ -83,14 +91,13 @@ void SkinToolbar::OnMouseLeave()
     mHot = -1;
 }
 
-std::wstring SkinToolbar::ButtonText(int command) const
+std::wstring SkinToolbar::ButtonText(int command)
 {
-    HWND const window = Window();
     // TB_GETBUTTONTEXTW takes no buffer size: the length first.
-    LRESULT const length = SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
+    LRESULT const length = CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), 0);
     if (length <= 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT const got = SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&text[0]));
+    LRESULT const got = CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(got > 0 && got <= length ? static_cast<std::size_t>(got) : 0);
     return text;
 }
@@ -101,10 +108,10 @@ std::wstring SkinToolbar::GetTipText(POINT screen)
     if (!window || IsDestroyed()) return {};
     POINT pt = screen;
     ScreenToClient(window, &pt);
-    auto const index = static_cast<int>(SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    auto const index = static_cast<int>(CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
     if (index < 0) return {};
     TBBUTTON button{};
-    if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return {};
+    if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return {};
     if (button.fsStyle & BTNS_SEP) return {};
     int const command = button.idCommand;
 
@@ -171,7 +178,7 @@ LRESULT SkinToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SkinControl::WindowProc(message, wParam, lParam);
         if (!Window() || IsDestroyed()) return 0;
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)) >= 0)
+        if (CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)) >= 0)
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return 0;
     }
@@ -182,10 +189,10 @@ LRESULT SkinToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SkinControl::WindowProc(message, wParam, lParam);
         if (!Window() || IsDestroyed()) return 0;
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        auto const index = static_cast<int>(SendMessageW(window, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+        auto const index = static_cast<int>(CallSaved(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
         TBBUTTON button{};
         bool const onButton = index >= 0 &&
-                              SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)) &&
+                              CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)) &&
                               !(button.fsStyle & BTNS_SEP);
         if (!onButton) {
             // Over a gap: coming back to the same button shows its tip again.
@@ -216,7 +223,22 @@ void SkinToolbar::DrawBackground(HDC dc, RECT const& rect)
         SkinFillSolidRect(dc, rect, fill);
         return;
     }
-    DrawFramedImage(Skin(), dc, rect, record->mBackground, fill, true, RightToLeft());
+    std::uint32_t const side = DockSide();
+    if (side != 0x1000 && side != 0x4000) {
+        DrawFramedImage(Skin(), dc, rect, record->mBackground, fill, true, RightToLeft());
+        return;
+    }
+    // Docked at a side: the background is designed for a horizontal bar, so it is drawn lying
+    // down (width and height swapped) and turned upright onto the target.
+    int const width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return;
+    SkinDibCanvas lying(height, width);
+    if (!lying.Valid()) {
+        SkinFillSolidRect(dc, rect, fill);
+        return;
+    }
+    DrawFramedImage(Skin(), lying.DC(), RECT{0, 0, height, width}, record->mBackground, fill, true, RightToLeft());
+    SkinRotateBlt(dc, rect.left, rect.top, lying, 270);
 }
 
 void SkinToolbar::DrawControl(HDC dc)
@@ -225,28 +247,27 @@ void SkinToolbar::DrawControl(HDC dc)
     RECT client;
     GetClientRect(window, &client);
     DrawBackground(dc, client);
-    auto const count = static_cast<int>(SendMessageW(window, TB_BUTTONCOUNT, 0, 0));
+    auto const count = static_cast<int>(CallSaved(TB_BUTTONCOUNT, 0, 0));
     bool anyText = false;
     for (int i = 0; i < count && !anyText; ++i) {
         TBBUTTON button{};
-        if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
-        if (!(button.fsStyle & BTNS_SEP) && SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), 0) > 0)
+        if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
+        if (!(button.fsStyle & BTNS_SEP) && CallSaved(TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), 0) > 0)
             anyText = true;
     }
     for (int i = 0; i < count; ++i) DrawButton(dc, i, false, anyText);
-    auto const hot = static_cast<int>(SendMessageW(window, TB_GETHOTITEM, 0, 0));
+    auto const hot = static_cast<int>(CallSaved(TB_GETHOTITEM, 0, 0));
     if (hot >= 0 && hot < count) DrawButton(dc, hot, true, anyText);
 }
 
 void SkinToolbar::DrawButton(HDC dc, int index, bool hot, bool anyText)
 {
-    HWND const window = Window();
     TBBUTTON button{};
-    if (!SendMessageW(window, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return;
+    if (!CallSaved(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) return;
     // Separators show the background only.
     if ((button.fsStyle & BTNS_SEP) || (button.fsState & TBSTATE_HIDDEN)) return;
     RECT r{};
-    if (!SendMessageW(window, TB_GETRECT, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(&r))) return;
+    if (!CallSaved(TB_GETRECT, static_cast<WPARAM>(button.idCommand), reinterpret_cast<LPARAM>(&r))) return;
 
     bool const enabled = (button.fsState & TBSTATE_ENABLED) && !(button.fsState & TBSTATE_INDETERMINATE);
     bool const down = (button.fsState & (TBSTATE_CHECKED | TBSTATE_PRESSED)) != 0;
@@ -283,9 +304,9 @@ void SkinToolbar::DrawButtonContent(HDC dc, TBBUTTON const& button, RECT const& 
 {
     HWND const window = Window();
     HIMAGELIST list = nullptr;
-    if (hot) list = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETHOTIMAGELIST, 0, 0));
-    if (!list) list = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETIMAGELIST, 0, 0));
-    auto const disabledList = reinterpret_cast<HIMAGELIST>(SendMessageW(window, TB_GETDISABLEDIMAGELIST, 0, 0));
+    if (hot) list = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETHOTIMAGELIST, 0, 0));
+    if (!list) list = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETIMAGELIST, 0, 0));
+    auto const disabledList = reinterpret_cast<HIMAGELIST>(CallSaved(TB_GETDISABLEDIMAGELIST, 0, 0));
     int cx = 0, cy = 0;
     if (list) ImageList_GetIconSize(list, &cx, &cy);
 

@@ -5,7 +5,7 @@
 // parent first (in the interface language) and else the tip part of the command's prompt string.
 //
 // While skinned, the toolbar's own tooltip control is switched off, so that only one tip shows.
-// A toolbar docked left or right of a control bar draws its background unturned.
+// A toolbar docked left or right of a control bar draws its background turned upright.
 #ifndef SORVO_SKIN_CONTROLS_SKINTOOLBAR_H
 #define SORVO_SKIN_CONTROLS_SKINTOOLBAR_H
 
@@ -29,6 +29,11 @@ public:
     // Tips follow the buttons (WM_MOUSEMOVE), not the control.
     void ShowTip() override {}
     std::wstring GetTipText(POINT screen) override;
+    // A text for the toolbar as a whole (empty for none). Setting one keeps the toolbar's own
+    // tooltip control switched off: the bar style bit this stands for (0x10) is no toolbar
+    // window style, so the window style is left alone.
+    std::wstring GetTipText() override { return mTipText; }
+    void SetTipText(std::wstring text);
 
     // 0x1000 left, 0x4000 right, 0x2000 top, 0x8000 bottom of the class library's control bar
     // that holds it; 1 for any other parent.
@@ -43,10 +48,11 @@ private:
     void DrawButton(HDC dc, int index, bool hot, bool anyText);
     // The image and text of a button in its content rectangle.
     void DrawButtonContent(HDC dc, TBBUTTON const& button, RECT const& content, bool hot, bool enabled, bool anyText);
-    std::wstring ButtonText(int command) const;
+    std::wstring ButtonText(int command);
     void SetOwnTipsActive(bool active);
 
     int mHot = -1;  // the button the tip was last started for
+    std::wstring mTipText;
 };
 
 #endif

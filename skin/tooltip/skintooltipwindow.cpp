@@ -406,7 +406,9 @@ LRESULT SkinTooltipWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_MOUSELEAVE:
-        Hide();
+        // Only the leave of the tip being tracked: a tip hidden while the pointer was on it gets
+        // its leave later, and that must not stop the delay of a tip shown since.
+        if (mTracking) Hide();
         return 0;
     default:
         break;

@@ -11,12 +11,14 @@
 #include "core/skinslots.h"
 #include "htmlgdiobjects.h"
 #include "registry/skinregistry.h"
+#include "skinrecords.h"
 #include "support/skincapture.h"
 #include "tooltip/skintooltipwindow.h"
 #include "win/skingdi.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,85 @@ TEST_F(ToolbarTest, TheToolbarsOwnTooltipIsOffWhileSkinned)
     SetWindowLongPtrW(tips, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gTipsProc));
 }
 
+TEST_F(ToolbarTest, ATipTextOfItsOwnKeepsTheOwnTooltipOffAndLeavesTheStyle)
+{
+    HWND toolbar = MakeToolbar();
+    auto tips = reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    SkinToolbar* object = Attach(toolbar);
+    ASSERT_NE(object, nullptr);
+    gActivations.clear();
+    gTipsProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(tips, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordActivate)));
+    LONG_PTR const style = GetWindowLongPtrW(toolbar, GWL_STYLE);
+
+    object->SetTipText(L"");
+    EXPECT_TRUE(gActivations.empty()) << "no text: nothing to keep off";
+    object->SetTipText(L"Search tools");
+    EXPECT_EQ(object->GetTipText(), L"Search tools");
+    ASSERT_EQ(gActivations.size(), 1u);
+    EXPECT_EQ(gActivations[0], static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(GetWindowLongPtrW(toolbar, GWL_STYLE), style);
+    object->SetTipText(L"");
+    EXPECT_EQ(object->GetTipText(), L"");
+    SetWindowLongPtrW(tips, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gTipsProc));
+}
+
+TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
+{
+    HWND toolbar = MakeToolbar();
+    SkinToolbar* object = Attach(toolbar);
+    ASSERT_NE(object, nullptr);
+    SetForegroundWindow(ParentWindow());
+    Pump();
+    Parent().tipAnswer = L"Zurück";
+    enum class Then { LeaveOntoTheTip, LeaveElsewhere, Press };
+    struct Case {
+        char const* what;
+        Then then;
+        bool kept;
+    } const cases[] = {
+        {"leave onto the tip", Then::LeaveOntoTheTip, true},
+        {"leave elsewhere", Then::LeaveElsewhere, false},
+        {"press in the toolbar", Then::Press, false},
+    };
+    // The moves of the real pointer reach the toolbar a little later than SetCursorPos returns;
+    // each step lets them arrive before it looks.
+    auto settle = [] {
+        Sleep(100);
+        Pump();
+    };
+    for (auto const& c : cases) {
+        MoveOver(0);
+        settle();
+        ASSERT_EQ(SkinSharedTooltip().TipOwner(), object) << c.what;
+        SendMessageW(Tip(), WM_TIMER, kTipShowTimer, 0);
+        ASSERT_TRUE(IsWindowVisible(Tip())) << c.what;
+        EXPECT_EQ(GetActiveWindow(), ParentWindow()) << "the tip took activation";
+        RECT r{};
+        GetWindowRect(Tip(), &r);
+        if (c.then == Then::Press) {
+            POINT const pt = ButtonCentre(0);
+            SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        } else {
+            if (c.then == Then::LeaveOntoTheTip) {
+                SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            } else {
+                SetCursorPos(1270, 1010);
+            }
+            settle();
+            PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+            settle();
+            EXPECT_EQ(object->HotIndex(), -1) << c.what;
+        }
+        EXPECT_EQ(IsWindowVisible(Tip()) != FALSE, c.kept) << c.what;
+        SkinSharedTooltip().Hide();
+        SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+        SetCursorPos(1270, 1010);
+        settle();
+    }
+}
+
 TEST_F(ToolbarTest, TheCreationHooksToolbarTakesTheToolBarRecord)
 {
     HWND toolbar = MakeToolbar();
@@ -460,6 +541,87 @@ TEST_F(OtherBarsTest, ControlBarPictureAndTheDockSideOfItsToolbar)
         EXPECT_EQ(object->DockSide(), s.side) << std::hex << s.style;
     }
     DestroyWindow(bar);
+    UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
+}
+
+// The default skin's ToolBar background is one plain colour, the same turned or not: these cases
+// give the toolbar's record the caption's top-to-bottom gradient, so that the turn shows.
+void GiveGradientBackground(SkinToolbar* object)
+{
+    auto* record = static_cast<SkinToolBarObject*>(object->GetSkinObject());
+    ASSERT_NE(record, nullptr);
+    std::snprintf(record->mBackground.image.name, sizeof record->mBackground.image.name, "%s", "frame");
+    record->mBackground.image.source = SkinRect{4, 0, 92, 26};
+    record->mBackground.margins = SkinRect{};
+}
+
+HWND MakeBarToolbar(HWND bar, int width, int height, DWORD style)
+{
+    return CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | style, 0, 0,
+                           width, height, bar, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST_F(OtherBarsTest, AToolbarDockedLeftOrRightTurnsItsBackgroundUpright)
+{
+    constexpr int kLong = 120, kShort = 28;
+    HWND bar = MakeControlBar(ParentWindow(), 0x2000);
+    SetWindowPos(bar, nullptr, 0, 0, kLong, kLong, SWP_NOZORDER);
+    HWND toolbar = MakeBarToolbar(bar, kLong, kShort, 0);
+    ASSERT_EQ(SkinAttachControl(toolbar, L"ToolBar", nullptr), 1);
+    auto* object = dynamic_cast<SkinToolbar*>(SkinRegistry().FindObject(toolbar));
+    ASSERT_NE(object, nullptr);
+    GiveGradientBackground(object);
+    RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    HtmlPicture const lying = SkinCaptureWindow(toolbar);
+    ASSERT_EQ(lying.width, kLong);
+    ASSERT_EQ(lying.height, kShort);
+    ASSERT_NE(lying.at(kLong / 2, 0), lying.at(kLong / 2, kShort - 1)) << "the gradient must show";
+
+    LONG_PTR const base = GetWindowLongPtrW(bar, GWL_STYLE) & ~static_cast<LONG_PTR>(0xF000);
+    SetWindowPos(toolbar, nullptr, 0, 0, kShort, kLong, SWP_NOZORDER | SWP_NOMOVE);
+    for (LONG_PTR const side : {0x1000, 0x4000}) {
+        SetWindowLongPtrW(bar, GWL_STYLE, base | side);
+        ASSERT_EQ(object->DockSide(), static_cast<std::uint32_t>(side));
+        RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        HtmlPicture const upright = SkinCaptureWindow(toolbar);
+        ASSERT_EQ(upright.width, kShort);
+        ASSERT_EQ(upright.height, kLong);
+        // Turned clockwise by 270 degrees: the lying picture's top row is the upright one's left
+        // column, read from the bottom.
+        int wrong = 0;
+        for (int y = 0; y < kLong; ++y)
+            for (int x = 0; x < kShort; ++x) wrong += upright.at(x, y) != lying.at(kLong - 1 - y, x);
+        EXPECT_EQ(wrong, 0) << std::hex << side;
+    }
+    DestroyWindow(bar);
+    UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
+}
+
+TEST_F(OtherBarsTest, ToolbarDockedLeftPicture)
+{
+    HWND bar = MakeControlBar(ParentWindow(), 0x1000);
+    SetWindowPos(bar, nullptr, 0, 0, 40, 200, SWP_NOZORDER);
+    HWND toolbar = MakeBarToolbar(bar, 28, 150, CCS_VERT | TBSTYLE_WRAPABLE);
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    HIMAGELIST list = Squares({RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200)});
+    SendMessageW(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+    TBBUTTON buttons[] = {
+        {0, IDS_BACK, TBSTATE_ENABLED | TBSTATE_WRAP, BTNS_BUTTON, {}, 0, -1},
+        {1, kChecked, TBSTATE_ENABLED | TBSTATE_CHECKED | TBSTATE_WRAP, BTNS_CHECK, {}, 0, -1},
+        {2, kDisabled, TBSTATE_WRAP, BTNS_BUTTON, {}, 0, -1},
+    };
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 3, reinterpret_cast<LPARAM>(buttons));
+    SendMessageW(toolbar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+    ASSERT_EQ(SkinAttachControl(toolbar, L"ToolBar", nullptr), 1);
+    auto* object = dynamic_cast<SkinToolbar*>(SkinRegistry().FindObject(toolbar));
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->DockSide(), 0x1000u);
+    GiveGradientBackground(object);
+    RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(toolbar), SKIN_GOLDEN_DIR, "toolbar-docked-left"));
+    DestroyWindow(bar);
+    ImageList_Destroy(list);
     UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
 }
 

@@ -231,6 +231,19 @@ TEST_F(TooltipTest, MovingOntoTheTipAndOffHidesIt)
     EXPECT_FALSE(IsWindowVisible(Tip()));
 }
 
+TEST_F(TooltipTest, ALateLeaveOfAHiddenTipLeavesTheNextDelayRunning)
+{
+    POINT const at{300, 200};
+    tip.Show(L"first", &at);
+    Tick(Tip(), kTipShowTimer);
+    ASSERT_TRUE(IsWindowVisible(Tip()));
+    SendMessageW(Tip(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    tip.Hide();
+    tip.Show(L"second", &at);
+    SendMessageW(Tip(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(TimerRuns(Tip(), kTipShowTimer));
+}
+
 TEST_F(TooltipTest, TheSkinsRecordBringsItsSheetAnotherObjectTheEmbeddedDefault)
 {
     SkinObject* record = TooltipRecord();
