@@ -13,16 +13,18 @@ namespace {
 
 std::atomic<long> gLiveObjects{0};
 
-// The owner window's DC; none without a window (GetDC of no window would be the screen's).
+// The owner window's DC: the paint DC lent while a WM_PAINT draws, else the window's own for one
+// operation; none without a window (GetDC of no window would be the screen's).
 class OwnerDC {
 public:
-    explicit OwnerDC(HWND window)
+    OwnerDC(HWND window, HDC lent) : mLent(window ? lent : nullptr)
     {
-        if (window) mDC.emplace(window);
+        if (window && !mLent) mDC.emplace(window);
     }
-    HDC Get() const { return mDC ? mDC->Get() : nullptr; }
+    HDC Get() const { return mLent ? mLent : mDC ? mDC->Get() : nullptr; }
 
 private:
+    HDC mLent;
     std::optional<classlib::WindowDC> mDC;
 };
 
@@ -171,7 +173,7 @@ void QWWinListBox::setFont(unsigned long style)
 void QWWinListBox::setColor(QWLColor color)
 {
     mColorIndex = color;
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     mColorValue = ColorOf(color, dc.Get());
     if (dc.Get()) SetTextColor(dc.Get(), mColorValue);
 }
@@ -184,6 +186,8 @@ void QWWinListBox::setScrollBar(long position, long min, long max, long)
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     if (!GetScrollInfo(window, SB_VERT, &info)) return;
+    // The same values again (a resize that keeps the line count) would only redraw the bar.
+    if (info.nPos == position && info.nMin == min && info.nMax == max && info.nPage == 1) return;
     info.fMask = SIF_POS | SIF_RANGE | SIF_PAGE;
     info.nPos = static_cast<int>(position);
     info.nMin = static_cast<int>(min);
@@ -194,7 +198,7 @@ void QWWinListBox::setScrollBar(long position, long min, long max, long)
 
 void QWWinListBox::FillWith(QWLRectangle const& rect, QWLColor color, bool frame)
 {
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     if (!dc.Get()) return;
     RECT const area{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
     classlib::Brush brush = Counted(CreateSolidBrush(ColorOf(color, dc.Get())));
@@ -229,7 +233,7 @@ long QWWinListBox::getCharWidth(unsigned long codePoint)
     auto const known = mWidths.find(key);
     if (known != mWidths.end()) return known->second;
 
-    OwnerDC dc(window);
+    OwnerDC dc(window, mPaintDC);
     if (!dc.Get()) return 0;
     CachedFont* const font = FontFor(mStyle, dc.Get());
     classlib::SelectScope select(dc.Get(), font ? font->font.Get() : nullptr);
@@ -244,7 +248,7 @@ long QWWinListBox::getCharWidth(unsigned long codePoint)
 void QWWinListBox::drawString(qwstring const& text, long x, long y, QWLColor background)
 {
     if (text.empty()) return;
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     if (!dc.Get()) return;
     HDC const hdc = dc.Get();
 
@@ -268,7 +272,7 @@ void QWWinListBox::drawString(qwstring const& text, long x, long y, QWLColor bac
 void QWWinListBox::drawIcon(long x, long y, QWLColor)
 {
     if (!mIcon) return;
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     if (!dc.Get()) return;
     // C++ division: a line lower than the icon puts it above the line's top.
     DrawIconEx(dc.Get(), x, y + (mLineHeight - kIconSize) / 2, mIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
@@ -285,7 +289,7 @@ void QWWinListBox::Relayout(long fontSize, wchar_t const* faceName)
 
     mLineHeight = 0;
     mBaseline = 0;
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     if (dc.Get()) {
         long height = 0;
         long ascent = 0;
@@ -317,7 +321,7 @@ HFONT QWWinListBox::PlainFont()
 
 HFONT QWWinListBox::CurrentFont()
 {
-    OwnerDC dc(OwnerWindow());
+    OwnerDC dc(OwnerWindow(), mPaintDC);
     CachedFont* const font = dc.Get() ? FontFor(mStyle, dc.Get()) : nullptr;
     return font ? font->font.Get() : nullptr;
 }

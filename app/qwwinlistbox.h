@@ -4,7 +4,8 @@
 // drawing operations on the owner window's device context and plays spoken words.
 //
 // Device context. Every operation takes the owner's DC with GetDC and gives it back before it
-// returns. The owner's class has CS_OWNDC, so the DC keeps what is selected into it across
+// returns, except within a PaintScope, where the owner's WM_PAINT lends its paint DC (the same
+// DC, clipped to the update region). The owner's class has CS_OWNDC, so the DC keeps what is selected into it across
 // ReleaseDC: every object selected is selected back out (classlib::SelectScope) and a background
 // colour changed for one run is put back. Only the text colour is left as setColor/drawString set
 // it, as the engine expects. Without an owner window every drawing operation does nothing and
@@ -97,6 +98,22 @@ public:
     // The colour of an index in the DC's terms; 0 is the DC's current background colour.
     static COLORREF ColorOf(QWLColor index, HDC dc);
 
+    // While it lives, every drawing operation and measurement uses `paintDC` (the owner's
+    // BeginPaint DC, which for a CS_OWNDC class is the window's own DC clipped to the update
+    // region) instead of taking and giving back the window's DC once per operation: a paint makes
+    // hundreds of them, and each GetDC asks for the window's visible region anew.
+    class PaintScope {
+    public:
+        PaintScope(QWWinListBox& list, HDC paintDC) : mList(list), mPrevious(list.mPaintDC) { list.mPaintDC = paintDC; }
+        ~PaintScope() { mList.mPaintDC = mPrevious; }
+        PaintScope(PaintScope const&) = delete;
+        PaintScope& operator=(PaintScope const&) = delete;
+
+    private:
+        QWWinListBox& mList;
+        HDC mPrevious;
+    };
+
 private:
     struct CachedFont {
         classlib::Font font;
@@ -109,6 +126,7 @@ private:
     void PlayFile(std::wstring const& file);
 
     classlib::Window* mOwner;  // not owned
+    HDC mPaintDC = nullptr;    // lent by a PaintScope, not owned
     unsigned long mStyle = 0;
     long mFontSize = 80;
     std::wstring mFaceName = L"Verdana";

@@ -414,8 +414,16 @@ LRESULT VListBox::OnSize(WPARAM, LPARAM lParam)
     if (mListBox) {
         long const width = std::max<long>(LOWORD(lParam), 6);
         long const height = std::max<long>(HIWORD(lParam), 10);
-        mListBox->setRect(QWLRectangle(0, 0, width, height));
-        mListBox->refresh();
+        // Laid out again only for a new size (a move alone, or the same size placed again, keeps
+        // its layout), and not drawn here: the class redraws on any size change, so the WM_PAINT
+        // that follows draws the list once, and only if it still shows.
+        QWLRectangle const rect(0, 0, width, height);
+        if (!(rect == mListBox->getRect())) {
+            mListBox->setRect(rect);
+            ++mLayoutsForSize;
+        }
+        mListBox->resetScrollBar();
+        InvalidateRect(Handle(), nullptr, TRUE);
     }
     return result;
 }
@@ -427,7 +435,10 @@ LRESULT VListBox::OnPaint(WPARAM, LPARAM)
     GetClientRect(Handle(), &client);
     // The background is always white: a stock brush, nothing to make or free.
     FillRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (!mPaintingSuspended && mListBox) mListBox->draw(true);
+    if (!mPaintingSuspended && mListBox) {
+        QWWinListBox::PaintScope const scope(*mListBox, dc.Get());
+        mListBox->draw(true);
+    }
     return 0;
 }
 

@@ -130,6 +130,8 @@ public:
     void SuspendPainting() { mPaintingSuspended = true; }
     void ResumePainting();
     bool PaintingSuspended() const { return mPaintingSuspended; }
+    // How often a WM_SIZE laid the results out again (only a new size does): a seam for tests.
+    long LayoutsForSize() const { return mLayoutsForSize; }
     void Refresh();
     // The text colour: the window-frame colour, the skin's when skinning is on.
     COLORREF TextColor() const { return mTextColor; }
@@ -170,6 +172,7 @@ private:
     HWND mParent;
     bool mInPopup;
     bool mPaintingSuspended = false;
+    long mLayoutsForSize = 0;
     bool mMouseCaptured = false;
     COLORREF mBackground = RGB(255, 255, 255);
     COLORREF mTextColor = 0;

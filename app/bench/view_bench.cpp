@@ -9,8 +9,9 @@
 //   drag    the splitter dragged between a third and two thirds of the list area (press, move,
 //           release through the bar's window procedure), until both lists are repainted, with
 //           the reverse list shown: p50 and the slowest (goal: under 20 ms); beside it what the two
-//           lists alone cost when resized by the same amounts and painted (their own WM_SIZE
-//           lays their text out again and draws at once).
+//           lists alone cost when resized by the same amounts and painted, and apart: on one
+//           list the engine's layout for a new height and one paint, and the resize of a plain
+//           child window (the platform's share, paid three times a drag).
 // Run it through the harness (scripts/wine-harness.sh run DIR view_bench.exe); it needs the
 // converted FreeDict modules (scripts/dictionaries.sh). Not a test: it prints and exits 0.
 #include "classlib/app.h"
@@ -219,6 +220,42 @@ int main()
                 "resize and paint p50 %.2f ms\n",
                 drags.size(), moved, Percentile(drags, 0.5), drags.empty() ? 0.0 : *std::max_element(drags.begin(), drags.end()),
                 Percentile(resizes, 0.5));
+
+    // Where a list's resize goes, on the floor list: the engine's layout for a new height alone,
+    // and one paint through WM_PAINT.
+    std::vector<double> layouts;
+    std::vector<double> paints;
+    if (QWWinListBox* const box = floor.ListBox()) {
+        floor.Search(L"house", view->GetSearchType());
+        floor.Refresh();
+        Pump();
+        QWLRectangle const rect = box->getRect();
+        for (int i = 0; i < 20; ++i) {
+            Clock::time_point start = Clock::now();
+            box->setRect(QWLRectangle(0, 0, rect.width, rect.height + (i % 2 == 0 ? 60 : 0)));
+            layouts.push_back(Milliseconds(Clock::now() - start));
+            InvalidateRect(floor.Handle(), nullptr, TRUE);
+            start = Clock::now();
+            UpdateWindow(floor.Handle());
+            paints.push_back(Milliseconds(Clock::now() - start));
+        }
+        box->setRect(rect);
+    }
+    // The platform's own share: a plain child window of the view resized by the same amount
+    // (three such moves make a drag: the bar and both lists).
+    std::vector<double> plainMoves;
+    if (HWND const plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 300, 600, 100, view->Handle(),
+                                           nullptr, nullptr, nullptr)) {
+        for (int i = 0; i < 20; ++i) {
+            Clock::time_point const start = Clock::now();
+            MoveWindow(plain, 0, 300, 600, 100 + (i % 2 == 0 ? 60 : 0), TRUE);
+            plainMoves.push_back(Milliseconds(Clock::now() - start));
+        }
+        DestroyWindow(plain);
+    }
+    std::printf("one list: layout for a new height p50 %.2f ms, paint p50 %.2f ms; a plain child window's resize p50 "
+                "%.2f ms\n",
+                Percentile(layouts, 0.5), Percentile(paints, 0.5), Percentile(plainMoves, 0.5));
 
     owner.Destroy();
     DestroyWindow(frame->Handle());

@@ -356,6 +356,44 @@ TEST_F(VListBoxTest, SuspendedPaintingOnlyErases)
     EXPECT_FALSE(EqualRect(&ink, &empty));
 }
 
+TEST_F(VListBoxTest, OnlyANewSizeLaysTheListOutAgainAndThePaintDrawsIt)
+{
+    Make();
+    mList->Search(L"house", kQWBrowsingSearch);
+    UpdateWindow(List());
+    RECT client{};
+    GetClientRect(List(), &client);
+    long const before = mList->LayoutsForSize();
+    struct Step {
+        char const* what;
+        int x, y, width, height;
+        long layouts;  // more than before
+    };
+    Step const steps[] = {
+        {"a new height", 10, 10, 420, 240, 1},
+        {"a move alone", 30, 20, 420, 240, 1},
+        {"the same size sent again", 30, 20, 420, 240, 1},
+        {"a new width", 30, 20, 380, 240, 2},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (std::string(step.what) == "the same size sent again") {
+            GetClientRect(List(), &client);
+            SendMessageW(List(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        } else {
+            MoveWindow(List(), step.x, step.y, step.width, step.height, TRUE);
+        }
+        UpdateWindow(List());
+        GetClientRect(List(), &client);
+        EXPECT_EQ(mList->LayoutsForSize() - before, step.layouts);
+        EXPECT_EQ(Box().getRect(), QWLRectangle(0, 0, client.right, client.bottom));
+        // Drawn by the paint alone: the results show at the new size.
+        RECT const ink = InkBox(Capture(List()), client);
+        EXPECT_LT(ink.left, ink.right);
+        EXPECT_LE(ink.bottom, client.bottom);
+    }
+}
+
 TEST_F(VListBoxTest, CaptionsComeInTheInterfaceLanguage)
 {
     struct Case {
