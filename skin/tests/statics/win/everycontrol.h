@@ -1,0 +1,27 @@
+// Control ids of the test dialog holding one of each skinned control class (statics_tests.rc).
+#ifndef SORVO_SKIN_TESTS_STATICS_WIN_EVERYCONTROL_H
+#define SORVO_SKIN_TESTS_STATICS_WIN_EVERYCONTROL_H
+
+#define IDD_EVERY_CONTROL 200
+#define IDC_EC_PUSH 2001
+#define IDC_EC_CHECK 2002
+#define IDC_EC_RADIO 2003
+#define IDC_EC_GROUP 2004
+#define IDC_EC_EDIT 2005
+#define IDC_EC_LIST 2006
+#define IDC_EC_COMBO 2007
+#define IDC_EC_SCROLLBAR 2008
+#define IDC_EC_TRACKBAR 2009
+#define IDC_EC_UPDOWN 2010
+#define IDC_EC_PROGRESS 2011
+#define IDC_EC_LISTVIEW 2012
+#define IDC_EC_TREEVIEW 2013
+#define IDC_EC_HEADER 2014
+#define IDC_EC_TAB 2015
+#define IDC_EC_STATIC 2016
+#define IDC_EC_LINK 2017
+#define IDC_EC_MONTHCAL 2018
+#define IDC_EC_DATETIME 2019
+#define IDC_EC_ANIMATE 2020
+
+#endif
