@@ -146,7 +146,7 @@ CSystemTray::~CSystemTray()
 bool CSystemTray::Create(UINT callbackMessage, std::wstring const& tip, HICON icon, UINT menuId)
 {
     if (LOBYTE(LOWORD(GetVersion())) < 4) return false;
-    if (!Handle() && !CreateEx(0, classlib::PlainWindowClass(0).c_str(), L"", WS_POPUP, RECT{}, nullptr, 0))
+    if (!Handle() && !CreateEx(0, classlib::PlainWindowClass(0).c_str(), std::wstring(), WS_POPUP, RECT{}, nullptr, 0))
         return false;
 
     // The record's size is the shell's second version at this pointer size (936 bytes in the
