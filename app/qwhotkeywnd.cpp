@@ -72,6 +72,7 @@ const classlib::MessageMap& QWHotKeyWnd::ClassMap()
     using On = classlib::Handlers<QWHotKeyWnd>;
     static const classlib::MessageMap map(&classlib::Window::ClassMap(), {
         On::Message(WM_PAINT, &QWHotKeyWnd::OnPaint),
+        On::Message(WM_DRAWITEM, &QWHotKeyWnd::OnDrawItem),
         On::Message(WM_TIMER, &QWHotKeyWnd::OnTimer),
         On::Message(WM_MOVE, &QWHotKeyWnd::OnMove),
         On::Message(WM_MOVING, &QWHotKeyWnd::OnMoving),
@@ -115,7 +116,6 @@ QWHotKeyWnd::~QWHotKeyWnd()
     list_.reset();
     Destroy();
     owner_.Destroy();
-    if (picture_) DeleteObject(picture_);
 }
 
 bool QWHotKeyWnd::PreCreateWindow(CREATESTRUCTW& create)
@@ -150,21 +150,35 @@ void QWHotKeyWnd::CreateControls(HFONT searchBoxFont, HFONT radioFont)
                                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr);
         if (radio && radioFont) SendMessageW(radio, WM_SETFONT, reinterpret_cast<WPARAM>(radioFont), TRUE);
     }
-    if (HWND const module = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON, 0, 0, 0,
-                                            0, Handle(),
-                                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kQWIdPopupModuleButton)),
-                                            instance, nullptr)) {
+    if (moduleButton_.CreateEx(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON, RECT{}, Handle(),
+                               kQWIdPopupModuleButton)) {
         HANDLE const icon = LoadImageW(classlib::ResourceModule(), MAKEINTRESOURCEW(kQWModuleIcon), IMAGE_ICON, 16, 16,
                                        LR_SHARED);
-        SendMessageW(module, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+        moduleButton_.Send(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
-    picture_ = static_cast<HBITMAP>(
-        LoadImageW(classlib::ResourceModule(), MAKEINTRESOURCEW(kQWPopupBitmap), IMAGE_BITMAP, 0, 0, 0));
-    if (HWND const picture = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, 0,
-                                             0, 0, 0, Handle(),
-                                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kQWIdPopupPicture)),
-                                             instance, nullptr))
-        SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+    picture_.Reset(static_cast<HBITMAP>(
+        LoadImageW(classlib::ResourceModule(), MAKEINTRESOURCEW(kQWPopupBitmap), IMAGE_BITMAP, 0, 0, 0)));
+    // A button that does nothing when pressed: the picture is drawn in WM_DRAWITEM.
+    CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, Handle(),
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kQWIdPopupPicture)), instance, nullptr);
+}
+
+LRESULT QWHotKeyWnd::OnDrawItem(WPARAM wParam, LPARAM lParam)
+{
+    auto const* const item = reinterpret_cast<DRAWITEMSTRUCT const*>(lParam);
+    if (wParam != kQWIdPopupPicture || !item || item->CtlType != ODT_BUTTON) return Default();
+    RECT const& area = item->rcItem;
+    FillRect(item->hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
+    BITMAP header{};
+    if (!picture_ || !GetObjectW(picture_.Get(), sizeof header, &header)) return TRUE;
+    classlib::MemoryDC source(item->hDC);
+    classlib::SelectScope select(source.Get(), picture_.Get());
+    // Centred, cut to the button when larger.
+    int const width = std::min<int>(header.bmWidth, area.right - area.left);
+    int const height = std::min<int>(header.bmHeight, area.bottom - area.top);
+    BitBlt(item->hDC, area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2,
+           width, height, source.Get(), (header.bmWidth - width) / 2, (header.bmHeight - height) / 2, SRCCOPY);
+    return TRUE;
 }
 
 void QWHotKeyWnd::ApplySettings()

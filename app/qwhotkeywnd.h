@@ -10,6 +10,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "cimagebuttonwithstyle.h"
 #include "classlib/gdi.h"
 #include "classlib/window.h"
 #include "qwhistory.h"
@@ -83,6 +84,7 @@ protected:
 
 private:
     LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     LRESULT OnMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
@@ -111,7 +113,8 @@ private:
     PairFollower follower_;
     std::unique_ptr<VListBox> list_;
     QWSearchTextComboBox searchBox_;
-    HBITMAP picture_ = nullptr;  // bitmap 706, ours
+    CImageButtonWithStyle moduleButton_;  // 2304: keeps the visual style with its icon
+    classlib::Bitmap picture_;  // bitmap 706, drawn into the owner-drawn button 2306
     int width_ = 273;
     int height_ = 330;
     QWAutoHideState hide_;

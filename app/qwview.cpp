@@ -931,6 +931,7 @@ void QWView::OnFont()
     theApp.SetSettingInt(kQWSettingFontSize, fontSize_);
     if (mainList_) mainList_->Relayout(fontSize_, fontFace_.c_str());
     if (reverseList_) reverseList_->Relayout(fontSize_, fontFace_.c_str());
+    TellHotKeyPopupSettings();
     RefreshControls();
 }
 
@@ -1133,6 +1134,9 @@ void QWView::ReloadTexts()
 {
     ApplyInterfaceTexts();
     RefreshControls();
+    // The frame calls this after the preferences and after a change of interface language.
+    TellHotKeyPopupSettings();
+    TellHotKeyPopupLanguage();
 }
 
 // ---- What the lists tell ----

@@ -207,6 +207,8 @@ private:
     void CreateHotKeyPopup();
     void StopHotKeyPopup();
     void TellHotKeyPopupPair();
+    void TellHotKeyPopupSettings();
+    void TellHotKeyPopupLanguage();
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     void OnSearchButton();
     // Search modes, options, wildcards and history (qwview_search.cpp).

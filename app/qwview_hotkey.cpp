@@ -78,3 +78,13 @@ void QWView::TellHotKeyPopupPair()
 {
     if (hotKeyPopup_) hotKeyPopup_->SetLanguagePair(search_, translation_, product_);
 }
+
+void QWView::TellHotKeyPopupSettings()
+{
+    if (hotKeyPopup_) hotKeyPopup_->ApplySettings();
+}
+
+void QWView::TellHotKeyPopupLanguage()
+{
+    if (hotKeyPopup_) hotKeyPopup_->ApplyInterfaceLanguage();
+}

@@ -77,11 +77,17 @@ protected:
                                               });
         ASSERT_NE(popup->Handle(), nullptr);
     }
+    // Wine moves the pointer through the X server and may report the old place for a while:
+    // wait until it reports the new one.
     static void PointAt(int x, int y)
     {
-        SetCursorPos(x, y);
         POINT p{};
-        GetCursorPos(&p);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            SetCursorPos(x, y);
+            GetCursorPos(&p);
+            if (p.x == x && p.y == y) break;
+            Sleep(50);
+        }
         ASSERT_EQ(p.x, x);
         ASSERT_EQ(p.y, y);
     }

@@ -452,3 +452,72 @@ TEST_F(ProgramTest, TheSpecifiedEditionHasNoReverseListAndNoModeButton)
     EXPECT_TRUE(mode == nullptr || !IsWindowVisible(mode));
     EXPECT_EQ(Quit(program, frame), 0u);
 }
+
+// The hot-key pop-up of the running program: the word under the pointer in this test's edit box
+// (a window of another process for the program, read through the registered capture server)
+// reaches the pop-up's search box when its hot key arrives.
+namespace {
+
+// Runs this thread's messages until `done` or the guard: the program's capture asks our edit box.
+bool PumpUntil(std::function<bool()> const& done)
+{
+    DWORD const start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > kGuardMs) return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// A window's text asked of its own process (GetWindowText of another's window reads only its
+// title, and a combo box keeps its text in its edit).
+std::wstring AskedText(HWND window)
+{
+    wchar_t text[256] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
+    return text;
+}
+
+TEST_F(ProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
+{
+    // Topmost: the program's frame must not cover it.
+    HWND const window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"capture target", WS_OVERLAPPED | WS_VISIBLE, 40, 40,
+                                        420, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND const edit = CreateWindowExW(0, L"EDIT", L"the (house). end", WS_CHILD | WS_VISIBLE, 10, 10, 380, 24, window,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    HWND popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        popup = FindWindowW(nullptr, L"Sorvo Hotkey");
+        return popup && ProcessOf(popup) == program.dwProcessId;
+    })) << "no pop-up";
+    HWND const box = GetDlgItem(popup, 2301);
+    ASSERT_NE(box, nullptr);
+
+    // The pointer on "house", as Wine reports it.
+    LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 6, 0);
+    POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
+    ClientToScreen(edit, &point);
+    ASSERT_TRUE(PumpUntil([&] {
+        SetCursorPos(point.x, point.y);
+        Sleep(100);
+        POINT now{};
+        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+    }));
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(point) == edit; })) << "the edit box is covered";
+    PostMessageW(popup, WM_HOTKEY, 1, 0);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(popup) && AskedText(box) == L"house"; }))
+        << "box: " << Narrow(AskedText(box)) << "; boxes: " << Narrow(Boxes(program.dwProcessId));
+    EXPECT_EQ(Quit(program, frame), 0u);
+    DestroyWindow(window);
+}
+
+}  // namespace
