@@ -160,7 +160,10 @@ void SkinDialog::NcPaint(WPARAM update)
         RebuildForSize();
         if (!Alive()) return;
         SendMessageW(Window(), WM_NCPAINT, 1, 0);
-        if (Alive()) UpdateWindow(Window());
+        // The client shows the new background and its children paint over it, in the queue's
+        // order. Painting them now would not last: the system may still erase the client once it
+        // has this paint behind it (on the first show it does), and a dialog clips no children.
+        if (Alive()) RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     }
     LayoutForWindow();

@@ -397,6 +397,65 @@ TEST_F(FrameTest, AnEraseBeforeTheFramePaintLeavesTheRegionToBeRebuilt)
     EXPECT_EQ(box.bottom, 222);
 }
 
+// A child that paints its whole client one colour and never erases.
+constexpr COLORREF kChildColour = RGB(0xE0, 0x20, 0xC0);
+
+LRESULT CALLBACK SolidChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC const dc = BeginPaint(window, &ps);
+        SetDCBrushColor(dc, kChildColour);
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        EndPaint(window, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND SolidChild(HWND parent, RECT at)
+{
+    static ATOM const atom = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &SolidChildProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SkinSolidChild";
+        return RegisterClassExW(&wc);
+    }();
+    (void)atom;
+    return CreateWindowExW(0, L"SkinSolidChild", L"", WS_CHILD | WS_VISIBLE, at.left, at.top, at.right - at.left,
+                           at.bottom - at.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// A dialog clips no children, so an erase of its client after they painted would wipe them: the
+// first show (the skin's borders take their size then) leaves every child painted, with nothing
+// repainted by hand.
+TEST_F(FrameTest, AFramedDialogsFirstShowLeavesItsChildrenPainted)
+{
+    HWND const d = Keep(MakeDialog(EmptyTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, L"Preferences")));
+    RECT const at{20, 15, 80, 45};
+    ASSERT_NE(SolidChild(d, at), nullptr);
+    SetWindowPos(d, HWND_TOP, 60, 60, 0, 0, SWP_NOSIZE);
+    ASSERT_EQ(SkinAttachDialog(d, L"Dialog"), 1);
+    ShowWindow(d, SW_SHOW);
+    Pump(30);
+
+    HDC const dc = GetDC(d);
+    int wrong = 0;
+    for (POINT const p : {POINT{at.left, at.top}, POINT{at.right - 1, at.bottom - 1}, POINT{50, 30}})
+        if (GetPixel(dc, p.x, p.y) != kChildColour) ++wrong;
+    ReleaseDC(d, dc);
+    EXPECT_EQ(wrong, 0) << "the dialog's erase wiped its child";
+}
+
 TEST_F(FrameTest, ANewSkinsBordersApplyAtOnceToASizingFrame)
 {
     HWND const w = Frame(kSizing, 400, 300);

@@ -146,11 +146,6 @@ protected:
         SetForegroundWindow(dialog);
         UpdateWindow(dialog);
         Pump();
-        // The dialog skin's first show erases the whole client once more after the children have
-        // painted (Wine 8; a dialog clips no children), leaving the controls that have no later
-        // paint of their own blank. The picture is of the dialog as it stands once repainted.
-        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Pump();
         HWND const animation = GetDlgItem(dialog, IDC_EC_ANIMATE);
         EXPECT_EQ(SendMessageW(animation, ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)),
                                reinterpret_cast<LPARAM>(L"CLIP")),
