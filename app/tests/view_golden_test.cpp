@@ -2,6 +2,8 @@
 // the reverse list showing the reverse look-up of the main list's selection. The view is sized to
 // a 640 x 480 client area and drawn in a fixed font, with skinning off (the platform's look, the
 // radios pushed like buttons); the pictures are read from the view's rectangle on the screen.
+#include "capture_test_support.h"
+#include "qwhotkeycapture.h"
 #include "resultlist_test_support.h"
 #include "view_test_support.h"
 
@@ -13,10 +15,25 @@ namespace {
 
 class ViewGoldenTest : public ViewTest {
 protected:
+    // The hot-key line shows only while word capture is available: a fake server that always
+    // answers keeps the pictures independent of what the machine has registered.
+    void SetUp() override
+    {
+        capture_test::gScript = &script_;
+        previousCapture_ = SetCaptureCreate(capture_test::FakeCreate);
+        ViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        SetCaptureCreate(previousCapture_);
+        capture_test::gScript = nullptr;
+    }
     QWView* OpenSized(uint32_t flags)
     {
         theApp.SetSettingString(kQWSettingFont, L"DejaVu Sans");
         theApp.SetSettingInt(kQWSettingFontSize, 90);
+        theApp.SetSettingInt(kQWSettingShowHotkey, 1);  // the full edition's hot-key line shows
         QWView* const view = Open(flags | kQWFlagSkinningOff);
         if (!view) return nullptr;
         // Grow the frame by what the view's client area lacks of 640 x 480.
@@ -32,6 +49,8 @@ protected:
         EXPECT_EQ(client.bottom, 480);
         return view;
     }
+    capture_test::ServerScript script_;
+    QWCaptureCreate previousCapture_;
     // Looks `word` up as a user would (typed, then Enter), then leaves the focus on the main list
     // so that no caret blinks in the picture.
     void LookUp(QWView* view, std::wstring const& word)

@@ -130,15 +130,29 @@ protected:
         SkinMenuItemWindow* const open = Bar().OpenItem();
         return open && open->Popup() ? open->Popup()->Hwnd() : nullptr;
     }
-    void NcMove(POINT screen)
+    // Moving the real pointer makes Wine deliver mouse moves of its own, and for a while it may
+    // still report the old position; a menu that opens or a move of ours posted meanwhile would
+    // be undone by them. So the pointer is moved first, and the test's own message posted only
+    // once the new position holds and no mouse message is left waiting.
+    static void PointAt(POINT screen)
     {
         SetCursorPos(screen.x, screen.y);
+        PumpFor(2000, [screen] {
+            POINT at{};
+            return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y &&
+                   HIWORD(GetQueueStatus(QS_MOUSE)) == 0;
+        });
+        PumpFor(10);
+    }
+    void NcMove(POINT screen)
+    {
+        PointAt(screen);
         PostMessageW(mFrame, WM_NCMOUSEMOVE, HTMENU, Pack(screen));
         PumpFor(mPump);
     }
     void NcPress(POINT screen)
     {
-        SetCursorPos(screen.x, screen.y);
+        PointAt(screen);
         PostMessageW(mFrame, WM_NCLBUTTONDOWN, HTMENU, Pack(screen));
         PumpFor(mPump);
     }
@@ -147,7 +161,7 @@ protected:
     {
         HWND const root = PopupWindow();
         ASSERT_NE(root, nullptr);
-        SetCursorPos(screen.x, screen.y);
+        PointAt(screen);
         POINT at = screen;
         ScreenToClient(root, &at);
         PostMessageW(root, message, wParam, Pack(at));
