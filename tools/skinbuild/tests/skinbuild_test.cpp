@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,7 +150,11 @@ TEST(SkinBuild, DefaultSkinLoadsWithEveryReferenceResolved)
         std::uint32_t value = 0, size = 4;
         EXPECT_TRUE(skin.FindObject("Splitter")->QueryProperty(property, 2, &value, size)) << property;
     }
-    EXPECT_EQ(skin.Images().size(), 8u);
+    std::vector<std::string> const images{"button", "calendar",       "captionbuttons", "checks",    "frame", "frame_inactive",
+                                          "menu",   "panel",          "ranges",         "scrollbar", "views"};
+    std::vector<std::string> names;
+    for (auto const& image : skin.Images()) names.push_back(image.first);  // a map: in order
+    EXPECT_EQ(names, images) << "every image the description names, and no other";
     for (auto const& image : skin.Images()) EXPECT_NE(image.second->mImage, nullptr) << image.first;
     EXPECT_TRUE(skin.FindImage("button")->HasAlpha());
 }
