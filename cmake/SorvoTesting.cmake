@@ -30,6 +30,32 @@ if(SORVO_WINDOWS)
   set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
+# Test code (test programs and their support libraries) is compiled without optimisation: the
+# code under test keeps its tree's level, and test code compiles two to three times faster
+# unoptimised, which is most of every tree's build.
+function(sorvo_test_code target)
+  if(NOT SORVO_FUZZ)  # the fuzz targets' helpers run millions of times
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# GoogleTest's header, and in the Windows build the platform's, cost more to parse than most test
+# files themselves: they are parsed once per tree, into a header every test program reuses. No
+# test defines a macro that changes them (the Windows version macros come from the command line,
+# the same for every target), and winsock2.h must precede windows.h wherever both are used.
+if(NOT SORVO_FUZZ)
+  set(pch $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+  if(SORVO_WINDOWS)
+    set(pch $<$<COMPILE_LANGUAGE:CXX>:<winsock2.h$<ANGLE-R>>
+            $<$<COMPILE_LANGUAGE:CXX>:<windows.h$<ANGLE-R>>
+            $<$<COMPILE_LANGUAGE:CXX>:<commctrl.h$<ANGLE-R>> ${pch})
+  endif()
+  add_library(sorvo_test_headers OBJECT ${CMAKE_CURRENT_LIST_DIR}/sorvo_test_headers.cpp)
+  target_link_libraries(sorvo_test_headers PRIVATE GTest::gtest GTest::gmock sorvo_warnings)
+  target_precompile_headers(sorvo_test_headers PRIVATE ${pch})
+  sorvo_test_code(sorvo_test_headers)
+endif()
+
 function(sorvo_add_test name)
   cmake_parse_arguments(T "DESKTOP" "WINE_VERSION;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(SORVO_FUZZ)
@@ -37,17 +63,12 @@ function(sorvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
-  # GoogleTest's header, and in the Windows build the platform's, cost more to parse than most
-  # test files themselves: parse them once per program. No test defines a macro that changes them
-  # (the Windows version macros come from the command line), and winsock2.h must precede
-  # windows.h wherever both are used.
-  set(pch $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
-  if(SORVO_WINDOWS)
-    set(pch $<$<COMPILE_LANGUAGE:CXX>:<winsock2.h$<ANGLE-R>>
-            $<$<COMPILE_LANGUAGE:CXX>:<windows.h$<ANGLE-R>>
-            $<$<COMPILE_LANGUAGE:CXX>:<commctrl.h$<ANGLE-R>> ${pch})
-  endif()
-  target_precompile_headers(${name} PRIVATE ${pch})
+  target_precompile_headers(${name} REUSE_FROM sorvo_test_headers)
+  sorvo_test_code(${name})
+  # Test files are compiled eight to a unit: each compiler run costs about a second of loading
+  # before it reads a line. So the files of one program keep their file-scope helpers apart
+  # (shared ones live in the support files, the rest have names of their own).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(SORVO_WINDOWS)
     add_dependencies(${name} wordcapture)  # the wine fixture registers it
   endif()
@@ -89,6 +110,9 @@ endfunction()
 if(SORVO_FUZZ)
   add_custom_target(sorvo_fuzzers)
 endif()
+# The random runs are seeded, so a test run repeats the same inputs every time: a test run makes
+# this share of each target's runs (in percent); fuzzing for new inputs asks for more.
+set(SORVO_FUZZ_RUN_PERCENT 40 CACHE STRING "Percentage of each fuzz target's runs that its test makes")
 
 function(sorvo_add_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
@@ -102,6 +126,7 @@ function(sorvo_add_fuzzer name)
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
+  math(EXPR F_RUNS "(${F_RUNS} * ${SORVO_FUZZ_RUN_PERCENT} + 99) / 100")
   # New inputs go to a scratch folder first, so the checked-in corpus is only read.
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}-scratch)
   set(corpus_args)

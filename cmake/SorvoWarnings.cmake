@@ -20,19 +20,26 @@ if(SORVO_WINDOWS)
 endif()
 
 # Nearly every file of the Windows libraries starts from the platform's headers, which cost more
-# to parse than the file itself: parse them once per library. PORTABLE lists portable files of the
-# library that must not see them (windows.h defines min, max and other common words as macros).
-function(sorvo_precompile_platform_headers target)
-  cmake_parse_arguments(P "" "" "PORTABLE" ${ARGN})
-  if(NOT SORVO_WINDOWS)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE
+# to parse than the file itself: they are parsed once per tree, into a header every library
+# reuses (they are built with the same options). PORTABLE lists portable files of the library
+# that must not see them (windows.h defines min, max and other common words as macros).
+if(SORVO_WINDOWS)
+  add_library(sorvo_platform_headers OBJECT ${CMAKE_CURRENT_LIST_DIR}/sorvo_platform_headers.cpp)
+  target_link_libraries(sorvo_platform_headers PRIVATE sorvo_warnings)
+  target_precompile_headers(sorvo_platform_headers PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:<winsock2.h$<ANGLE-R>>
     $<$<COMPILE_LANGUAGE:CXX>:<windows.h$<ANGLE-R>>
     $<$<COMPILE_LANGUAGE:CXX>:<commctrl.h$<ANGLE-R>>
     $<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>>
     $<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>)
+endif()
+
+function(sorvo_precompile_platform_headers target)
+  cmake_parse_arguments(P "" "" "PORTABLE" ${ARGN})
+  if(NOT SORVO_WINDOWS)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM sorvo_platform_headers)
   if(P_PORTABLE)
     set_source_files_properties(${P_PORTABLE} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()

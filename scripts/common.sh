@@ -9,10 +9,12 @@ runnable_windows_preset() {
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo windows; else echo win64; fi
 }
 
+# configure_args: more cache settings for a tree configured for the first time.
 configure_and_build() {  # PRESET [TARGET...]
   local preset=$1; shift
   if [ ! -f "$root/build/$preset/build.ninja" ]; then
-    cmake --preset "$preset" -S "$root" >"$root/build/configure-$preset.log" 2>&1 || {
+    cmake --preset "$preset" ${configure_args[@]+"${configure_args[@]}"} -S "$root" \
+      >"$root/build/configure-$preset.log" 2>&1 || {
       cat "$root/build/configure-$preset.log"; return 1; }
   fi
   if [ $# -gt 0 ]; then

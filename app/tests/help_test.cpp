@@ -74,9 +74,9 @@ protected:
     HWND viewerWindow = nullptr;
 };
 
-class RecordingUI : public classlib::CmdUI {
+class TextRecordingUI : public classlib::CmdUI {
 public:
-    RecordingUI(UINT id, std::wstring initial) : CmdUI(id), text(std::move(initial)) {}
+    TextRecordingUI(UINT id, std::wstring initial) : CmdUI(id), text(std::move(initial)) {}
     void Enable(bool) override {}
     void SetCheck(int) override {}
     void SetText(std::wstring const& value) override { text = value; }
@@ -161,11 +161,11 @@ TEST_F(HelpTest, AboutAndProductsItemsNameTheProduct)
 {
     for (QWLanguage language : app_test::kInterfaceLanguages) {
         app_test::ScopedInterfaceLanguage scope(language);
-        RecordingUI about(11090, L"?");
+        TextRecordingUI about(11090, L"?");
         classlib::UpdateCommandUI(theApp, about);
         EXPECT_EQ(about.text, LoadLocalizedString(16530));
         EXPECT_NE(about.text.find(L"Sorvo"), std::wstring::npos);
-        RecordingUI products(11670, L"Kestrivanta &Products Kestrivanta");
+        TextRecordingUI products(11670, L"Kestrivanta &Products Kestrivanta");
         classlib::UpdateCommandUI(theApp, products);
         EXPECT_EQ(products.text, L"Sorvo &Products Sorvo");
     }

@@ -23,7 +23,7 @@ using themestub::ThemeStub;
 
 namespace {
 
-class Host : public classlib::Window {};
+class ButtonHost : public classlib::Window {};
 
 class ImageButtonTest : public ::testing::Test {
 protected:
@@ -72,7 +72,7 @@ protected:
 
     ThemeStub stub_;
     HMODULE previous_ = nullptr;
-    Host host_;
+    ButtonHost host_;
     std::unique_ptr<CImageButtonWithStyle> button_;
 };
 

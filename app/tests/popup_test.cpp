@@ -22,9 +22,9 @@ namespace {
 using namespace capture_test;
 
 // The main view's history as the pop-up sees it: records kept, newest first.
-class RecordingHistory : public QWHistoryOwner {
+class KeptHistory : public QWHistoryOwner {
 public:
-    ~RecordingHistory() { clearHistory(); }
+    ~KeptHistory() { clearHistory(); }
     void clearHistory() override
     {
         for (QWLookupRecord* record : records) delete record;
@@ -98,7 +98,7 @@ protected:
         unsigned long product;
     };
     ServerScript script;
-    RecordingHistory history;
+    KeptHistory history;
     std::unique_ptr<QWHotKeyWnd> popup;
     std::vector<Pair> followed;
 

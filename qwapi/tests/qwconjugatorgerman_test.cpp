@@ -18,13 +18,6 @@ using Forms = std::vector<std::string>;
 
 namespace {
 
-struct Case {
-    char const* verb;
-    int tense;
-    int person;
-    char const* form;
-};
-
 // ---- German ----
 
 class GermanTest : public ::testing::Test {
@@ -35,7 +28,7 @@ protected:
 
 TEST_F(GermanTest, StemChangeTypes)
 {
-    Case const cases[] = {
+    FormCase const cases[] = {
         {"sprechen", 76, 37, "spreche"}, {"sprechen", 76, 38, "sprichst"}, {"sprechen", 76, 39, "spricht"},
         {"sprechen", 76, 40, "sprechen"}, {"sprechen", 79, 37, "sprach"}, {"sprechen", 79, 40, "sprachen"},
         {"sprechen", 83, 37, "spräche"}, {"sprechen", 82, 38, "sprechest"}, {"sprechen", 89, 38, "sprich"},
@@ -49,19 +42,19 @@ TEST_F(GermanTest, StemChangeTypes)
         {"warten", 89, 38, "warte"}, {"sprechen", 89, 42, "sprechen"},
         {"machen", 79, 37, "machte"}, {"machen", 83, 40, "machten"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
 }
 
 TEST_F(GermanTest, CompoundTensesLookTheAuxiliariesUp)
 {
-    Case const cases[] = {
+    FormCase const cases[] = {
         {"sprechen", 80, 37, "habe gesprochen"}, {"sprechen", 81, 38, "hattest gesprochen"},
         {"sprechen", 77, 39, "wird sprechen"}, {"sprechen", 78, 37, "werde gesprochen haben"},
         {"sprechen", 85, 37, "würde sprechen"}, {"sprechen", 86, 40, "würden gesprochen haben"},
         {"fahren", 80, 37, "bin gefahren"}, {"fahren", 78, 37, "werde gefahren sein"},
         {"an·fangen", 77, 39, "wird anfangen"}, {"kennen¼lernen", 77, 37, "werde kennen lernen"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
 }
 
 TEST_F(GermanTest, SeparablePrefixesParticiplesAndInfinitive)
@@ -115,7 +108,7 @@ TEST(EnglishConjugation, SpellingRulesIrregularsAndAuxiliaries)
 {
     OpenConjugator c;
     openSample(c, "english.qwc", englishSource());
-    Case const cases[] = {
+    FormCase const cases[] = {
         {"go", 76, 37, "go"}, {"go", 76, 39, "goes"}, {"go", 81, 37, "went"}, {"go", 74, 37, "gone"},
         {"go", 83, 39, "has gone"}, {"go", 83, 37, "have gone"}, {"go", 84, 40, "had gone"},
         {"go", 80, 37, "will have gone"}, {"go", 86, 37, "would have gone"}, {"go", 78, 37, "will go"},
@@ -130,7 +123,7 @@ TEST(EnglishConjugation, SpellingRulesIrregularsAndAuxiliaries)
         {"picnic", 81, 37, "picnicked"}, {"picnic", 75, 37, "picnicking"}, {"picnic", 76, 39, "picnics"},
         {"must", 76, 39, "must"}, {"must", 83, 37, "must"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
     EXPECT_EQ(c.forms("must", 81, 37), Forms{});
     // No -s rule on the verb: no third person at all.
     EXPECT_EQ(c.forms("work", 76, 39), Forms{});

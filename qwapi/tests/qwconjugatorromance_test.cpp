@@ -17,20 +17,13 @@ using Forms = std::vector<std::string>;
 
 namespace {
 
-struct Case {
-    char const* verb;
-    int tense;
-    int person;
-    char const* form;
-};
-
 // ---- Spanish ----
 
 TEST(SpanishConjugation, StemChangeFamilies)
 {
     OpenConjugator c;
     openSample(c, "spanish.qwc", spanishSource());
-    Case const cases[] = {
+    FormCase const cases[] = {
         // Type 1: e -> ie in the stressed persons.
         {"pensar", 80, 37, "pienso"}, {"pensar", 80, 40, "pensamos"}, {"pensar", 90, 42, "piensen"},
         {"pensar", 98, 38, "piensa"}, {"pensar", 98, 41, "pensad"}, {"pensar", 85, 37, "pensé"},
@@ -57,7 +50,7 @@ TEST(SpanishConjugation, StemChangeFamilies)
         {"tener", 80, 37, "tengo"}, {"tener", 80, 38, "tienes"}, {"tener", 85, 37, "tuve"},
         {"tener", 84, 37, "he tenido"}, {"obtener", 80, 37, "obtengo"}, {"hablar", 84, 40, "hemos hablado"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
 
     EXPECT_EQ(c.display("pensar", 98, 38), "(tú)\tpiensa");
     EXPECT_EQ(c.display("pensar", 80, 37), "yo\tpienso");
@@ -69,7 +62,7 @@ TEST(ItalianConjugation, SectionsStemChangesAndGenderNotes)
 {
     OpenConjugator c;
     openSample(c, "italian.qwc", italianSource());
-    Case const cases[] = {
+    FormCase const cases[] = {
         {"parlare", 81, 37, "parlo"}, {"parlare", 85, 37, "ho parlato"},
         // Persons spelled out whole; the others from the class.
         {"andare", 81, 37, "vado"}, {"andare", 81, 42, "vanno"}, {"andare", 81, 40, "andiamo"},
@@ -83,7 +76,7 @@ TEST(ItalianConjugation, SectionsStemChangesAndGenderNotes)
         {"studiare", 81, 38, "studi"}, {"studiare", 91, 40, "studiamo"}, {"studiare", 91, 37, "studi"},
         {"studiare", 81, 37, "studio"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
     EXPECT_EQ(c.forms("parlare", 74, 37), (Forms{"parlato", "parlata", "parlati", "parlate"}));
 
     qwstring details;
@@ -98,7 +91,7 @@ TEST(PortugueseConjugation, StemChangeFamilies)
 {
     OpenConjugator c;
     openSample(c, "portuguese.qwc", portugueseSource());
-    Case const cases[] = {
+    FormCase const cases[] = {
         {"servir", 80, 37, "sirvo"}, {"servir", 80, 38, "serves"}, {"servir", 90, 40, "sirvamos"},
         // g -> j only before a and o.
         {"reagir", 80, 37, "reajo"}, {"reagir", 80, 40, "reagimos"}, {"reagir", 80, 38, "reages"},
@@ -108,7 +101,7 @@ TEST(PortugueseConjugation, StemChangeFamilies)
         {"pôr", 80, 37, "ponho"}, {"pôr", 80, 38, "pões"}, {"pôr", 84, 39, "pôs"}, {"pôr", 74, 37, "posto"},
         {"pôr", 85, 37, "tenho posto"},
     };
-    for (Case const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
+    for (FormCase const& k : cases) EXPECT_EQ(c.form(k.verb, k.tense, k.person), k.form) << k.verb << " " << k.tense;
 }
 
 TEST(RomanceConjugation, InfiniteEndingThatDoesNotEndTheInfinitiveIsReported)

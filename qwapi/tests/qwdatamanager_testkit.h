@@ -15,6 +15,7 @@
 #include "conjugation_builder_samples.h"
 #include "module_builder_fixture.h"
 #include "qwdatamanager.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,7 @@ protected:
     qwstring mGeneral, mClinical, mGerman;
 };
 
-inline std::string utf8(qwstring const& s)
-{
-    qwstring copy(s);
-    copy.setEncoding(kQWSUTF8);
-    return std::string(copy.c_str(), static_cast<std::size_t>(copy.size()));
-}
+using ::utf8;
 
 }  // namespace facade
 

@@ -12,11 +12,6 @@ using namespace container_builder;
 
 namespace {
 
-qwstring qwPath(std::filesystem::path const& path)
-{
-    return qwstring(path.u8string().c_str());
-}
-
 Bytes const kTen = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
 }  // namespace

@@ -39,7 +39,7 @@ std::vector<std::string> cells(QWListBox const& list)
 }
 
 // The codes alone, as text ("\n" where a cell starts a lower line).
-std::string text(QWListBox const& list)
+std::string listText(QWListBox const& list)
 {
     std::string out;
     long top = 0;
@@ -124,14 +124,14 @@ TEST_F(ListBoxLayout, ZeroFromTheTextMakesNoCell)
     tagged += "b";
     list.setRect(QWLRectangle(0, 0, 200, 160));
     list.setString(tagged);
-    EXPECT_EQ(text(list), "ab");
+    EXPECT_EQ(listText(list), "ab");
 }
 
 TEST_F(ListBoxLayout, WrapsAtWordStartsWithHangingIndent)
 {
     // Entry line at 20; the list is 100 wide: "aaaa bbbb" fits to 20 + 9 * 8 = 92, "cc" wraps.
     layOut("\\TEaaaa bbbb cc", 100);
-    EXPECT_EQ(text(list), "aaaa bbbb \ncc");
+    EXPECT_EQ(listText(list), "aaaa bbbb \ncc");
     std::vector<std::string> const all = cells(list);
     EXPECT_EQ(all[10], "c 36,16 w8 s0 c4 k1 f0 d0");  // entry left 20 + continuation 16
     EXPECT_EQ(all[11], "c 44,16 w8 s0 c4 k1 f0 d0");
@@ -160,7 +160,7 @@ TEST_F(ListBoxLayout, LongWordStartingALineGoesToTheContinuationPosition)
 TEST_F(ListBoxLayout, SenseNumbersRestartOnEntryLines)
 {
     layOut("\\TE\\Da\\Db\\Dc\\TE\\Dd", 400);
-    EXPECT_EQ(text(list), "1.a2.b3.c\n1.d");
+    EXPECT_EQ(listText(list), "1.a2.b3.c\n1.d");
 }
 
 TEST_F(ListBoxLayout, SenseNumberEndsAWordLink)
@@ -175,16 +175,16 @@ TEST_F(ListBoxLayout, SenseNumberEndsAWordLink)
 TEST_F(ListBoxLayout, LineLimitStopsAtTheLineCommand)
 {
     layOut("\\TMhead\\TEbody", 400, 1);
-    EXPECT_EQ(text(list), "head");
+    EXPECT_EQ(listText(list), "head");
     layOut("\\TMhead\\TEbody\\TEmore", 400, 2);
-    EXPECT_EQ(text(list), "head\nbody");
+    EXPECT_EQ(listText(list), "head\nbody");
 }
 
 TEST_F(ListBoxLayout, LineLimitCutsWithThreeDotsWhereTheLastWordBegan)
 {
     // 4 + 8 * 11 = 92: "one two thr" fits in 100, the next letter wraps beyond one line.
     layOut("\\TMone two three", 100, 1);
-    EXPECT_EQ(text(list), "one two...");
+    EXPECT_EQ(listText(list), "one two...");
     std::vector<std::string> const all = cells(list);
     ASSERT_EQ(all.size(), 10u);
     EXPECT_EQ(all[7], ". 60,0 w8 s0 c4 k0 f0 d0");  // where "three" began
@@ -196,7 +196,7 @@ TEST_F(ListBoxLayout, CutOfAShortWordTakesFourCellsAndTheSpacesBeforeThem)
     // "aaaaaaaa b " fills 4..92; the second "c" overflows 100. Four cells back from it is "b",
     // one more the space before it: the dots replace " b cc".
     layOut("\\TMaaaaaaaa b cc", 100, 1);
-    EXPECT_EQ(text(list), "aaaaaaaa...");
+    EXPECT_EQ(listText(list), "aaaaaaaa...");
     EXPECT_EQ(cells(list)[8], ". 68,0 w8 s0 c4 k0 f0 d0");
 }
 
@@ -219,7 +219,7 @@ TEST_F(ListBoxLayout, CutNeverReachesIntoAnEarlierRun)
     list.addFormattedStringToScreenBuffer(insertion, qwstring("\\TMabcd"), x, y, false, 0);
     // A one-cell text after it on the same line, cut at once: only its own cell goes.
     list.addFormattedStringToScreenBuffer(insertion, qwstring("\\TCx"), x, y, false, 1);
-    EXPECT_EQ(text(list), "abcd...");
+    EXPECT_EQ(listText(list), "abcd...");
     EXPECT_EQ(cells(list)[4], ". 36,0 w8 s0 c4 k1 f0 d0");
     EXPECT_EQ(x, 60);
 }
@@ -245,7 +245,7 @@ TEST_F(ListBoxLayout, BrokenTextIsReportedAndEndsTheLayout)
         RecordingListBox fresh;
         fresh.setRect(QWLRectangle(0, 0, 200, 160));
         fresh.setString(qwstring(b.tagged));
-        EXPECT_EQ(text(fresh), b.shown);
+        EXPECT_EQ(listText(fresh), b.shown);
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ(reports.reports()[0].expression, b.report);
     }

@@ -12,11 +12,6 @@ using namespace container_builder;
 
 namespace {
 
-qwstring qwPath(std::filesystem::path const& path)
-{
-    return qwstring(path.u8string().c_str());
-}
-
 // One compressed segment of 6 blocks of 1024 bytes, block b filled with the byte 'a' + b,
 // opened directly as a QWSegment over its file.
 class QWSegmentTest : public ::testing::Test {

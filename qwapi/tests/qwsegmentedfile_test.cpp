@@ -13,11 +13,6 @@ using namespace container_builder;
 
 namespace {
 
-qwstring qwPath(std::filesystem::path const& path)
-{
-    return qwstring(path.u8string().c_str());
-}
-
 class QWSegmentedFileTest : public ::testing::Test {
 protected:
     std::unique_ptr<QWCompressor> mCompressor{QWCompressor::create()};

@@ -4,6 +4,7 @@
 #define QWTAGGEDTEXT_TESTKIT_H
 
 #include "qwtaggedtext.h"
+#include "utf8_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +15,7 @@
 
 namespace qwtaggedtext_testkit {
 
-// The UTF-8 bytes of a text (converted when it is stored otherwise).
-inline std::string utf8(qwstring const& s)
-{
-    qwstring copy(s);
-    if (copy.getEncoding() != kQWSUTF8) copy.setEncoding(kQWSUTF8);
-    return std::string(copy.c_str(), static_cast<std::size_t>(copy.size()));
-}
+using ::utf8;
 
 // A text from UTF-8 with "^n^" standing for the character of code n (feature marks, line feeds):
 // "\\M^1^x\\m^1^" is feature 1 round x.

@@ -13,7 +13,7 @@ using namespace qwrender_testkit;
 
 namespace {
 
-std::string render(QWRenderView const& view, unsigned long options)
+std::string tolvernText(QWRenderView const& view, unsigned long options)
 {
     QWFeatureCodeTable table;
     QWFeatureTables::buildFeatureCodeTable(table);
@@ -34,12 +34,12 @@ bool startsWith(std::string const& s, std::string const& prefix)
 TEST(QWTolvernRenderer, HeadwordLine)
 {
     QWTerm const term = TermBuilder("cat", "cat", "n").feature(16, "1").def("chat").build();
-    EXPECT_EQ(render(viewOf(term, 11), 1),
+    EXPECT_EQ(tolvernText(viewOf(term, 11), 1),
               "\\TM\\F0\\M^1^\\SWcat\\sW\\M^16^1\\m^16^\\m^1^ \\M^4^N\\m^4^\\F1 \\M^8^\\SXchat\\sX\\m^8^\\tM^10^");
     // The speaker icon after the headword; found through a stem: no closing line feed.
-    EXPECT_EQ(render(viewOf(term, 11), 9),
+    EXPECT_EQ(tolvernText(viewOf(term, 11), 9),
               "\\TM\\F0\\M^1^\\SWcat\\sW\\M^16^1\\m^16^\\m^1^ \\A  \\M^4^N\\m^4^\\F1 \\M^8^\\SXchat\\sX\\m^8^\\tM^10^");
-    std::string const stem = render(viewOf(term, 11), 3);
+    std::string const stem = tolvernText(viewOf(term, 11), 3);
     EXPECT_TRUE(startsWith(stem, "\\TM\\F0")) << stem;
     EXPECT_EQ(stem.substr(stem.size() - 3), "\\tM") << stem;
 }
@@ -50,11 +50,11 @@ TEST(QWTolvernRenderer, LaterTermsAtTheHeadwordStartRenderNothing)
     QWRenderView view = viewOf(term, 11);
     view.mFirstTermOfHeadword = false;
     view.mLeaderAtHeadwordStart = true;
-    EXPECT_EQ(render(view, 1), "");
+    EXPECT_EQ(tolvernText(view, 1), "");
     view.mLeaderAtHeadwordStart = false;
-    EXPECT_TRUE(startsWith(render(view, 1), "\\TP\\F0\\M^4^N\\m^4^"));
+    EXPECT_TRUE(startsWith(tolvernText(view, 1), "\\TP\\F0\\M^4^N\\m^4^"));
     // Found through a stem, a later term still gets a main line.
-    EXPECT_TRUE(startsWith(render(view, 3), "\\TM\\F0\\M^1^"));
+    EXPECT_TRUE(startsWith(tolvernText(view, 3), "\\TM\\F0\\M^1^"));
 }
 
 TEST(QWTolvernRenderer, LineStartsOfLaterTerms)
@@ -92,7 +92,7 @@ TEST(QWTolvernRenderer, LineStartsOfLaterTerms)
         QWRenderView view = viewOf(c.term, c.product);
         view.mFirstTermOfHeadword = false;
         view.mLeaderAtHeadwordStart = false;
-        std::string const out = render(view, 1);
+        std::string const out = tolvernText(view, 1);
         EXPECT_TRUE(startsWith(out, c.start)) << out;
         EXPECT_EQ(out.substr(out.size() - c.end.size()), c.end) << out;
     }
@@ -109,12 +109,12 @@ TEST(QWTolvernRenderer, PartOfSpeechPronunciationsAndFrequencyBand)
                             .feature(146, "4")
                             .feature(34, "kitty")
                             .build();
-    EXPECT_EQ(render(viewOf(term, 11), 0),
+    EXPECT_EQ(tolvernText(viewOf(term, 11), 0),
               "\\TM\\F0\\M^1^cat\\m^1^ \\M^4^(N COUNT, PL: \\SIlike\\sI \\SBdog\\sB)\\m^4^"
               "\\M^34^kitty\\m^34^\\M^146^1\\m^146^\\M^146^1\\m^146^\\M^146^0\\m^146^"
               "\\M^13^kat\\m^13^, \\M^13^kæt \\M^68^x\\m^13^\\tM^10^");
     QWTerm const band2 = TermBuilder("cat", "cat").feature(146, "2").build();
-    EXPECT_EQ(render(viewOf(band2, 11), 0), "\\TM\\F0\\M^1^cat\\m^1^\\tM^10^");
+    EXPECT_EQ(tolvernText(viewOf(band2, 11), 0), "\\TM\\F0\\M^1^cat\\m^1^\\tM^10^");
 }
 
 TEST(QWTolvernRenderer, TermFeaturesLabelsInflectionsPhrases)
@@ -129,7 +129,7 @@ TEST(QWTolvernRenderer, TermFeaturesLabelsInflectionsPhrases)
                             .feature(200, "never shown")
                             .feature(121, "sub")
                             .build();
-    EXPECT_EQ(render(viewOf(term, 12), 1),
+    EXPECT_EQ(tolvernText(viewOf(term, 12), 1),
               "\\TM\\F0\\M^1^\\SWgive\\sW\\m^1^\\M^59^\\m^59^ \\M^4^V\\m^4^"
               " \\Sy\\S-\\M^43^(\\SWinformal\\sW)\\m^43^\\s-\\sy"
               ", \\M^40^gave\\m^40^ \\Sy\\SIgiven\\sI\\sy"
@@ -143,11 +143,11 @@ TEST(QWTolvernRenderer, TermFeaturesLabelsInflectionsPhrases)
 TEST(QWTolvernRenderer, NumberedSensesAndTheSingleSenseDiamond)
 {
     QWTerm const one = TermBuilder("cat", "cat", "n").def("chat").defFeature(74, "1").build();
-    EXPECT_EQ(render(viewOf(one, 11), 1),
+    EXPECT_EQ(tolvernText(viewOf(one, 11), 1),
               "\\TM\\F0\\M^1^\\SWcat\\sW\\m^1^ \\M^4^N\\m^4^\\F1\\P#  \\M^8^\\SXchat\\sX\\m^8^\\p#\\tM^10^");
     QWTerm const keyword =
         TermBuilder("cat", "cat", "n").feature(37, "").def("chat").defFeature(74, "1").build();
-    EXPECT_EQ(render(viewOf(keyword, 11), 0),
+    EXPECT_EQ(tolvernText(viewOf(keyword, 11), 0),
               "\\TM\\F0\\M^1^cat\\m^1^ \\M^4^N\\m^4^\\M^37^\\m^37^\\F1\\P#\\PP\\SP\\Sy\\SU◇\\sU\\sy\\sP"
               " \\M^8^chat\\m^8^\\pP\\p#\\tM^10^");
     QWTerm const three = TermBuilder("cat", "cat", "n")
@@ -155,7 +155,7 @@ TEST(QWTolvernRenderer, NumberedSensesAndTheSingleSenseDiamond)
                              .def("matou").defFeature(74, "2")
                              .def("minou").defFeature(74, "3")
                              .build();
-    EXPECT_EQ(render(viewOf(three, 11), 0),
+    EXPECT_EQ(tolvernText(viewOf(three, 11), 0),
               "\\TM\\F0\\M^1^cat\\m^1^ \\M^4^N\\m^4^"
               "\\F1\\P# \\S#1\\s# \\M^8^chat\\m^8^"
               "\\F2\\p#\\P# \\S#2\\s# \\M^8^matou\\m^8^"
@@ -174,7 +174,7 @@ TEST(QWTolvernRenderer, SenseLettersCommasAndMainFeatures)
                             .def("abbr").defFeature(33, "")
                             .def("home", "", 100)
                             .build();
-    EXPECT_EQ(render(viewOf(term, 11), 0),
+    EXPECT_EQ(tolvernText(viewOf(term, 11), 0),
               "\\TM\\F0\\M^1^cat\\m^1^ \\M^4^N\\m^4^"
               "\\F1\\P#  \\M^8^chat\\m^8^"
               "\\F2, \\M^8^matou\\m^8^"
@@ -194,12 +194,12 @@ TEST(QWTolvernRenderer, BoxesWithAndWithoutABoxCode)
                                 .def("note").defFeature(32, "").defFeature(147, "Usage")
                                 .def("after")
                                 .build();
-    EXPECT_EQ(render(viewOf(withCode, 15), 0),
+    EXPECT_EQ(tolvernText(viewOf(withCode, 15), 0),
               "\\TM\\F0\\M^1^cat\\m^1^"
               "\\F1\\M^143^\\PB\\M^32^\\M^147^Usage\\m^147^ \\M^8^note\\m^8^\\m^32^\\m^143^\\pB "
               "\\F2\\PP\\pP, \\M^8^after\\m^8^\\tM^10^");
     QWTerm const withoutCode = TermBuilder("cat", "cat").def("note").defFeature(32, "").build();
-    std::string const out = render(viewOf(withoutCode, 15), 0);
+    std::string const out = tolvernText(viewOf(withoutCode, 15), 0);
     EXPECT_EQ(out, "\\TM\\F0\\M^1^cat\\m^1^\\F1\\PB\\M^32^ \\M^8^note\\m^8^\\m^32^\\pB \\tM^10^");
     EXPECT_EQ(out.find("^0^"), std::string::npos);
     // Product 14 shows the term's text for the box type "Cultural" only.
@@ -207,7 +207,7 @@ TEST(QWTolvernRenderer, BoxesWithAndWithoutABoxCode)
                                 .def("a").defFeature(32, "").defFeature(147, "Cultural")
                                 .def("b").defFeature(32, "").defFeature(147, "Other")
                                 .build();
-    std::string const culturalOut = render(viewOf(cultural, 14), 0);
+    std::string const culturalOut = tolvernText(viewOf(cultural, 14), 0);
     EXPECT_NE(culturalOut.find("\\M^147^cat\\m^147^"), std::string::npos) << culturalOut;
     EXPECT_NE(culturalOut.find("\\M^147^\\m^147^"), std::string::npos) << culturalOut;
 }
@@ -217,7 +217,7 @@ TEST(QWTolvernRenderer, DefinitionNumbersPastNine)
     TermBuilder b("cat", "cat");
     for (int i = 0; i < 75; ++i) b.def("d");
     QWTerm const term = b.build();
-    std::string const out = render(viewOf(term, 11), 0);
+    std::string const out = tolvernText(viewOf(term, 11), 0);
     // Definition 44 is written "\F\" and definition 75 "\F{".
     EXPECT_NE(out.find("\\F\\, \\M^8^d"), std::string::npos);
     EXPECT_NE(out.find("\\F{, \\M^8^d"), std::string::npos);

@@ -1,6 +1,7 @@
 #include "assertion_recorder.h"
 #include "fixtures/container_builder.h"
 #include "qwutilities.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string utf8(qwstring const& s)
-{
-    qwstring copy(s);
-    copy.setEncoding(kQWSUTF8);
-    return std::string(copy.c_str(), static_cast<size_t>(copy.size()));
-}
 
 qwstring text(char const* s)
 {

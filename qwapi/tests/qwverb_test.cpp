@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string text(qwstring const& s) { return std::string(s.c_str(), static_cast<std::size_t>(s.size())); }
+std::string bytesOf(qwstring const& s) { return std::string(s.c_str(), static_cast<std::size_t>(s.size())); }
 
 qwstring engine(std::string const& s) { return qwstring(s.c_str()); }
 
@@ -34,7 +34,7 @@ TEST(QWVerb, PropertiesStayOrderedAndTheFirstValueWins)
 
     qwstring value = engine("stale");
     EXPECT_TRUE(verb.getProperty(18, value));
-    EXPECT_EQ(text(value), "h");
+    EXPECT_EQ(bytesOf(value), "h");
     EXPECT_FALSE(verb.getProperty(19, value));
     EXPECT_TRUE(value.empty());
     EXPECT_TRUE(verb.hasProperty(80));
@@ -64,13 +64,13 @@ TEST(QWVerbModel, EndingsComeFromTheFirstMatchingTenseAndPerson)
 
     qwstring value = engine("kept");
     EXPECT_TRUE(model.getEnding(80, 37, value));
-    EXPECT_EQ(text(value), "e");
+    EXPECT_EQ(bytesOf(value), "e");
     value = engine("kept");
     // The second entry of tense 80 is never consulted, and a miss leaves the output alone.
     EXPECT_FALSE(model.getEnding(80, 39, value));
-    EXPECT_EQ(text(value), "kept");
+    EXPECT_EQ(bytesOf(value), "kept");
     EXPECT_FALSE(model.getEnding(81, 37, value));
-    EXPECT_EQ(text(value), "kept");
+    EXPECT_EQ(bytesOf(value), "kept");
     EXPECT_FALSE(model.getEnding(-1, 37, value));
 }
 
@@ -84,7 +84,7 @@ TEST(QWVerbModel, PropertiesAndStemChangeTypes)
 
     qwstring value = engine("stale");
     EXPECT_TRUE(model.getProperty(5, value));
-    EXPECT_EQ(text(value), "five");
+    EXPECT_EQ(bytesOf(value), "five");
     EXPECT_FALSE(model.getProperty(6, value));
     EXPECT_TRUE(value.empty());
     EXPECT_TRUE(model.hasProperty(16));

@@ -2,6 +2,7 @@
 // the irregular verbs that every learner meets, the auxiliaries, compound tenses with their
 // display texts, and typed forms led back to their infinitives.
 #include "conjugation_builder_kit.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,6 @@ void checkRows(OpenConjugator& c, std::vector<Row> const& rows, int firstPerson 
     for (Row const& row : rows)
         EXPECT_EQ(firstForms(c, row.verb, row.tense, row.persons.size(), firstPerson), row.persons)
             << row.verb << " " << row.tense;
-}
-
-bool openFile(OpenConjugator& c, char const* code)
-{
-    return c.open(std::string(SORVO_CONJUGATION_DIR) + "/" + code + ".qwc");
 }
 
 #ifdef SORVO_CONJUGATION_FR

@@ -4,6 +4,7 @@
 // form against conjugar. Each tool runs once per test on all its input, so the whole comparison
 // takes seconds. A test whose tool is not installed is skipped.
 #include "conjugation_builder_kit.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,6 @@ std::string joined(std::vector<std::string> const& forms)
     std::string s;
     for (std::size_t i = 0; i < forms.size(); ++i) s += (i ? ", " : "") + forms[i];
     return s;
-}
-
-bool openFile(OpenConjugator& c, char const* code)
-{
-    return c.open(std::string(SORVO_CONJUGATION_DIR) + "/" + code + ".qwc");
 }
 
 // french-conjugator's section headings, by tense code and the persons of their lines.

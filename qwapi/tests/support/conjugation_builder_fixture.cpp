@@ -52,7 +52,10 @@ std::string fixturePath(std::string const& name)
     for (char& c : prefix) {
         if (c == '/') c = '_';  // parameterised test names hold slashes
     }
-    return ::testing::TempDir() + prefix + name;
+    // Whoever asks for a path may write the file: every path handed out is removed at the end.
+    std::string path = ::testing::TempDir() + prefix + name;
+    writtenFiles().add(path);
+    return path;
 }
 
 Segments fixtureSegments(std::string const& sourceText)
@@ -68,7 +71,6 @@ Segments fixtureSegments(std::string const& sourceText)
 std::string writeSegmentsFixture(std::string const& name, Segments const& segments, bool compressed)
 {
     std::string const path = fixturePath(name);
-    writtenFiles().add(path);
     std::string error;
     if (!writeContainerFile(path, segments, compressed, error)) ADD_FAILURE() << error;
     return path;

@@ -13,7 +13,8 @@
 
 namespace conjugation {
 
-// A path for the current test case's file called name (UTF-8, name may hold any letters).
+// A path for the current test case's file called name (UTF-8, name may hold any letters). A file
+// written there is removed when the test process ends.
 std::string fixturePath(std::string const& name);
 
 // The nine segments of a source text; a test failure when the text is refused.

@@ -5,13 +5,6 @@
 
 namespace conjugation {
 
-std::string utf8(qwstring const& s)
-{
-    qwstring copy = s;
-    copy.setEncoding(kQWSUTF8);
-    return std::string(copy.c_str(), static_cast<std::size_t>(copy.size()));
-}
-
 std::vector<std::string> utf8(QWList<qwstring> const& list)
 {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 
 #include "qwcompressor.h"
 #include "qwconjugator.h"
+#include "utf8_text.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace conjugation {
 
-std::string utf8(qwstring const& s);
+using ::utf8;
 std::vector<std::string> utf8(QWList<qwstring> const& list);
 
 // A conjugator with the compressor it needs for compressed segments.
@@ -38,6 +39,14 @@ public:
 private:
     std::unique_ptr<QWCompressor> mCompressor;
     std::unique_ptr<QWConjugator> mConjugator;
+};
+
+// One row of a table of expected forms: the verb's form in tense and person.
+struct FormCase {
+    char const* verb;
+    int tense;
+    int person;
+    char const* form;
 };
 
 }  // namespace conjugation

@@ -1,25 +1,14 @@
 // The non-client arithmetic of skinned windows: nine parts, minimum and client-keeping sizes,
 // anchors, visibility, caption-text layout and the buttons' and texts' tables.
 #include "core/skinframelayout.h"
+#include "support/skinrectprint.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <ostream>
 
-static std::ostream& operator<<(std::ostream& os, SkinRect const& r)
-{
-    return os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-
 namespace {
-
-// The default skin's frame: 96 x 64, corners 8 x 26 above and 8 x 4 below, edges 4 wide.
-SkinRect const kDesign[9] = {
-    {0, 0, 8, 26},  {8, 0, 88, 26},  {88, 0, 96, 26},
-    {0, 26, 4, 60}, {4, 26, 92, 60}, {92, 26, 96, 60},
-    {0, 60, 8, 64}, {8, 60, 88, 64}, {88, 60, 96, 64},
-};
 
 struct NinePartCase {
     char const* what;
@@ -48,7 +37,7 @@ TEST(SkinFrameLayout, NinePartsFollowTheWindowSize)
 {
     for (auto const& c : kNineParts) {
         SkinRect out[9];
-        SkinLayoutNineParts(kDesign, c.width, c.height, out);
+        SkinLayoutNineParts(kDefaultFrameDesign, c.width, c.height, out);
         for (int i = 0; i < 9; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.what << ", part " << i;
     }
 }
@@ -58,7 +47,7 @@ TEST(SkinFrameLayout, NoLaidOutPartIsEverInverted)
     for (std::int32_t w : {0, 1, 7, 15, 16, 17, 96}) {
         for (std::int32_t h : {0, 3, 29, 30, 31, 64}) {
             SkinRect out[9];
-            SkinLayoutNineParts(kDesign, w, h, out);
+            SkinLayoutNineParts(kDefaultFrameDesign, w, h, out);
             for (int i = 0; i < 9; ++i) {
                 EXPECT_GE(out[i].Width(), 0) << w << " x " << h << ", part " << i;
                 EXPECT_GE(out[i].Height(), 0) << w << " x " << h << ", part " << i;
@@ -69,10 +58,10 @@ TEST(SkinFrameLayout, NoLaidOutPartIsEverInverted)
 
 TEST(SkinFrameLayout, MinimumAndClientKeepingSizes)
 {
-    EXPECT_EQ(SkinMinimumWindowSize(&kDesign), (SkinSize{8 + 8 + 10, 26 + 5}));
+    EXPECT_EQ(SkinMinimumWindowSize(&kDefaultFrameDesign), (SkinSize{8 + 8 + 10, 26 + 5}));
     EXPECT_EQ(SkinMinimumWindowSize(nullptr), (SkinSize{10, 10}));
-    EXPECT_EQ(SkinWindowSizeForClient(SkinSize{300, 200}, kDesign, 0), (SkinSize{308, 230}));
-    EXPECT_EQ(SkinWindowSizeForClient(SkinSize{300, 200}, kDesign, 20), (SkinSize{308, 250}));
+    EXPECT_EQ(SkinWindowSizeForClient(SkinSize{300, 200}, kDefaultFrameDesign, 0), (SkinSize{308, 230}));
+    EXPECT_EQ(SkinWindowSizeForClient(SkinSize{300, 200}, kDefaultFrameDesign, 20), (SkinSize{308, 250}));
 }
 
 TEST(SkinFrameLayout, AnchorsMoveFramePartsWithTheEdges)

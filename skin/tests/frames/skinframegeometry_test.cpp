@@ -2,28 +2,18 @@
 // pixel beside them, the client rectangle of WM_NCCALCSIZE, the min/max merge, the double
 // release and the menu bar's rows.
 #include "frames/skinframegeometry.h"
+#include "support/skinrectprint.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static std::ostream& operator<<(std::ostream& os, SkinRect const& r)
-{
-    return os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-
 namespace {
-
-SkinRect const kDesign[9] = {
-    {0, 0, 8, 26},  {8, 0, 88, 26},  {88, 0, 96, 26},
-    {0, 26, 4, 60}, {4, 26, 92, 60}, {92, 26, 96, 60},
-    {0, 60, 8, 64}, {8, 60, 88, 64}, {88, 60, 96, 64},
-};
 
 // A 400 x 300 window: corners 8 x 26 above, 8 x 4 below, sides 4 wide.
 struct Laid {
     SkinRect parts[9];
-    Laid(std::int32_t w, std::int32_t h) { SkinLayoutNineParts(kDesign, w, h, parts); }
+    Laid(std::int32_t w, std::int32_t h) { SkinLayoutNineParts(kDefaultFrameDesign, w, h, parts); }
 };
 
 struct HitCase {
@@ -117,13 +107,13 @@ TEST(ShrinkToClient, TakesBordersAndBandAndNeverInverts)
         {{0, 0, 1, 1}, false, 40, {4, 66, 4, 66}},
     };
     for (auto const& c : cases) {
-        SkinRect const r = SkinShrinkToClient(c.window, kDesign, c.rtl, c.band);
+        SkinRect const r = SkinShrinkToClient(c.window, kDefaultFrameDesign, c.rtl, c.band);
         EXPECT_EQ(r, c.expected);
         EXPECT_GE(r.right, r.left);
         EXPECT_GE(r.bottom, r.top);
     }
     SkinRect lopsided[9];
-    for (int i = 0; i < 9; ++i) lopsided[i] = kDesign[i];
+    for (int i = 0; i < 9; ++i) lopsided[i] = kDefaultFrameDesign[i];
     lopsided[kSkinPartLeft].right = 10;  // left border 10, right 4
     EXPECT_EQ(SkinShrinkToClient(SkinRect{0, 0, 100, 100}, lopsided, false, 0), (SkinRect{10, 26, 96, 96}));
     EXPECT_EQ(SkinShrinkToClient(SkinRect{0, 0, 100, 100}, lopsided, true, 0), (SkinRect{4, 26, 90, 96}));
@@ -132,7 +122,7 @@ TEST(ShrinkToClient, TakesBordersAndBandAndNeverInverts)
 TEST(MinMax, BordersMergedWithTheApplicationsAnswer)
 {
     SkinMinMax ours;
-    ours.minTrack = SkinMinimumTrackSize(kDesign);
+    ours.minTrack = SkinMinimumTrackSize(kDefaultFrameDesign);
     EXPECT_EQ(ours.minTrack, (SkinSize{18, 32}));
     ours.maxTrack = SkinSize{1920, 1080};
     SkinMaximiseOverWorkArea(ours, SkinRect{1920, 0, 3840, 1040}, SkinRect{1920, 0, 3840, 1080});
@@ -147,7 +137,7 @@ TEST(MinMax, BordersMergedWithTheApplicationsAnswer)
     EXPECT_EQ(merged.maxTrack, (SkinSize{1920, 800}));
 
     SkinMinMax child;
-    SkinMaximiseMdiChild(child, kDesign, SkinSize{600, 400}, SkinSize{1024, 768});
+    SkinMaximiseMdiChild(child, kDefaultFrameDesign, SkinSize{600, 400}, SkinSize{1024, 768});
     EXPECT_EQ(child.maxPosition.x, -4);
     EXPECT_EQ(child.maxPosition.y, -26);
     EXPECT_EQ(child.maxSize, (SkinSize{608, 430}));

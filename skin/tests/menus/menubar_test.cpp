@@ -21,7 +21,6 @@
 namespace {
 
 constexpr UINT kOpen = 10, kSave = 11, kExit = 12, kCopy = 20, kPaste = 21, kZoom = 30, kHelp = 40, kTools = 50;
-constexpr WPARAM kMenuEnd = 0xFFFF0000;
 constexpr LPARAM kAlt = 1 << 29;
 
 // Titles: 0 "&File" {Open, Save, Exit}, 1 "&Edit" {Copy, Paste}, 2 "&View" disabled {Zoom},
@@ -78,14 +77,6 @@ HtmlPicture Composite(std::vector<std::pair<RECT, HtmlPicture>> const& shots)
                 canvas.pixels[static_cast<std::size_t>(r.top - bounds.top + y) * static_cast<std::size_t>(canvas.width) +
                               static_cast<std::size_t>(r.left - bounds.left + x)] = shot.at(x, y);
     return canvas;
-}
-
-int CountEnds()
-{
-    int ends = 0;
-    for (auto const& e : OwnerEventsOf(WM_MENUSELECT))
-        if (e.wParam == kMenuEnd && e.lParam == 0) ++ends;
-    return ends;
 }
 
 void CALLBACK EndSystemMenuLoop(HWND, UINT, UINT_PTR, DWORD)

@@ -369,3 +369,11 @@ void MenuTest::ExpectOwnerRestored(HWND owner, WNDPROC proc)
     EXPECT_EQ(GetPropW(owner, L"SKIN_MENUROOTS"), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
 }
+
+int CountEnds()
+{
+    int ends = 0;
+    for (auto const& e : OwnerEventsOf(WM_MENUSELECT))
+        if (e.wParam == kMenuEnd && e.lParam == 0) ++ends;
+    return ends;
+}

@@ -23,6 +23,10 @@ struct OwnerEvent {
 };
 std::vector<OwnerEvent>& OwnerEvents();
 std::vector<OwnerEvent> OwnerEventsOf(UINT message);
+// WM_MENUSELECT's wParam when a menu closes (with lParam 0).
+constexpr WPARAM kMenuEnd = 0xFFFF0000;
+// How many menu ends the owner has heard.
+int CountEnds();
 // A handler the owner runs first for a message (e.g. destroying a menu on WM_INITMENUPOPUP).
 void SetOwnerHandler(std::function<void(HWND, UINT, WPARAM, LPARAM)> handler);
 // A visible top-level owner window of the recording class.

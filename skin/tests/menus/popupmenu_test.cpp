@@ -11,7 +11,6 @@
 namespace {
 
 constexpr UINT kA = 100, kB = 101, kC = 102, kE = 200, kF = 201;
-constexpr WPARAM kMenuEnd = 0xFFFF0000;
 
 // 0 "&Alpha", 1 separator, 2 "&Bravo" disabled, 3 "&Charlie" checked, 4 "&Delta" with the
 // submenu {0 "&Echo", 1 "&Foxtrot\tCtrl+F"}.
@@ -24,14 +23,6 @@ struct TestMenu {
                             {L"&Delta", 0, 0, sub}});
     ~TestMenu() { DestroyMenu(menu); }
 };
-
-int CountEnds()
-{
-    int ends = 0;
-    for (auto const& e : OwnerEventsOf(WM_MENUSELECT))
-        if (e.wParam == kMenuEnd && e.lParam == 0) ++ends;
-    return ends;
-}
 
 std::vector<WPARAM> Commands(UINT message)
 {

@@ -1,14 +1,9 @@
 // The popup menus' arithmetic: mnemonics, sizes, placement inside a work area, scrolling, the
 // item under a point and the keyboard's walk.
 #include "menus/skinmenugeometry.h"
+#include "support/skinrectprint.h"
 
 #include <gtest/gtest.h>
-
-// Failing rectangles print as {left,top,right,bottom}.
-static std::ostream& operator<<(std::ostream& os, SkinRect const& r)
-{
-    return os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
-}
 
 namespace {
 

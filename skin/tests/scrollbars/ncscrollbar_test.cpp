@@ -48,7 +48,6 @@ SCROLLINFO Info(UINT mask)
     return si;
 }
 
-int Arrow() { return GetSystemMetrics(SM_CYVSCROLL); }
 
 }  // namespace
 

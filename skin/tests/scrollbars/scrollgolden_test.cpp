@@ -93,7 +93,6 @@ struct GoldenCase {
     std::function<void(ScrollTestWindow&)> arrange;
 };
 
-int Arrow() { return GetSystemMetrics(SM_CYVSCROLL); }
 
 GoldenCase const kCases[] = {
     {"normal", true, 0, [](ScrollTestWindow&) {}},

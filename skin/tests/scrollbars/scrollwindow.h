@@ -46,4 +46,7 @@ private:
 
 void SetValues(HWND window, int bar, int min, int max, int page, int pos);
 
+// The height of a vertical scroll bar's arrow (the system's metric).
+inline int Arrow() { return GetSystemMetrics(SM_CYVSCROLL); }
+
 #endif

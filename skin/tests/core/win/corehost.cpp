@@ -221,6 +221,22 @@ HWND CoreTestWindow(DWORD style, int width, int height, DWORD exStyle, wchar_t c
     return window;
 }
 
+SkinCaptionButton* ButtonOfKind(HWND window, std::uint32_t kind)
+{
+    CoreHost* host = HostOf(window);
+    if (!host) return nullptr;
+    for (auto const& part : host->Parts())
+        if (part->IsCaptionButton() && static_cast<SkinCaptionButton&>(*part).Kind() == kind)
+            return static_cast<SkinCaptionButton*>(part.get());
+    return nullptr;
+}
+
+POINT Centre(SkinFramePart const& part)
+{
+    RECT const& r = part.Rect();
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 CoreHost* HostOf(HWND window)
 {
     return dynamic_cast<CoreHost*>(SkinRegistry().FindObject(window));

@@ -97,4 +97,13 @@ private:
     SkinObjectMaker mPreviousMaker = nullptr;
 };
 
+// A popup with a system menu and both sizing boxes: every caption button has its place.
+constexpr DWORD kCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// The window's caption button of that kind, or null.
+SkinCaptionButton* ButtonOfKind(HWND window, std::uint32_t kind);
+
+// The centre of a frame part's rectangle.
+POINT Centre(SkinFramePart const& part);
+
 #endif

@@ -10,24 +10,7 @@
 
 namespace {
 
-constexpr DWORD kCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr std::uint32_t kButtonId = 4242;
-
-SkinCaptionButton* ButtonOfKind(HWND window, std::uint32_t kind)
-{
-    CoreHost* host = HostOf(window);
-    if (!host) return nullptr;
-    for (auto const& part : host->Parts())
-        if (part->IsCaptionButton() && static_cast<SkinCaptionButton&>(*part).Kind() == kind)
-            return static_cast<SkinCaptionButton*>(part.get());
-    return nullptr;
-}
-
-POINT Centre(SkinFramePart const& part)
-{
-    RECT const& r = part.Rect();
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 // A frame "Test" (40 x 30 design, edges 10) with one caption button of a kind at (14, 0, 30, 16),
 // its four images of four colours.

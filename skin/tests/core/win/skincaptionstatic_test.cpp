@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr DWORD kCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr std::uint32_t kTextId = 4343;
 
 // A frame "Test" (200 x 100 design, plain fills) with one caption text of a kind at

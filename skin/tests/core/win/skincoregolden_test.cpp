@@ -9,22 +9,6 @@
 
 namespace {
 
-constexpr DWORD kCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
-SkinCaptionButton* ButtonOfKind(HWND window, std::uint32_t kind)
-{
-    for (auto const& part : HostOf(window)->Parts())
-        if (part->IsCaptionButton() && static_cast<SkinCaptionButton&>(*part).Kind() == kind)
-            return static_cast<SkinCaptionButton*>(part.get());
-    return nullptr;
-}
-
-POINT Centre(SkinFramePart const& part)
-{
-    RECT const& r = part.Rect();
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 struct GoldenCase {
     char const* name;
     wchar_t const* record;

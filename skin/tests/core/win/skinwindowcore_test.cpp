@@ -28,8 +28,6 @@ SkinCaptionButton* ButtonOf(CoreHost& host, std::uint32_t kind)
     return nullptr;
 }
 
-constexpr DWORD kCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
 // ---- skins built in memory
 
 // A frame record "Test" over a 40 x 30 design: corners 10 x 10, edges 10 wide, every part drawn

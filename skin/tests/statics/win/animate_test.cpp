@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kId = 300;
+constexpr int kAnimateId = 300;
 // The clip's frame colours and its key colour at (0, 0) (make-test-clips.py).
 constexpr COLORREF kFrames[4] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), RGB(255, 200, 0)};
 constexpr COLORREF kKey = RGB(255, 0, 255);
@@ -27,7 +27,7 @@ class AnimateTest : public StaticsTest {
 protected:
     HWND MakeAnimate(DWORD style = 0)
     {
-        HWND const control = Make(ANIMATE_CLASSW, L"", style, RECT{10, 10, 90, 70}, kId);
+        HWND const control = Make(ANIMATE_CLASSW, L"", style, RECT{10, 10, 90, 70}, kAnimateId);
         EXPECT_TRUE(Skin(control, "Animate"));
         return control;
     }
@@ -42,7 +42,7 @@ protected:
     }
     bool WaitForStop(int stops)
     {
-        return PumpUntil([&] { return CommandCount(kId, ACN_STOP) >= stops; });
+        return PumpUntil([&] { return CommandCount(kAnimateId, ACN_STOP) >= stops; });
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(AnimateTest, BadClipsAreRefused)
     EXPECT_EQ(Open(control, MAKEINTRESOURCEW(999)), 0);
     EXPECT_EQ(Open(control, L"NOSUCHCLIP"), 0);
     EXPECT_FALSE(Play(control, 1, 0, -1)) << "nothing to play";
-    EXPECT_EQ(CommandCount(kId, ACN_START), 0);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_START), 0);
 }
 
 TEST_F(AnimateTest, ClipCutShortDrawsNoBrokenFrame)
@@ -108,10 +108,10 @@ TEST_F(AnimateTest, PlaysWithRepeatsAndEndsOnTheLastFrame)
     HWND const control = MakeAnimate();
     ASSERT_EQ(Open(control, ClipPath(L"four.avi").c_str()), 1);
     ASSERT_TRUE(Play(control, 2, 0, -1));
-    EXPECT_EQ(CommandCount(kId, ACN_START), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_START), 1);
     EXPECT_EQ(SendMessageW(control, ACM_ISPLAYING, 0, 0), 1);
     ASSERT_TRUE(WaitForStop(1));
-    EXPECT_EQ(CommandCount(kId, ACN_STOP), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_STOP), 1);
     EXPECT_FALSE(Object(control)->Playing());
     EXPECT_EQ(SkinAnimate::LiveWorkers(), 0);
     HtmlPicture const picture = Capture(control);
@@ -136,11 +136,11 @@ TEST_F(AnimateTest, StopEndsAnEndlessRun)
     EXPECT_EQ(SkinAnimate::LiveWorkers(), 1);
     EXPECT_EQ(SendMessageW(control, ACM_STOP, 0, 0), 1);
     EXPECT_EQ(SkinAnimate::LiveWorkers(), 0) << "Stop waits for the worker";
-    EXPECT_EQ(CommandCount(kId, ACN_START), 1);
-    EXPECT_EQ(CommandCount(kId, ACN_STOP), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_START), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_STOP), 1);
     EXPECT_EQ(SendMessageW(control, ACM_ISPLAYING, 0, 0), 0);
     Pump();
-    EXPECT_EQ(CommandCount(kId, ACN_STOP), 1) << "no second stop";
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_STOP), 1) << "no second stop";
 }
 
 TEST_F(AnimateTest, PaintWhilePlayingShowsTheCurrentFrame)
@@ -199,18 +199,18 @@ TEST_F(AnimateTest, ThreadsAndFilesBalanceOverManyCycles)
         Pump();
         EXPECT_EQ(SkinAnimate::LiveWorkers(), 0) << cycle;
     }
-    EXPECT_EQ(CommandCount(kId, ACN_START), 60);
-    EXPECT_EQ(CommandCount(kId, ACN_STOP), 60);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_START), 60);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_STOP), 60);
 }
 
 TEST_F(AnimateTest, AutoplayStartsOnOpen)
 {
     HWND const control = MakeAnimate(ACS_AUTOPLAY);
     ASSERT_EQ(Open(control, ClipPath(L"four.avi").c_str()), 1);
-    EXPECT_EQ(CommandCount(kId, ACN_START), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_START), 1);
     EXPECT_EQ(SkinAnimate::LiveWorkers(), 1);
     DestroyWindow(control);
-    EXPECT_EQ(CommandCount(kId, ACN_STOP), 1);
+    EXPECT_EQ(CommandCount(kAnimateId, ACN_STOP), 1);
 }
 
 }  // namespace

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int kId = 310;
+constexpr int kPickerId = 310;
 
 class DateTimeTest : public StaticsTest {
 protected:
     void SetUp() override
     {
         StaticsTest::SetUp();
-        mPicker = Make(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | DTS_SHOWNONE, RECT{10, 100, 170, 122}, kId);
+        mPicker = Make(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | DTS_SHOWNONE, RECT{10, 100, 170, 122}, kPickerId);
         SYSTEMTIME date{2024, 3, 0, 10, 13, 45, 30, 0};
         SendMessageW(mPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
         ASSERT_TRUE(Skin(mPicker, "DateTime"));
@@ -42,7 +42,7 @@ protected:
     {
         std::vector<UINT> codes;
         for (Notice const& n : Notifies())
-            if (n.id == kId) codes.push_back(static_cast<UINT>(n.code));
+            if (n.id == kPickerId) codes.push_back(static_cast<UINT>(n.code));
         return codes;
     }
     // Posts a click on the open calendar's day `day` of the shown month.

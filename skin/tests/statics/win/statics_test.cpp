@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kId = 320;
+constexpr int kStaticId = 320;
 
 // A w x h bitmap: the left half red, the right half blue.
 HBITMAP TwoColourBitmap(int w, int h)
@@ -44,7 +44,7 @@ class SkinnedClassesTest : public StaticsTest {};
 
 TEST_F(SkinnedClassesTest, StaticTextEnabledAndDisabled)
 {
-    HWND const control = Make(L"Static", L"Skinned static text", SS_LEFT, RECT{10, 10, 170, 30}, kId);
+    HWND const control = Make(L"Static", L"Skinned static text", SS_LEFT, RECT{10, 10, 170, 30}, kStaticId);
     ASSERT_TRUE(Skin(control, "Static"));
     EXPECT_TRUE(GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_TRANSPARENT) << "the record's transparent flag";
     EXPECT_TRUE(SkinMatchesGolden(Capture(control), SKIN_GOLDEN_DIR, "static_text"));
@@ -56,7 +56,7 @@ TEST_F(SkinnedClassesTest, StaticTextEnabledAndDisabled)
 
 TEST_F(SkinnedClassesTest, StaticCentredBitmapCopiesOnlyTheBitmap)
 {
-    HWND const control = Make(L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, RECT{10, 40, 70, 80}, kId);
+    HWND const control = Make(L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, RECT{10, 40, 70, 80}, kStaticId);
     HBITMAP const bitmap = TwoColourBitmap(16, 8);
     SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     // The native control sizes itself to the image; the test wants room around it.
@@ -74,7 +74,7 @@ TEST_F(SkinnedClassesTest, StaticCentredBitmapCopiesOnlyTheBitmap)
 
 TEST_F(SkinnedClassesTest, StaticIcon)
 {
-    HWND const control = Make(L"Static", L"", SS_ICON, RECT{10, 90, 50, 130}, kId);
+    HWND const control = Make(L"Static", L"", SS_ICON, RECT{10, 90, 50, 130}, kStaticId);
     SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))), 0);
     ASSERT_TRUE(Skin(control, "Static"));
     EXPECT_TRUE(SkinMatchesGolden(Capture(control), SKIN_GOLDEN_DIR, "static_icon"));
@@ -82,12 +82,12 @@ TEST_F(SkinnedClassesTest, StaticIcon)
 
 TEST_F(SkinnedClassesTest, StaticsThatStayNative)
 {
-    HWND const simple = Make(L"Static", L"Simple", SS_SIMPLE, RECT{10, 10, 100, 30}, kId);
+    HWND const simple = Make(L"Static", L"Simple", SS_SIMPLE, RECT{10, 10, 100, 30}, kStaticId);
     EXPECT_FALSE(Skin(simple, "Static"));
-    HWND const owner = Make(L"Static", L"", SS_OWNERDRAW, RECT{10, 40, 100, 60}, kId + 1);
+    HWND const owner = Make(L"Static", L"", SS_OWNERDRAW, RECT{10, 40, 100, 60}, kStaticId + 1);
     EXPECT_FALSE(Skin(owner, "Static"));
     // An etched line is skinned but painted by the control itself: it does not vanish.
-    HWND const etched = Make(L"Static", L"", SS_ETCHEDHORZ, RECT{10, 70, 100, 72}, kId + 2);
+    HWND const etched = Make(L"Static", L"", SS_ETCHEDHORZ, RECT{10, 70, 100, 72}, kStaticId + 2);
     ASSERT_TRUE(Skin(etched, "Static"));
     HtmlPicture const picture = Capture(etched);
     EXPECT_EQ(PixelOf(picture, 20, 0), GetSysColor(COLOR_3DSHADOW));
@@ -96,7 +96,7 @@ TEST_F(SkinnedClassesTest, StaticsThatStayNative)
 
 TEST_F(SkinnedClassesTest, LinkWindowOverTheParentsBackground)
 {
-    HWND const control = Make(L"Link Window", L"Open the link", 0, RECT{10, 140, 130, 160}, kId);
+    HWND const control = Make(L"Link Window", L"Open the link", 0, RECT{10, 140, 130, 160}, kStaticId);
     ASSERT_TRUE(Skin(control, "Static"));
     EXPECT_NE(dynamic_cast<SkinControl*>(SkinRegistry().FindObject(control)), nullptr);
     EXPECT_EQ(SkinRegistry().FindObject(control)->TypeId(), 41u);
@@ -109,7 +109,7 @@ TEST_F(SkinnedClassesTest, LinkWindowOverTheParentsBackground)
 
 TEST_F(SkinnedClassesTest, MonthCalendarWithItsButtonPressed)
 {
-    HWND const control = Make(MONTHCAL_CLASSW, L"", MCS_NOTODAY, RECT{10, 10, 10, 10}, kId);
+    HWND const control = Make(MONTHCAL_CLASSW, L"", MCS_NOTODAY, RECT{10, 10, 10, 10}, kStaticId);
     SYSTEMTIME day{2024, 3, 0, 10, 0, 0, 0, 0};
     SendMessageW(control, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&day));
     SendMessageW(control, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
@@ -138,7 +138,7 @@ TEST_F(SkinnedClassesTest, MonthCalendarWithItsButtonPressed)
 
 TEST_F(SkinnedClassesTest, DateTimePickerClosedOpenAndDisabled)
 {
-    HWND const control = Make(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT, RECT{10, 200, 170, 222}, kId);
+    HWND const control = Make(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT, RECT{10, 200, 170, 222}, kStaticId);
     SYSTEMTIME date{2024, 3, 0, 10, 13, 45, 30, 0};
     SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
     ASSERT_TRUE(Skin(control, "DateTime"));
@@ -160,11 +160,11 @@ TEST_F(SkinnedClassesTest, DateTimePickerClosedOpenAndDisabled)
 TEST_F(SkinnedClassesTest, AnimationFramesPlainAndTransparent)
 {
     for (DWORD style : {DWORD{0}, DWORD{ACS_TRANSPARENT}}) {
-        HWND const control = Make(ANIMATE_CLASSW, L"", style | ACS_CENTER, RECT{10, 240, 50, 270}, kId);
+        HWND const control = Make(ANIMATE_CLASSW, L"", style | ACS_CENTER, RECT{10, 240, 50, 270}, kStaticId);
         ASSERT_TRUE(Skin(control, "Animate"));
         ASSERT_EQ(SendMessageW(control, ACM_OPENW, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(101))), 1);
         ASSERT_EQ(SendMessageW(control, ACM_PLAY, 1, MAKELPARAM(1, 1)), 1);
-        ASSERT_TRUE(PumpUntil([&] { return CommandCount(kId, ACN_STOP) > (style ? 1 : 0); }));
+        ASSERT_TRUE(PumpUntil([&] { return CommandCount(kStaticId, ACN_STOP) > (style ? 1 : 0); }));
         EXPECT_TRUE(SkinMatchesGolden(Capture(control), SKIN_GOLDEN_DIR, style ? "animate_transparent" : "animate_plain"));
         DestroyWindow(control);
     }
@@ -189,7 +189,7 @@ TEST_F(SkinnedClassesTest, GdiBalancedOverManyCycles)
     long const before = SkinGdiLiveObjects();
     for (Kind const& kind : kinds) {
         for (int cycle = 0; cycle < 50; ++cycle) {
-            HWND const control = Make(kind.className, L"Text", kind.style, RECT{10, 10, 200, 170}, kId);
+            HWND const control = Make(kind.className, L"Text", kind.style, RECT{10, 10, 200, 170}, kStaticId);
             ASSERT_TRUE(Skin(control, kind.record));
             if (kind.clip) SendMessageW(control, ACM_OPENW, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(101)));
             RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
