@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QWCompressor;
 class QWDIterator;
@@ -160,6 +161,13 @@ public:
     // Decodes the features and definitions that follow the text, from the bodyOffset that
     // readTermKey gave, into the term readTermKey decoded.
     void readTermBody(QWTerm& term, unsigned long bodyOffset);
+    // The text of the term record at termOffset as stored (the headword standing as byte 2), and
+    // the headword of the record at offset: false where getPlainBytes would be false, and for a
+    // record outside its segment. For walks over many terms that decode the few they settle on.
+    bool storedTermText(std::string& bytes, unsigned long termOffset);
+    // The headword of the record at offset (empty when the record lies outside the segment).
+    void readHeadword(qwstring& out, unsigned long offset);
+    bool storedHeadword(std::string& bytes, unsigned long offset);
     // Every term of the module in file order: the red side, then the green side unless the green
     // language is the red one or Synonyms (255).
     void getAllTerms(QWList<QWTerm>& out);
@@ -206,8 +214,6 @@ private:
     // unchanged) when there is none. A block that cannot be read counts as a 0, as getByte
     // reads it.
     unsigned long findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte);
-    // The headword of the record at offset (empty when the record lies outside the segment).
-    void readHeadword(qwstring& out, unsigned long offset);
     // The term offset stored in the headword record at offset; the term segment's size at or
     // past the end of the range.
     unsigned long termOffsetOf(unsigned long offset, unsigned long max);

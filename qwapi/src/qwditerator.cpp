@@ -129,6 +129,14 @@ void QWDIterator::nextHeadword()
 QWDIterator& QWDIterator::operator++()
 {
     if (!ready() || isAtEnd()) return *this;
+    bool const sameRecord = skipTerm();
+    readCurrentTerm(sameRecord);
+    return *this;
+}
+
+bool QWDIterator::skipTerm()
+{
+    if (!ready() || isAtEnd()) return false;
     QWSegmentedFile& file = mQWD->mSegmentedFile;
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
@@ -143,8 +151,8 @@ QWDIterator& QWDIterator::operator++()
     } else {
         moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
     }
-    readCurrentTerm(sameRecord);
-    return *this;
+    mBodyPending = false;  // the body offset was the term left's
+    return sameRecord;
 }
 
 QWDIterator& QWDIterator::operator--()

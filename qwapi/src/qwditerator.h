@@ -40,6 +40,11 @@ public:
 
     // The next term (over headwords); nothing at the end.
     QWDIterator& operator++();
+    // Moves as operator++ does but decodes nothing: key() and operator* are not the new term's
+    // until readCurrentTerm. For walks that test the stored bytes of many terms
+    // (QWD::storedTermText at getTermOffset) and read the few they settle on. Returns whether
+    // the move stayed in the same headword record (false at the end).
+    bool skipTerm();
     // The previous term (over headwords); nothing at the beginning. From the end: the last term
     // of the last headword.
     QWDIterator& operator--();

@@ -411,6 +411,35 @@ bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigne
     return false;
 }
 
+bool QWSegmentedFile::getPlainBytes(std::string& out, unsigned long segmentIndex, unsigned long& offset,
+                                    unsigned char terminator)
+{
+    out.clear();
+    QWSegment* segment = segmentAt(segmentIndex);
+    if (!segment || terminator >= 0x80) return false;
+    unsigned long const limit = segment->getUncompressedSize();
+    while (offset < limit) {
+        unsigned long length = 0;
+        unsigned char const* span = segment->getSpan(offset, length);
+        if (!span) return false;
+        if (length > limit - offset) length = limit - offset;
+        unsigned char const* end = static_cast<unsigned char const*>(std::memchr(span, terminator, length));
+        size_t const n = end ? static_cast<size_t>(end - span) : length;
+        out.append(reinterpret_cast<char const*>(span), n);
+        offset += n;
+        if (end) {
+            ++offset;
+            unsigned char const* bytes = reinterpret_cast<unsigned char const*>(out.data());
+            // A lead byte 0xED or above starts a character from U+D000 on (surrogates and the
+            // long forms among them), which byte searches and getString need not agree on.
+            for (size_t i = 0; i < out.size(); ++i)
+                if (bytes[i] >= 0xED) return false;
+            return isPlainText(bytes, out.size(), true);
+        }
+    }
+    return false;
+}
+
 void QWSegmentedFile::putByte(unsigned long segmentIndex, unsigned long& offset, unsigned char byte)
 {
     if (!isWriting()) return;

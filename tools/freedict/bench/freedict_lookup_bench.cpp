@@ -48,7 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string const kModules = std::string(SORVO_SOURCE_DIR) + "/dictionaries";
+// FREEDICT_BENCH_MODULES names another folder of modules (a conversion of one's own to compare).
+std::string const kModules = std::getenv("FREEDICT_BENCH_MODULES") ? std::getenv("FREEDICT_BENCH_MODULES")
+                                                                  : std::string(SORVO_SOURCE_DIR) + "/dictionaries";
 std::string const kSources = "/usr/share/dictd";
 size_t const kWords = 10000;
 
