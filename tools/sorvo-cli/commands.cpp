@@ -154,9 +154,12 @@ bool Cli::printExact(qwstring const& word, QWLanguage from, QWLanguage to, unsig
     bool found = false;
     qwstring key(word);
     key.trim();
-    for (; !it.isAtEnd(); ++it) {
-        if (it->mHeadword.compare(key, true, true, from) != 0 && it->mText.compare(key, true, true, from) != 0)
+    // The walk compares headwords and texts only: a term is read whole when it is printed, and
+    // the one that ends the walk never is.
+    for (; !it.isAtEnd(); it.nextKey()) {
+        if (it.mHeadword.compare(key, true, true, from) != 0 && it.mText.compare(key, true, true, from) != 0)
             break;
+        it.completeTerm();
         found = printTerm(it) || found;
     }
     return found;
