@@ -45,6 +45,8 @@ QWD::QWD(QWCompressor* compressor, QWTokenizer* tokenizer)
       mPartOfSpeechTable(),
       mListPosition(0),
       mTermCacheBlocks(kDefaultTermCacheBlocks),
+      mPhraseTexts(),
+      mPhraseTextBytes(0),
       mMatrix()
 {
     mPartOfSpeechTable.resize(kPartOfSpeechTableSize);
@@ -134,7 +136,30 @@ bool QWD::open(int mode)
     return true;
 }
 
-void QWD::close() { mSegmentedFile.close(); }
+void QWD::close()
+{
+    mSegmentedFile.close();
+    mPhraseTexts.clear();  // the file may change before it opens again (the additions module)
+    mPhraseTextBytes = 0;
+}
+
+QWDPhraseTexts const* QWD::phraseTexts(unsigned long position, unsigned long termOffset) const
+{
+    for (std::unique_ptr<QWDPhraseTexts> const& texts : mPhraseTexts)
+        if (texts->position == position && texts->termOffset == termOffset) return texts.get();
+    return nullptr;
+}
+
+void QWD::keepPhraseTexts(std::unique_ptr<QWDPhraseTexts> texts)
+{
+    if (!texts || !isOpen() || texts->bytes() > kPhraseTextBytes) return;
+    size_t dropped = 0;
+    while (dropped < mPhraseTexts.size() && mPhraseTextBytes + texts->bytes() > kPhraseTextBytes)
+        mPhraseTextBytes -= mPhraseTexts[dropped++]->bytes();
+    mPhraseTexts.erase(mPhraseTexts.begin(), mPhraseTexts.begin() + static_cast<std::ptrdiff_t>(dropped));
+    mPhraseTextBytes += texts->bytes();
+    mPhraseTexts.push_back(std::move(texts));
+}
 
 QWLanguage QWD::getOtherLanguage(QWLanguage language) const
 {

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWCompressor;
 class QWDIterator;
@@ -66,6 +67,35 @@ struct QWDHeader {
     uint32_t mNPartsOfSpeech = 0;
     uint32_t mDefinitionRank = 0;
     uint32_t mCheckValue = 0;
+};
+
+// The texts of the terms one long phrase walk passed (QWDManager::find): from the term of the
+// record it started at, over the records whose headword compared equal, as the walk decoded them
+// (the headword for each byte 2) and folded to upper-case base letters, each text ended by a zero
+// byte. Kept by the module for the next walk from the same term, so that the common words that
+// start many phrases are walked once; only walks whose every text was plain are kept.
+struct QWDPhraseTexts {
+    struct Record {
+        unsigned long firstTerm;  // its first term's index below
+        qwstring headword;
+    };
+    unsigned long position = 0;  // the record and term the walk started at
+    unsigned long termOffset = 0;
+    std::vector<Record> records;
+    bool stoppedAtRecord = false;  // the walk stopped at a record (not at the range's end), and
+    qwstring stopHeadword;         // that record's headword
+    std::vector<unsigned long> termPositions;  // per term: its record's position and its offset
+    std::vector<unsigned long> termOffsets;
+    std::string texts;  // the decoded texts
+    std::vector<unsigned long> textStarts;
+    std::string folded;  // the folded texts
+    std::vector<unsigned long> foldedStarts;
+
+    unsigned long bytes() const
+    {
+        return static_cast<unsigned long>(texts.size() + folded.size() +
+                                          4 * sizeof(unsigned long) * termOffsets.size());
+    }
 };
 
 // (name, code byte or number) of parts of speech.
@@ -168,6 +198,11 @@ public:
     // The headword of the record at offset (empty when the record lies outside the segment).
     void readHeadword(qwstring& out, unsigned long offset);
     bool storedHeadword(std::string& bytes, unsigned long offset);
+    // The texts a walk from the term at termOffset of the record at position kept (null when
+    // none), and keeping a walk's: at most kPhraseTextBytes of them a module, the oldest dropped.
+    QWDPhraseTexts const* phraseTexts(unsigned long position, unsigned long termOffset) const;
+    void keepPhraseTexts(std::unique_ptr<QWDPhraseTexts> texts);
+    static unsigned long const kPhraseTextBytes = 8ul << 20;
     // Every term of the module in file order: the red side, then the green side unless the green
     // language is the red one or Synonyms (255).
     void getAllTerms(QWList<QWTerm>& out);
@@ -244,6 +279,9 @@ private:
     QWHashTable<qwstring, unsigned long> mPartOfSpeechTable;
     unsigned long mListPosition;
     uint32_t mTermCacheBlocks;
+    // The kept walks (phraseTexts), oldest first; emptied when the module closes.
+    std::vector<std::unique_ptr<QWDPhraseTexts>> mPhraseTexts;
+    unsigned long mPhraseTextBytes;
     uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
 };
 

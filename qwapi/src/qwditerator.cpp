@@ -118,6 +118,14 @@ void QWDIterator::moveToRecord(unsigned long p)
     mTermOffset = mMinTermOffset = mQWD->termOffsetOf(p, mMaxPosition);
 }
 
+void QWDIterator::moveToTerm(unsigned long position, unsigned long termOffset)
+{
+    if (!ready()) return;
+    moveToRecord(position);
+    if (!isAtEnd() && mPosition == position && termOffset >= mMinTermOffset) mTermOffset = termOffset;
+    readCurrentTerm();
+}
+
 void QWDIterator::nextHeadword()
 {
     if (!QW_CHECK(mQWD != 0)) return;

@@ -58,6 +58,9 @@ public:
     void setPosition(unsigned long numerator, unsigned long denominator);
     // Repositions on a term through QWD::find.
     void find(QWTerm const& key);
+    // Moves to the term at termOffset of the record at position (both as getPosition and
+    // getTermOffset gave them on this iterator's range) and decodes its key.
+    void moveToTerm(unsigned long position, unsigned long termOffset);
     // Decodes the key of the term at the current offsets (the rest on demand), or clears it at
     // the end. headwordKnown: the current term is of the same headword record as before.
     void readCurrentTerm(bool headwordKnown = false);

@@ -7,10 +7,12 @@
 #include "qwtokenizer.h"
 #include "qwutilities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 QWModuleType::QWModuleType() : mFirstLanguage(kQWNoLanguage), mSecondLanguage(kQWNoLanguage), mProduct(0), mType(0), mFileSize(0) {}
 
@@ -317,6 +319,63 @@ void withHeadword(std::string const& stored, std::string const& headword, std::s
 
 enum class PhraseMatch { kText, kFoldedText, kNone };
 
+// A walk over at least this many terms is kept by the module (QWD::keepPhraseTexts) for the next
+// walk from the same term.
+size_t const kKeptWalkTerms = 256;
+
+bool partOfSpeechMatches(QWTerm const& searchTerm, QWTerm const& term)
+{
+    return searchTerm.mPartOfSpeechNumber == 0 || searchTerm.mPartOfSpeechNumber == term.mPartOfSpeechNumber;
+}
+
+// The index of the text that holds byte at, of texts starting at starts.
+size_t textAt(std::vector<unsigned long> const& starts, size_t at)
+{
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+}
+
+// The first two tests of the walk over the texts a walk from the same term kept; false when the
+// walk would now pass other records than the kept walk did (a record the kept walk stopped at
+// compares equal to the searched headword), and the terms must be walked.
+bool matchKeptTexts(QWDPhraseTexts const& kept, QWTerm const& searchTerm, qwstring const& foldedText,
+                    QWDIterator& walker, PhraseMatch& match)
+{
+    size_t terms = kept.termOffsets.size();
+    bool allRecords = true;
+    for (QWDPhraseTexts::Record const& record : kept.records) {
+        if (record.headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) {
+            terms = record.firstTerm;
+            allRecords = false;
+            break;
+        }
+    }
+    if (allRecords && kept.stoppedAtRecord &&
+        kept.stopHeadword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) == 0)
+        return false;
+    size_t const textEnd = terms < kept.textStarts.size() ? kept.textStarts[terms] : kept.texts.size();
+    char const* const needle = searchTerm.mText.c_str();
+    size_t const needleLength = static_cast<size_t>(searchTerm.mText.size());
+    for (size_t at = kept.texts.find(needle, 0, needleLength); at < textEnd;) {
+        size_t const k = textAt(kept.textStarts, at);
+        walker.moveToTerm(kept.termPositions[k], kept.termOffsets[k]);
+        QWTerm const& term = walker.key();
+        if (!term.mText.find(searchTerm.mText).isAtEnd() && partOfSpeechMatches(searchTerm, term)) {
+            match = PhraseMatch::kText;
+            return true;
+        }
+        at = k + 1 < terms ? kept.texts.find(needle, kept.textStarts[k + 1], needleLength) : std::string::npos;
+    }
+    size_t const foldedEnd = terms < kept.foldedStarts.size() ? kept.foldedStarts[terms] : kept.folded.size();
+    size_t const at = kept.folded.find(foldedText.c_str(), 0, static_cast<size_t>(foldedText.size()));
+    match = PhraseMatch::kNone;
+    if (at < foldedEnd) {
+        size_t const k = textAt(kept.foldedStarts, at);
+        walker.moveToTerm(kept.termPositions[k], kept.termOffsets[k]);
+        match = PhraseMatch::kFoldedText;
+    }
+    return true;
+}
+
 // The first two tests of the phrase walk in QWDManager::find, over the terms of one module and
 // on their stored bytes: from the term walker stands on, over the records whose headword
 // compares equal to the searched one ignoring case and accents, the first term whose text holds
@@ -324,10 +383,21 @@ enum class PhraseMatch { kText, kFoldedText, kNone };
 // the first whose text folded holds the folded text. walker ends on that term, decoded. A term
 // whose bytes are not plain text (isPlainUtf8), or whose text the bytes show to hold the searched
 // text, is decoded and tested as the walk tests it, so the answer is the walk's; only the other
-// terms, nearly all of a long walk, are never decoded.
+// terms, nearly all of a long walk, are never decoded. A long walk that passes every term of its
+// records, all of them plain, is kept by the module, and the next walk from the same term
+// searches the kept texts instead.
 PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedText, QWDIterator& walker)
 {
     QWD* const module = walker.getQWD();
+    PhraseMatch match = PhraseMatch::kNone;
+    if (QWDPhraseTexts const* kept = module->phraseTexts(walker.getPosition(), walker.getTermOffset()))
+        if (matchKeptTexts(*kept, searchTerm, foldedText, walker, match)) return match;
+
+    std::unique_ptr<QWDPhraseTexts> keep(new (std::nothrow) QWDPhraseTexts);
+    if (keep) {
+        keep->position = walker.getPosition();
+        keep->termOffset = walker.getTermOffset();
+    }
     std::string stored;
     std::string text;
     std::string foldedTerm;
@@ -340,8 +410,15 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
         if (!sameRecord) {
             qwstring headword;
             module->readHeadword(headword, walker.getPosition());
-            if (headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) break;
+            if (headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) {
+                if (keep) {
+                    keep->stoppedAtRecord = true;
+                    keep->stopHeadword = headword;
+                }
+                break;
+            }
             headwordPlain = module->storedHeadword(headwordBytes, walker.getPosition());
+            if (keep) keep->records.push_back(QWDPhraseTexts::Record{keep->termOffsets.size(), headword});
         }
         bool decode = !headwordPlain || !module->storedTermText(stored, walker.getTermOffset());
         if (!decode) {
@@ -355,17 +432,38 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
                     haveFolded = true;
                 }
             }
+            if (keep) {
+                keep->termPositions.push_back(walker.getPosition());
+                keep->termOffsets.push_back(walker.getTermOffset());
+                keep->textStarts.push_back(keep->texts.size());
+                keep->texts += text;
+                keep->texts += '\0';
+            }
+        } else {
+            keep.reset();  // only plain texts are kept
         }
         if (!decode) continue;
         walker.readCurrentTerm();
         QWTerm const& term = walker.key();
-        if (!term.mText.find(searchTerm.mText).isAtEnd() &&
-            (searchTerm.mPartOfSpeechNumber == 0 || searchTerm.mPartOfSpeechNumber == term.mPartOfSpeechNumber))
+        if (!term.mText.find(searchTerm.mText).isAtEnd() && partOfSpeechMatches(searchTerm, term))
             return PhraseMatch::kText;
         if (!haveFolded && !folded(term.mText).find(foldedText).isAtEnd()) {
             foldedMatch = walker;
             haveFolded = true;
         }
+    }
+    if (keep && keep->termOffsets.size() >= kKeptWalkTerms) {
+        // Every text of the walk, folded.
+        bool plain = true;
+        for (size_t k = 0; plain && k < keep->textStarts.size(); ++k) {
+            size_t const start = keep->textStarts[k];
+            size_t const end = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
+            plain = foldPlain(keep->texts.substr(start, end - start), foldedTerm);
+            keep->foldedStarts.push_back(keep->folded.size());
+            keep->folded += foldedTerm;
+            keep->folded += '\0';
+        }
+        if (plain) module->keepPhraseTexts(std::move(keep));
     }
     if (!haveFolded) return PhraseMatch::kNone;
     walker = foldedMatch;

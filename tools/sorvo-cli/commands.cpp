@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "plaintext.h"
+#include "qwd.h"
 #include "qwdmanager.h"
 #include "qwutilities.h"
 
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+// The term blocks a module keeps in a batch (16 KiB each in the FreeDict modules): 10,000
+// German headwords reach some 4,000 of them. doc/freedict.md gives the measurements.
+uint32_t const kBatchTermCacheBlocks = 8192;
 
 std::string utf8(qwstring const& s)
 {
@@ -225,6 +230,12 @@ int Cli::runLookup()
         return usage(mOptions.batch ? "lookup --batch reads its words from standard input" : "lookup needs one word");
     if (!resolvePair(mFrom, mTo, mProduct)) return 1;
 
+    if (mOptions.batch) {
+        // Thousands of words reach thousands of term blocks: a batch keeps more of them than a
+        // look-up now and then would (they take memory only as they are read).
+        QWDManager* const set = mManager->getQWDManager();
+        for (unsigned long n = 0; n < set->size(); ++n) set->getQWD(n)->setTermCacheBlocks(kBatchTermCacheBlocks);
+    }
     auto const start = std::chrono::steady_clock::now();
     unsigned long lookUps = 0;
     bool found = false;
