@@ -21,8 +21,8 @@
 // addTerms, deleteTerm and writeTerms (qwdadditions.cpp). Iterators positioned on the module
 // before such a change must be positioned again afterwards.
 //
-// A module belongs to the one engine thread: even reading changes its block caches, and the edit
-// distance matrix is a member.
+// A module belongs to the one engine thread: even reading changes its block caches and the phrase
+// walks it keeps (QWDPhraseTexts), and the edit distance matrix is a member.
 #ifndef QWD_H
 #define QWD_H
 
