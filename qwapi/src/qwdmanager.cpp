@@ -251,7 +251,7 @@ bool foldPlain(std::string const& text, std::string& out)
     uint64_t const kHighs = 0x8080808080808080ull;
     unsigned char const* p = reinterpret_cast<unsigned char const*>(text.data());
     size_t const n = text.size();
-    out.resize(3 * n);  // a character folds to at most three bytes, as many as it may take
+    out.resize(3 * n);  // a character folds to at most three bytes and takes at least one
     char* const start = &out[0];
     char* o = start;
     for (size_t i = 0; i < n;) {
