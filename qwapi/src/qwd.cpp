@@ -45,6 +45,8 @@ QWD::QWD(QWCompressor* compressor, QWTokenizer* tokenizer)
       mPartOfSpeechTable(),
       mListPosition(0),
       mTermCacheBlocks(kDefaultTermCacheBlocks),
+      mPhraseTexts(),
+      mPhraseTextBytes(0),
       mMatrix()
 {
     mPartOfSpeechTable.resize(kPartOfSpeechTableSize);
@@ -134,7 +136,30 @@ bool QWD::open(int mode)
     return true;
 }
 
-void QWD::close() { mSegmentedFile.close(); }
+void QWD::close()
+{
+    mSegmentedFile.close();
+    mPhraseTexts.clear();  // the file may change before it opens again (the additions module)
+    mPhraseTextBytes = 0;
+}
+
+QWDPhraseTexts const* QWD::phraseTexts(unsigned long position, unsigned long termOffset) const
+{
+    for (std::unique_ptr<QWDPhraseTexts> const& texts : mPhraseTexts)
+        if (texts->position == position && texts->termOffset == termOffset) return texts.get();
+    return nullptr;
+}
+
+void QWD::keepPhraseTexts(std::unique_ptr<QWDPhraseTexts> texts)
+{
+    if (!texts || !isOpen() || texts->bytes() > kPhraseTextBytes) return;
+    size_t dropped = 0;
+    while (dropped < mPhraseTexts.size() && mPhraseTextBytes + texts->bytes() > kPhraseTextBytes)
+        mPhraseTextBytes -= mPhraseTexts[dropped++]->bytes();
+    mPhraseTexts.erase(mPhraseTexts.begin(), mPhraseTexts.begin() + static_cast<std::ptrdiff_t>(dropped));
+    mPhraseTextBytes += texts->bytes();
+    mPhraseTexts.push_back(std::move(texts));
+}
 
 QWLanguage QWD::getOtherLanguage(QWLanguage language) const
 {
@@ -176,8 +201,6 @@ unsigned long QWD::nextRecord(unsigned long segment, unsigned long p, unsigned l
 
 unsigned long QWD::findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte)
 {
-    uint64_t const kOnes = 0x0101010101010101ull;
-    uint64_t const kHighs = 0x8080808080808080ull;
     while (p < limit) {
         unsigned long length = 0;
         unsigned char const* span = mSegmentedFile.getSpan(kQWDTermSegment, p, length);
@@ -186,19 +209,17 @@ unsigned long QWD::findTermEnd(unsigned long p, unsigned long limit, unsigned ch
             return p;
         }
         if (length > limit - p) length = limit - p;
-        unsigned long k = 0;
-        // Eight bytes a step while none of them is a 0 or a 3.
-        for (; k + 8 <= length; k += 8) {
-            uint64_t word;
-            std::memcpy(&word, span + k, 8);
-            uint64_t const threes = word ^ (kOnes * 3);
-            if (((word - kOnes) & ~word & kHighs) != 0 || ((threes - kOnes) & ~threes & kHighs) != 0) break;
+        // The 3 first, then a 0 before it (only a corrupt record has one): two memchr passes
+        // over a term's few hundred bytes cost less than one pass testing each byte twice.
+        unsigned char const* three = static_cast<unsigned char const*>(std::memchr(span, 3, length));
+        size_t const before = three ? static_cast<size_t>(three - span) : length;
+        if (unsigned char const* zero = static_cast<unsigned char const*>(std::memchr(span, 0, before))) {
+            byte = 0;
+            return p + static_cast<unsigned long>(zero - span);
         }
-        for (; k < length; ++k) {
-            if (span[k] == 3 || span[k] == 0) {
-                byte = span[k];
-                return p + k;
-            }
+        if (three) {
+            byte = 3;
+            return p + static_cast<unsigned long>(before);
         }
         p += length;
     }
@@ -444,6 +465,20 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
         readTermString(feature.mFirst, offset, size);
         features.push_back(feature);
     }
+}
+
+bool QWD::storedTermText(std::string& bytes, unsigned long termOffset)
+{
+    unsigned long offset = termOffset + 1;  // past the part-of-speech byte
+    if (offset >= mSegmentedFile.getSegmentSize(kQWDTermSegment)) return false;
+    return mSegmentedFile.getPlainBytes(bytes, kQWDTermSegment, offset, 1);
+}
+
+bool QWD::storedHeadword(std::string& bytes, unsigned long offset)
+{
+    unsigned long p = offset + 4;
+    if (p >= mSegmentedFile.getSegmentSize(kQWDHeadwordSegment)) return false;
+    return mSegmentedFile.getPlainBytes(bytes, kQWDHeadwordSegment, p, 0);
 }
 
 void QWD::readTerm(QWTerm& term, unsigned long headwordOffset, unsigned long termOffset)

@@ -21,8 +21,8 @@
 // addTerms, deleteTerm and writeTerms (qwdadditions.cpp). Iterators positioned on the module
 // before such a change must be positioned again afterwards.
 //
-// A module belongs to the one engine thread: even reading changes its block caches, and the edit
-// distance matrix is a member.
+// A module belongs to the one engine thread: even reading changes its block caches and the phrase
+// walks it keeps (QWDPhraseTexts), and the edit distance matrix is a member.
 #ifndef QWD_H
 #define QWD_H
 
@@ -34,6 +34,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QWCompressor;
 class QWDIterator;
@@ -65,6 +67,35 @@ struct QWDHeader {
     uint32_t mNPartsOfSpeech = 0;
     uint32_t mDefinitionRank = 0;
     uint32_t mCheckValue = 0;
+};
+
+// The texts of the terms one long phrase walk passed (QWDManager::find): from the term of the
+// record it started at, over the records whose headword compared equal, as the walk decoded them
+// (the headword for each byte 2) and folded to upper-case base letters, each text ended by a zero
+// byte. Kept by the module for the next walk from the same term, so that the common words that
+// start many phrases are walked once; only walks whose every text was plain are kept.
+struct QWDPhraseTexts {
+    struct Record {
+        unsigned long firstTerm;  // its first term's index below
+        qwstring headword;
+    };
+    unsigned long position = 0;  // the record and term the walk started at
+    unsigned long termOffset = 0;
+    std::vector<Record> records;
+    bool stoppedAtRecord = false;  // the walk stopped at a record (not at the range's end), and
+    qwstring stopHeadword;         // that record's headword
+    std::vector<unsigned long> termPositions;  // per term: its record's position and its offset
+    std::vector<unsigned long> termOffsets;
+    std::string texts;  // the decoded texts
+    std::vector<unsigned long> textStarts;
+    std::string folded;  // the folded texts
+    std::vector<unsigned long> foldedStarts;
+
+    unsigned long bytes() const
+    {
+        return static_cast<unsigned long>(texts.size() + folded.size() +
+                                          4 * sizeof(unsigned long) * termOffsets.size());
+    }
 };
 
 // (name, code byte or number) of parts of speech.
@@ -160,6 +191,18 @@ public:
     // Decodes the features and definitions that follow the text, from the bodyOffset that
     // readTermKey gave, into the term readTermKey decoded.
     void readTermBody(QWTerm& term, unsigned long bodyOffset);
+    // The text of the term record at termOffset as stored (the headword standing as byte 2), and
+    // the headword of the record at offset: false where getPlainBytes would be false, and for a
+    // record outside its segment. For walks over many terms that decode the few they settle on.
+    bool storedTermText(std::string& bytes, unsigned long termOffset);
+    // The headword of the record at offset (empty when the record lies outside the segment).
+    void readHeadword(qwstring& out, unsigned long offset);
+    bool storedHeadword(std::string& bytes, unsigned long offset);
+    // The texts a walk from the term at termOffset of the record at position kept (null when
+    // none), and keeping a walk's: at most kPhraseTextBytes of them a module, the oldest dropped.
+    QWDPhraseTexts const* phraseTexts(unsigned long position, unsigned long termOffset) const;
+    void keepPhraseTexts(std::unique_ptr<QWDPhraseTexts> texts);
+    static unsigned long const kPhraseTextBytes = 8ul << 20;
     // Every term of the module in file order: the red side, then the green side unless the green
     // language is the red one or Synonyms (255).
     void getAllTerms(QWList<QWTerm>& out);
@@ -206,8 +249,6 @@ private:
     // unchanged) when there is none. A block that cannot be read counts as a 0, as getByte
     // reads it.
     unsigned long findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte);
-    // The headword of the record at offset (empty when the record lies outside the segment).
-    void readHeadword(qwstring& out, unsigned long offset);
     // The term offset stored in the headword record at offset; the term segment's size at or
     // past the end of the range.
     unsigned long termOffsetOf(unsigned long offset, unsigned long max);
@@ -238,6 +279,9 @@ private:
     QWHashTable<qwstring, unsigned long> mPartOfSpeechTable;
     unsigned long mListPosition;
     uint32_t mTermCacheBlocks;
+    // The kept walks (phraseTexts), oldest first; emptied when the module closes.
+    std::vector<std::unique_ptr<QWDPhraseTexts>> mPhraseTexts;
+    unsigned long mPhraseTextBytes;
     uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
 };
 

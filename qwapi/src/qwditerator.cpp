@@ -118,6 +118,14 @@ void QWDIterator::moveToRecord(unsigned long p)
     mTermOffset = mMinTermOffset = mQWD->termOffsetOf(p, mMaxPosition);
 }
 
+void QWDIterator::moveToTerm(unsigned long position, unsigned long termOffset)
+{
+    if (!ready()) return;
+    moveToRecord(position);
+    if (!isAtEnd() && mPosition == position && termOffset >= mMinTermOffset) mTermOffset = termOffset;
+    readCurrentTerm();
+}
+
 void QWDIterator::nextHeadword()
 {
     if (!QW_CHECK(mQWD != 0)) return;
@@ -129,6 +137,14 @@ void QWDIterator::nextHeadword()
 QWDIterator& QWDIterator::operator++()
 {
     if (!ready() || isAtEnd()) return *this;
+    bool const sameRecord = skipTerm();
+    readCurrentTerm(sameRecord);
+    return *this;
+}
+
+bool QWDIterator::skipTerm()
+{
+    if (!ready() || isAtEnd()) return false;
     QWSegmentedFile& file = mQWD->mSegmentedFile;
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
@@ -143,8 +159,8 @@ QWDIterator& QWDIterator::operator++()
     } else {
         moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
     }
-    readCurrentTerm(sameRecord);
-    return *this;
+    mBodyPending = false;  // the body offset was the term left's
+    return sameRecord;
 }
 
 QWDIterator& QWDIterator::operator--()

@@ -40,6 +40,11 @@ public:
 
     // The next term (over headwords); nothing at the end.
     QWDIterator& operator++();
+    // Moves as operator++ does but decodes nothing: key() and operator* are not the new term's
+    // until readCurrentTerm. For walks that test the stored bytes of many terms
+    // (QWD::storedTermText at getTermOffset) and read the few they settle on. Returns whether
+    // the move stayed in the same headword record (false at the end).
+    bool skipTerm();
     // The previous term (over headwords); nothing at the beginning. From the end: the last term
     // of the last headword.
     QWDIterator& operator--();
@@ -53,6 +58,9 @@ public:
     void setPosition(unsigned long numerator, unsigned long denominator);
     // Repositions on a term through QWD::find.
     void find(QWTerm const& key);
+    // Moves to the term at termOffset of the record at position (both as getPosition and
+    // getTermOffset gave them on this iterator's range) and decodes its key.
+    void moveToTerm(unsigned long position, unsigned long termOffset);
     // Decodes the key of the term at the current offsets (the rest on demand), or clears it at
     // the end. headwordKnown: the current term is of the same headword record as before.
     void readCurrentTerm(bool headwordKnown = false);

@@ -7,7 +7,12 @@
 #include "qwtokenizer.h"
 #include "qwutilities.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 QWModuleType::QWModuleType() : mFirstLanguage(kQWNoLanguage), mSecondLanguage(kQWNoLanguage), mProduct(0), mType(0), mFileSize(0) {}
 
@@ -189,6 +194,283 @@ int headwordIndex(qwstring const& text, qwstring const& headword)
     return at.isAtEnd() ? 0 : at.getCharIndex();
 }
 
+// Whether the bytes are well-formed UTF-8 of characters below U+D000 without a zero byte: the
+// text QWSegmentedFile::getPlainBytes gives, in which a byte search finds exactly what
+// qwstring::find finds.
+bool isPlainUtf8(unsigned char const* bytes, size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        unsigned char const lead = bytes[i];
+        if (lead != 0 && lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t following;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            following = 1;
+        else if (lead >= 0xE0 && lead < 0xED)
+            following = 2;
+        else
+            return false;
+        if (n - i <= following || (lead == 0xE0 && bytes[i + 1] < 0xA0)) return false;
+        for (size_t k = 1; k <= following; ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        i += following + 1;
+    }
+    return true;
+}
+
+bool isPlainUtf8(qwstring const& s)
+{
+    return s.getEncoding() == kQWSUTF8 && s.size() > 0 &&
+           isPlainUtf8(reinterpret_cast<unsigned char const*>(s.c_str()), static_cast<size_t>(s.size()));
+}
+
+bool contains(std::string const& text, qwstring const& needle)
+{
+    return text.find(needle.c_str(), 0, static_cast<size_t>(needle.size())) != std::string::npos;
+}
+
+// Plain text (isPlainUtf8) folded as folded() folds it, into out. False when a character folds
+// to one that plain text cannot hold (a zero, or one from U+D000 on): folded() decides then.
+bool foldPlain(std::string const& text, std::string& out)
+{
+    static unsigned char kAscii[128];
+    // Whether ASCII folds as upper-casing its letters does (as it does): then eight ASCII bytes
+    // at a time.
+    static bool const kAsciiUpper = [] {
+        bool upper = true;
+        for (unsigned long c = 0; c < 128; ++c) {
+            unsigned long const mapped = baseOfUpper(c);
+            kAscii[c] = static_cast<unsigned char>(mapped < 0x80 ? mapped : 0);  // 0: not ASCII
+            upper = upper && mapped == (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        return upper;
+    }();
+    uint64_t const kOnes = 0x0101010101010101ull;
+    uint64_t const kHighs = 0x8080808080808080ull;
+    unsigned char const* p = reinterpret_cast<unsigned char const*>(text.data());
+    size_t const n = text.size();
+    out.resize(3 * n);  // a character folds to at most three bytes and takes at least one
+    char* const start = &out[0];
+    char* o = start;
+    for (size_t i = 0; i < n;) {
+        if (kAsciiUpper && i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & kHighs) == 0 && ((word - kOnes) & kHighs) == 0) {  // ASCII, no zero byte
+                // Bit 7 of each byte from 'a' on, and of each past 'z'; a letter between loses 0x20.
+                uint64_t const fromA = word + kOnes * (0x80 - 'a');
+                uint64_t const pastZ = word + kOnes * (0x80 - 'z' - 1);
+                word ^= ((fromA & ~pastZ) & kHighs) >> 2;
+                std::memcpy(o, &word, 8);
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
+        unsigned long c = p[i];
+        if (c < 0x80 && kAscii[c] != 0) {
+            *o++ = static_cast<char>(kAscii[c]);
+            ++i;
+            continue;
+        }
+        if (c >= 0xE0) {
+            c = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+            i += 3;
+        } else if (c >= 0xC0) {
+            c = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+            i += 2;
+        } else {
+            ++i;
+        }
+        unsigned long const m = baseOfUpper(c);
+        if (m == 0 || m >= 0xD000) return false;
+        if (m < 0x80) {
+            *o++ = static_cast<char>(m);
+        } else if (m < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (m >> 6));
+            *o++ = static_cast<char>(0x80 | (m & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (m >> 12));
+            *o++ = static_cast<char>(0x80 | ((m >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (m & 0x3F));
+        }
+    }
+    out.resize(static_cast<size_t>(o - start));
+    return true;
+}
+
+// The text as readTermKey makes it of stored bytes: the headword for each byte 2.
+void withHeadword(std::string const& stored, std::string const& headword, std::string& out)
+{
+    out.clear();
+    for (size_t at = 0;;) {
+        size_t const two = stored.find('\002', at);
+        if (two == std::string::npos) {
+            out.append(stored, at, std::string::npos);
+            return;
+        }
+        out.append(stored, at, two - at);
+        out += headword;
+        at = two + 1;
+    }
+}
+
+enum class PhraseMatch { kText, kFoldedText, kNone };
+
+// A walk over at least this many terms is kept by the module (QWD::keepPhraseTexts) for the next
+// walk from the same term.
+size_t const kKeptWalkTerms = 256;
+
+bool partOfSpeechMatches(QWTerm const& searchTerm, QWTerm const& term)
+{
+    return searchTerm.mPartOfSpeechNumber == 0 || searchTerm.mPartOfSpeechNumber == term.mPartOfSpeechNumber;
+}
+
+// The index of the text that holds byte at, of texts starting at starts.
+size_t textAt(std::vector<unsigned long> const& starts, size_t at)
+{
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+}
+
+// The first two tests of the walk over the texts a walk from the same term kept; false when the
+// walk would now pass other records than the kept walk did (a record the kept walk stopped at
+// compares equal to the searched headword), and the terms must be walked.
+bool matchKeptTexts(QWDPhraseTexts const& kept, QWTerm const& searchTerm, qwstring const& foldedText,
+                    QWDIterator& walker, PhraseMatch& match)
+{
+    size_t terms = kept.termOffsets.size();
+    bool allRecords = true;
+    for (QWDPhraseTexts::Record const& record : kept.records) {
+        if (record.headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) {
+            terms = record.firstTerm;
+            allRecords = false;
+            break;
+        }
+    }
+    if (allRecords && kept.stoppedAtRecord &&
+        kept.stopHeadword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) == 0)
+        return false;
+    size_t const textEnd = terms < kept.textStarts.size() ? kept.textStarts[terms] : kept.texts.size();
+    char const* const needle = searchTerm.mText.c_str();
+    size_t const needleLength = static_cast<size_t>(searchTerm.mText.size());
+    for (size_t at = kept.texts.find(needle, 0, needleLength); at < textEnd;) {
+        size_t const k = textAt(kept.textStarts, at);
+        walker.moveToTerm(kept.termPositions[k], kept.termOffsets[k]);
+        QWTerm const& term = walker.key();
+        if (!term.mText.find(searchTerm.mText).isAtEnd() && partOfSpeechMatches(searchTerm, term)) {
+            match = PhraseMatch::kText;
+            return true;
+        }
+        at = k + 1 < terms ? kept.texts.find(needle, kept.textStarts[k + 1], needleLength) : std::string::npos;
+    }
+    size_t const foldedEnd = terms < kept.foldedStarts.size() ? kept.foldedStarts[terms] : kept.folded.size();
+    size_t const at = kept.folded.find(foldedText.c_str(), 0, static_cast<size_t>(foldedText.size()));
+    match = PhraseMatch::kNone;
+    if (at < foldedEnd) {
+        size_t const k = textAt(kept.foldedStarts, at);
+        walker.moveToTerm(kept.termPositions[k], kept.termOffsets[k]);
+        match = PhraseMatch::kFoldedText;
+    }
+    return true;
+}
+
+// The first two tests of the phrase walk in QWDManager::find, over the terms of one module and
+// on their stored bytes: from the term walker stands on, over the records whose headword
+// compares equal to the searched one ignoring case and accents, the first term whose text holds
+// the searched text (and whose part of speech is the searched one, when one is searched), else
+// the first whose text folded holds the folded text. walker ends on that term, decoded. A term
+// whose bytes are not plain text (isPlainUtf8), or whose text the bytes show to hold the searched
+// text, is decoded and tested as the walk tests it, so the answer is the walk's; only the other
+// terms, nearly all of a long walk, are never decoded. A long walk that passes every term of its
+// records, all of them plain, is kept by the module, and the next walk from the same term
+// searches the kept texts instead.
+PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedText, QWDIterator& walker)
+{
+    QWD* const module = walker.getQWD();
+    PhraseMatch match = PhraseMatch::kNone;
+    if (QWDPhraseTexts const* kept = module->phraseTexts(walker.getPosition(), walker.getTermOffset()))
+        if (matchKeptTexts(*kept, searchTerm, foldedText, walker, match)) return match;
+
+    std::unique_ptr<QWDPhraseTexts> keep(new (std::nothrow) QWDPhraseTexts);
+    if (keep) {
+        keep->position = walker.getPosition();
+        keep->termOffset = walker.getTermOffset();
+    }
+    std::string stored;
+    std::string text;
+    std::string foldedTerm;
+    std::string headwordBytes;
+    bool headwordPlain = false;
+    bool sameRecord = false;
+    QWDIterator foldedMatch;
+    bool haveFolded = false;
+    for (; !walker.isAtEnd(); sameRecord = walker.skipTerm()) {
+        if (!sameRecord) {
+            qwstring headword;
+            module->readHeadword(headword, walker.getPosition());
+            if (headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) {
+                if (keep) {
+                    keep->stoppedAtRecord = true;
+                    keep->stopHeadword = headword;
+                }
+                break;
+            }
+            headwordPlain = module->storedHeadword(headwordBytes, walker.getPosition());
+            if (keep) keep->records.push_back(QWDPhraseTexts::Record{keep->termOffsets.size(), headword});
+        }
+        bool decode = !headwordPlain || !module->storedTermText(stored, walker.getTermOffset());
+        if (!decode) {
+            withHeadword(stored, headwordBytes, text);
+            decode = contains(text, searchTerm.mText);
+            if (!decode && !haveFolded) {
+                if (!foldPlain(text, foldedTerm)) {
+                    decode = true;
+                } else if (contains(foldedTerm, foldedText)) {
+                    foldedMatch = walker;
+                    haveFolded = true;
+                }
+            }
+            if (keep) {
+                keep->termPositions.push_back(walker.getPosition());
+                keep->termOffsets.push_back(walker.getTermOffset());
+                keep->textStarts.push_back(keep->texts.size());
+                keep->texts += text;
+                keep->texts += '\0';
+            }
+        } else {
+            keep.reset();  // only plain texts are kept
+        }
+        if (!decode) continue;
+        walker.readCurrentTerm();
+        QWTerm const& term = walker.key();
+        if (!term.mText.find(searchTerm.mText).isAtEnd() && partOfSpeechMatches(searchTerm, term))
+            return PhraseMatch::kText;
+        if (!haveFolded && !folded(term.mText).find(foldedText).isAtEnd()) {
+            foldedMatch = walker;
+            haveFolded = true;
+        }
+    }
+    if (keep && keep->termOffsets.size() >= kKeptWalkTerms) {
+        // Every text of the walk, folded.
+        bool plain = true;
+        for (size_t k = 0; plain && k < keep->textStarts.size(); ++k) {
+            size_t const start = keep->textStarts[k];
+            size_t const end = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
+            plain = foldPlain(keep->texts.substr(start, end - start), foldedTerm);
+            keep->foldedStarts.push_back(keep->folded.size());
+            keep->folded += foldedTerm;
+            keep->folded += '\0';
+        }
+        if (plain) module->keepPhraseTexts(std::move(keep));
+    }
+    if (!haveFolded) return PhraseMatch::kNone;
+    walker = foldedMatch;
+    walker.readCurrentTerm();
+    return PhraseMatch::kFoldedText;
+}
+
 }  // namespace
 
 void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMIterator& it)
@@ -200,6 +482,21 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
 
     // A multi-word text: walk the terms of the headword for the entry that holds the text.
     qwstring const foldedText = folded(searchTerm.mText);
+    // With one module (one file a pair) the walk's first two tests run on the stored bytes; the
+    // third, the first term whose text sorts after the searched one from the headword on, is
+    // only wanted when neither finds a term, and the walk below then stops at it.
+    bool onlyAfter = false;
+    if (it.getIterators().size() == 1 && isPlainUtf8(searchTerm.mText) && isPlainUtf8(foldedText)) {
+        QWDIterator walker(*it.getIterators().begin());
+        if (matchStoredTexts(searchTerm, foldedText, walker) != PhraseMatch::kNone) {
+            it.clear();
+            it.addIterator(walker);
+            it.setUpDone();
+            it.completeTerm();
+            return;
+        }
+        onlyAfter = true;
+    }
     qwstring const searchTail = foldedText.substr(headwordIndex(searchTerm.mText, searchTerm.mHeadword));
     QWDMIterator walk(it);
     QWDMIterator candidateA;
@@ -211,13 +508,22 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
     for (; !walk.isAtEnd(); walk.nextKey()) {
         QWTerm const& term = walk;
         if (term.mHeadword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) break;
-        if (!term.mText.find(searchTerm.mText).isAtEnd() &&
+        if (!onlyAfter && !term.mText.find(searchTerm.mText).isAtEnd() &&
             (searchTerm.mPartOfSpeechNumber == 0 || searchTerm.mPartOfSpeechNumber == term.mPartOfSpeechNumber)) {
             it = walk;
             it.completeTerm();
             return;
         }
         if (haveA && haveB) continue;  // only an exact text can still change the answer
+        if (onlyAfter) {
+            qwstring const termFolded = folded(term.mText);
+            if (searchTail < termFolded.substr(headwordIndex(term.mText, term.mHeadword))) {
+                candidateB = walk;
+                haveB = true;
+                break;
+            }
+            continue;
+        }
         qwstring const termFolded = folded(term.mText);
         if (!haveA && !termFolded.find(foldedText).isAtEnd()) {
             candidateA = walk;

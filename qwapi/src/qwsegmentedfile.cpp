@@ -411,6 +411,47 @@ bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigne
     return false;
 }
 
+bool QWSegmentedFile::getPlainBytes(std::string& out, unsigned long segmentIndex, unsigned long& offset,
+                                    unsigned char terminator)
+{
+    out.clear();
+    QWSegment* segment = segmentAt(segmentIndex);
+    if (!segment || terminator >= 0x80) return false;
+    unsigned long const limit = segment->getUncompressedSize();
+    while (offset < limit) {
+        unsigned long length = 0;
+        unsigned char const* span = segment->getSpan(offset, length);
+        if (!span) return false;
+        if (length > limit - offset) length = limit - offset;
+        unsigned char const* end = static_cast<unsigned char const*>(std::memchr(span, terminator, length));
+        size_t const n = end ? static_cast<size_t>(end - span) : length;
+        out.append(reinterpret_cast<char const*>(span), n);
+        offset += n;
+        if (end) {
+            ++offset;
+            unsigned char const* bytes = reinterpret_cast<unsigned char const*>(out.data());
+            size_t const size = out.size();
+            // ASCII without a zero byte, eight bytes a step: most texts, which are then plain.
+            uint64_t const kOnes = 0x0101010101010101ull;
+            uint64_t const kHighs = 0x8080808080808080ull;
+            size_t i = 0;
+            for (; i + 8 <= size; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                if ((word & kHighs) != 0 || ((word - kOnes) & kHighs) != 0) break;
+            }
+            while (i < size && bytes[i] != 0 && bytes[i] < 0x80) ++i;
+            if (i == size) return true;
+            // A lead byte 0xED or above starts a character from U+D000 on (surrogates and the
+            // long forms among them), which byte searches and getString need not agree on.
+            for (; i < size; ++i)
+                if (bytes[i] >= 0xED) return false;
+            return isPlainText(bytes, size, true);
+        }
+    }
+    return false;
+}
+
 void QWSegmentedFile::putByte(unsigned long segmentIndex, unsigned long& offset, unsigned char byte)
 {
     if (!isWriting()) return;

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QWCompressor;
 class QWFile;
@@ -92,6 +93,12 @@ public:
     // before a terminator or a block of the string cannot be loaded (s then holds the
     // characters read before; offset is the segment's size).
     bool getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
+    // The bytes of a string from offset up to the terminator (an ASCII byte), as stored, into out;
+    // offset then behind the terminator. Only for text that getString would take byte for byte:
+    // false (out and offset then unspecified) unless the bytes are well-formed UTF-8 of characters
+    // below U+D000 without a zero byte, ended by the terminator before the segment's end. Walks
+    // that test many texts with byte searches read them here and leave the rest to getString.
+    bool getPlainBytes(std::string& out, unsigned long segmentIndex, unsigned long& offset, unsigned char terminator);
     // Decodes one UTF-8 character at offset and advances offset past it. Bytes at or beyond
     // limit (or the segment's end) are never read; the result is false when the character does
     // not end by limit. A bad continuation byte is reported and used; a lead byte 0xFE or 0xFF

@@ -4,6 +4,7 @@
 #include "module_builder_fixture.h"
 #include "qwd.h"
 #include "qwfile.h"
+#include "qwtokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,116 @@ TEST_F(ModuleSetTest, FindRefinesAMultiWordTextToTheEntryThatHoldsIt)
         mSet->find(qwstring(c.text), kQWEnglish, kQWFrench, 6, it);
         ASSERT_FALSE(it.isAtEnd()) << c.text;
         EXPECT_EQ(std::string(it.mText.c_str()), c.expected) << c.text;
+    }
+}
+
+// With one module the walk tests the stored bytes of the terms and decodes only those it may
+// settle on, and a long walk's texts are kept for the next one from the same term; the same terms
+// split over two modules take the walk that decodes every term. Both must settle on the same
+// term, whatever kind of match decides, the first time and again.
+TEST_F(ModuleSetTest, APhraseSettlesOnTheSameTermInOneModuleAsOverTwo)
+{
+    struct Entry {
+        char const* text;
+        char const* headword;
+        char const* partOfSpeech;
+    } const entries[] = {
+        {"run", "run", "verb"},
+        {"Run", "Run", "noun"},  // a second record that folds alike
+        {"Run of luck", "Run", "noun"},
+        {"run a risk", "run", "noun"},
+        {"run a risk", "run", "verb"},
+        {"run down", "run", ""},
+        {"run away (from)", "run", ""},
+        {"run fast \xEF\xBC\x81", "run", ""},  // U+FF01: bytes left to the decoder
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", ""},  // été
+        {"l'\xC3\xA9t\xC3\xA9 indien", "\xC3\xA9t\xC3\xA9", ""},
+        {"take a seat", "take", "verb"},
+        {"take a seat", "take", "noun"},
+    };
+    ModuleSource whole = pair(kQWEnglish, kQWFrench, 6);
+    ModuleSource halves[2] = {pair(kQWEnglish, kQWFrench, 6), pair(kQWEnglish, kQWFrench, 6)};
+    for (ModuleSource* source : {&whole, &halves[0], &halves[1]}) {
+        source->partsOfSpeech.push_back(QWPair<qwstring, unsigned long>(qwstring("noun"), 4 | 0xC0));
+        source->partsOfSpeech.push_back(QWPair<qwstring, unsigned long>(qwstring("verb"), 2 | 0xC0));
+    }
+    for (size_t i = 0; i < sizeof entries / sizeof entries[0]; ++i) {
+        Entry const& e = entries[i];
+        for (ModuleSource* source : {&whole, &halves[i % 2]}) {
+            QWTerm entry = makeEntry(kQWEnglish, e.text, e.partOfSpeech);
+            entry.mHeadword = e.headword;
+            entry.mDefinitions.push_back(makeDefinition(e.text));
+            source->entries.push_back(entry);
+        }
+    }
+    // Enough terms under "take" for a walk the module keeps (every text plain).
+    for (int i = 0; i < 300; ++i) {
+        std::string const text = i == 0 ? std::string("take") : "take item " + std::to_string(1000 + i);
+        for (ModuleSource* source : {&whole, &halves[i % 2]}) {
+            QWTerm entry = makeEntry(kQWEnglish, text.c_str());
+            entry.mHeadword = "take";
+            entry.mDefinitions.push_back(makeDefinition(text.c_str()));
+            source->entries.push_back(entry);
+        }
+    }
+    build(whole);
+    std::unique_ptr<QWDManager> split(QWDManager::create());
+    split->setTokenizer(mFiles.tokenizer());
+    split->addDictionary(build(halves[0], false));
+    split->addDictionary(build(halves[1], false));
+
+    // The part-of-speech number the modules gave "noun" (its terms sort after the verbs).
+    unsigned long noun = 0;
+    QWDMIterator all;
+    for (mSet->begin(kQWEnglish, kQWFrench, 6, all); !all.isAtEnd(); ++all)
+        if (std::string(all.mPartOfSpeech.c_str()) == "noun") noun = all.mPartOfSpeechNumber;
+    ASSERT_NE(noun, 0u);
+
+    struct Case {
+        char const* text;
+        bool nounOnly;
+        char const* expected;  // text and part of speech of the term settled on
+    } const cases[] = {
+        {"run a risk", false, "run a risk/verb"},                    // the text itself, first of two
+        {"run a risk", true, "run a risk/noun"},                     // the text with its part of speech
+        {"RUN A RISK", false, "run a risk/verb"},                    // the text folded
+        {"run fast", false, "run fast \xEF\xBC\x81/"},              // in a text the decoder reads
+        {"run b", false, "run down/"},                               // the first sorting after it
+        {"run zz", false, "run/verb"},                               // none: the headword's first term
+        {"l'ete indien", false, "l'\xC3\xA9t\xC3\xA9 indien/"},     // folded, accents too
+        {"l'\xC3\xA9t\xC3\xA9 indien", false, "l'\xC3\xA9t\xC3\xA9 indien/"},
+        {"take item 1299", false, "take item 1299/"},  // the walk's last term
+        {"TAKE ITEM 1150", false, "take item 1150/"},
+        {"take item 13", false, "take/"},
+        {"take b", false, "take item 1001/"},
+        {"take a seat", true, "take a seat/noun"},
+        {"take a seat", false, "take a seat/verb"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (Case const& c : cases) {
+            QWTerm search;
+            search.mSearchLanguage = kQWEnglish;
+            search.mTranslationLanguage = kQWFrench;
+            search.mProduct = 6;
+            search.mText = c.text;
+            QWTokenList tokens;
+            unsigned long count = 0;
+            mFiles.tokenizer()->getTokens(tokens, count, kQWEnglish, search.mText);
+            ASSERT_FALSE(tokens.empty()) << c.text;
+            search.mHeadword = tokens.begin()->mFirst;
+            search.mPartOfSpeechNumber = c.nounOnly ? noun : 0;
+            std::string found[2];
+            QWDManager* const sets[2] = {mSet.get(), split.get()};
+            for (int k = 0; k < 2; ++k) {
+                QWDMIterator it;
+                sets[k]->find(search, 6, it);
+                ASSERT_FALSE(it.isAtEnd()) << c.text;
+                found[k] = std::string(it.mText.c_str()) + "/" + it.mPartOfSpeech.c_str();
+                EXPECT_EQ(it->mDefinitions.size(), 1u) << c.text;  // the term is read whole
+            }
+            EXPECT_EQ(found[0], c.expected) << c.text << ", round " << round;
+            EXPECT_EQ(found[1], c.expected) << c.text << ", round " << round;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace container_builder;
 
@@ -257,6 +258,62 @@ TEST_F(QWSegmentedFileTest, GetStringReadsRecordsAcrossBlockBoundaries)
             EXPECT_EQ(std::string(s.c_str(), static_cast<size_t>(s.size())), record);
         }
         EXPECT_EQ(offset, bytes.size());
+        EXPECT_TRUE(recorder.empty());
+    }
+}
+
+TEST_F(QWSegmentedFileTest, GetPlainBytesTakesOnlyTextThatGetStringWouldTakeByteForByte)
+{
+    struct Case {
+        char const* name;
+        std::string bytes;  // the record, without its terminator (byte 1)
+        bool plain;
+    };
+    Case const cases[] = {
+        {"ASCII", "take care of", true},
+        {"two- and three-byte characters", "d\xC3\xA9j\xC3\xA0 \xE4\xB8\xAD", true},
+        {"across a block boundary", std::string(1100, 'q') + "\xC3\xA9", true},
+        {"empty", "", true},
+        {"a character from U+D000 on", "run \xEF\xBC\x81", false},
+        {"a four-byte character", "\xF0\x9F\x98\x80", false},
+        {"an overlong form", "a\xC0\xAF", false},
+        {"a stray continuation byte", "a\x80z", false},
+        {"a zero byte", std::string("a\0z", 3), false},
+        {"the headword's stand-in, byte 2", "\x02 away", true},
+    };
+    Bytes bytes;
+    std::vector<unsigned long> starts;
+    for (Case const& c : cases) {
+        starts.push_back(bytes.size());
+        bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+        bytes.push_back(1);
+    }
+    unsigned long const cutStart = bytes.size();
+    bytes.push_back('x');  // a last record the segment's end cuts off
+    writeFile(pathOf("plain"), build({Segment{bytes, true, 1024, {}, -1}}).bytes);
+
+    for (uint32_t mode : {1u, 2u}) {
+        SCOPED_TRACE(mode == 1 ? "whole segment" : "block cache");
+        uint32_t flags[1] = {mode}, caches[1] = {1};
+        QWSegmentedFile file(mCompressor.get());
+        ASSERT_TRUE(file.open(qwPath(pathOf("plain")), QWFile::kQWReadOnly, 1, flags, caches));
+        AssertionRecorder recorder;
+        std::string out;
+        for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+            SCOPED_TRACE(cases[i].name);
+            unsigned long offset = starts[i];
+            EXPECT_EQ(file.getPlainBytes(out, 0, offset, 1), cases[i].plain);
+            if (!cases[i].plain) continue;
+            EXPECT_EQ(out, cases[i].bytes);
+            EXPECT_EQ(offset, starts[i] + cases[i].bytes.size() + 1);
+            // getString reads the same text.
+            qwstring s;
+            unsigned long stringOffset = starts[i];
+            ASSERT_TRUE(file.getString(s, 0, stringOffset, 1));
+            EXPECT_EQ(std::string(s.c_str(), static_cast<size_t>(s.size())), out);
+        }
+        unsigned long offset = cutStart;
+        EXPECT_FALSE(file.getPlainBytes(out, 0, offset, 1));
         EXPECT_TRUE(recorder.empty());
     }
 }

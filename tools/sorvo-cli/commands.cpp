@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "plaintext.h"
+#include "qwd.h"
 #include "qwdmanager.h"
 #include "qwutilities.h"
 
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+// The term blocks a module keeps in a batch (16 KiB each in the FreeDict modules): 10,000
+// German headwords reach some 4,000 of them. doc/freedict.md gives the measurements.
+uint32_t const kBatchTermCacheBlocks = 8192;
 
 std::string utf8(qwstring const& s)
 {
@@ -154,9 +159,12 @@ bool Cli::printExact(qwstring const& word, QWLanguage from, QWLanguage to, unsig
     bool found = false;
     qwstring key(word);
     key.trim();
-    for (; !it.isAtEnd(); ++it) {
-        if (it->mHeadword.compare(key, true, true, from) != 0 && it->mText.compare(key, true, true, from) != 0)
+    // The walk compares headwords and texts only: a term is read whole when it is printed, and
+    // the one that ends the walk never is.
+    for (; !it.isAtEnd(); it.nextKey()) {
+        if (it.mHeadword.compare(key, true, true, from) != 0 && it.mText.compare(key, true, true, from) != 0)
             break;
+        it.completeTerm();
         found = printTerm(it) || found;
     }
     return found;
@@ -222,6 +230,12 @@ int Cli::runLookup()
         return usage(mOptions.batch ? "lookup --batch reads its words from standard input" : "lookup needs one word");
     if (!resolvePair(mFrom, mTo, mProduct)) return 1;
 
+    if (mOptions.batch) {
+        // Thousands of words reach thousands of term blocks: a batch keeps more of them than a
+        // look-up now and then would (they take memory only as they are read).
+        QWDManager* const set = mManager->getQWDManager();
+        for (unsigned long n = 0; n < set->size(); ++n) set->getQWD(n)->setTermCacheBlocks(kBatchTermCacheBlocks);
+    }
     auto const start = std::chrono::steady_clock::now();
     unsigned long lookUps = 0;
     bool found = false;

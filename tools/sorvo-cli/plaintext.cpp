@@ -21,8 +21,16 @@ class PlainWriter {
 public:
     explicit PlainWriter(bool oneLine) : mOneLine(oneLine) {}
 
+    void reserve(std::size_t n) { mOut.reserve(n); }
+
     void character(unsigned long c)
     {
+        // Most characters: nothing pending, no blank or punctuation to weigh, only to be added.
+        if (!mLineBreak && !mSeparator && !mSpace && !mCommandsBetween && c > ' ' && c != ',' && c != ';') {
+            mLast = c;
+            mOut.push_back(c);
+            return;
+        }
         if (c == '\n' || c == '\r') {
             lineBreak();
             return;
@@ -32,16 +40,16 @@ public:
             if (mLineBreak) {
                 trimEnd();
                 append(mOneLine ? " | " : "\n");
-            } else if (!mSeparator.empty()) {
+            } else if (mSeparator) {
                 trimEnd();
-                if (!mOut.empty() && mOut.back() != ',' && mOut.back() != ';') append(mSeparator.c_str());
+                if (!mOut.empty() && mOut.back() != ',' && mOut.back() != ';') append(mSeparator);
                 append(" ");
             } else if (mSpace || (mCommandsBetween && endsWord(mLast) && startsWord(c))) {
                 append(" ");
             }
         }
         mLineBreak = false;
-        mSeparator.clear();
+        mSeparator = nullptr;
         mSpace = false;
         mCommandsBetween = false;
         mLast = c;
@@ -68,8 +76,12 @@ public:
         std::string text;
         text.reserve(mOut.size());
         char bytes[6];
-        for (unsigned long c : mOut)
-            text.append(bytes, static_cast<std::size_t>(qwstring::encodeCharacter(bytes, c, kQWSUTF8, kQWSBigEndian)));
+        for (unsigned long c : mOut) {
+            if (c < 0x80)
+                text += static_cast<char>(c);
+            else
+                text.append(bytes, static_cast<std::size_t>(qwstring::encodeCharacter(bytes, c, kQWSUTF8, kQWSBigEndian)));
+        }
         return text;
     }
 
@@ -89,7 +101,7 @@ private:
     bool mLineBreak = false;
     bool mSpace = false;
     bool mCommandsBetween = false;
-    std::string mSeparator;
+    char const* mSeparator = nullptr;  // a literal, or none
 };
 
 }  // namespace
@@ -99,6 +111,7 @@ std::string plainListText(qwstring const& listText, bool oneLine)
     QWTaggedTextBuffer source(listText);
     QWTaggedTextReader reader(source, QWTaggedTextReader::kUnknownWithArgument);
     PlainWriter out(oneLine);
+    out.reserve(static_cast<std::size_t>(listText.length()));
     int sense = 0;
     bool hidden = false;
     bool firstLine = true;

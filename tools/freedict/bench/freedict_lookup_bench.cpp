@@ -1,18 +1,21 @@
 // Look-ups in the real FreeDict modules through the data manager, as the program makes them, and
 // what the modules cost on disk and in memory. The modules are the ones scripts/dictionaries.sh
-// wrote into <repo>/dictionaries; headwords are drawn (fixed seed) from Debian's FreeDict indexes.
+// wrote into <repo>/dictionaries (FREEDICT_BENCH_MODULES names another folder); headwords are
+// drawn (fixed seed) from Debian's FreeDict indexes. doc/freedict.md gives the figures measured.
 //
 //   BM_ExactFind/d/c       English to German (d 0) and German to English (d 1) with term caches of
-//                          c blocks a module (the default; the 256 the default was while a pair
-//                          took six files; and 12,288, enough for every block the 10,000 words
-//                          reach): 10,000 headwords, each looked up once before timing
-//                          (warm caches), then each look-up timed on its own: p50 and p99,
-//                          look-ups per second, the floor (a std::lower_bound over the same words
-//                          held in memory) and the ratio of the two p50s, and the resident memory
-//                          the modules and look-ups added (the block caches)
+//                          c blocks a module (the default; 256; and 12,288, enough for every block
+//                          the 10,000 words reach): 10,000 headwords, each looked up once before
+//                          timing (warm caches, and the texts of the long phrase walks kept), then
+//                          each look-up timed on its own: p50 and p99, p50 of single words and of
+//                          phrases (which walk the terms of their first word), look-ups per
+//                          second, the floor (a std::lower_bound over the same words held in
+//                          memory) and the ratio of the two p50s, and the resident memory the
+//                          modules and look-ups added (block caches and kept walks)
 //   BM_ApproximateFind     misspellings (one letter dropped) of 1,000 English headwords
 //   BM_StemmedFind         plurals ("s" added) of 1,000 English headwords, with the conjugation file
 //   BM_SorvoCliBatch       the 10,000 English headwords through `sorvo-cli --batch` as a process
+//                          (which keeps 8,192 term blocks a module), with and without its start-up
 //   BM_ModuleFiles         module bytes against the FreeDict bytes they come from, the number of
 //                          English-German files and the stored size of each segment of theirs, and
 //                          the peak resident size of `sorvo-cli modules` with every module registered
@@ -36,6 +39,7 @@
 #include <memory>
 #include <random>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -48,7 +52,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string const kModules = std::string(SORVO_SOURCE_DIR) + "/dictionaries";
+// FREEDICT_BENCH_MODULES names another folder of modules (a conversion of one's own to compare).
+std::string const kModules = std::getenv("FREEDICT_BENCH_MODULES") ? std::getenv("FREEDICT_BENCH_MODULES")
+                                                                  : std::string(SORVO_SOURCE_DIR) + "/dictionaries";
 std::string const kSources = "/usr/share/dictd";
 size_t const kWords = 10000;
 
@@ -114,6 +120,8 @@ void BM_ExactFind(benchmark::State& state)
     QWLanguage const to = german ? kQWEnglish : kQWGerman;
     std::vector<std::string> const words = drawHeadwords(german ? "freedict-deu-eng.index" : "freedict-eng-deu.index",
                                                          kWords, 18);
+    // What earlier runs freed goes back to the system first, or the caches would reuse it unseen.
+    malloc_trim(0);
     double const residentBefore = residentKiB();
     std::unique_ptr<QWDataManager> manager = englishGerman();
     QWDManager* set = manager->getQWDManager();
