@@ -1,8 +1,9 @@
 # Test, benchmark and fuzz targets.
 #
 # sorvo_add_test(name SOURCES ... [LIBS ...] [RESOURCES file.rc] [WINE_VERSION winxp|win7] [DESKTOP])
-#   A GoogleTest program. Natively each test case becomes a CTest entry. In the Windows build
-#   the program is one CTest entry run through scripts/wine-harness.sh in the Wine prefix that
+#   A GoogleTest program. Natively each test case becomes a CTest entry; in the sanitizer build
+#   the program is one. In the Windows build the program is one CTest entry run through
+#   scripts/wine-harness.sh in the Wine prefix that
 #   the fixture "wine" boots once per test run; the harness judges it by its GoogleTest summary.
 #   DESKTOP runs it inside a Wine virtual desktop: without a window manager on the X server, the
 #   painted non-client pixels of captioned and sizable windows read back black, so every program
@@ -90,6 +91,11 @@ function(sorvo_add_test name)
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
                          RESOURCE_LOCK wineprefix)
+  elseif(SORVO_SANITIZE)
+    # Under the sanitizers a process costs a third of a second before its first test: each
+    # program runs its tests in one process, as the Windows tree does.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
