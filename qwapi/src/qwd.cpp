@@ -269,6 +269,7 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     };
 
     qwstring key;
+    std::string bytes;
     unsigned long lower = 0;
     unsigned long upper = size;  // exclusive: an empty index has no last byte
     unsigned long middle = 0;
@@ -276,19 +277,31 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     bool compared = false;
     while (lower < upper) {
         middle = recordStart(indexSegment, (lower + upper - 1) / 2, lower);
-        // The key is 8-bit text up to its 0 byte or the segment's end.
-        std::string bytes;
-        for (unsigned long p = middle + 4; p < size; ++p) {
-            unsigned char const byte = mSegmentedFile.getByte(indexSegment, p);
-            if (byte == 0) break;
-            bytes += static_cast<char>(byte);
+        // The key is 8-bit text up to its 0 byte or the segment's end, taken as UTF-8. A UTF-8
+        // text compares with its bytes as they stand; only a text in another encoding needs
+        // them as a string of their own.
+        bytes.clear();
+        for (unsigned long p = middle + 4; p < size;) {
+            unsigned long length = 0;
+            unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
+            if (!span) break;
+            if (length > size - p) length = size - p;
+            void const* zero = std::memchr(span, 0, length);
+            size_t const n = zero ? static_cast<size_t>(static_cast<unsigned char const*>(zero) - span) : length;
+            bytes.append(reinterpret_cast<char const*>(span), n);
+            if (zero) break;
+            p += length;
         }
-        key = bytes.c_str();
-        comparison = text.compare(key, kQWNoLanguage);
+        if (text.getEncoding() == kQWSUTF8) {
+            comparison = text.compare(bytes.c_str());
+        } else {
+            key = bytes.c_str();
+            comparison = text.compare(key, kQWNoLanguage);
+        }
         compared = true;
         if (comparison == 0) {
             position = storedOffset(middle, min);
-            found = key;
+            found = qwstring(bytes.c_str());
             return true;
         }
         if (comparison > 0)

@@ -38,7 +38,8 @@ QWSegment::QWSegment()
       mCompressed(false),
       mNBlocks(0),
       mCacheSize(0),
-      mUseClock(0),
+      mOldest(kNoEntry),
+      mNewest(kNoEntry),
       mWriteCapacity(0),
       mWriteFailed(false),
       mHotData(nullptr),
@@ -59,7 +60,7 @@ void QWSegment::release()
     mEntryOfBlock.reset();
     mCacheEntries.reset();
     mCacheSize = 0;
-    mUseClock = 0;
+    mOldest = mNewest = kNoEntry;
     mWriteCapacity = 0;
     mWriteFailed = false;
     mNBlocks = 0;
@@ -110,6 +111,12 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
             return false;
         }
         for (uint32_t b = 0; b < mNBlocks; ++b) mEntryOfBlock[b] = kNoEntry;
+        for (uint32_t i = 0; i < mCacheSize; ++i) {
+            mCacheEntries[i].older = i > 0 ? i - 1 : kNoEntry;
+            mCacheEntries[i].newer = i + 1 < mCacheSize ? i + 1 : kNoEntry;
+        }
+        mOldest = 0;
+        mNewest = mCacheSize - 1;
     } else if (mNBlocks > 0) {
         mBlockValid = allocateZeroed<unsigned char>(mNBlocks);
         mSegmentBuffer = allocateArray<unsigned char>(mUncompressedSize);
@@ -196,8 +203,25 @@ void QWSegment::setHotFromEntry(CacheEntry const* entry)
 
 void QWSegment::useEntry(CacheEntry* entry)
 {
-    entry->lastUse = ++mUseClock;
+    makeNewest(static_cast<uint32_t>(entry - mCacheEntries.get()));
     setHotFromEntry(entry);
+}
+
+void QWSegment::makeNewest(uint32_t slot)
+{
+    if (slot == mNewest) return;
+    CacheEntry& entry = mCacheEntries[slot];
+    // Out of its place (it has a newer neighbour, not being the newest)...
+    mCacheEntries[entry.newer].older = entry.older;
+    if (entry.older != kNoEntry)
+        mCacheEntries[entry.older].newer = entry.newer;
+    else
+        mOldest = entry.newer;
+    // ...and in behind the newest.
+    entry.older = mNewest;
+    entry.newer = kNoEntry;
+    mCacheEntries[mNewest].newer = slot;
+    mNewest = slot;
 }
 
 bool QWSegment::isBlockLoaded(uint32_t block)
@@ -220,14 +244,12 @@ bool QWSegment::loadBlock(uint32_t block)
     if (mLoadMode == kQWLoadCache) {
         if (!QW_CHECK(mCacheSize > 0)) return false;
         // The least recently used entry takes the block (an entry never used first).
-        uint32_t slot = 0;
-        for (uint32_t i = 1; i < mCacheSize && mCacheEntries[slot].lastUse != 0; ++i)
-            if (mCacheEntries[i].lastUse < mCacheEntries[slot].lastUse) slot = i;
+        uint32_t const slot = mOldest;
         CacheEntry* entry = &mCacheEntries[slot];
         if (entry->block != CacheEntry::kEmpty) mEntryOfBlock[entry->block] = kNoEntry;
         entry->block = CacheEntry::kEmpty;
         entry->nValid = 0;
-        entry->lastUse = ++mUseClock;
+        makeNewest(slot);
         clearHot();
         if (!entry->data) entry->data = allocateArray<unsigned char>(mBlockSize);
         if (!entry->data || !readBlockInto(block, entry->data.get())) return false;

@@ -100,11 +100,13 @@ public:
     uint32_t getLoadMode() const { return mLoadMode; }
 
 private:
+    static uint32_t const kNoEntry = 0xFFFFFFFFu;
     struct CacheEntry {
         static uint32_t const kEmpty = 0xFFFFFFFFu;
         uint32_t block = kEmpty;
         uint32_t nValid = 0;
-        uint64_t lastUse = 0;                   // mUseClock when last used; 0 never
+        uint32_t older = kNoEntry;              // the entries in order of use: the neighbours
+        uint32_t newer = kNoEntry;
         std::unique_ptr<unsigned char[]> data;  // mBlockSize bytes, from the first block it takes
     };
 
@@ -115,6 +117,8 @@ private:
     void setHotFromEntry(CacheEntry const* entry);
     // Marks the entry as the most recently used and makes its block the hot one.
     void useEntry(CacheEntry* entry);
+    // Moves the entry to the newest end of the use order.
+    void makeNewest(uint32_t slot);
     void clearHot()
     {
         mHotData = nullptr;
@@ -146,11 +150,13 @@ private:
     std::unique_ptr<unsigned char[]> mSegmentBuffer;
 
     // Load mode 2: mCacheSize entries, and per block the entry that holds it (kNoEntry when none).
-    static uint32_t const kNoEntry = 0xFFFFFFFFu;
+    // The entries form a list in order of use, the least recently used (or never used, in slot
+    // order) at mOldest: a block that misses takes that entry without a search.
     std::unique_ptr<CacheEntry[]> mCacheEntries;
     std::unique_ptr<uint32_t[]> mEntryOfBlock;
     uint32_t mCacheSize;
-    uint64_t mUseClock;
+    uint32_t mOldest;
+    uint32_t mNewest;
 
     uint32_t mWriteCapacity;
     bool mWriteFailed;  // a byte could not be stored: the segment must not be written

@@ -7,6 +7,8 @@
 
 #include "qwassert.h"
 
+#include <initializer_list>
+
 namespace {
 
 // Expands the ligatures that collate as two letters: Æ, ß, æ, Œ (U+0152) and œ (U+0153). The
@@ -31,23 +33,27 @@ public:
     {
     }
 
+    // Most dictionary text is ASCII: a UTF-8 byte below 0x80 that no stray continuation byte
+    // follows is its own code point, and no ligature. Takes such a character when it comes
+    // next; false, taking nothing, otherwise. Small enough to be inlined where next is not.
+    bool nextAscii(unsigned long& value)
+    {
+        if (mHasPending || mAt >= mNBytes || mEncoding != kQWSUTF8) return false;
+        unsigned char const* p = reinterpret_cast<unsigned char const*>(mBytes);
+        if (p[mAt] >= 0x80 || (mAt + 1 < mNBytes && (p[mAt + 1] & 0xC0) == 0x80)) return false;
+        value = p[mAt++];
+        return true;
+    }
+
     bool next(unsigned long& value)
     {
+        if (nextAscii(value)) return true;
         if (mHasPending) {
             mHasPending = false;
             value = mPending;
             return true;
         }
         if (mAt >= mNBytes) return false;
-        if (mEncoding == kQWSUTF8) {
-            // Most dictionary text is ASCII: a byte below 0x80 that no stray continuation byte
-            // follows is its own code point, and no ligature.
-            unsigned char const* p = reinterpret_cast<unsigned char const*>(mBytes);
-            if (p[mAt] < 0x80 && (mAt + 1 >= mNBytes || (p[mAt + 1] & 0xC0) != 0x80)) {
-                value = p[mAt++];
-                return true;
-            }
-        }
         unsigned long const c =
             qwstring::decodeCharacter(mBytes + mAt, mNBytes - mAt, mEncoding, mByteOrder);
         advance();
@@ -97,18 +103,36 @@ unsigned long fold(unsigned long c, Fold how)
     }
 }
 
+// fold of each ASCII character, for each fold, taken from fold itself: the table the passes
+// look ASCII text up in.
+struct AsciiFolds {
+    unsigned long value[4][128];
+};
+
+AsciiFolds const& asciiFolds()
+{
+    static AsciiFolds const folds = [] {
+        AsciiFolds f{};
+        for (Fold how : {Fold::None, Fold::Lower, Fold::Base, Fold::LowerBase})
+            for (unsigned long c = 0; c < 128; ++c) f.value[static_cast<int>(how)][c] = fold(c, how);
+        return f;
+    }();
+    return folds;
+}
+
 // One pass: the first pair of folded values that differ decides by their ranks; a text that
 // runs out first sorts first; 0 when both run out together.
 int collationPass(CollationCursor a, CollationCursor b, Fold how, QWLanguage language)
 {
+    unsigned long const* const ascii = asciiFolds().value[static_cast<int>(how)];
     for (;;) {
         unsigned long x = 0;
         unsigned long y = 0;
-        bool const hasX = a.next(x);
-        bool const hasY = b.next(y);
+        bool const hasX = a.nextAscii(x) || a.next(x);
+        bool const hasY = b.nextAscii(y) || b.next(y);
         if (!hasX || !hasY) return hasX == hasY ? 0 : (hasX ? 1 : -1);
-        x = fold(x, how);
-        y = fold(y, how);
+        x = x < 128 ? ascii[x] : fold(x, how);
+        y = y < 128 ? ascii[y] : fold(y, how);
         if (x != y) {
             unsigned long const rankX = qw_rank(x, language);
             unsigned long const rankY = qw_rank(y, language);
@@ -126,22 +150,70 @@ int collate(CollationCursor const& a, CollationCursor const& b, Fold firstPass, 
     return collationPass(a, b, secondPass, language);
 }
 
+// The byte count of the whole characters two texts in one encoding and byte order begin with
+// alike. Both cursors deliver the same values over those characters, in every pass, so a
+// comparison may start behind them: a binary search's keys share ever longer beginnings with
+// the searched text. In UTF-8 only well-formed characters count, each ended in both texts by a
+// lead byte or the text's end: a broken sequence decodes from bytes beyond it (and is reported),
+// so it and everything behind it are left to the cursors.
+int sharedCharacterBytes(char const* a, int nA, char const* b, int nB, int encoding)
+{
+    int const n = nA < nB ? nA : nB;
+    int same = 0;
+    while (same < n && a[same] == b[same]) ++same;
+    if (encoding != kQWSUTF8) {
+        int const width = qwstring::bytesPerCharacter(encoding);
+        return same - same % width;
+    }
+    unsigned char const* p = reinterpret_cast<unsigned char const*>(a);
+    auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    int at = 0;
+    while (at < same) {
+        unsigned char const lead = p[at];
+        int length = 1;
+        if (lead >= 0x80) {
+            if (lead < 0xC0 || lead >= 0xFE) break;
+            length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+            if (at + length > same) break;
+            int k = 1;
+            while (k < length && isContinuation(a[at + k])) ++k;
+            if (k < length) break;
+        }
+        int const next = at + length;
+        if (next < same ? isContinuation(a[next])
+                        : ((next < nA && isContinuation(a[next])) || (next < nB && isContinuation(b[next]))))
+            break;
+        at = next;
+    }
+    return at;
+}
+
+// As collate, the beginning both texts share skipped when they are stored alike.
+int collateStored(char const* a, int nA, int encodingA, int byteOrderA, char const* b, int nB, int encodingB,
+                  int byteOrderB, Fold firstPass, Fold secondPass, bool tieIsEqual, QWLanguage language)
+{
+    int skip = 0;
+    if (encodingA == encodingB && (byteOrderA == byteOrderB || encodingA == kQWSUTF8 || encodingA == kQWSLatin1))
+        skip = sharedCharacterBytes(a, nA, b, nB, encodingA);
+    CollationCursor const x(a + skip, nA - skip, encodingA, byteOrderA);
+    CollationCursor const y(b + skip, nB - skip, encodingB, byteOrderB);
+    return collate(x, y, firstPass, secondPass, tieIsEqual, language);
+}
+
 }  // namespace
 
 int qwstring::compare(qwstring const& other, QWLanguage language) const
 {
-    CollationCursor const a(mBuffer, mByteLength, mEncoding, mByteOrder);
-    CollationCursor const b(other.mBuffer, other.mByteLength, other.mEncoding, other.mByteOrder);
-    return collate(a, b, Fold::LowerBase, Fold::None, false, language);
+    return collateStored(mBuffer, mByteLength, mEncoding, mByteOrder, other.mBuffer, other.mByteLength,
+                         other.mEncoding, other.mByteOrder, Fold::LowerBase, Fold::None, false, language);
 }
 
 int qwstring::compare(qwstring const& other, bool ignoreCase, bool ignoreAccents,
                       QWLanguage language) const
 {
-    CollationCursor const a(mBuffer, mByteLength, mEncoding, mByteOrder);
-    CollationCursor const b(other.mBuffer, other.mByteLength, other.mEncoding, other.mByteOrder);
-    return collate(a, b, ignoreCase ? Fold::LowerBase : Fold::Base,
-                   ignoreCase ? Fold::Lower : Fold::None, ignoreAccents, language);
+    return collateStored(mBuffer, mByteLength, mEncoding, mByteOrder, other.mBuffer, other.mByteLength,
+                         other.mEncoding, other.mByteOrder, ignoreCase ? Fold::LowerBase : Fold::Base,
+                         ignoreCase ? Fold::Lower : Fold::None, ignoreAccents, language);
 }
 
 int qwstring::compare(char const* text) const
@@ -149,9 +221,8 @@ int qwstring::compare(char const* text) const
     // The text is in this string's own encoding and byte order; a null text is the empty one.
     int nChars = 0;
     int const nBytes = countCharacters(text, mEncoding, nChars);
-    CollationCursor const a(mBuffer, mByteLength, mEncoding, mByteOrder);
-    CollationCursor const b(text, nBytes, mEncoding, mByteOrder);
-    return collate(a, b, Fold::LowerBase, Fold::None, false, kQWNoLanguage);
+    return collateStored(mBuffer, mByteLength, mEncoding, mByteOrder, text, nBytes, mEncoding, mByteOrder,
+                         Fold::LowerBase, Fold::None, false, kQWNoLanguage);
 }
 
 unsigned long qwstring::hash(unsigned long modulus) const

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace container_builder;
 
@@ -48,6 +51,35 @@ TEST_F(QWSegmentTest, CacheEvictsTheLeastRecentlyUsedBlock)
     EXPECT_FALSE(segment.isBlockLoaded(1));
     for (uint32_t block : {0u, 2u, 3u, 4u}) EXPECT_TRUE(segment.isBlockLoaded(block)) << block;
     EXPECT_FALSE(segment.isBlockLoaded(5));
+}
+
+TEST_F(QWSegmentTest, CacheFollowsTheOrderOfUseOverLongRuns)
+{
+    // Reads and isBlockLoaded hits in a seeded order, against a list of the cached blocks from
+    // the least to the most recently used. Both a read and a hit make a block the newest; a
+    // read of a block not cached evicts the oldest once the cache is full.
+    for (uint32_t cacheSize : {1u, 3u, 5u}) {
+        QWSegment segment;
+        ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadCache, cacheSize));
+        std::vector<uint32_t> order;
+        std::mt19937 random(cacheSize);
+        for (int step = 0; step < 400; ++step) {
+            uint32_t const block = random() % 6;
+            auto const at = std::find(order.begin(), order.end(), block);
+            bool const cached = at != order.end();
+            if (random() % 3 == 0) {
+                ASSERT_EQ(segment.isBlockLoaded(block), cached) << "step " << step << ", cache " << cacheSize;
+                if (!cached) continue;
+            } else {
+                ASSERT_EQ(segment.getByte(block * 1024 + step % 1024), static_cast<unsigned char>('a' + block));
+            }
+            if (cached)
+                order.erase(at);
+            else if (order.size() == cacheSize)
+                order.erase(order.begin());
+            order.push_back(block);
+        }
+    }
 }
 
 TEST_F(QWSegmentTest, WholeSegmentModeKeepsEveryLoadedBlock)

@@ -169,6 +169,98 @@ TEST(QwstringCollation, OperatorsFollowCompareInLanguage0)
     EXPECT_TRUE(b > "apple");
 }
 
+TEST(QwstringCollation, SharedBeginningsCompareAsTheWholeTexts)
+{
+    // Texts stored alike skip the characters they begin with alike. Every pair is compared in
+    // each such storage against the same pair stored in two byte orders of four bytes a
+    // character, which share no bytes to skip, so the full comparison answers.
+    struct Pair {
+        std::vector<unsigned long> a;
+        std::vector<unsigned long> b;
+    };
+    std::vector<Pair> const pairs = {
+        {{'a', 'p', 'p', 'l', 'e'}, {'A', 'p', 'p', 'l', 'e'}},                // case: pass 2 decides
+        {{'a', 'p', 'f', 'e', 'l'}, {0xC4, 'p', 'f', 'e', 'l'}},               // Ä
+        {{'s', 't', 'r', 'a', 's', 's', 'e'}, {'s', 't', 'r', 'a', 0xDF, 'e'}},  // ß as ss
+        {{'s', 't', 'r', 'a', 0xDF, 'e'}, {'s', 't', 'r', 'a', 0xDF, 'e', 'n'}},
+        {{'s', 't', 'r', 'a', 0xDF}, {'s', 't', 'r', 'a', 's', 't'}},        // ß against s, t
+        {{'a', 'e', 'b', 'l', 'e'}, {0xE6, 'b', 'l', 'e'}},                    // æ
+        {{'o', 'e', 'u', 'v', 'r', 'e'}, {0x152, 'u', 'v', 'r', 'e'}},         // Œ
+        {{'c', 'a', 'f', 0xE9}, {'c', 'a', 'f', 0xE8}},                        // é, è: one lead byte
+        {{'c', 'a', 'f', 0xE9}, {'c', 'a', 'f', 'e', 's'}},
+        {{'c', 'a', 'f', 0xE9}, {'C', 'A', 'F', 0xC9}},
+        {{'s', 't', 'r', 'a', 0xDF, 'e'}, {'s', 't', 'r', 'a', 0xE4}},          // ß, ä: one lead byte
+        {{'e', 0x301, 't'}, {'e', 't'}},                                       // an embedded mark
+        {{'e', 0x301, 't'}, {'e', 0x300, 't'}},
+        {{'e', 0x301}, {'e', 0x301, 'a'}},
+        {{0x414, 0x43E, 0x43C}, {0x434, 0x43E, 0x43C}},                         // Дом, дом
+        {{0x434, 0x43E, 0x43C}, {0x434, 0x43E, 0x43C, 0x430}},
+        {{0x401, 'a'}, {0x451, 'a'}},                                          // Ё folds to ё
+        {{'x', 0xD7}, {'x', 0xF7}},                                            // × folds to ÷
+        {{'x', 159}, {'x', 255}},                                              // Windows-1252 Ÿ, ÿ
+        {{0xE5, 'r'}, {'a', 'r'}},                                             // Norwegian å
+        {{'o', 'l'}, {0xF8, 'l'}},
+        {{'a', 'b', 'c'}, {'a', 'b', 'c'}},
+        {{'a', 'b'}, {'a', 'b', 'c'}},
+        {{}, {'a'}},
+    };
+    struct Storage {
+        int encoding;
+        int byteOrder;
+    };
+    Storage const storages[] = {{kQWSUTF8, kQWSBigEndian}, {kQWSUCS2, kQWSLittleEndian},
+                                {kQWSUCS4, kQWSBigEndian}, {kQWSLatin1, kQWSBigEndian}};
+    std::vector<std::vector<unsigned long>> const beginnings = {{}, {'s', 't'}, {0xE9, 0x301}, {0x434, 'a'}};
+    for (std::vector<unsigned long> const& beginning : beginnings) {
+        for (Pair const& pair : pairs) {
+            std::vector<unsigned long> a = beginning;
+            std::vector<unsigned long> b = beginning;
+            a.insert(a.end(), pair.a.begin(), pair.a.end());
+            b.insert(b.end(), pair.b.begin(), pair.b.end());
+            bool const narrow = std::all_of(a.begin(), a.end(), [](unsigned long c) { return c < 256; }) &&
+                                std::all_of(b.begin(), b.end(), [](unsigned long c) { return c < 256; });
+            qwstring const fullA = fromCodePoints(a, kQWSUCS4, kQWSBigEndian);
+            qwstring const fullB = fromCodePoints(b, kQWSUCS4, kQWSLittleEndian);
+            for (Storage const& storage : storages) {
+                if (storage.encoding == kQWSLatin1 && !narrow) continue;
+                qwstring const x = fromCodePoints(a, storage.encoding, storage.byteOrder);
+                qwstring const y = fromCodePoints(b, storage.encoding, storage.byteOrder);
+                std::string const name = "pair " + std::to_string(&pair - pairs.data()) + " after " +
+                                         std::to_string(beginning.size()) + " characters, encoding " +
+                                         std::to_string(storage.encoding);
+                for (QWLanguage language : {kQWNoLanguage, kQWNorwegian}) {
+                    EXPECT_EQ(x.compare(y, language), fullA.compare(fullB, language)) << name;
+                    EXPECT_EQ(y.compare(x, language), fullB.compare(fullA, language)) << name;
+                    for (bool ignoreCase : {false, true}) {
+                        for (bool ignoreAccents : {false, true}) {
+                            EXPECT_EQ(x.compare(y, ignoreCase, ignoreAccents, language),
+                                      fullA.compare(fullB, ignoreCase, ignoreAccents, language))
+                                << name << " ignoring case " << ignoreCase << ", accents " << ignoreAccents;
+                        }
+                    }
+                }
+                EXPECT_EQ(x.compare(y.c_str()), fullA.compare(fullB, kQWNoLanguage)) << name;
+            }
+        }
+    }
+}
+
+TEST(QwstringCollation, BrokenUtf8IsNeverSkippedAsShared)
+{
+    // A sequence cut short or broken decodes from the bytes behind it, so texts that begin with
+    // the same broken bytes may still differ there. E2 82 61 decodes as U+20A1 and E2 82 5A as
+    // U+209A: the first sorts after the second, though "a" sorts before "Z" in pass 1.
+    AssertionRecorder recorder;
+    EXPECT_EQ(qwstring("\xE2\x82" "a").compare(qwstring("\xE2\x82" "Z"), kQWNoLanguage), 1);
+    EXPECT_EQ(qwstring("x\xE2\x82" "a").compare("x\xE2\x82" "Z"), 1);
+    EXPECT_EQ(recorder.reports().size(), 4u);  // each broken sequence decoded and reported once
+    // A stray continuation byte belongs to the character before it: "b\x81" decodes as b.
+    recorder.clear();
+    EXPECT_EQ(qwstring("ab\x81" "c").compare(qwstring("ab\x81" "D"), kQWNoLanguage), -1);
+    EXPECT_EQ(qwstring("ab\x81" "c").compare(qwstring("ab\x81"), kQWNoLanguage), 1);
+    EXPECT_TRUE(recorder.empty());
+}
+
 TEST(QwstringCollation, RandomWordsAreTotallyOrdered)
 {
     // A small alphabet full of ties: case pairs, accents and ligatures.
