@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -334,6 +335,32 @@ size_t textAt(std::vector<unsigned long> const& starts, size_t at)
     return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
 }
 
+// Finds a text in the bytes of kept texts, from a place on and before an end, skipping ahead by
+// the needle's last byte rather than stopping at every byte that matches its first: the kept
+// texts of a long walk mostly begin with the very words searched. The needle holds no zero byte,
+// so no occurrence that starts before the end (the start of a text) runs past it.
+class KeptTextFinder {
+public:
+    explicit KeptTextFinder(qwstring const& needle)
+        : mNeedle(needle.c_str()),
+          mSearcher(mNeedle, mNeedle + needle.size())
+    {
+    }
+
+    // The first occurrence in [from, end) of text; npos when none.
+    size_t find(std::string const& text, size_t from, size_t end) const
+    {
+        if (from >= end || end > text.size()) return std::string::npos;
+        char const* const begin = text.data();
+        char const* const at = std::search(begin + from, begin + end, mSearcher);
+        return at == begin + end ? std::string::npos : static_cast<size_t>(at - begin);
+    }
+
+private:
+    char const* mNeedle;
+    std::boyer_moore_horspool_searcher<char const*> mSearcher;
+};
+
 // The first two tests of the walk over the texts a walk from the same term kept; false when the
 // walk would now pass other records than the kept walk did (a record the kept walk stopped at
 // compares equal to the searched headword), and the terms must be walked.
@@ -353,9 +380,8 @@ bool matchKeptTexts(QWDPhraseTexts const& kept, QWTerm const& searchTerm, qwstri
         kept.stopHeadword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) == 0)
         return false;
     size_t const textEnd = terms < kept.textStarts.size() ? kept.textStarts[terms] : kept.texts.size();
-    char const* const needle = searchTerm.mText.c_str();
-    size_t const needleLength = static_cast<size_t>(searchTerm.mText.size());
-    for (size_t at = kept.texts.find(needle, 0, needleLength); at < textEnd;) {
+    KeptTextFinder const needle(searchTerm.mText);
+    for (size_t at = needle.find(kept.texts, 0, textEnd); at < textEnd;) {
         size_t const k = textAt(kept.textStarts, at);
         walker.moveToTerm(kept.termPositions[k], kept.termOffsets[k]);
         QWTerm const& term = walker.key();
@@ -363,10 +389,10 @@ bool matchKeptTexts(QWDPhraseTexts const& kept, QWTerm const& searchTerm, qwstri
             match = PhraseMatch::kText;
             return true;
         }
-        at = k + 1 < terms ? kept.texts.find(needle, kept.textStarts[k + 1], needleLength) : std::string::npos;
+        at = k + 1 < terms ? needle.find(kept.texts, kept.textStarts[k + 1], textEnd) : std::string::npos;
     }
     size_t const foldedEnd = terms < kept.foldedStarts.size() ? kept.foldedStarts[terms] : kept.folded.size();
-    size_t const at = kept.folded.find(foldedText.c_str(), 0, static_cast<size_t>(foldedText.size()));
+    size_t const at = KeptTextFinder(foldedText).find(kept.folded, 0, foldedEnd);
     match = PhraseMatch::kNone;
     if (at < foldedEnd) {
         size_t const k = textAt(kept.foldedStarts, at);
