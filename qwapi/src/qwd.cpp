@@ -189,7 +189,18 @@ void QWD::getPartsOfSpeech(QWPartOfSpeechList& out, QWLanguage language)
 
 unsigned long QWD::recordStart(unsigned long segment, unsigned long p, unsigned long lower)
 {
-    while (p > lower && mSegmentedFile.getByte(segment, p - 1) != 0) --p;
+    // Back over the loaded bytes of one block at a time; a byte that cannot be read counts as the
+    // 0 getByte gives for it.
+    while (p > lower) {
+        unsigned long length = 0;
+        unsigned char const* at = mSegmentedFile.getSpanBackwards(segment, p - 1, length);
+        if (!at) return p;
+        if (length > p - lower) length = p - lower;
+        unsigned long passed = 0;
+        while (passed < length && *(at - passed) != 0) ++passed;
+        p -= passed;
+        if (passed < length) return p;
+    }
     return p;
 }
 

@@ -73,6 +73,19 @@ public:
         length = mHotLength - relative;
         return mHotData + relative;
     }
+    // The same, backwards: the loaded byte at offset, with length receiving the number of bytes
+    // from its block's start up to and including it, for scans towards the segment's start.
+    unsigned char const* getSpanBackwards(unsigned long offset, unsigned long& length)
+    {
+        unsigned long relative = offset - mHotBegin;
+        if (relative >= mHotLength) {
+            getByteSlow(offset);
+            relative = offset - mHotBegin;
+            if (relative >= mHotLength) return nullptr;
+        }
+        length = relative + 1;
+        return mHotData + relative;
+    }
     // Whether the block is in memory; in load mode 2 a hit moves to the front of the cache.
     bool isBlockLoaded(uint32_t block);
     // Reads (and inflates) the block; false after a report when it cannot.

@@ -76,6 +76,14 @@ public:
         length = 0;
         return segment ? segment->getSpan(offset, length) : nullptr;
     }
+    // The loaded byte at offset and length, the number of bytes from the start of its block up to
+    // and including it, for scans backwards. Null (after the report getByte makes) when none.
+    unsigned char const* getSpanBackwards(unsigned long segmentIndex, unsigned long offset, unsigned long& length)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        length = 0;
+        return segment ? segment->getSpanBackwards(offset, length) : nullptr;
+    }
     unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
     unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
     // Four digits 1..255, most significant first, each stored plus 1.

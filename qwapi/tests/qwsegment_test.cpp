@@ -82,6 +82,27 @@ TEST_F(QWSegmentTest, CacheFollowsTheOrderOfUseOverLongRuns)
     }
 }
 
+TEST_F(QWSegmentTest, SpansBackwardsReachTheStartOfTheirBlock)
+{
+    for (uint32_t loadMode : {QWSegment::kQWLoadCache, QWSegment::kQWLoadWhole}) {
+        QWSegment segment;
+        ASSERT_TRUE(initSegment(segment, loadMode, 2));
+        for (unsigned long offset : {0ul, 5ul, 1023ul, 1024ul, 3071ul, 2048ul, 6143ul, 1ul}) {
+            unsigned long length = 0;
+            unsigned char const* at = segment.getSpanBackwards(offset, length);
+            ASSERT_NE(at, nullptr) << offset;
+            unsigned char const expected = static_cast<unsigned char>('a' + offset / 1024);
+            EXPECT_EQ(length, offset % 1024 + 1) << offset;
+            EXPECT_EQ(*at, expected) << offset;
+            EXPECT_EQ(*(at - (length - 1)), expected) << offset;  // the block's first byte
+        }
+        AssertionRecorder recorder;
+        unsigned long length = 7;
+        EXPECT_EQ(segment.getSpanBackwards(6144, length), nullptr);
+        EXPECT_EQ(recorder.reports().size(), 1u);
+    }
+}
+
 TEST_F(QWSegmentTest, WholeSegmentModeKeepsEveryLoadedBlock)
 {
     QWSegment segment;
