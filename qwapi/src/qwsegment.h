@@ -118,8 +118,8 @@ private:
         static uint32_t const kEmpty = 0xFFFFFFFFu;
         uint32_t block = kEmpty;
         uint32_t nValid = 0;
-        uint32_t older = kNoEntry;              // the entries in order of use: the neighbours
-        uint32_t newer = kNoEntry;
+        uint32_t older = kNoEntry;              // the neighbours in the order of use; kNoEntry
+        uint32_t newer = kNoEntry;              // past either end
         std::unique_ptr<unsigned char[]> data;  // mBlockSize bytes, from the first block it takes
     };
 

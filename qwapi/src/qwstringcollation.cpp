@@ -103,8 +103,8 @@ unsigned long fold(unsigned long c, Fold how)
     }
 }
 
-// fold of each ASCII character, for each fold, taken from fold itself: the table the passes
-// look ASCII text up in.
+// The fold of each ASCII character under each Fold, taken from fold itself once: the passes
+// look ASCII characters up here instead of calling the character functions.
 struct AsciiFolds {
     unsigned long value[4][128];
 };
