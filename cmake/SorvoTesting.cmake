@@ -33,10 +33,12 @@ endif()
 
 # Test code (test programs and their support libraries) is compiled without optimisation: the
 # code under test keeps its tree's level, and test code compiles two to three times faster
-# unoptimised, which is most of every tree's build.
+# unoptimised, which is most of every tree's build. A unit of several test files (below) includes
+# them, and GCC then takes each for a header and warns of test fixtures in anonymous namespaces,
+# which are where a file's own fixtures belong.
 function(sorvo_test_code target)
   if(NOT SORVO_FUZZ)  # the fuzz targets' helpers run millions of times
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -76,7 +76,7 @@ struct QWDHeader {
 // start many phrases are walked once; only walks whose every text was plain are kept.
 struct QWDPhraseTexts {
     struct Record {
-        unsigned long firstTerm;  // its first term's index below
+        size_t firstTerm;  // its first term's index below
         qwstring headword;
     };
     unsigned long position = 0;  // the record and term the walk started at
