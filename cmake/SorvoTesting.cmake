@@ -59,6 +59,17 @@ if(NOT SORVO_FUZZ)
   sorvo_test_code(sorvo_test_headers)
 endif()
 
+# How a test program is compiled; sorvo_add_test does it, and programs that set up their own run
+# call it themselves.
+function(sorvo_test_program name)
+  target_precompile_headers(${name} REUSE_FROM sorvo_test_headers)
+  sorvo_test_code(${name})
+  # Test files are compiled eight to a unit: each compiler run costs about a second of loading
+  # before it reads a line. So the files of one program keep their file-scope helpers apart
+  # (shared ones live in the support files, the rest have names of their own).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 function(sorvo_add_test name)
   cmake_parse_arguments(T "DESKTOP" "WINE_VERSION;TIMEOUT" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(SORVO_FUZZ)
@@ -66,12 +77,7 @@ function(sorvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock sorvo_warnings)
-  target_precompile_headers(${name} REUSE_FROM sorvo_test_headers)
-  sorvo_test_code(${name})
-  # Test files are compiled eight to a unit: each compiler run costs about a second of loading
-  # before it reads a line. So the files of one program keep their file-scope helpers apart
-  # (shared ones live in the support files, the rest have names of their own).
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  sorvo_test_program(${name})
   if(SORVO_WINDOWS)
     add_dependencies(${name} wordcapture)  # the wine fixture registers it
   endif()

@@ -18,23 +18,8 @@ namespace {
 
 using dialogs_test::DataFixture;
 using dialogs_test::TempFolder;
-
-std::vector<std::wstring> ComboTexts(HWND combo)
-{
-    std::vector<std::wstring> texts;
-    LRESULT const count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-bool Shown(HWND control)
-{
-    return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
-}
+using dialogs_test::ComboTexts;
+using dialogs_test::Shown;
 
 // The first definition of the entry `text` in `language`, or "(none)".
 std::wstring Lookup(QWDataManager& manager, std::wstring const& text, QWLanguage language, QWLanguage other)

@@ -213,6 +213,23 @@ std::vector<unsigned char> ReadBytes(std::wstring const& path)
     return bytes;
 }
 
+std::vector<std::wstring> ComboTexts(HWND combo)
+{
+    std::vector<std::wstring> texts;
+    LRESULT const count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+bool Shown(HWND control)
+{
+    return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 }  // namespace dialogs_test
 
 int RunAddEntriesChild(std::wstring const& folder);

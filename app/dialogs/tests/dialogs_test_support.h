@@ -92,4 +92,9 @@ private:
 std::vector<std::wstring> FilesIn(std::wstring const& folder);
 std::vector<unsigned char> ReadBytes(std::wstring const& path);
 
+// A combo box's item texts, in order.
+std::vector<std::wstring> ComboTexts(HWND combo);
+// Whether a control has the visible style.
+bool Shown(HWND control);
+
 }  // namespace dialogs_test

@@ -18,25 +18,10 @@ namespace {
 using dialogs_test::FreshSettings;
 using dialogs_test::RecordingSink;
 using dialogs_test::ScopedInterfaceLanguage;
+using dialogs_test::ComboTexts;
+using dialogs_test::Shown;
 
 constexpr std::uint32_t kBit1 = 1u << 1, kBit20 = 1u << 20, kBit21 = 1u << 21, kBit22 = 1u << 22;
-
-std::vector<std::wstring> ComboTexts(HWND combo)
-{
-    std::vector<std::wstring> texts;
-    LRESULT const count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-bool Shown(HWND control)
-{
-    return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
-}
 
 int Checked(classlib::Dialog& up, UINT id)
 {
