@@ -1,8 +1,10 @@
-// Helpers of the shell's tests: the application object they share and a scope that switches
-// the interface language.
+// Helpers of the shell's tests: the application object they share, a scope that switches the
+// interface language and the emptying of the program's settings key.
 #pragma once
 
 #include "qwapp.h"
+
+#include <string>
 
 namespace app_test {
 
@@ -20,6 +22,10 @@ public:
 private:
     QWLanguage previous_;
 };
+
+// Deletes `path` under HKEY_CURRENT_USER with every subkey (the program's key holds no more than
+// a few): the settings of a fresh user.
+void DeleteKeyTree(std::wstring const& path);
 
 // The six interface languages, English first.
 constexpr QWLanguage kInterfaceLanguages[] = {kQWEnglish, kQWFrench, kQWSpanish,

@@ -25,8 +25,7 @@ class QWDataManager;
 
 namespace frame_test {
 
-// Deletes HKEY_CURRENT_USER\<path> with every subkey.
-void DeleteKeyTree(std::wstring const& path);
+using app_test::DeleteKeyTree;
 
 // The view as the frame sees it, recording every call; a plain child window.
 class FakeView : public classlib::View, public QWViewInterface {

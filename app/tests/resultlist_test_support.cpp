@@ -193,38 +193,6 @@ std::vector<std::wstring> FolderTree(std::wstring const& folder)
     return names;
 }
 
-HtmlPicture Capture(HWND window)
-{
-    RECT client{};
-    GetClientRect(window, &client);
-    HtmlPicture picture;
-    picture.width = client.right;
-    picture.height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC const dc = GetDC(window);
-    HDC const memory = CreateCompatibleDC(dc);
-    HBITMAP const bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ const old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, picture.width, picture.height, dc, 0, 0, SRCCOPY);
-        GdiFlush();
-        auto const* words = static_cast<std::uint32_t const*>(bits);
-        picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-        for (auto& p : picture.pixels) p &= 0xFFFFFF;
-        SelectObject(memory, old);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, dc);
-    return picture;
-}
-
 RECT InkBox(HtmlPicture const& picture, RECT const& area, std::uint32_t background)
 {
     RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
@@ -249,40 +217,8 @@ RECT InkBox(HtmlPicture const& picture, RECT const& area, std::uint32_t backgrou
 
 void ExpectMatchesGolden(HtmlPicture const& actual, char const* name)
 {
-    std::string const path = std::string("Z:") + SORVO_RESULTLIST_GOLDEN_DIR + "/" + name + ".png";
-    char const* update = std::getenv("SORVO_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
-        EXPECT_TRUE(htmlWritePng(path, actual)) << path;
-        return;
-    }
-    HtmlPicture golden;
-    ASSERT_TRUE(htmlReadPng(path, golden)) << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
-    bool const sameSize = golden.width == actual.width && golden.height == actual.height;
-    int differing = 0;
-    HtmlPicture diff = actual;
-    for (int y = 0; y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            std::uint32_t const a = actual.at(x, y);
-            std::uint32_t const g = sameSize ? golden.at(x, y) : 0xFFFFFFFF;
-            int worst = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
-                worst = std::max(worst, d < 0 ? -d : d);
-            }
-            bool const bad = worst > 40;  // antialiasing may move an edge a little
-            differing += bad ? 1 : 0;
-            diff.pixels[static_cast<size_t>(y) * static_cast<size_t>(actual.width) + static_cast<size_t>(x)] =
-                bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
-        }
-    }
-    int const allowed = actual.width * actual.height / 200;  // 0.5 % of the pixels
-    if (!sameSize || differing > allowed) {
-        htmlWritePng(std::string(name) + ".actual.png", actual);
-        htmlWritePng(std::string(name) + ".diff.png", diff);
-    }
-    EXPECT_TRUE(sameSize) << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width << "x"
-                          << actual.height;
-    EXPECT_LE(differing, allowed) << differing << " pixels differ from " << path;
+    // 40 lets antialiasing move an edge a little; 0.5 % of the pixels may differ.
+    EXPECT_TRUE(SkinMatchesGolden(actual, SORVO_RESULTLIST_GOLDEN_DIR, name, 40, 5));
 }
 
 }  // namespace resultlist_test

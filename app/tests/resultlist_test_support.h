@@ -3,7 +3,7 @@
 #pragma once
 
 #include "classlib/window.h"
-#include "htmlpng.h"
+#include "support/skincapture.h"
 #include "vlistbox.h"
 
 #include <windows.h>
@@ -108,7 +108,10 @@ private:
 bool FileExists(std::wstring const& path);
 
 // The client area of `window` as its DC holds it (BitBlt from the window's DC).
-HtmlPicture Capture(HWND window);
+inline HtmlPicture Capture(HWND window)
+{
+    return SkinReadClient(window);
+}
 // The box around the pixels of `area` that differ from `background` by more than a third of the
 // scale in some channel; empty (all 0) when there are none.
 RECT InkBox(HtmlPicture const& picture, RECT const& area, std::uint32_t background = 0xFFFFFF);

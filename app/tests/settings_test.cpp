@@ -52,24 +52,6 @@ SettingCase const kSettings[] = {
     {kQWSettingSkinningDisabled, L"Skinning Disabled", false},
 };
 
-// Deletes `path` under HKEY_CURRENT_USER with every subkey (the program's key holds no more than
-// a few).
-void DeleteKeyTree(std::wstring const& path)
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    std::vector<std::wstring> children;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        children.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    for (std::wstring const& child : children) DeleteKeyTree(path + L"\\" + child);
-    RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
-}
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,9 +59,9 @@ protected:
         // What start-up does: the product name as application name and registry key.
         theApp.SetAppName(L"Sorvo");
         theApp.SetRegistryKey(L"Sorvo");
-        DeleteKeyTree(kProductKey);
+        app_test::DeleteKeyTree(kProductKey);
     }
-    void TearDown() override { DeleteKeyTree(kProductKey); }
+    void TearDown() override { app_test::DeleteKeyTree(kProductKey); }
 
     // The raw value as the registry holds it; false when it is missing.
     static bool RawValue(wchar_t const* name, DWORD& type, std::vector<BYTE>& data)
@@ -167,7 +149,7 @@ TEST_F(SettingsTest, NothingIsCached)
               ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(theApp.GetSettingInt(kQWSettingFontSize), 120);
-    DeleteKeyTree(kProductKey);
+    app_test::DeleteKeyTree(kProductKey);
     EXPECT_EQ(theApp.GetSettingInt(kQWSettingFontSize), 0);
 }
 

@@ -11,30 +11,11 @@
 #include <fstream>
 #include <iterator>
 
-// The program defines the application object in its start-up code; the tests have their own.
-QWApp theApp;
-
 namespace dialogs_test {
 
 namespace {
 
 wchar_t const kProductKey[] = L"Software\\Sorvo\\Sorvo";
-
-void DeleteKeyTree(std::wstring const& path)
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    std::vector<std::wstring> children;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        children.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    for (std::wstring const& child : children) DeleteKeyTree(path + L"\\" + child);
-    RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
-}
 
 void Entry(ModuleSource& source, QWLanguage language, char const* text, char const* partOfSpeech,
            char const* definition)
@@ -73,12 +54,12 @@ FreshSettings::FreshSettings()
 {
     theApp.SetAppName(L"Sorvo");
     theApp.SetRegistryKey(L"Sorvo");
-    DeleteKeyTree(kProductKey);
+    app_test::DeleteKeyTree(kProductKey);
 }
 
 FreshSettings::~FreshSettings()
 {
-    DeleteKeyTree(kProductKey);
+    app_test::DeleteKeyTree(kProductKey);
 }
 
 RecordingSink::RecordingSink(int answer)

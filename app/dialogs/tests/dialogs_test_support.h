@@ -5,6 +5,8 @@
 
 #include "qwapp.h"
 
+#include "../../tests/app_test_support.h"
+
 #include "classlib/modal.h"
 
 #include "module_builder_fixture.h"
@@ -18,19 +20,7 @@
 
 namespace dialogs_test {
 
-class ScopedInterfaceLanguage {
-public:
-    explicit ScopedInterfaceLanguage(QWLanguage language) : previous_(theApp.InterfaceLanguage())
-    {
-        theApp.StoreInterfaceLanguage(language);
-    }
-    ~ScopedInterfaceLanguage() { theApp.StoreInterfaceLanguage(previous_); }
-    ScopedInterfaceLanguage(ScopedInterfaceLanguage const&) = delete;
-    ScopedInterfaceLanguage& operator=(ScopedInterfaceLanguage const&) = delete;
-
-private:
-    QWLanguage previous_;
-};
+using app_test::ScopedInterfaceLanguage;
 
 // The program's settings key, emptied for the scope (start and end).
 class FreshSettings {

@@ -11,30 +11,15 @@
 #include "qwpreferencesdialog.h"
 #include "res/dialogs_ids.h"
 
-#include "classlib/gdi.h"
-
-#include "htmlpng.h"
+#include "support/skincapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace {
 
 using dialogs_test::ScopedInterfaceLanguage;
-
-std::string GoldenPath(std::string const& name)
-{
-    return std::string(SORVO_DIALOG_GOLDEN_DIR) + "/" + name + ".png";
-}
-
-bool Updating()
-{
-    char const* flag = std::getenv("SORVO_UPDATE_GOLDENS");
-    return flag && std::string(flag) == "1";
-}
 
 // The client area of `window` as it is on the screen, after every pending paint.
 HtmlPicture Capture(HWND window)
@@ -42,69 +27,13 @@ HtmlPicture Capture(HWND window)
     SetWindowPos(window, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     dialogs_test::Pump();
-    RECT client{};
-    GetClientRect(window, &client);
-    HtmlPicture picture;
-    picture.width = client.right;
-    picture.height = client.bottom;
-    picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
-    classlib::WindowDC screen(window);
-    classlib::MemoryDC memory(screen.Get());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    classlib::Bitmap dib(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib || !bits) return picture;
-    {
-        classlib::SelectScope select(memory.Get(), dib.Get());
-        BitBlt(memory.Get(), 0, 0, picture.width, picture.height, screen.Get(), 0, 0, SRCCOPY);
-        GdiFlush();
-    }
-    auto const* source = static_cast<std::uint32_t const*>(bits);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = source[i] & 0xFFFFFF;
-    return picture;
+    return SkinReadClient(window);
 }
 
+// Tolerance 40 is the renderer goldens'; 1 % of the pixels may differ.
 void Compare(std::string const& name, HtmlPicture const& actual)
 {
-    std::string const path = GoldenPath(name);
-    if (Updating()) {
-        ASSERT_TRUE(htmlWritePng(path, actual)) << path;
-        return;
-    }
-    HtmlPicture golden;
-    ASSERT_TRUE(htmlReadPng(path, golden)) << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
-    bool const sameSize = golden.width == actual.width && golden.height == actual.height;
-    int differing = 0;
-    HtmlPicture diff = actual;
-    for (int y = 0; y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            std::uint32_t const a = actual.at(x, y);
-            std::uint32_t const g = sameSize ? golden.at(x, y) : 0xFFFFFFFF;
-            int worst = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
-                worst = std::max(worst, d < 0 ? -d : d);
-            }
-            bool const bad = worst > 40;  // the renderer goldens' tolerance
-            differing += bad ? 1 : 0;
-            diff.pixels[static_cast<size_t>(y) * static_cast<size_t>(actual.width) + static_cast<size_t>(x)] =
-                bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
-        }
-    }
-    int const allowed = actual.width * actual.height / 100;
-    if (!sameSize || differing > allowed) {
-        htmlWritePng(name + ".actual.png", actual);
-        htmlWritePng(name + ".diff.png", diff);
-    }
-    EXPECT_TRUE(sameSize) << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width << "x"
-                          << actual.height;
-    EXPECT_LE(differing, allowed) << differing << " pixels differ from " << path;
+    EXPECT_TRUE(SkinMatchesGolden(actual, SORVO_DIALOG_GOLDEN_DIR, name, 40, 10));
 }
 
 class DialogGoldenTest : public ::testing::Test {

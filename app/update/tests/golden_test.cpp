@@ -1,89 +1,31 @@
 // Golden pictures of the two dialogs' client areas as people see them (skinning is not involved
-// here), compared with the renderer's tolerance. A failure writes <name>.actual.png beside the
-// test. Goldens change only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
+// here), compared with the renderer's tolerance. A failure writes <name>.actual.png and <name>.diff.png
+// beside the test. Goldens change only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
 #include "controller_test_support.h"
-#include "htmlpng.h"
 #include "module_dialog.h"
 #include "progress_dialog.h"
+#include "support/skincapture.h"
 #include "test_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 using update_test::ScopedDialogHook;
-
-std::string GoldenPath(char const* name)
-{
-    // The golden folder is a path of the build machine; Wine sees it under drive Z:.
-    return std::string("Z:") + SORVO_UPDATE_GOLDEN_DIR + "/" + name + ".png";
-}
 
 // The client area of `window` as it is on the screen.
 HtmlPicture Capture(HWND window)
 {
     UpdateWindow(window);
     classlib_test::PumpUntil([] { return false; }, 200);
-    RECT client{};
-    GetClientRect(window, &client);
-    HtmlPicture picture;
-    picture.width = client.right;
-    picture.height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC const screen = GetDC(window);
-    HDC const memory = CreateCompatibleDC(screen);
-    HBITMAP const bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ const old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    auto const* pixels = static_cast<std::uint32_t const*>(bits);
-    picture.pixels.assign(pixels, pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    for (std::uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return picture;
+    return SkinReadClient(window);
 }
 
+// 40 lets antialiasing shift edges a little; 1 % of the pixels may differ.
 void ExpectGolden(char const* name, HtmlPicture const& actual)
 {
-    std::string const path = GoldenPath(name);
-    char const* flag = std::getenv("SORVO_UPDATE_GOLDENS");
-    if (flag && std::string(flag) == "1") {
-        ASSERT_TRUE(htmlWritePng(path, actual)) << path;
-        return;
-    }
-    HtmlPicture golden;
-    ASSERT_TRUE(htmlReadPng(path, golden)) << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
-    bool const sameSize = golden.width == actual.width && golden.height == actual.height;
-    int differing = 0;
-    for (int y = 0; sameSize && y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            std::uint32_t const a = actual.at(x, y);
-            std::uint32_t const g = golden.at(x, y);
-            int worst = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
-                worst = std::max(worst, d < 0 ? -d : d);
-            }
-            differing += worst > 40 ? 1 : 0;  // antialiasing may shift edges a little
-        }
-    }
-    int const allowed = actual.width * actual.height / 100;  // 1 % of the pixels
-    if (!sameSize || differing > allowed) htmlWritePng(std::string(name) + ".actual.png", actual);
-    EXPECT_TRUE(sameSize) << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width << "x"
-                          << actual.height;
-    EXPECT_LE(differing, allowed) << differing << " pixels differ from " << path;
+    EXPECT_TRUE(SkinMatchesGolden(actual, SORVO_UPDATE_GOLDEN_DIR, name, 40, 10));
 }
 
 TEST(UpdateGolden, ProgressDialog)

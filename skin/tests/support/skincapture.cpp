@@ -24,29 +24,22 @@ void Settle(HWND window)
     GdiFlush();
 }
 
-}  // namespace
-
-HtmlPicture SkinCaptureWindow(HWND window)
+// The pixels of `source` from (x, y) on, through a top-down 32-bit DIB section.
+HtmlPicture ReadPixels(HDC source, int x, int y, int width, int height)
 {
     HtmlPicture picture;
-    Settle(window);
-    RECT wr;
-    if (!GetWindowRect(window, &wr)) return picture;
-    int const width = wr.right - wr.left, height = wr.bottom - wr.top;
     if (width <= 0 || height <= 0) return picture;
-
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = width;
     bi.bmiHeader.biHeight = -height;  // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
-    HDC const windowDC = GetWindowDC(window);
-    HDC const mem = CreateCompatibleDC(windowDC);
+    HDC const mem = CreateCompatibleDC(source);
     void* bits = nullptr;
     HBITMAP const bitmap = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ const old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+    BitBlt(mem, 0, 0, width, height, source, x, y, SRCCOPY);
     GdiFlush();
     picture.width = width;
     picture.height = height;
@@ -54,9 +47,28 @@ HtmlPicture SkinCaptureWindow(HWND window)
     auto const* words = static_cast<std::uint32_t const*>(bits);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = words ? words[i] & 0xFFFFFF : 0;
     SelectObject(mem, old);
-    DeleteObject(bitmap);
+    if (bitmap) DeleteObject(bitmap);
     DeleteDC(mem);
+    return picture;
+}
+
+}  // namespace
+
+HtmlPicture SkinCaptureWindow(HWND window)
+{
+    Settle(window);
+    return SkinReadWindow(window);
+}
+
+HtmlPicture SkinReadWindow(HWND window)
+{
+    RECT wr;
+    if (!GetWindowRect(window, &wr)) return HtmlPicture{};
+    int const width = wr.right - wr.left, height = wr.bottom - wr.top;
+    HDC const windowDC = GetWindowDC(window);
+    HtmlPicture picture = ReadPixels(windowDC, 0, 0, width, height);
     ReleaseDC(window, windowDC);
+    if (picture.pixels.empty()) return picture;
 
     HRGN const region = CreateRectRgn(0, 0, 0, 0);
     if (GetWindowRgn(window, region) != ERROR) {
@@ -67,6 +79,24 @@ HtmlPicture SkinCaptureWindow(HWND window)
                         kSkinOutside;
     }
     DeleteObject(region);
+    return picture;
+}
+
+HtmlPicture SkinReadClient(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC const dc = GetDC(window);
+    HtmlPicture picture = ReadPixels(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(window, dc);
+    return picture;
+}
+
+HtmlPicture SkinReadScreen(RECT const& rect)
+{
+    HDC const screen = GetDC(nullptr);
+    HtmlPicture picture = ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    ReleaseDC(nullptr, screen);
     return picture;
 }
 

@@ -1,5 +1,5 @@
-// Pictures of windows for the toolkit's Windows tests: a window's pixels read through its window
-// DC, and golden PNGs compared within a tolerance for antialiased text.
+// Pictures of windows for Windows tests: a window's pixels read through its window or client DC
+// (or the screen's), and golden PNGs compared within a tolerance for antialiased text.
 //
 // Pixels outside the window's region are not compared: the capture paints them kSkinOutside, so a
 // golden records the region too and the comparison checks it exactly (a pixel outside in one
@@ -28,9 +28,21 @@ constexpr std::uint32_t kSkinOutside = 0x12FE34;
 // after its pending paints ran; pixels outside its region (GetWindowRgn) become kSkinOutside.
 HtmlPicture SkinCaptureWindow(HWND window);
 
+// The same picture as it stands, without running the window's messages first: for tests whose
+// state (a pressed thumb, a hot arrow) a dispatched message could change.
+HtmlPicture SkinReadWindow(HWND window);
+
+// The client area of `window` as it stands, read through its client DC. The caller decides what
+// runs before (an UpdateWindow, a pump), since that is part of what its test shows.
+HtmlPicture SkinReadClient(HWND window);
+
+// The screen's pixels inside `rect` (screen coordinates): what the X server shows, tooltips and
+// top-most windows included.
+HtmlPicture SkinReadScreen(RECT const& rect);
+
 // Compares a picture with the golden <dir>/<name>.png: same size, the same pixels outside the
 // region, and at most `allowed` per mille of the pixels inside it differing by more than
-// `tolerance` in a channel.
+// `tolerance` in a channel. `dir` is a path of the build machine (Wine sees it under drive Z:).
 ::testing::AssertionResult SkinMatchesGolden(HtmlPicture const& actual, std::string const& dir, std::string const& name,
                                              int tolerance = 40, int allowed = 10);
 

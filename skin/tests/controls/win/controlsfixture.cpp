@@ -4,6 +4,7 @@
 #include "registry/skinlivewindow.h"
 #include "registry/skinregistry.h"
 #include "skindatamanager.h"
+#include "support/skincapture.h"
 #include "win/skingdi.h"
 
 #include <commctrl.h>
@@ -215,34 +216,7 @@ std::unique_ptr<SkinDataManager> ControlsTest::DefaultSkin()
 
 HtmlPicture CaptureClient(HWND dialog)
 {
-    HtmlPicture picture;
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
-    RECT client;
-    GetClientRect(dialog, &client);
-    int const width = client.right, height = client.bottom;
-    if (width <= 0 || height <= 0) return picture;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC const dc = GetDC(dialog);
-    HDC const mem = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    HBITMAP const bitmap = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ const old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    auto const* words = static_cast<std::uint32_t const*>(bits);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = words ? words[i] & 0xFFFFFF : 0;
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(dialog, dc);
-    return picture;
+    return SkinReadClient(dialog);
 }
