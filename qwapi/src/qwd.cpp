@@ -484,10 +484,12 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
     while (offset < size) {
         unsigned char const code = mSegmentedFile.getByte(kQWDTermSegment, offset++);
         if (code == 2) return;
-        QWFeature feature;
-        feature.mSecond = code;
-        readTermString(feature.mFirst, offset, size);
-        features.push_back(feature);
+        // Filled where it stands (an empty string costs nothing to copy in); a feature that
+        // cannot be added is still read past.
+        QWListIterator<QWFeature> const last = features.back();
+        features.push_back(QWFeature(qwstring(), code));
+        qwstring dropped;
+        readTermString(features.back() != last ? features.back()->mFirst : dropped, offset, size);
     }
 }
 
@@ -552,12 +554,14 @@ void QWD::readTermBody(QWTerm& term, unsigned long bodyOffset)
         unsigned char const byte = mSegmentedFile.getByte(kQWDTermSegment, offset);
         if (byte == 3 || byte == 0) break;  // a 0 here is a corrupt record: the headword's end
         ++offset;
-        QWDefinition definition;
+        QWListIterator<QWDefinition> const last = term.mDefinitions.back();
+        term.mDefinitions.push_back(QWDefinition());
+        QWDefinition dropped;
+        QWDefinition& definition = term.mDefinitions.back() != last ? *term.mDefinitions.back() : dropped;
         partOfSpeechOf(byte, definition.mPartOfSpeech, definition.mPartOfSpeechNumber);
         definition.mRank = mHeader.mDefinitionRank;
         readTermString(definition.mText, offset, size);
         readFeatures(definition.mFeatures, offset, size);
-        term.mDefinitions.push_back(definition);
     }
 }
 

@@ -61,6 +61,19 @@ QWTerm const& QWDIterator::operator*() const
     return mTerm;  // cleared at the end
 }
 
+void QWDIterator::readBodyInto(QWTerm& term) const
+{
+    if (isAtEnd()) return;
+    if (!mBodyPending) {
+        for (QWListConstIterator<QWFeature> it = mTerm.mFeatures.cbegin(); !it.isAtEnd(); ++it)
+            term.mFeatures.push_back(*it);
+        for (QWListConstIterator<QWDefinition> it = mTerm.mDefinitions.cbegin(); !it.isAtEnd(); ++it)
+            term.mDefinitions.push_back(*it);
+    } else if (mQWD->open(QWFile::kQWReadOnly)) {
+        mQWD->readTermBody(term, mBodyOffset);
+    }
+}
+
 void QWDIterator::readCurrentTerm(bool headwordKnown)
 {
     if (!QW_CHECK(mQWD != 0)) {

@@ -29,6 +29,10 @@ public:
     // The current term; at the end a report and the cleared term.
     QWTerm const& operator*() const;
     QWTerm const* operator->() const { return &**this; }
+    // Appends the current term's features and definitions to term's, decoding them straight
+    // into it when they are still pending (this iterator's own term then stays pending): the
+    // merged iterator's term needs no second copy of them. Nothing at the end.
+    void readBodyInto(QWTerm& term) const;
     // The current term's languages, product, headword, part of speech and text, which is all
     // that orders, compares and merges terms; its features and definitions may still be empty.
     QWTerm const& key() const { return mTerm; }

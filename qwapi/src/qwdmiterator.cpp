@@ -276,8 +276,9 @@ void QWDMIterator::completeTerm() const
     mMergePending = false;
     if (isAtEnd()) return;
     QWDMIterator& self = const_cast<QWDMIterator&>(*this);
+    // synchronize set the key from the leader and emptied the lists.
     NodeIt it = mIterators.begin();
-    self.QWTerm::operator=(**it);
+    it->readBodyInto(self);
     // Every other module is visited, also those behind one at its end: an equal term of a later
     // module must be shown (and stepped past) with the leader's.
     for (++it; !it.isAtEnd(); ++it)
