@@ -21,6 +21,12 @@ uint32_t const kOpenFlags[kSegments] = {1, 1, 1, 1, 2, 1, 1};
 // The fewest segments a module has: header, parts of speech, headwords, check value, terms.
 uint32_t const kMinSegments = 5;
 
+// The kept walks' index key: a record's position and a term's offset, each below 2^32.
+uint64_t phraseKey(unsigned long position, unsigned long termOffset)
+{
+    return (static_cast<uint64_t>(position) << 32) | static_cast<uint32_t>(termOffset);
+}
+
 unsigned long upperBase(unsigned long c) { return qw_toupper(qw_base(c)); }
 
 // Upper-case base letters: the form in which lookups compare headwords (tobase, then toupper, in
@@ -46,6 +52,7 @@ QWD::QWD(QWCompressor* compressor, QWTokenizer* tokenizer)
       mListPosition(0),
       mTermCacheBlocks(kDefaultTermCacheBlocks),
       mPhraseTexts(),
+      mPhraseIndex(),
       mPhraseTextBytes(0),
       mMatrix()
 {
@@ -139,25 +146,31 @@ bool QWD::open(int mode)
 void QWD::close()
 {
     mSegmentedFile.close();
+    mPhraseIndex.clear();
     mPhraseTexts.clear();  // the file may change before it opens again (the additions module)
     mPhraseTextBytes = 0;
 }
 
 QWDPhraseTexts const* QWD::phraseTexts(unsigned long position, unsigned long termOffset) const
 {
-    for (std::unique_ptr<QWDPhraseTexts> const& texts : mPhraseTexts)
-        if (texts->position == position && texts->termOffset == termOffset) return texts.get();
-    return nullptr;
+    auto const it = mPhraseIndex.find(phraseKey(position, termOffset));
+    return it == mPhraseIndex.end() ? nullptr : it->second;
 }
 
 void QWD::keepPhraseTexts(std::unique_ptr<QWDPhraseTexts> texts)
 {
     if (!texts || !isOpen() || texts->bytes() > kPhraseTextBytes) return;
     size_t dropped = 0;
-    while (dropped < mPhraseTexts.size() && mPhraseTextBytes + texts->bytes() > kPhraseTextBytes)
-        mPhraseTextBytes -= mPhraseTexts[dropped++]->bytes();
+    while (dropped < mPhraseTexts.size() && mPhraseTextBytes + texts->bytes() > kPhraseTextBytes) {
+        QWDPhraseTexts const* const old = mPhraseTexts[dropped++].get();
+        auto const entry = mPhraseIndex.find(phraseKey(old->position, old->termOffset));
+        if (entry != mPhraseIndex.end() && entry->second == old) mPhraseIndex.erase(entry);
+        mPhraseTextBytes -= old->bytes();
+    }
     mPhraseTexts.erase(mPhraseTexts.begin(), mPhraseTexts.begin() + static_cast<std::ptrdiff_t>(dropped));
     mPhraseTextBytes += texts->bytes();
+    // A walk kept again (its texts no longer served) replaces the older one in the index.
+    mPhraseIndex[phraseKey(texts->position, texts->termOffset)] = texts.get();
     mPhraseTexts.push_back(std::move(texts));
 }
 

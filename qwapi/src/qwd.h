@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QWCompressor;
@@ -279,8 +280,10 @@ private:
     QWHashTable<qwstring, unsigned long> mPartOfSpeechTable;
     unsigned long mListPosition;
     uint32_t mTermCacheBlocks;
-    // The kept walks (phraseTexts), oldest first; emptied when the module closes.
+    // The kept walks (phraseTexts), oldest first, and where each starts; emptied when the module
+    // closes.
     std::vector<std::unique_ptr<QWDPhraseTexts>> mPhraseTexts;
+    std::unordered_map<uint64_t, QWDPhraseTexts const*> mPhraseIndex;
     unsigned long mPhraseTextBytes;
     uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
 };

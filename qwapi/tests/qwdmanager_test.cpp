@@ -263,6 +263,41 @@ TEST_F(ModuleSetTest, APhraseSettlesOnTheSameTermInOneModuleAsOverTwo)
     }
 }
 
+// Kept walks are found by where they start; a walk kept again replaces the older one, and
+// dropping the older one (the oldest go first when the room is used up) leaves the newer found.
+TEST_F(ModuleSetTest, AWalkKeptAgainOutlivesTheOneItReplaced)
+{
+    ModuleSource source = pair(kQWEnglish, kQWFrench, 6);
+    add(source, kQWEnglish, "run");
+    build(source);
+    QWD* const module = mSet->getQWD(0);
+    ASSERT_TRUE(module->open(QWFile::kQWReadOnly));
+    auto walk = [](unsigned long position) {
+        std::unique_ptr<QWDPhraseTexts> texts(new QWDPhraseTexts);
+        texts->position = position;
+        texts->termOffset = 7;
+        texts->texts.assign(QWD::kPhraseTextBytes / 3 + 1, 'x');  // three overfill the room
+        return texts;
+    };
+    std::unique_ptr<QWDPhraseTexts> first = walk(1);
+    std::unique_ptr<QWDPhraseTexts> again = walk(1);
+    QWDPhraseTexts const* const firstKept = first.get();
+    QWDPhraseTexts const* const againKept = again.get();
+    module->keepPhraseTexts(std::move(first));
+    EXPECT_EQ(module->phraseTexts(1, 7), firstKept);
+    EXPECT_EQ(module->phraseTexts(1, 8), nullptr);
+    module->keepPhraseTexts(std::move(again));
+    EXPECT_EQ(module->phraseTexts(1, 7), againKept);
+    module->keepPhraseTexts(walk(2));  // drops the first
+    EXPECT_EQ(module->phraseTexts(1, 7), againKept);
+    ASSERT_NE(module->phraseTexts(2, 7), nullptr);
+    module->keepPhraseTexts(walk(3));  // drops the second
+    EXPECT_EQ(module->phraseTexts(1, 7), nullptr);
+    ASSERT_NE(module->phraseTexts(3, 7), nullptr);
+    module->close();
+    EXPECT_EQ(module->phraseTexts(3, 7), nullptr);
+}
+
 TEST_F(ModuleSetTest, FindTakesATextWithoutWordCharactersWhole)
 {
     ModuleSource source = pair(kQWEnglish, kQWChinese, 6);
