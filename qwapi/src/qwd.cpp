@@ -146,9 +146,11 @@ bool QWD::open(int mode)
 void QWD::close()
 {
     mSegmentedFile.close();
+    // The file may change before it opens again (the additions module).
     mPhraseIndex.clear();
-    mPhraseTexts.clear();  // the file may change before it opens again (the additions module)
+    mPhraseTexts.clear();
     mPhraseTextBytes = 0;
+    for (IndexTable& table : mIndexTables) table = IndexTable();
 }
 
 QWDPhraseTexts const* QWD::phraseTexts(unsigned long position, unsigned long termOffset) const
@@ -281,6 +283,39 @@ void QWD::rangeOf(QWLanguage language, unsigned long& min, unsigned long& max)
 
 // ---- Headword search ----
 
+QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
+{
+    IndexTable& table = mIndexTables[indexSegment == kQWDRedIndexSegment ? 0 : 1];
+    if (table.read) return table;
+    table.read = true;
+    // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
+    // cut short, the next record's) or the end. A block that cannot be read ends the segment.
+    unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
+    std::string bytes;
+    bytes.reserve(size);
+    for (unsigned long p = 0; p < size;) {
+        unsigned long length = 0;
+        unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
+        if (!span) break;
+        if (length > size - p) length = size - p;
+        bytes.append(reinterpret_cast<char const*>(span), length);
+        p += length;
+    }
+    for (size_t p = 0; p < bytes.size();) {
+        size_t const end = bytes.find('\0', p);
+        size_t const keyStart = p + 4;
+        size_t const keyEnd = keyStart < bytes.size() ? bytes.find('\0', keyStart) : std::string::npos;
+        table.recordStarts.push_back(static_cast<uint32_t>(p));
+        table.keyStarts.push_back(static_cast<uint32_t>(table.keys.size()));
+        if (keyStart < bytes.size())
+            table.keys.append(bytes, keyStart, (keyEnd == std::string::npos ? bytes.size() : keyEnd) - keyStart);
+        table.keys += '\0';
+        if (end == std::string::npos) break;
+        p = end + 1;
+    }
+    return table;
+}
+
 bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                       qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high)
 {
@@ -292,55 +327,32 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
         return offset < min ? min : (offset > max ? max : offset);
     };
 
-    qwstring key;
-    std::string bytes;
-    unsigned long lower = 0;
-    unsigned long upper = size;  // exclusive: an empty index has no last byte
-    unsigned long middle = 0;
-    int comparison = -1;
-    bool compared = false;
+    // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
+    // stand; only a text in another encoding needs the key as a string of its own.
+    IndexTable const& table = indexTable(indexSegment);
+    auto compareWith = [&](size_t record) {
+        char const* const key = table.keys.c_str() + table.keyStarts[record];
+        return text.getEncoding() == kQWSUTF8 ? text.compare(key) : text.compare(qwstring(key), kQWNoLanguage);
+    };
+    // The first record whose key sorts after the text (the records before it sort before).
+    size_t lower = 0;
+    size_t upper = table.recordStarts.size();
     while (lower < upper) {
-        middle = recordStart(indexSegment, (lower + upper - 1) / 2, lower);
-        // The key is 8-bit text up to its 0 byte or the segment's end, taken as UTF-8. A UTF-8
-        // text compares with its bytes as they stand; only a text in another encoding needs
-        // them as a string of their own.
-        bytes.clear();
-        for (unsigned long p = middle + 4; p < size;) {
-            unsigned long length = 0;
-            unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
-            if (!span) break;
-            if (length > size - p) length = size - p;
-            void const* zero = std::memchr(span, 0, length);
-            size_t const n = zero ? static_cast<size_t>(static_cast<unsigned char const*>(zero) - span) : length;
-            bytes.append(reinterpret_cast<char const*>(span), n);
-            if (zero) break;
-            p += length;
-        }
-        if (text.getEncoding() == kQWSUTF8) {
-            comparison = text.compare(bytes.c_str());
-        } else {
-            key = bytes.c_str();
-            comparison = text.compare(key, kQWNoLanguage);
-        }
-        compared = true;
+        size_t const middle = lower + (upper - lower) / 2;
+        int const comparison = compareWith(middle);
         if (comparison == 0) {
-            position = storedOffset(middle, min);
-            found = qwstring(bytes.c_str());
+            position = storedOffset(table.recordStarts[middle], min);
+            found = qwstring(table.keys.c_str() + table.keyStarts[middle]);
             return true;
         }
         if (comparison > 0)
-            lower = nextRecord(indexSegment, middle, size);
+            lower = middle + 1;
         else
-            upper = middle;  // never below 0: the record at middle is excluded
+            upper = middle;
     }
-
-    if (compared && comparison > 0) {
-        low = storedOffset(middle, min);
-        high = storedOffset(nextRecord(indexSegment, middle, size), max);
-    } else {
-        low = (compared && middle > 0) ? storedOffset(recordStart(indexSegment, middle - 1, 0), min) : min;
-        high = compared ? storedOffset(middle, max) : max;
-    }
+    // The headwords between the indexed records that bracket the text.
+    low = lower > 0 ? storedOffset(table.recordStarts[lower - 1], min) : min;
+    high = lower < table.recordStarts.size() ? storedOffset(table.recordStarts[lower], max) : max;
     return false;
 }
 

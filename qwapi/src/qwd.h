@@ -261,6 +261,17 @@ private:
     void readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size);
     // The part-of-speech name and number of a term or definition byte.
     void partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number);
+    // An index segment's records as read once: where each starts and its key, the keys back to
+    // back, each ended by its 0. The search reads them from here instead of stepping back to a
+    // record start and gathering its key at every step.
+    struct IndexTable {
+        bool read = false;
+        std::vector<uint32_t> recordStarts;
+        std::vector<uint32_t> keyStarts;
+        std::string keys;
+    };
+    // The table of the index segment, read on first use.
+    IndexTable const& indexTable(unsigned long indexSegment);
     // Index search; see searchHeadword. True (with position and found) on an exact key.
     bool searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                      qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high);
@@ -284,6 +295,8 @@ private:
     // closes.
     std::vector<std::unique_ptr<QWDPhraseTexts>> mPhraseTexts;
     std::unordered_map<uint64_t, QWDPhraseTexts const*> mPhraseIndex;
+    // The red and the green index segments' tables; emptied when the module closes.
+    IndexTable mIndexTables[2];
     unsigned long mPhraseTextBytes;
     uint16_t mMatrix[kEditDistanceLimit][kEditDistanceLimit];
 };

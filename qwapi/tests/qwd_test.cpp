@@ -172,6 +172,40 @@ INSTANTIATE_TEST_SUITE_P(Layouts, QWDLayoutTest, ::testing::Values(5ul, 7ul),
                              return layout.param == 5 ? std::string("FiveSegments") : std::string("SevenSegments");
                          });
 
+// The index only narrows the search: with it (seven segments) and without it (five), every
+// headword, every text between two of them and the texts before and after all land alike.
+TEST(QWD, TheIndexedSearchLandsWhereTheSearchWithoutIndexDoes)
+{
+    ModuleFiles files;
+    qwstring const paths[2] = {files.build(randomSource(23, 5), "plain.qwd"), files.build(randomSource(23, 7), "indexed.qwd")};
+    QWD plain(files.compressor(), files.tokenizer());
+    QWD indexed(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(plain.setFile(paths[0]) && plain.open(QWFile::kQWReadOnly));
+    ASSERT_TRUE(indexed.setFile(paths[1]) && indexed.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    for (QWLanguage language : {kQWEnglish, kQWGerman}) {
+        std::vector<std::string> probes = {"", "0", "zzzzzzzz"};
+        QWDIterator it;
+        for (plain.begin(language, it); !it.isAtEnd(); it.nextHeadword()) {
+            std::string const headword = it.key().mHeadword.c_str();
+            probes.push_back(headword);
+            probes.push_back(headword + "a");
+            probes.push_back(headword.substr(0, headword.size() - 1));
+        }
+        for (std::string const& probe : probes) {
+            qwstring found[2];
+            unsigned long min[2], max[2], position[2];
+            bool const exact = plain.searchHeadword(qwstring(probe.c_str()), language, found[0], min[0], max[0], position[0]);
+            EXPECT_EQ(indexed.searchHeadword(qwstring(probe.c_str()), language, found[1], min[1], max[1], position[1]), exact)
+                << probe;
+            EXPECT_STREQ(found[1].c_str(), found[0].c_str()) << probe;
+            // Both files hold the same headword records, so positions compare as they stand.
+            EXPECT_EQ(position[1], position[0]) << probe;
+        }
+    }
+    EXPECT_TRUE(recorder.empty());
+}
+
 TEST(QWD, VersionAndCheckValueDecideAcceptance)
 {
     ModuleFiles files;
