@@ -447,10 +447,7 @@ void QWD::find(qwstring const& text, QWLanguage language, QWDIterator& it)
     key.mTranslationLanguage = getOtherLanguage(language);
     key.mProduct = getProduct();
     key.mText = text;
-    QWTokenList tokens;
-    unsigned long count = 0;
-    mTokenizer->getTokens(tokens, count, language, text);
-    key.mHeadword = tokens.empty() ? text : tokens.begin()->mFirst;
+    if (!mTokenizer->getHeadwordToken(language, text, key.mHeadword)) key.mHeadword = text;
     find(key, it);
 }
 

@@ -164,15 +164,10 @@ void QWDManager::find(qwstring const& text, QWLanguage search, QWLanguage transl
     term.mTranslationLanguage = translation;
     term.mProduct = product;
     term.mText = text;
-    term.mHeadword = text;
-    if (!QWTerm::isBrandProduct(product)) {
-        QWTokenList tokens;
-        unsigned long count = 0;
-        mTokenizer->getTokens(tokens, count, search, text);
-        // A text without word characters (Chinese ideographs are none) has no token: it is its
-        // own headword, as the module's own find takes it.
-        if (!tokens.empty() && !tokens.begin()->mFirst.empty()) term.mHeadword = tokens.begin()->mFirst;
-    }
+    // A text without word characters (Chinese ideographs are none) has no token: it is its own
+    // headword, as the module's own find takes it.
+    if (QWTerm::isBrandProduct(product) || !mTokenizer->getHeadwordToken(search, text, term.mHeadword))
+        term.mHeadword = text;
     find(term, product, it);
 }
 

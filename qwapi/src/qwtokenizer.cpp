@@ -175,6 +175,30 @@ void QWTokenizer::getTokenPositions(QWTokenList& tokens, unsigned long& count, Q
     collectTokens(tokens, count, language, text, true);
 }
 
+bool QWTokenizer::isSignificant(qwstring const& token, QWLanguage language) const
+{
+    return token.length() >= 2 && *token.begin() != kHyphen && !isCommonWord(token, language);
+}
+
+bool QWTokenizer::getHeadwordToken(QWLanguage language, qwstring const& text, qwstring& token) const
+{
+    token.clear();
+    qwstring first;
+    qwstring_iterator position = text.begin();
+    qwstring read(text.getEncoding(), text.getByteOrder());
+    while (!position.isAtEnd()) {
+        nextToken(position, read);
+        if (read.empty()) continue;
+        if (isSignificant(read, language)) {
+            token.swap(read);
+            return true;
+        }
+        if (first.empty()) first = read;
+    }
+    token.swap(first);
+    return !token.empty();
+}
+
 void QWTokenizer::collectTokens(QWTokenList& tokens, unsigned long& count, QWLanguage language,
                                 qwstring const& text, bool positions) const
 {
@@ -191,8 +215,7 @@ void QWTokenizer::collectTokens(QWTokenList& tokens, unsigned long& count, QWLan
             first = QWPair<qwstring, unsigned long>(token, number);
             haveFirst = true;
         }
-        bool const significant = token.length() >= 2 && *token.begin() != kHyphen && !isCommonWord(token, language);
-        if (significant) {
+        if (isSignificant(token, language)) {
             bool duplicate = false;
             for (QWTokenList::const_iterator it = tokens.begin(); !it.isAtEnd(); ++it) {
                 if (it->mFirst == token) {

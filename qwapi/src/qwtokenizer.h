@@ -66,11 +66,15 @@ public:
     // counted). A text with none is represented by its first token. count receives the number of
     // reads, including a last empty one after trailing non-word characters.
     void getTokens(QWTokenList& tokens, unsigned long& count, QWLanguage language, qwstring const& text) const;
+    // The token a text is filed under, the first of getTokens: its first significant token, else
+    // its first token; false, with token empty, when it has none. Reads no further than it must.
+    bool getHeadwordToken(QWLanguage language, qwstring const& text, qwstring& token) const;
     // The same tokens, each with the character index at which it starts in text.
     void getTokenPositions(QWTokenList& tokens, unsigned long& count, QWLanguage language,
                            qwstring const& text) const;
 
 private:
+    bool isSignificant(qwstring const& token, QWLanguage language) const;
     void collectTokens(QWTokenList& tokens, unsigned long& count, QWLanguage language, qwstring const& text,
                        bool positions) const;
 

@@ -52,6 +52,11 @@ TEST_P(QWTokenizerTest, SignificantTokensOrdinalsPositionsAndCount)
     mTokenizer->getTokenPositions(list, count, c.language, qwstring(c.text));
     EXPECT_EQ(toVector(list), c.positions);
     EXPECT_EQ(count, c.count);
+
+    // The token the text is filed under: the first of the list.
+    qwstring headword("stale");
+    EXPECT_EQ(mTokenizer->getHeadwordToken(c.language, qwstring(c.text), headword), !c.tokens.empty());
+    EXPECT_EQ(std::string(headword.c_str()), c.tokens.empty() ? std::string() : c.tokens.front().first);
     EXPECT_TRUE(recorder.empty());
 }
 
