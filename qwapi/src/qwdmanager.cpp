@@ -498,8 +498,10 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
 {
     QW_CHECK(searchTerm.mText.empty() || !searchTerm.mText.find(searchTerm.mHeadword).isAtEnd());
     setUp(kFindTerm, searchTerm.mSearchLanguage, searchTerm.mTranslationLanguage, product, &searchTerm, it);
-    it.setUpDone();
-    if (searchTerm.mText.find(static_cast<unsigned long>(' ')).isAtEnd()) return;
+    // A phrase walks on from the headword's first term: only the term it settles on is read whole.
+    bool const phrase = !searchTerm.mText.find(static_cast<unsigned long>(' ')).isAtEnd();
+    it.setUpDone(!phrase);
+    if (!phrase) return;
 
     // A multi-word text: walk the terms of the headword for the entry that holds the text.
     qwstring const foldedText = folded(searchTerm.mText);

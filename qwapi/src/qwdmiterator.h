@@ -98,8 +98,9 @@ public:
     // Appends a copy of a per-module iterator unless it has no module (used while setting up);
     // the caller then restores the order with setUpDone.
     void addIterator(QWDIterator const& it);
-    // Restores the invariant after the set-up placed the per-module iterators.
-    void setUpDone() { adjust(); }
+    // Restores the invariant after the set-up placed the per-module iterators; with whole false
+    // only the merged term's key is set, as after nextKey.
+    void setUpDone(bool whole = true) { adjust(whole); }
 
     // Regular-expression search over the current positions (qwdmiteratorregex.cpp). Set up on an
     // iterator the module set has just placed on the first term of every module: translates the
