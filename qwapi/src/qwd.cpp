@@ -522,6 +522,25 @@ bool QWD::storedTermText(std::string& bytes, unsigned long termOffset)
     return mSegmentedFile.getPlainBytes(bytes, kQWDTermSegment, offset, 1);
 }
 
+bool QWD::termTextInPlace(unsigned long termOffset, char const*& text, size_t& length, unsigned long& end)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDTermSegment);
+    if (termOffset >= size) return false;
+    unsigned long n = 0;
+    unsigned char const* const record = mSegmentedFile.getSpan(kQWDTermSegment, termOffset, n);
+    if (!record) return false;
+    if (n > size - termOffset) n = size - termOffset;
+    // Past the part-of-speech byte to the text's 1; the record's 3 behind it, as findTermEnd
+    // finds it from the record's start, and no 0 before that.
+    unsigned char const* const one = n > 1 ? static_cast<unsigned char const*>(std::memchr(record + 1, 1, n - 1)) : nullptr;
+    unsigned char const* const three = static_cast<unsigned char const*>(std::memchr(record, 3, n));
+    if (!one || !three || three < one || std::memchr(record, 0, static_cast<size_t>(three - record))) return false;
+    text = reinterpret_cast<char const*>(record + 1);
+    length = static_cast<size_t>(one - record - 1);
+    end = termOffset + static_cast<unsigned long>(three - record);
+    return true;
+}
+
 bool QWD::storedHeadword(std::string& bytes, unsigned long offset)
 {
     unsigned long p = offset + 4;

@@ -196,6 +196,11 @@ public:
     // the headword of the record at offset: false where getPlainBytes would be false, and for a
     // record outside its segment. For walks over many terms that decode the few they settle on.
     bool storedTermText(std::string& bytes, unsigned long termOffset);
+    // The stored text of the term record at termOffset where it stands, for a record that lies
+    // whole in one loaded block and is sound there (its text ended by byte 1, then the 3 that
+    // ends the record, no 0 before it): text and length, and the offset of that 3. False
+    // otherwise; storedTermText and findTermEnd read such a record.
+    bool termTextInPlace(unsigned long termOffset, char const*& text, size_t& length, unsigned long& end);
     // The headword of the record at offset (empty when the record lies outside the segment).
     void readHeadword(qwstring& out, unsigned long offset);
     bool storedHeadword(std::string& bytes, unsigned long offset);

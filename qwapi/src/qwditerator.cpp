@@ -158,12 +158,19 @@ QWDIterator& QWDIterator::operator++()
 bool QWDIterator::skipTerm()
 {
     if (!ready() || isAtEnd()) return false;
-    QWSegmentedFile& file = mQWD->mSegmentedFile;
-    unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // To the 3 that ends the term record. A 0 before it can only be a corrupt record: the
     // headword's terms end there.
     unsigned char byte = 0;
-    unsigned long p = mQWD->findTermEnd(mTermOffset, size, byte);
+    unsigned long const end = mQWD->findTermEnd(mTermOffset, mQWD->mSegmentedFile.getSegmentSize(kQWDTermSegment), byte);
+    return skipTermEndingAt(end, byte);
+}
+
+bool QWDIterator::skipTermEndingAt(unsigned long end, unsigned char byte)
+{
+    if (!ready() || isAtEnd()) return false;
+    QWSegmentedFile& file = mQWD->mSegmentedFile;
+    unsigned long const size = file.getSegmentSize(kQWDTermSegment);
+    unsigned long p = end;
     if (p < size && byte == 3) ++p;
     bool sameRecord = false;
     if (p < size && file.getByte(kQWDTermSegment, p) != 0 && byte == 3) {

@@ -49,6 +49,9 @@ public:
     // (QWD::storedTermText at getTermOffset) and read the few they settle on. Returns whether
     // the move stayed in the same headword record (false at the end).
     bool skipTerm();
+    // As skipTerm, for the current term whose record the caller found to end at end, with byte
+    // (QWD::findTermEnd's answer, or QWD::termTextInPlace's with byte 3).
+    bool skipTermEndingAt(unsigned long end, unsigned char byte);
     // The previous term (over headwords); nothing at the beginning. From the end: the last term
     // of the last headword.
     QWDIterator& operator--();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 QWModuleType::QWModuleType() : mFirstLanguage(kQWNoLanguage), mSecondLanguage(kQWNoLanguage), mProduct(0), mType(0), mFileSize(0) {}
@@ -222,14 +223,14 @@ bool isPlainUtf8(qwstring const& s)
            isPlainUtf8(reinterpret_cast<unsigned char const*>(s.c_str()), static_cast<size_t>(s.size()));
 }
 
-bool contains(std::string const& text, qwstring const& needle)
+bool contains(std::string_view text, qwstring const& needle)
 {
-    return text.find(needle.c_str(), 0, static_cast<size_t>(needle.size())) != std::string::npos;
+    return text.find(std::string_view(needle.c_str(), static_cast<size_t>(needle.size()))) != std::string_view::npos;
 }
 
 // Plain text (isPlainUtf8) folded as folded() folds it, into out. False when a character folds
 // to one that plain text cannot hold (a zero, or one from U+D000 on): folded() decides then.
-bool foldPlain(std::string const& text, std::string& out)
+bool foldPlain(std::string_view text, std::string& out)
 {
     static unsigned char kAscii[128];
     // Whether ASCII folds as upper-casing its letters does (as it does): then eight ASCII bytes
@@ -420,14 +421,17 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
         keep->termOffset = walker.getTermOffset();
     }
     std::string stored;
-    std::string text;
+    std::string withHeadwordText;
     std::string foldedTerm;
     std::string headwordBytes;
     bool headwordPlain = false;
     bool sameRecord = false;
     QWDIterator foldedMatch;
     bool haveFolded = false;
-    for (; !walker.isAtEnd(); sameRecord = walker.skipTerm()) {
+    // Where the current term's record ends, when its text was read in place.
+    unsigned long end = 0;
+    bool endKnown = false;
+    for (; !walker.isAtEnd(); sameRecord = endKnown ? walker.skipTermEndingAt(end, 3) : walker.skipTerm()) {
         if (!sameRecord) {
             qwstring headword;
             module->readHeadword(headword, walker.getPosition());
@@ -441,9 +445,24 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
             headwordPlain = module->storedHeadword(headwordBytes, walker.getPosition());
             if (keep) keep->records.push_back(QWDPhraseTexts::Record{keep->termOffsets.size(), headword});
         }
-        bool decode = !headwordPlain || !module->storedTermText(stored, walker.getTermOffset());
+        // Most records lie whole in a block, their texts plain and without the headword's byte 2:
+        // those are read where they stand.
+        std::string_view text;
+        char const* bytes = nullptr;
+        size_t n = 0;
+        endKnown = headwordPlain && module->termTextInPlace(walker.getTermOffset(), bytes, n, end) &&
+                   std::memchr(bytes, 2, n) == nullptr &&
+                   QWSegmentedFile::isPlainBytes(reinterpret_cast<unsigned char const*>(bytes), n);
+        bool decode = false;
+        if (endKnown) {
+            text = std::string_view(bytes, n);
+        } else if (headwordPlain && module->storedTermText(stored, walker.getTermOffset())) {
+            withHeadword(stored, headwordBytes, withHeadwordText);
+            text = withHeadwordText;
+        } else {
+            decode = true;
+        }
         if (!decode) {
-            withHeadword(stored, headwordBytes, text);
             decode = contains(text, searchTerm.mText);
             if (!decode && !haveFolded) {
                 if (!foldPlain(text, foldedTerm)) {
@@ -457,7 +476,7 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
                 keep->termPositions.push_back(walker.getPosition());
                 keep->termOffsets.push_back(walker.getTermOffset());
                 keep->textStarts.push_back(keep->texts.size());
-                keep->texts += text;
+                keep->texts.append(text.data(), text.size());
                 keep->texts += '\0';
             }
         } else {
@@ -478,8 +497,8 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
         bool plain = true;
         for (size_t k = 0; plain && k < keep->textStarts.size(); ++k) {
             size_t const start = keep->textStarts[k];
-            size_t const end = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
-            plain = foldPlain(keep->texts.substr(start, end - start), foldedTerm);
+            size_t const stop = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
+            plain = foldPlain(std::string_view(keep->texts).substr(start, stop - start), foldedTerm);
             keep->foldedStarts.push_back(keep->folded.size());
             keep->folded += foldedTerm;
             keep->folded += '\0';

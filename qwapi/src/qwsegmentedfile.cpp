@@ -429,27 +429,30 @@ bool QWSegmentedFile::getPlainBytes(std::string& out, unsigned long segmentIndex
         offset += n;
         if (end) {
             ++offset;
-            unsigned char const* bytes = reinterpret_cast<unsigned char const*>(out.data());
-            size_t const size = out.size();
-            // ASCII without a zero byte, eight bytes a step: most texts, which are then plain.
-            uint64_t const kOnes = 0x0101010101010101ull;
-            uint64_t const kHighs = 0x8080808080808080ull;
-            size_t i = 0;
-            for (; i + 8 <= size; i += 8) {
-                uint64_t word;
-                std::memcpy(&word, bytes + i, 8);
-                if ((word & kHighs) != 0 || ((word - kOnes) & kHighs) != 0) break;
-            }
-            while (i < size && bytes[i] != 0 && bytes[i] < 0x80) ++i;
-            if (i == size) return true;
-            // A lead byte 0xED or above starts a character from U+D000 on (surrogates and the
-            // long forms among them), which byte searches and getString need not agree on.
-            for (; i < size; ++i)
-                if (bytes[i] >= 0xED) return false;
-            return isPlainText(bytes, size, true);
+            return isPlainBytes(reinterpret_cast<unsigned char const*>(out.data()), out.size());
         }
     }
     return false;
+}
+
+bool QWSegmentedFile::isPlainBytes(unsigned char const* bytes, size_t size)
+{
+    // ASCII without a zero byte, eight bytes a step: most texts, which are then plain.
+    uint64_t const kOnes = 0x0101010101010101ull;
+    uint64_t const kHighs = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if ((word & kHighs) != 0 || ((word - kOnes) & kHighs) != 0) break;
+    }
+    while (i < size && bytes[i] != 0 && bytes[i] < 0x80) ++i;
+    if (i == size) return true;
+    // A lead byte 0xED or above starts a character from U+D000 on (surrogates and the long forms
+    // among them), which byte searches and getString need not agree on.
+    for (; i < size; ++i)
+        if (bytes[i] >= 0xED) return false;
+    return isPlainText(bytes, size, true);
 }
 
 void QWSegmentedFile::putByte(unsigned long segmentIndex, unsigned long& offset, unsigned char byte)

@@ -107,6 +107,8 @@ public:
     // below U+D000 without a zero byte, ended by the terminator before the segment's end. Walks
     // that test many texts with byte searches read them here and leave the rest to getString.
     bool getPlainBytes(std::string& out, unsigned long segmentIndex, unsigned long& offset, unsigned char terminator);
+    // Whether bytes are such text (getPlainBytes's test, for bytes read in place).
+    static bool isPlainBytes(unsigned char const* bytes, size_t size);
     // Decodes one UTF-8 character at offset and advances offset past it. Bytes at or beyond
     // limit (or the segment's end) are never read; the result is false when the character does
     // not end by limit. A bad continuation byte is reported and used; a lead byte 0xFE or 0xFF

@@ -9,8 +9,9 @@
 //                          timing (warm caches, and the texts of the long phrase walks kept), then
 //                          each look-up timed on its own: p50 and p99, p50 of single words and of
 //                          phrases (which walk the terms of their first word), look-ups per
-//                          second, the floor (a std::lower_bound over the same words held in
-//                          memory) and the ratio of the two p50s, and the resident memory the
+//                          second, the floor (a std::lower_bound over every headword of the
+//                          direction held in memory; and over the 10,000 words alone) and the
+//                          ratio of the look-up's p50 to the first, and the resident memory the
 //                          modules and look-ups added (block caches and kept walks)
 //   BM_ApproximateFind     misspellings (one letter dropped) of 1,000 English headwords
 //   BM_StemmedFind         plurals ("s" added) of 1,000 English headwords, with the conjugation file
@@ -58,7 +59,8 @@ std::string const kModules = std::getenv("FREEDICT_BENCH_MODULES") ? std::getenv
 std::string const kSources = "/usr/share/dictd";
 size_t const kWords = 10000;
 
-std::vector<std::string> drawHeadwords(std::string const& index, size_t n, unsigned seed)
+// Every headword of a FreeDict index (dictd's own records left out), in file order.
+std::vector<std::string> readHeadwords(std::string const& index)
 {
     std::vector<std::string> keys;
     std::ifstream in(kSources + "/" + index);
@@ -66,6 +68,12 @@ std::vector<std::string> drawHeadwords(std::string const& index, size_t n, unsig
         std::string const key = line.substr(0, line.find('\t'));
         if (!key.empty() && key.compare(0, 2, "00") != 0 && key[0] != ' ') keys.push_back(key);
     }
+    return keys;
+}
+
+std::vector<std::string> drawHeadwords(std::string const& index, size_t n, unsigned seed)
+{
+    std::vector<std::string> keys = readHeadwords(index);
     std::mt19937 random(seed);
     std::shuffle(keys.begin(), keys.end(), random);
     if (keys.size() > n) keys.resize(n);
@@ -118,8 +126,13 @@ void BM_ExactFind(benchmark::State& state)
     bool const german = state.range(0) == 1;
     QWLanguage const from = german ? kQWGerman : kQWEnglish;
     QWLanguage const to = german ? kQWEnglish : kQWGerman;
-    std::vector<std::string> const words = drawHeadwords(german ? "freedict-deu-eng.index" : "freedict-eng-deu.index",
-                                                         kWords, 18);
+    char const* const index = german ? "freedict-deu-eng.index" : "freedict-eng-deu.index";
+    std::vector<std::string> const words = drawHeadwords(index, kWords, 18);
+    // The floor searches what the look-up searches, every headword of the direction, sorted and
+    // held in memory; the floor over the 10,000 words alone (a list fifty times smaller, which
+    // stays in the processor's cache) is reported beside it.
+    std::vector<std::string> dictionary = readHeadwords(index);
+    std::sort(dictionary.begin(), dictionary.end());
     // What earlier runs freed goes back to the system first, or the caches would reuse it unseen.
     malloc_trim(0);
     double const residentBefore = residentKiB();
@@ -139,9 +152,11 @@ void BM_ExactFind(benchmark::State& state)
     }
     std::vector<double> times;
     std::vector<double> floorTimes;
+    std::vector<double> wordsFloorTimes;
     for (auto _ : state) {
         times.clear();
         floorTimes.clear();
+        wordsFloorTimes.clear();
         auto const start = std::chrono::steady_clock::now();
         for (qwstring const& t : texts) {
             auto const a = std::chrono::steady_clock::now();
@@ -152,8 +167,13 @@ void BM_ExactFind(benchmark::State& state)
         double const total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (std::string const& w : words) {
             auto const a = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(std::lower_bound(sorted.begin(), sorted.end(), w));
+            benchmark::DoNotOptimize(std::lower_bound(dictionary.begin(), dictionary.end(), w));
             floorTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count());
+        }
+        for (std::string const& w : words) {
+            auto const a = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(std::lower_bound(sorted.begin(), sorted.end(), w));
+            wordsFloorTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count());
         }
         state.counters["lookups_per_s"] = static_cast<double>(texts.size()) / total;
     }
@@ -169,6 +189,7 @@ void BM_ExactFind(benchmark::State& state)
     state.counters["p99_us"] = percentile(times, 0.99);
     state.counters["floor_p50_us"] = percentile(floorTimes, 0.50);
     state.counters["ratio_p50"] = p50 / std::max(percentile(floorTimes, 0.50), 1e-3);
+    state.counters["floor_10k_words_p50_us"] = percentile(wordsFloorTimes, 0.50);
     state.counters["found"] = static_cast<double>(found);
     state.counters["resident_added_MiB"] = (residentKiB() - residentBefore) / 1024;
 }
