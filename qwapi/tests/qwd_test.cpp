@@ -206,6 +206,46 @@ TEST(QWD, TheIndexedSearchLandsWhereTheSearchWithoutIndexDoes)
     EXPECT_TRUE(recorder.empty());
 }
 
+// A term read in place gives the text storedTermText reads and ends where skipTerm's search
+// ends it; a record that crosses a block (1 KiB blocks here) is left to those two.
+TEST(QWD, ATermReadInPlaceAgreesWithTheStoredTextAndTheWalk)
+{
+    ModuleFiles files;
+    QWD module(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(module.setFile(files.build(randomSource(31, 7), "inplace.qwd")) && module.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    size_t inPlace = 0;
+    size_t crossing = 0;
+    for (QWLanguage language : {kQWEnglish, kQWGerman}) {
+        QWDIterator walked;
+        QWDIterator skipped;
+        module.begin(language, walked);
+        module.begin(language, skipped);
+        while (!walked.isAtEnd()) {
+            ASSERT_EQ(skipped.getTermOffset(), walked.getTermOffset());
+            ASSERT_EQ(skipped.getPosition(), walked.getPosition());
+            char const* text = nullptr;
+            size_t length = 0;
+            unsigned long end = 0;
+            std::string stored;
+            bool const plain = module.storedTermText(stored, walked.getTermOffset());
+            if (module.termTextInPlace(walked.getTermOffset(), text, length, end)) {
+                ++inPlace;
+                if (plain) EXPECT_EQ(std::string(text, length), stored);
+                EXPECT_EQ(walked.skipTermEndingAt(end, 3), skipped.skipTerm());
+            } else {
+                ++crossing;
+                EXPECT_EQ(walked.skipTerm(), skipped.skipTerm());
+            }
+        }
+        EXPECT_TRUE(skipped.isAtEnd());
+    }
+    // The fixture has both kinds of record.
+    EXPECT_GT(inPlace, 0u);
+    EXPECT_GT(crossing, 0u);
+    EXPECT_TRUE(recorder.empty());
+}
+
 TEST(QWD, VersionAndCheckValueDecideAcceptance)
 {
     ModuleFiles files;
