@@ -332,7 +332,10 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     IndexTable const& table = indexTable(indexSegment);
     auto compareWith = [&](size_t record) {
         char const* const key = table.keys.c_str() + table.keyStarts[record];
-        return text.getEncoding() == kQWSUTF8 ? text.compare(key) : text.compare(qwstring(key), kQWNoLanguage);
+        // Each key ends with its 0, and the next starts behind it.
+        size_t const next = record + 1 < table.keyStarts.size() ? table.keyStarts[record + 1] : table.keys.size();
+        int const length = static_cast<int>(next - table.keyStarts[record] - 1);
+        return text.getEncoding() == kQWSUTF8 ? text.compare(key, length) : text.compare(qwstring(key), kQWNoLanguage);
     };
     // The first record whose key sorts after the text (the records before it sort before).
     size_t lower = 0;

@@ -239,6 +239,8 @@ public:
     int compare(qwstring const& other, bool ignoreCase, bool ignoreAccents, QWLanguage language) const;
     // A zero-terminated text in this string's encoding and byte order, compared in language 0.
     int compare(char const* text) const;
+    // The same for a text of nBytes bytes (no terminator needed), when the caller knows its length.
+    int compare(char const* text, int nBytes) const;
     // Rotating hash over the code points (not the collation: "straße" and "strasse" may hash
     // apart), modulo modulus; a modulus of 0 is reported and gives 0.
     unsigned long hash(unsigned long modulus) const;

@@ -220,7 +220,12 @@ int qwstring::compare(char const* text) const
 {
     // The text is in this string's own encoding and byte order; a null text is the empty one.
     int nChars = 0;
-    int const nBytes = countCharacters(text, mEncoding, nChars);
+    return compare(text, countCharacters(text, mEncoding, nChars));
+}
+
+int qwstring::compare(char const* text, int nBytes) const
+{
+    if (!text) nBytes = 0;
     return collateStored(mBuffer, mByteLength, mEncoding, mByteOrder, text, nBytes, mEncoding, mByteOrder,
                          Fold::LowerBase, Fold::None, false, kQWNoLanguage);
 }

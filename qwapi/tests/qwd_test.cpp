@@ -231,7 +231,9 @@ TEST(QWD, ATermReadInPlaceAgreesWithTheStoredTextAndTheWalk)
             bool const plain = module.storedTermText(stored, walked.getTermOffset());
             if (module.termTextInPlace(walked.getTermOffset(), text, length, end)) {
                 ++inPlace;
-                if (plain) EXPECT_EQ(std::string(text, length), stored);
+                if (plain) {
+                    EXPECT_EQ(std::string(text, length), stored);
+                }
                 EXPECT_EQ(walked.skipTermEndingAt(end, 3), skipped.skipTerm());
             } else {
                 ++crossing;

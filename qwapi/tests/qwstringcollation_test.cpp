@@ -158,6 +158,14 @@ TEST(QwstringCollation, TextFormUsesThisStringsEncodingAndByteOrder)
     EXPECT_EQ(word.compare("apple"), -1);
     EXPECT_EQ(word.compare(""), 1);
     EXPECT_EQ(qwstring().compare(""), 0);
+
+    // With its length given, a text needs no terminator: only its bytes count.
+    EXPECT_EQ(s.compare(later, 2), 1) << "\"a\" alone sorts first";
+    EXPECT_EQ(s.compare(same, 4), 0);
+    EXPECT_EQ(word.compare("apple pie", 5), -1);
+    EXPECT_EQ(word.compare("Applesauce", 5), 0);
+    EXPECT_EQ(word.compare("Apples", 6), -1);
+    EXPECT_EQ(word.compare(nullptr, 3), 1);
 }
 
 TEST(QwstringCollation, OperatorsFollowCompareInLanguage0)
