@@ -359,6 +359,21 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     return false;
 }
 
+int QWD::compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch)
+{
+    unsigned long const size = mSegmentedFile.getSegmentSize(kQWDHeadwordSegment);
+    unsigned long n = 0;
+    unsigned char const* const bytes =
+        offset + 4 < size ? mSegmentedFile.getSpan(kQWDHeadwordSegment, offset + 4, n) : nullptr;
+    if (n > size - offset - 4) n = size - offset - 4;
+    unsigned char const* const zero = bytes ? static_cast<unsigned char const*>(std::memchr(bytes, 0, n)) : nullptr;
+    // Plain text whole in its block compares as it stands; anything else as readHeadword reads it.
+    if (zero && text.getEncoding() == kQWSUTF8 && QWSegmentedFile::isPlainBytes(bytes, static_cast<size_t>(zero - bytes)))
+        return text.compare(reinterpret_cast<char const*>(bytes), static_cast<int>(zero - bytes));
+    readHeadword(scratch, offset);
+    return text.compare(scratch, kQWNoLanguage);
+}
+
 bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
                          unsigned long& max, unsigned long& position)
 {
@@ -372,7 +387,10 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
     unsigned long high = max;
     if (mSegmentedFile.getNSegments() == 7) {
         unsigned long const indexSegment = language == getRedLanguage() ? kQWDRedIndexSegment : kQWDGreenIndexSegment;
-        if (searchIndex(text, indexSegment, min, max, found, position, low, high)) return true;
+        if (searchIndex(text, indexSegment, min, max, found, position, low, high)) {
+            readHeadword(found, position);  // the record's own headword, as every other answer gives
+            return true;
+        }
         if (high <= low) {
             // The text sorts before the first indexed headword (or the index is inconsistent):
             // the insertion point is the range's start.
@@ -388,10 +406,10 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
     // low sorts before the text.
     while (low <= high && low < max) {
         unsigned long const middle = recordStart(kQWDHeadwordSegment, low + (high - low) / 2, low);
-        readHeadword(found, middle);
-        int const comparison = text.compare(found, kQWNoLanguage);
+        int const comparison = compareHeadword(text, middle, found);
         if (comparison == 0) {
             position = middle;
+            readHeadword(found, position);
             return true;
         }
         if (comparison > 0) {
@@ -429,14 +447,21 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
             if (!(folded(headword) == foldedKey)) break;
             if (headword.compare(key.mHeadword, kQWNoLanguage) == 0) {
                 position = p;
+                found.swap(headword);
                 break;
             }
         }
     }
     it.mPosition = position;
     it.mTermOffset = it.mMinTermOffset = termOffsetOf(position, max);
-    if (position >= max) it.mPosition = max;
-    it.readCurrentTerm();
+    if (position >= max) {
+        it.mPosition = max;
+        it.readCurrentTerm();
+        return;
+    }
+    // found is the headword of the record at position: the term's key keeps it.
+    it.mTerm.mHeadword.swap(found);
+    it.readCurrentTerm(true);
 }
 
 void QWD::find(qwstring const& text, QWLanguage language, QWDIterator& it)

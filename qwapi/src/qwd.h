@@ -277,6 +277,9 @@ private:
     };
     // The table of the index segment, read on first use.
     IndexTable const& indexTable(unsigned long indexSegment);
+    // text compared (compare(…, 0)) with the headword of the record at offset; scratch may
+    // receive the headword.
+    int compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch);
     // Index search; see searchHeadword. True (with position and found) on an exact key.
     bool searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                      qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high);
