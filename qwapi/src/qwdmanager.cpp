@@ -126,14 +126,17 @@ void QWDManager::setUp(SetUp how, QWLanguage search, QWLanguage translation, uns
             continue;
         }
         if (!module->isOpen()) module->open(QWFile::kQWReadOnly);
-        QWDIterator scratch;
+        // Placed where it stands in the merged iterator; without memory for it the module takes
+        // no part.
+        QWDIterator* const placed = it.appendIterator();
+        if (!placed) continue;
         switch (how) {
         case kBegin:
-        case kRegex: module->begin(search, scratch); break;
-        case kEnd: module->end(search, scratch); break;
-        case kFindTerm: module->find(*key, scratch); break;
+        case kRegex: module->begin(search, *placed); break;
+        case kEnd: module->end(search, *placed); break;
+        case kFindTerm: module->find(*key, *placed); break;
         }
-        it.addIterator(scratch);
+        if (!placed->getQWD()) it.removeLastIterator();
     }
 }
 

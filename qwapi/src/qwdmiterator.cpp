@@ -218,6 +218,13 @@ void QWDMIterator::addIterator(QWDIterator const& it)
     if (it.getQWD() != nullptr) mIterators.push_back(it);
 }
 
+QWDIterator* QWDMIterator::appendIterator()
+{
+    NodeIt const last = mIterators.back();
+    mIterators.push_back(QWDIterator());
+    return mIterators.back() != last ? &*mIterators.back() : nullptr;
+}
+
 void QWDMIterator::moveToFront(NodeIt it)
 {
     if (it.isAtEnd() || it == mIterators.begin()) return;

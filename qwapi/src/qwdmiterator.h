@@ -98,6 +98,11 @@ public:
     // Appends a copy of a per-module iterator unless it has no module (used while setting up);
     // the caller then restores the order with setUpDone.
     void addIterator(QWDIterator const& it);
+    // Appends a per-module iterator of no module for the set-up to place where it stands,
+    // without a copy (null when it cannot be had); one left without a module is taken back with
+    // removeLastIterator.
+    QWDIterator* appendIterator();
+    void removeLastIterator() { mIterators.pop(); }
     // Restores the invariant after the set-up placed the per-module iterators; with whole false
     // only the merged term's key is set, as after nextKey.
     void setUpDone(bool whole = true) { adjust(whole); }
