@@ -534,8 +534,8 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
     while (offset < size) {
         unsigned char const code = mSegmentedFile.getByte(kQWDTermSegment, offset++);
         if (code == 2) return;
-        // Filled where it stands (an empty string costs nothing to copy in); a feature that
-        // cannot be added is still read past.
+        // Read straight into the list, no copy of the text; a feature that cannot be added is
+        // still read past.
         QWListIterator<QWFeature> const last = features.back();
         features.push_back(QWFeature(qwstring(), code));
         qwstring dropped;

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kInitialCapacity = 32;
 
-// The text of every string without a buffer of its own: wide enough for every terminator, never
-// written (such a string has capacity 0 and allocates before its first write).
+// The text of a string whose buffer could not be allocated: wide enough for every terminator,
+// never written (such a string has capacity 0 and allocates before its first write).
 char gNoBuffer[4] = {0, 0, 0, 0};
 
 bool isValidEncoding(int encoding)
@@ -288,8 +288,8 @@ void qwstring::copyBytes(char* dest, char const* source, int nBytes, int encodin
 qwstring::qwstring() : qwstring(kQWSUTF8, kQWSBigEndian) {}
 
 qwstring::qwstring(int encoding, int byteOrder)
-    : mBuffer(gNoBuffer),
-      mCapacity(0),
+    : mBuffer(allocateBytes(kInitialCapacity)),
+      mCapacity(kInitialCapacity),
       mEncoding(encoding),
       mByteOrder(byteOrder),
       mByteLength(0),
@@ -302,6 +302,13 @@ qwstring::qwstring(int encoding, int byteOrder)
     if (!QW_CHECK(byteOrder == kQWSBigEndian || byteOrder == kQWSLittleEndian)) {
         mByteOrder = kQWSBigEndian;
     }
+    if (mBuffer == 0) {
+        mBuffer = gNoBuffer;
+        mCapacity = 0;
+    } else {
+        std::memset(mBuffer, 0, 4);
+    }
+    checkInvariant();
 }
 
 qwstring::qwstring(qwstring const& s)
@@ -312,14 +319,14 @@ qwstring::qwstring(qwstring const& s)
       mByteLength(0),
       mCharLength(0)
 {
-    // An empty text needs no buffer until it is written to: terms and definitions copy many
-    // empty strings.
-    if (s.mByteLength == 0) return;
-    char* buffer = allocateBytes(s.mCapacity);
+    // A source without a buffer of its own (moved from, or its allocation failed) is an empty
+    // string; the copy still gets a buffer of its own.
+    int const capacity = s.mCapacity > 0 ? s.mCapacity : kInitialCapacity;
+    char* buffer = allocateBytes(capacity);
     if (buffer == 0) return;
     std::memcpy(buffer, s.mBuffer, static_cast<std::size_t>(s.mByteLength));
     mBuffer = buffer;
-    mCapacity = s.mCapacity;
+    mCapacity = capacity;
     mByteLength = s.mByteLength;
     mCharLength = s.mCharLength;
     writeTerminator();
@@ -355,13 +362,6 @@ qwstring& qwstring::operator=(qwstring const& s)
 {
     if (&s == this) return *this;
     int const width = unitWidth(s.mEncoding);
-    if (s.mByteLength == 0 && !ownsBuffer()) {
-        // Empty into empty: the shared terminator serves in every encoding.
-        mEncoding = s.mEncoding;
-        mByteOrder = s.mByteOrder;
-        mByteLength = mCharLength = 0;
-        return *this;
-    }
     if (s.mByteLength + width > mCapacity) {
         // The old text is not kept, so the buffer is replaced rather than grown.
         int const newCapacity = grownCapacity(kInitialCapacity, (long long)s.mByteLength + width);

@@ -7,9 +7,9 @@
 // variable-width text is walked without re-scanning.
 //
 // What must hold (the invariant, checked after construction):
-//   - mBuffer is never null: a string without a buffer of its own (empty since it was made or
-//     copied, moved from, or its buffer could not be allocated) points at a shared, read-only
-//     empty terminator with mCapacity 0, and allocates on its first write;
+//   - mBuffer is never null: a string without a buffer of its own (moved from, or its buffer
+//     could not be allocated) points at a shared, read-only empty terminator with mCapacity 0,
+//     and allocates on its first write;
 //   - the text is bytes 0 .. mByteLength-1 of mBuffer and is followed by one terminator, a zero
 //     unit of the encoding's unit width, so mByteLength + unit width <= mCapacity;
 //   - 0 <= mCharLength <= mByteLength, and mCharLength counts the positions the iterators step
@@ -171,8 +171,8 @@ public:
     // ---- Construction and assignment ----
 
     qwstring();  // empty UTF-8, big-endian
-    // Empty, without a buffer until the first write. An invalid encoding or byte order is
-    // reported and UTF-8 or big-endian is used.
+    // Empty, with a 32-byte buffer. An invalid encoding or byte order is reported and UTF-8 or
+    // big-endian is used.
     qwstring(int encoding, int byteOrder);
     qwstring(qwstring const& s);
     // Takes over the other string's buffer; the other string is left empty, in its encoding and

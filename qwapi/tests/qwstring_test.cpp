@@ -325,43 +325,11 @@ TEST(QwstringConstruction, SwapExchangesEverything)
     EXPECT_EQ(bytesOf(b), "abc");
 }
 
-TEST(QwstringGrowth, EmptyStringsShareOneTerminatorUntilWritten)
-{
-    // Terms and definitions make and copy many empty strings: none of them allocates.
-    qwstring const made;
-    qwstring const wide(kQWSUCS4, kQWSLittleEndian);
-    qwstring const copied(made);
-    qwstring assigned("abc");
-    assigned.clear();
-    qwstring emptied;
-    emptied = made;
-    EXPECT_EQ(made.c_str(), copied.c_str());
-    EXPECT_EQ(made.c_str(), wide.c_str());
-    EXPECT_EQ(made.c_str(), emptied.c_str());
-    EXPECT_NE(made.c_str(), assigned.c_str()) << "a string that had a buffer keeps it";
-
-    // The first write takes a buffer of the string's own; the shared terminator stays empty in
-    // every encoding.
-    qwstring written(made);
-    written += static_cast<unsigned long>('x');
-    qwstring wideWritten(wide);
-    wideWritten += static_cast<unsigned long>(0x263A);
-    EXPECT_NE(written.c_str(), made.c_str());
-    EXPECT_EQ(bytesOf(written), "x");
-    EXPECT_EQ(wideWritten.length(), 1);
-    EXPECT_EQ(wideWritten.getEncoding(), kQWSUCS4);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(made.c_str()[k], '\0');
-    EXPECT_TRUE(made.empty());
-    EXPECT_TRUE(copied.empty());
-    EXPECT_TRUE(emptied.empty());
-}
-
 TEST(QwstringGrowth, BufferDoublesFrom32BytesOnlyWhenFull)
 {
     qwstring s;
-    s += static_cast<unsigned long>('a');  // an empty string has no buffer until its first write
     char const* const first = s.c_str();
-    for (int i = 1; i < 31; ++i) s += static_cast<unsigned long>('a');
+    for (int i = 0; i < 31; ++i) s += static_cast<unsigned long>('a');
     EXPECT_EQ(s.c_str(), first) << "31 characters and the terminator fit in 32 bytes";
     s += static_cast<unsigned long>('a');
     char const* const second = s.c_str();
