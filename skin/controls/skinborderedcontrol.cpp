@@ -35,9 +35,35 @@ bool SkinBorderedControl::Attach(HWND window)
 void SkinBorderedControl::Detach()
 {
     HWND const window = Window();
+    if (window && !IsDestroyed() && IsWindow(window)) {
+        for (SavedColour const& colour : mOwnColours) Default(colour.set, 0, static_cast<LPARAM>(colour.own));
+    }
+    mOwnColours.clear();
     if (window && mBarsAttached) SkinNcScrollBarDetach(window);
     mBarsAttached = false;
     SkinControl::Detach();
+}
+
+void SkinBorderedControl::ApplyOwnColours(std::initializer_list<SkinOwnColour> colours)
+{
+    HWND const window = Window();
+    if (!window) return;
+    if (mOwnColours.empty()) {
+        // CLR_DEFAULT (-1) stands for the system's colour and is given back as such.
+        for (SkinOwnColour const& colour : colours)
+            mOwnColours.push_back({colour.set, static_cast<COLORREF>(Default(colour.get, 0, 0))});
+    }
+    for (SkinOwnColour const& colour : colours) Default(colour.set, 0, static_cast<LPARAM>(colour.skin));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+bool SkinBorderedControl::KeyMovesContent(WPARAM key)
+{
+    switch (key) {
+    case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: return true;
+    default: return false;
+    }
 }
 
 void SkinBorderedControl::SetBarSizes()

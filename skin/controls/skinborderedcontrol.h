@@ -7,10 +7,24 @@
 // which follow its content, and only the border is skinned. On classes 3 and 4 the system calls
 // the control makes are not seen by the toolkit: the bars are brought in step (kSkinResyncBars)
 // after every message that may have changed the control's scroll state.
+//
+// Controls that keep colours of their own (list and tree views) are given the skin's through
+// ApplyOwnColours; the colours they had are saved the first time and given back by Detach.
 #ifndef SORVO_SKIN_CONTROLS_SKINBORDEREDCONTROL_H
 #define SORVO_SKIN_CONTROLS_SKINBORDEREDCONTROL_H
 
 #include "controls/skincontrol.h"
+
+#include <initializer_list>
+#include <vector>
+
+// A colour the control keeps itself, read and written through its own pair of messages
+// (LVM_GETBKCOLOR and LVM_SETBKCOLOR, say), and the skin's value for it.
+struct SkinOwnColour {
+    UINT get;
+    UINT set;
+    COLORREF skin;
+};
 
 class SkinBorderedControl : public SkinControl {
 public:
@@ -36,6 +50,9 @@ public:
 
     // Border widths for an extended style: the client edge, the modal frame and the static edge.
     static SIZE BorderWidths(DWORD exStyle);
+    // Whether a key (WM_KEYDOWN, WM_KEYUP) may move a list's content: deleting, the arrows, Home,
+    // End, Page Up and Page Down.
+    static bool KeyMovesContent(WPARAM key);
 
 protected:
     virtual LRESULT OnEraseBackground(HDC) { return 1; }
@@ -46,8 +63,18 @@ protected:
     void AttachBars();
     void SetBarSizes();
     static bool ResyncClass();  // operating-system classes 3 and 4
+    // Sets the skin's colours through the control's own messages, in the order given, and
+    // repaints; the first time, the colours the control had are saved for Detach to give back.
+    void ApplyOwnColours(std::initializer_list<SkinOwnColour> colours);
 
 private:
+    // A colour the control had before the skin's, and the message that gives it back.
+    struct SavedColour {
+        UINT set;
+        COLORREF own;
+    };
+
+    std::vector<SavedColour> mOwnColours;  // empty: nothing saved
     bool mBarsAttached = false;
     bool mBarsTried = false;
 };

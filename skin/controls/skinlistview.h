@@ -22,7 +22,6 @@ public:
     explicit SkinListView(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
-    void Detach() override;
     SkinObject* SetSkinObject(SkinObject* record) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -44,8 +43,6 @@ private:
     // its low word is the message's 16-bit one, else the message's.
     int ThumbPosition(int bar, WPARAM wParam) const;
 
-    bool mColoursSaved = false;
-    COLORREF mOwnBack = 0, mOwnTextBack = 0, mOwnText = 0;
     int mCallsReachBars = -1;  // not asked yet
 };
 
