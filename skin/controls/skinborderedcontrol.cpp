@@ -1,6 +1,8 @@
 #include "controls/skinborderedcontrol.h"
 
 #include "api/skintoolkit.h"
+#include "hooks/apihook.h"
+#include "hooks/importhooks.h"
 #include "hooks/realuser32.h"
 #include "registry/skinregistry.h"
 #include "scrollbars/ncscrollbar.h"
@@ -23,6 +25,25 @@ bool SkinBorderedControl::ResyncClass()
 {
     int const osClass = SkinOsClass();
     return osClass == 3 || osClass == 4;
+}
+
+bool SkinControlCallsReachBars(HWND window)
+{
+    // The module that holds the class's window procedure (the class's own instance handle may
+    // name the program that registered nothing).
+    void const* const proc = reinterpret_cast<void const*>(GetClassLongPtrW(window, GCLP_WNDPROC));
+    MEMORY_BASIC_INFORMATION where{};
+    if (!proc || !VirtualQuery(proc, &where, sizeof where)) return false;
+    auto const module = static_cast<HMODULE>(where.AllocationBase);
+    void const* const replacement = SkinReplacementOf(kHookSetScrollInfo);
+    return module && replacement && SkinApiHooked(kHookSetScrollInfo) &&
+           SkinCountModuleImports(module, "user32.dll", replacement) > 0;
+}
+
+bool SkinBorderedControl::CallsReachBars()
+{
+    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
+    return mCallsReachBars == 1;
 }
 
 bool SkinBorderedControl::Attach(HWND window)

@@ -53,6 +53,8 @@ public:
     // Whether a key (WM_KEYDOWN, WM_KEYUP) may move a list's content: deleting, the arrows, Home,
     // End, Page Up and Page Down.
     static bool KeyMovesContent(WPARAM key);
+    // Whether this control's own scroll-bar calls reach its skinned bars (asked once).
+    bool CallsReachBars();
 
 protected:
     virtual LRESULT OnEraseBackground(HDC) { return 1; }
@@ -75,8 +77,14 @@ private:
     };
 
     std::vector<SavedColour> mOwnColours;  // empty: nothing saved
+    int mCallsReachBars = -1;  // not asked yet
     bool mBarsAttached = false;
     bool mBarsTried = false;
 };
+
+// Whether the scroll-bar calls of the window's class module are redirected to the skinned bars
+// (the import of SetScrollInfo of the module holding its window procedure leads to the
+// toolkit's replacement).
+bool SkinControlCallsReachBars(HWND window);
 
 #endif

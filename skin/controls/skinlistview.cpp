@@ -1,7 +1,5 @@
 #include "controls/skinlistview.h"
 
-#include "hooks/apihook.h"
-#include "hooks/importhooks.h"
 #include "hooks/realuser32.h"
 #include "scrollbars/ncscrollbar.h"
 #include "skinrecords.h"
@@ -10,31 +8,12 @@
 
 SkinListView::SkinListView(SkinLiveWindow* owner) : SkinBorderedControl(owner, 28) {}
 
-bool SkinControlCallsReachBars(HWND window)
-{
-    // The module that holds the class's window procedure (the class's own instance handle may
-    // name the program that registered nothing).
-    void const* const proc = reinterpret_cast<void const*>(GetClassLongPtrW(window, GCLP_WNDPROC));
-    MEMORY_BASIC_INFORMATION where{};
-    if (!proc || !VirtualQuery(proc, &where, sizeof where)) return false;
-    auto const module = static_cast<HMODULE>(where.AllocationBase);
-    void const* const replacement = SkinReplacementOf(kHookSetScrollInfo);
-    return module && replacement && SkinApiHooked(kHookSetScrollInfo) &&
-           SkinCountModuleImports(module, "user32.dll", replacement) > 0;
-}
-
 bool SkinReadOwnScrollInfo(HWND window, int bar, bool callsReachBars, SCROLLINFO& info)
 {
     info = SCROLLINFO{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     return (callsReachBars ? SkinNcGetScrollInfo(window, bar, &info) : skinreal::GetScrollInfo(window, bar, &info)) != FALSE;
-}
-
-bool SkinListView::CallsReachBars()
-{
-    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
-    return mCallsReachBars == 1;
 }
 
 bool SkinListView::Attach(HWND window)

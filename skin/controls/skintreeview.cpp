@@ -1,6 +1,5 @@
 #include "controls/skintreeview.h"
 
-#include "controls/skinlistview.h"
 #include "skinrecords.h"
 
 #include <commctrl.h>
@@ -36,9 +35,8 @@ LRESULT SkinTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     if (!BarsAttached() || !ResyncClass()) return SkinBorderedControl::WindowProc(message, wParam, lParam);
-    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
     // The control keeps its scroll state in the skinned bars themselves: nothing to copy.
-    if (mCallsReachBars == 1) return message == kSkinResyncBars ? 0 : SkinBorderedControl::WindowProc(message, wParam, lParam);
+    if (CallsReachBars()) return message == kSkinResyncBars ? 0 : SkinBorderedControl::WindowProc(message, wParam, lParam);
     bool resync = false;
     switch (message) {
     case WM_HSCROLL:

@@ -23,8 +23,6 @@ public:
 
 private:
     void SetColours();
-
-    int mCallsReachBars = -1;  // not asked yet
 };
 
 #endif
