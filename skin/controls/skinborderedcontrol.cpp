@@ -1,6 +1,8 @@
 #include "controls/skinborderedcontrol.h"
 
 #include "api/skintoolkit.h"
+#include "hooks/apihook.h"
+#include "hooks/importhooks.h"
 #include "hooks/realuser32.h"
 #include "registry/skinregistry.h"
 #include "scrollbars/ncscrollbar.h"
@@ -25,6 +27,25 @@ bool SkinBorderedControl::ResyncClass()
     return osClass == 3 || osClass == 4;
 }
 
+bool SkinControlCallsReachBars(HWND window)
+{
+    // The module that holds the class's window procedure (the class's own instance handle may
+    // name the program that registered nothing).
+    void const* const proc = reinterpret_cast<void const*>(GetClassLongPtrW(window, GCLP_WNDPROC));
+    MEMORY_BASIC_INFORMATION where{};
+    if (!proc || !VirtualQuery(proc, &where, sizeof where)) return false;
+    auto const module = static_cast<HMODULE>(where.AllocationBase);
+    void const* const replacement = SkinReplacementOf(kHookSetScrollInfo);
+    return module && replacement && SkinApiHooked(kHookSetScrollInfo) &&
+           SkinCountModuleImports(module, "user32.dll", replacement) > 0;
+}
+
+bool SkinBorderedControl::CallsReachBars()
+{
+    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
+    return mCallsReachBars == 1;
+}
+
 bool SkinBorderedControl::Attach(HWND window)
 {
     if (!SkinControl::Attach(window)) return false;
@@ -35,9 +56,35 @@ bool SkinBorderedControl::Attach(HWND window)
 void SkinBorderedControl::Detach()
 {
     HWND const window = Window();
+    if (window && !IsDestroyed() && IsWindow(window)) {
+        for (SavedColour const& colour : mOwnColours) Default(colour.set, 0, static_cast<LPARAM>(colour.own));
+    }
+    mOwnColours.clear();
     if (window && mBarsAttached) SkinNcScrollBarDetach(window);
     mBarsAttached = false;
     SkinControl::Detach();
+}
+
+void SkinBorderedControl::ApplyOwnColours(std::initializer_list<SkinOwnColour> colours)
+{
+    HWND const window = Window();
+    if (!window) return;
+    if (mOwnColours.empty()) {
+        // CLR_DEFAULT (-1) stands for the system's colour and is given back as such.
+        for (SkinOwnColour const& colour : colours)
+            mOwnColours.push_back({colour.set, static_cast<COLORREF>(Default(colour.get, 0, 0))});
+    }
+    for (SkinOwnColour const& colour : colours) Default(colour.set, 0, static_cast<LPARAM>(colour.skin));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+bool SkinBorderedControl::KeyMovesContent(WPARAM key)
+{
+    switch (key) {
+    case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: return true;
+    default: return false;
+    }
 }
 
 void SkinBorderedControl::SetBarSizes()

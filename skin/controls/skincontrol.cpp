@@ -5,6 +5,7 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skindraw.h"
+#include "win/skinwindow.h"
 
 #include <commctrl.h>
 
@@ -133,8 +134,11 @@ void SkinControl::Detach()
 {
     HWND const window = Window();
     if (!window) return;
-    HideTip();
     bool const alive = !IsDestroyed() && IsWindow(window);
+    if (alive && mAddedTransparent)
+        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_TRANSPARENT);
+    mAddedTransparent = false;
+    HideTip();
     if (alive && mFontSaved && TakesFont()) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(mSavedFont), TRUE);
     mFontSaved = false;
     mSavedFont = nullptr;
@@ -265,6 +269,38 @@ void SkinControl::OnPaint()
         }
     }
     EndPaint(window, &ps);
+}
+
+void SkinControl::MakeTransparent()
+{
+    HWND const window = Window();
+    if (!window) return;
+    LONG_PTR const exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (exStyle & WS_EX_TRANSPARENT) return;
+    SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_TRANSPARENT);
+    mAddedTransparent = true;
+}
+
+void SkinControl::RepaintParentUnder()
+{
+    HWND const window = Window();
+    HWND const parent = window ? GetParent(window) : nullptr;
+    if (!parent) return;
+    RECT r;
+    GetWindowRect(window, &r);
+    SkinRectToClient(parent, r);
+    InvalidateRect(parent, &r, TRUE);
+    UpdateWindow(parent);
+}
+
+LRESULT SkinControl::Hidden(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND const window = Window();
+    LONG_PTR const style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
+    LRESULT const result = Default(message, wParam, lParam);
+    if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | (style & WS_VISIBLE));
+    return result;
 }
 
 HWND SkinControl::BackgroundPainter() const

@@ -91,12 +91,20 @@ protected:
     bool TakesFont() const;
     // A colour message handed on to the parent's own procedure (under the toolkit's).
     LRESULT ParentDefault(UINT message, HDC dc, HWND control) const;
+    // Adds WS_EX_TRANSPARENT for as long as the control is skinned, so that what lies under it is
+    // painted first; Detach takes it away again unless the window had it already.
+    void MakeTransparent();
+    // Has the parent repaint, at once, its part under the control.
+    void RepaintParentUnder();
+    // Runs the native procedure with WS_VISIBLE off, so that it paints nothing of its own.
+    LRESULT Hidden(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     void StartHover();
 
     HFONT mSavedFont = nullptr;
     bool mFontSaved = false;  // mSavedFont holds the font the control had (null: the system font)
+    bool mAddedTransparent = false;  // WS_EX_TRANSPARENT is the toolkit's, taken away by Detach
     bool mHover = false;
 };
 

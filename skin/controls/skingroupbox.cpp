@@ -20,28 +20,10 @@ SkinGroupBox::SkinGroupBox(SkinLiveWindow* owner) : SkinControl(owner, 8) {}
 
 bool SkinGroupBox::Attach(HWND window)
 {
-    if (!window) return false;
-    LONG_PTR const exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     if (!SkinControl::Attach(window)) return false;
-    mAddedTransparent = !(exStyle & WS_EX_TRANSPARENT);
-    if (mAddedTransparent) SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_TRANSPARENT);
-    if (HWND parent = GetParent(window)) {
-        RECT r;
-        GetWindowRect(window, &r);
-        SkinRectToClient(parent, r);
-        InvalidateRect(parent, &r, TRUE);
-        UpdateWindow(parent);
-    }
+    MakeTransparent();
+    RepaintParentUnder();
     return true;
-}
-
-void SkinGroupBox::Detach()
-{
-    HWND const window = Window();
-    if (window && mAddedTransparent && !IsDestroyed() && IsWindow(window))
-        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_TRANSPARENT);
-    mAddedTransparent = false;
-    SkinControl::Detach();
 }
 
 SkinGroupLayout SkinGroupBox::Layout(HDC dc, wchar_t const* caption, int length) const
@@ -100,16 +82,6 @@ void SkinGroupBox::DrawControl(HDC dc)
     skingdi::Select font(dc, WindowFont());
     SkinDrawStyledText(dc, captionRect, record->mCaption, caption, length,
                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-}
-
-LRESULT SkinGroupBox::Hidden(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND const window = Window();
-    LONG_PTR const style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
-    LRESULT const result = Default(message, wParam, lParam);
-    if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | (style & WS_VISIBLE));
-    return result;
 }
 
 void SkinGroupBox::OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result)

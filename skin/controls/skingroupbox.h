@@ -18,7 +18,6 @@ public:
     explicit SkinGroupBox(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
-    void Detach() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawControl(HDC dc) override;
     // The caption and frame rectangles for a caption (client coordinates).
@@ -26,12 +25,9 @@ public:
 
 private:
     void OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // Runs the native procedure with WS_VISIBLE off, so that it paints nothing of its own.
-    LRESULT Hidden(UINT message, WPARAM wParam, LPARAM lParam);
 
-    RECT mFrame{};             // the frame rectangle drawn last
+    RECT mFrame{};  // the frame rectangle drawn last
     bool mFontChanged = false;
-    bool mAddedTransparent = false;
 };
 
 #endif

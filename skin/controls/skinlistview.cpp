@@ -1,7 +1,5 @@
 #include "controls/skinlistview.h"
 
-#include "hooks/apihook.h"
-#include "hooks/importhooks.h"
 #include "hooks/realuser32.h"
 #include "scrollbars/ncscrollbar.h"
 #include "skinrecords.h"
@@ -10,31 +8,12 @@
 
 SkinListView::SkinListView(SkinLiveWindow* owner) : SkinBorderedControl(owner, 28) {}
 
-bool SkinControlCallsReachBars(HWND window)
-{
-    // The module that holds the class's window procedure (the class's own instance handle may
-    // name the program that registered nothing).
-    void const* const proc = reinterpret_cast<void const*>(GetClassLongPtrW(window, GCLP_WNDPROC));
-    MEMORY_BASIC_INFORMATION where{};
-    if (!proc || !VirtualQuery(proc, &where, sizeof where)) return false;
-    auto const module = static_cast<HMODULE>(where.AllocationBase);
-    void const* const replacement = SkinReplacementOf(kHookSetScrollInfo);
-    return module && replacement && SkinApiHooked(kHookSetScrollInfo) &&
-           SkinCountModuleImports(module, "user32.dll", replacement) > 0;
-}
-
 bool SkinReadOwnScrollInfo(HWND window, int bar, bool callsReachBars, SCROLLINFO& info)
 {
     info = SCROLLINFO{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     return (callsReachBars ? SkinNcGetScrollInfo(window, bar, &info) : skinreal::GetScrollInfo(window, bar, &info)) != FALSE;
-}
-
-bool SkinListView::CallsReachBars()
-{
-    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
-    return mCallsReachBars == 1;
 }
 
 bool SkinListView::Attach(HWND window)
@@ -46,18 +25,6 @@ bool SkinListView::Attach(HWND window)
     return true;
 }
 
-void SkinListView::Detach()
-{
-    HWND const window = Window();
-    if (window && mColoursSaved && !IsDestroyed() && IsWindow(window)) {
-        Default(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(mOwnBack));
-        Default(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(mOwnTextBack));
-        Default(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mOwnText));
-    }
-    mColoursSaved = false;
-    SkinBorderedControl::Detach();
-}
-
 SkinObject* SkinListView::SetSkinObject(SkinObject* record)
 {
     SkinObject* const previous = SkinBorderedControl::SetSkinObject(record);
@@ -67,19 +34,11 @@ SkinObject* SkinListView::SetSkinObject(SkinObject* record)
 
 void SkinListView::SetColours()
 {
-    HWND const window = Window();
-    if (!window || !mRecord) return;
-    if (!mColoursSaved) {
-        mOwnBack = static_cast<COLORREF>(Default(LVM_GETBKCOLOR, 0, 0));
-        mOwnTextBack = static_cast<COLORREF>(Default(LVM_GETTEXTBKCOLOR, 0, 0));
-        mOwnText = static_cast<COLORREF>(Default(LVM_GETTEXTCOLOR, 0, 0));
-        mColoursSaved = true;
-    }
-    auto const back = static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor1));
-    Default(LVM_SETBKCOLOR, 0, back);
-    Default(LVM_SETTEXTBKCOLOR, 0, back);
-    Default(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor2)));
-    InvalidateRect(window, nullptr, TRUE);
+    if (!mRecord) return;
+    auto const back = static_cast<COLORREF>(mRecord->mColor1);
+    ApplyOwnColours({{LVM_GETBKCOLOR, LVM_SETBKCOLOR, back},
+                     {LVM_GETTEXTBKCOLOR, LVM_SETTEXTBKCOLOR, back},
+                     {LVM_GETTEXTCOLOR, LVM_SETTEXTCOLOR, static_cast<COLORREF>(mRecord->mColor2)}});
 }
 
 LRESULT SkinListView::OnEraseBackground(HDC dc)
@@ -164,11 +123,7 @@ LRESULT SkinListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
-        switch (wParam) {
-        case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
-        case VK_PRIOR: case VK_NEXT: resync = true; break;
-        default: break;
-        }
+        resync = KeyMovesContent(wParam);
         break;
     case WM_LBUTTONDBLCLK:
     case LVM_DELETEITEM:

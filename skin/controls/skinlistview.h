@@ -22,15 +22,12 @@ public:
     explicit SkinListView(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
-    void Detach() override;
     SkinObject* SetSkinObject(SkinObject* record) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The pixels one unit of the vertical scroll position stands for: one item's height in
     // report and list view (1 without items), 1 in icon and small-icon view.
     int VerticalUnit() const;
-    // Whether this control's own scroll-bar calls reach its skinned bars.
-    bool CallsReachBars();
 
 protected:
     // Erase and paint are the control's own.
@@ -43,16 +40,8 @@ private:
     // The thumb position of a SB_THUMBTRACK message: the skinned bar's 32-bit track position when
     // its low word is the message's 16-bit one, else the message's.
     int ThumbPosition(int bar, WPARAM wParam) const;
-
-    bool mColoursSaved = false;
-    COLORREF mOwnBack = 0, mOwnTextBack = 0, mOwnText = 0;
-    int mCallsReachBars = -1;  // not asked yet
 };
 
-// Whether the scroll-bar calls of the window's class module are redirected to the skinned bars
-// (the import of SetScrollInfo of the module holding its window procedure leads to the
-// toolkit's replacement).
-bool SkinControlCallsReachBars(HWND window);
 // The control's own scroll state of one bar: the skinned bar's when its calls reach it, else the
 // system bar's read through the saved function.
 bool SkinReadOwnScrollInfo(HWND window, int bar, bool callsReachBars, SCROLLINFO& info);

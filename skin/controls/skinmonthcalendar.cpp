@@ -53,16 +53,6 @@ void SkinMonthCalendar::SetPressed(int button)
     InvalidateRect(Window(), nullptr, FALSE);
 }
 
-LRESULT SkinMonthCalendar::Hidden(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND const window = Window();
-    LONG_PTR const style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
-    LRESULT const result = Default(message, wParam, lParam);
-    if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | (style & WS_VISIBLE));
-    return result;
-}
-
 void SkinMonthCalendar::DrawControl(HDC dc)
 {
     HWND const window = Window();

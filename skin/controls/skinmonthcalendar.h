@@ -30,7 +30,6 @@ public:
 private:
     int ButtonAt(POINT point) const;
     void SetPressed(int button);
-    LRESULT Hidden(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyColours();
 
     RECT mPrevious{};

@@ -49,28 +49,11 @@ bool SkinStatic::Attach(HWND window)
     if (!window) return false;
     auto const style = static_cast<std::uint32_t>(GetWindowLongPtrW(window, GWL_STYLE));
     if (SkinStaticPathOf(style) == SkinStaticPath::Unskinned) return false;
-    LONG_PTR const exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     if (!SkinControl::Attach(window)) return false;
     auto const* record = dynamic_cast<SkinStaticObject const*>(mRecord);
-    mAddedTransparent = record && record->mValue6 != 0 && !(exStyle & WS_EX_TRANSPARENT);
-    if (mAddedTransparent) SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_TRANSPARENT);
-    if (HWND parent = GetParent(window)) {
-        RECT r;
-        GetWindowRect(window, &r);
-        SkinRectToClient(parent, r);
-        InvalidateRect(parent, &r, TRUE);
-        UpdateWindow(parent);
-    }
+    if (record && record->mValue6 != 0) MakeTransparent();
+    RepaintParentUnder();
     return true;
-}
-
-void SkinStatic::Detach()
-{
-    HWND const window = Window();
-    if (window && mAddedTransparent && !IsDestroyed() && IsWindow(window))
-        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_TRANSPARENT);
-    mAddedTransparent = false;
-    SkinControl::Detach();
 }
 
 void SkinDrawStaticBackground(SkinControl& control, SkinStaticObject const* record, HDC dc, RECT const& client)
@@ -152,16 +135,6 @@ void SkinStatic::DrawControl(HDC dc)
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
     skingdi::Select font(dc, WindowFont());
     SkinDrawStyledText(dc, client, textStyle, text, length, format);
-}
-
-LRESULT SkinStatic::Hidden(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND const window = Window();
-    LONG_PTR const style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
-    LRESULT const result = Default(message, wParam, lParam);
-    if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | (style & WS_VISIBLE));
-    return result;
 }
 
 LRESULT SkinStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

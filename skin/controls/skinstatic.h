@@ -22,7 +22,6 @@ public:
     explicit SkinStatic(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
-    void Detach() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawControl(HDC dc) override;
 
@@ -35,9 +34,6 @@ private:
     void DrawBackground(HDC dc, RECT const& client);
     void DrawIcon(HDC dc);
     void DrawBitmap(HDC dc, RECT const& client);
-    LRESULT Hidden(UINT message, WPARAM wParam, LPARAM lParam);
-
-    bool mAddedTransparent = false;
 };
 
 // A text style kept in a record's 16-byte rectangle field; a rectangle of zeros gives `fallback`.

@@ -1,6 +1,5 @@
 #include "controls/skintreeview.h"
 
-#include "controls/skinlistview.h"
 #include "skinrecords.h"
 
 #include <commctrl.h>
@@ -14,18 +13,6 @@ bool SkinTreeView::Attach(HWND window)
     return true;
 }
 
-void SkinTreeView::Detach()
-{
-    HWND const window = Window();
-    if (window && mColoursSaved && !IsDestroyed() && IsWindow(window)) {
-        Default(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(mOwnText));
-        Default(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(mOwnBack));
-        Default(TVM_SETLINECOLOR, 0, static_cast<LPARAM>(mOwnLine));
-    }
-    mColoursSaved = false;
-    SkinBorderedControl::Detach();
-}
-
 SkinObject* SkinTreeView::SetSkinObject(SkinObject* record)
 {
     SkinObject* const previous = SkinBorderedControl::SetSkinObject(record);
@@ -35,19 +22,10 @@ SkinObject* SkinTreeView::SetSkinObject(SkinObject* record)
 
 void SkinTreeView::SetColours()
 {
-    HWND const window = Window();
-    if (!window || !mRecord) return;
-    if (!mColoursSaved) {
-        // CLR_DEFAULT (-1) stands for the system's colour and is given back as such.
-        mOwnText = static_cast<COLORREF>(Default(TVM_GETTEXTCOLOR, 0, 0));
-        mOwnBack = static_cast<COLORREF>(Default(TVM_GETBKCOLOR, 0, 0));
-        mOwnLine = static_cast<COLORREF>(Default(TVM_GETLINECOLOR, 0, 0));
-        mColoursSaved = true;
-    }
-    Default(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor2)));
-    Default(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mColor1)));
-    Default(TVM_SETLINECOLOR, 0, static_cast<LPARAM>(static_cast<COLORREF>(mRecord->mValue)));
-    InvalidateRect(window, nullptr, TRUE);
+    if (!mRecord) return;
+    ApplyOwnColours({{TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, static_cast<COLORREF>(mRecord->mColor2)},
+                     {TVM_GETBKCOLOR, TVM_SETBKCOLOR, static_cast<COLORREF>(mRecord->mColor1)},
+                     {TVM_GETLINECOLOR, TVM_SETLINECOLOR, static_cast<COLORREF>(mRecord->mValue)}});
 }
 
 LRESULT SkinTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -57,9 +35,8 @@ LRESULT SkinTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     if (!BarsAttached() || !ResyncClass()) return SkinBorderedControl::WindowProc(message, wParam, lParam);
-    if (mCallsReachBars < 0) mCallsReachBars = SkinControlCallsReachBars(Window()) ? 1 : 0;
     // The control keeps its scroll state in the skinned bars themselves: nothing to copy.
-    if (mCallsReachBars == 1) return message == kSkinResyncBars ? 0 : SkinBorderedControl::WindowProc(message, wParam, lParam);
+    if (CallsReachBars()) return message == kSkinResyncBars ? 0 : SkinBorderedControl::WindowProc(message, wParam, lParam);
     bool resync = false;
     switch (message) {
     case WM_HSCROLL:
@@ -71,11 +48,7 @@ LRESULT SkinTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
-        switch (wParam) {
-        case VK_DELETE: case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
-        case VK_PRIOR: case VK_NEXT: resync = true; break;
-        default: break;
-        }
+        resync = KeyMovesContent(wParam);
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -18,16 +18,11 @@ public:
     explicit SkinTreeView(SkinLiveWindow* owner);
 
     bool Attach(HWND window) override;
-    void Detach() override;
     SkinObject* SetSkinObject(SkinObject* record) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void SetColours();
-
-    bool mColoursSaved = false;
-    COLORREF mOwnText = 0, mOwnBack = 0, mOwnLine = 0;
-    int mCallsReachBars = -1;  // not asked yet
 };
 
 #endif

@@ -272,6 +272,8 @@ TEST_F(ControlsTest, DetachPutsProcedureStyleAndRegionBack)
         groupProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(dialog, IDC_GROUP), GWLP_WNDPROC));
         checkProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(dialog, IDC_PUSHLIKE), GWLP_WNDPROC));
         groupEx = GetWindowLongPtrW(GetDlgItem(dialog, IDC_GROUP), GWL_EXSTYLE);
+        HWND const empty = GetDlgItem(dialog, IDC_GROUP_EMPTY);
+        SetWindowLongPtrW(empty, GWL_EXSTYLE, GetWindowLongPtrW(empty, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     });
     HWND const group = Item(IDC_GROUP);
     EXPECT_TRUE(GetWindowLongPtrW(group, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
@@ -279,6 +281,10 @@ TEST_F(ControlsTest, DetachPutsProcedureStyleAndRegionBack)
     EXPECT_EQ(GetWindowLongPtrW(group, GWL_EXSTYLE), groupEx);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(group, GWLP_WNDPROC)), groupProc);
     EXPECT_EQ(GetPropW(group, L"OBJECT"), nullptr);
+    // A box that was transparent before it was skinned stays so.
+    HWND const empty = Item(IDC_GROUP_EMPTY);
+    ASSERT_TRUE(SkinRegistry().Detach(empty, false));
+    EXPECT_TRUE(GetWindowLongPtrW(empty, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 
     HWND const pushLike = Item(IDC_PUSHLIKE);
     ASSERT_TRUE(SkinRegistry().Detach(pushLike, false));

@@ -54,6 +54,15 @@ TEST_F(SkinnedClassesTest, StaticTextEnabledAndDisabled)
     EXPECT_FALSE(GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_TRANSPARENT) << "taken away again";
 }
 
+TEST_F(SkinnedClassesTest, StaticTransparentBeforeSkinningStaysSo)
+{
+    HWND const control = Make(L"Static", L"Transparent already", SS_LEFT, RECT{10, 10, 170, 30}, kStaticId);
+    SetWindowLongPtrW(control, GWL_EXSTYLE, GetWindowLongPtrW(control, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    ASSERT_TRUE(Skin(control, "Static"));
+    ASSERT_TRUE(SkinRegistry().Detach(control, false));
+    EXPECT_TRUE(GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_TRANSPARENT) << "the window's own flag is kept";
+}
+
 TEST_F(SkinnedClassesTest, StaticCentredBitmapCopiesOnlyTheBitmap)
 {
     HWND const control = Make(L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, RECT{10, 40, 70, 80}, kStaticId);
