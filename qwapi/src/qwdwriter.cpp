@@ -115,6 +115,44 @@ void qwdSortForFile(QWList<QWTerm>& terms, QWLanguage redLanguage, QWLanguage gr
     terms.mergeSort(fileOrder, &context);
 }
 
+bool qwdWriteFileWithHeader(QWSegmentedFile& file, QWDHeader& header, unsigned long nSegments)
+{
+    // The file size is known only once everything is written: the header goes in with 0 first,
+    // then segment 0 is patched in place (same length, same entry).
+    auto putHeader = [&]() {
+        unsigned long o = 0;
+        file.putInt32(kQWDHeaderSegment, o, header.mMagic);
+        file.putInt32(kQWDHeaderSegment, o, header.mFileSize);
+        file.putInt32(kQWDHeaderSegment, o, header.mVersion);
+        file.putInt16(kQWDHeaderSegment, o, header.mRedLanguage);
+        file.putInt16(kQWDHeaderSegment, o, header.mGreenLanguage);
+        file.putInt32(kQWDHeaderSegment, o, header.mNRedHeadwords);
+        file.putInt32(kQWDHeaderSegment, o, header.mNGreenHeadwords);
+        file.putInt32(kQWDHeaderSegment, o, header.mGreenHeadwordStart);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+        file.putInt32(kQWDHeaderSegment, o, header.mNPartsOfSpeech);
+        file.putInt32(kQWDHeaderSegment, o, header.mDefinitionRank);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+        file.putInt32(kQWDHeaderSegment, o, 0);
+    };
+    header.mFileSize = 0;
+    putHeader();
+    bool ok = file.writeFile();
+    int64_t const size = ok ? file.seek(0, 3) : -1;
+    ok = ok && size > 0 && size <= 0xFFFFFFFF;
+    if (ok) {
+        header.mFileSize = static_cast<uint32_t>(size);
+        putHeader();
+        int64_t const headerData = QWSegmentedFile::kHeaderSize + int64_t(nSegments) * QWSegmentedFile::kEntrySize;
+        ok = file.seek(headerData, 1) == headerData && file.writeSegment(kQWDHeaderSegment);
+    }
+    if (!ok) {
+        file.close();  // after a failed write the storage layer keeps the old file
+        return false;
+    }
+    return file.close();
+}
+
 bool qwdWriteModule(qwstring const& path, QWCompressor* compressor, QWDWriteOptions const& options,
                     QWList<QWTerm> const& terms, QWPartOfSpeechList const& partsOfSpeech,
                     QWHashTable<qwstring, unsigned long> const& index, QWDHeader* written)
@@ -194,41 +232,9 @@ bool qwdWriteModule(qwstring const& path, QWCompressor* compressor, QWDWriteOpti
     unsigned long checkOffset = 0;
     file.putInt32(kQWDCheckSegment, checkOffset, header.mCheckValue);
 
-    // The header's file size is known only once everything is written: write it as 0 first, then
-    // patch segment 0 in place (same length, same entry).
-    auto putHeader = [&]() {
-        unsigned long o = 0;
-        file.putInt32(kQWDHeaderSegment, o, header.mMagic);
-        file.putInt32(kQWDHeaderSegment, o, header.mFileSize);
-        file.putInt32(kQWDHeaderSegment, o, header.mVersion);
-        file.putInt16(kQWDHeaderSegment, o, header.mRedLanguage);
-        file.putInt16(kQWDHeaderSegment, o, header.mGreenLanguage);
-        file.putInt32(kQWDHeaderSegment, o, header.mNRedHeadwords);
-        file.putInt32(kQWDHeaderSegment, o, header.mNGreenHeadwords);
-        file.putInt32(kQWDHeaderSegment, o, header.mGreenHeadwordStart);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-        file.putInt32(kQWDHeaderSegment, o, header.mNPartsOfSpeech);
-        file.putInt32(kQWDHeaderSegment, o, header.mDefinitionRank);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-    };
-    putHeader();
     file.setCompressed(kQWDHeadwordSegment, options.mCompressTerms);
     file.setCompressed(kQWDTermSegment, options.mCompressTerms);
-    bool ok = file.writeFile();
-    int64_t const size = ok ? file.seek(0, 3) : -1;
-    ok = ok && size > 0 && size <= 0xFFFFFFFF;
-    if (ok) {
-        header.mFileSize = static_cast<uint32_t>(size);
-        putHeader();
-        int64_t const headerData = QWSegmentedFile::kHeaderSize + int64_t(nSegments) * QWSegmentedFile::kEntrySize;
-        ok = file.seek(headerData, 1) == headerData && file.writeSegment(kQWDHeaderSegment);
-    }
-    if (!ok) {
-        file.close();  // after a failed write the storage layer keeps the old file
-        return false;
-    }
-    if (!file.close()) return false;
+    if (!qwdWriteFileWithHeader(file, header, nSegments)) return false;
     if (written) *written = header;
     return true;
 }

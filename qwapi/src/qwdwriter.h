@@ -38,6 +38,12 @@ void qwdSanitize(qwstring& s);
 // the terms of one headword by QWTerm operator<.
 void qwdSortForFile(QWList<QWTerm>& terms, QWLanguage redLanguage, QWLanguage greenLanguage);
 
+// Writes a module file whose other segments are filled: the header (segment 0) with file size 0,
+// the file, then the header again with the file's size (same length, same entry), and closes the
+// file. False when a step fails (the storage layer then keeps the old file). For every writer of
+// the layout, the engine's below and the converters'.
+bool qwdWriteFileWithHeader(QWSegmentedFile& file, QWDHeader& header, unsigned long nSegments);
+
 // Writes the module at path. partsOfSpeech holds (name, code byte) in record order and index
 // maps each name to its position. terms may come in any order. On success the header fields
 // written are stored in *written when it is not null. False when the terms are refused or the

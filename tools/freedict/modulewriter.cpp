@@ -2,6 +2,7 @@
 
 #include "qwcompressor.h"
 #include "qwd.h"
+#include "qwdwriter.h"
 #include "qwfile.h"
 #include "qwsegmentedfile.h"
 #include "qwutilities.h"
@@ -85,43 +86,11 @@ bool writeModulePart(std::string const& path, QWCompressor* compressor, ModuleCo
     unsigned long checkOffset = 0;
     file.putInt32(kQWDCheckSegment, checkOffset, header.mCheckValue);
 
-    // The file size is known only once everything is written: write the header with 0 first,
-    // then patch segment 0 in place (same length, same entry).
-    auto putHeader = [&]() {
-        unsigned long o = 0;
-        file.putInt32(kQWDHeaderSegment, o, header.mMagic);
-        file.putInt32(kQWDHeaderSegment, o, header.mFileSize);
-        file.putInt32(kQWDHeaderSegment, o, header.mVersion);
-        file.putInt16(kQWDHeaderSegment, o, header.mRedLanguage);
-        file.putInt16(kQWDHeaderSegment, o, header.mGreenLanguage);
-        file.putInt32(kQWDHeaderSegment, o, header.mNRedHeadwords);
-        file.putInt32(kQWDHeaderSegment, o, header.mNGreenHeadwords);
-        file.putInt32(kQWDHeaderSegment, o, header.mGreenHeadwordStart);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-        file.putInt32(kQWDHeaderSegment, o, header.mNPartsOfSpeech);
-        file.putInt32(kQWDHeaderSegment, o, header.mDefinitionRank);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-        file.putInt32(kQWDHeaderSegment, o, 0);
-    };
-    putHeader();
     file.setCompressed(kQWDHeadwordSegment, true);
     file.setCompressed(kQWDTermSegment, true);
     file.setBlockSize(kQWDHeadwordSegment, contents.blockSize);
     file.setBlockSize(kQWDTermSegment, contents.blockSize);
-    bool ok = file.writeFile();
-    int64_t const size = ok ? file.seek(0, 3) : -1;
-    ok = ok && size > 0 && size <= 0xFFFFFFFF;
-    if (ok) {
-        header.mFileSize = static_cast<uint32_t>(size);
-        putHeader();
-        int64_t const headerData = QWSegmentedFile::kHeaderSize + int64_t(kSegments) * QWSegmentedFile::kEntrySize;
-        ok = file.seek(headerData, 1) == headerData && file.writeSegment(kQWDHeaderSegment);
-    }
-    if (!ok) {
-        file.close();  // after a failed write the storage layer keeps the old file
-        return false;
-    }
-    return file.close();
+    return qwdWriteFileWithHeader(file, header, kSegments);
 }
 
 namespace {
