@@ -40,6 +40,12 @@ struct Links {
     qwstring mClose;
 };
 
+// A definition's button (an add, edit or delete action): <div class="kind"> with the term's id
+// when the options show term ids, the definition's number and the action as its onclick;
+// nothing without an action.
+void appendButton(qwstring& out, char const* kind, qwstring const& action, QWRendererOptions const& options,
+                  int definitionNumber);
+
 // One feature: start(f), the text formatted (with word links when links is set), end(f); own
 // table unless tolvern.
 void appendFeature(qwstring& out, unsigned long feature, qwstring const& text, bool tolvern, bool links,

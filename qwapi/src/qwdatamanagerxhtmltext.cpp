@@ -124,6 +124,24 @@ bool appendHeading(qwstring& out, QWStringPool const& pool, int slot)
     return true;
 }
 
+void appendButton(qwstring& out, char const* kind, qwstring const& action, QWRendererOptions const& options,
+                  int definitionNumber)
+{
+    if (action.empty()) return;
+    out += "<div class=\"";
+    out += kind;
+    out += "\"";
+    if (options.getShowTermIDs() && !options.getTermID().empty()) {
+        out += " QWTermID=\"";
+        out += attributeValue(options.getTermID());
+        out += "\"";
+    }
+    out.appendFormat(" QWDefinitionNumber=\"%d\"", definitionNumber);
+    out += " onclick=\"";
+    out += attributeValue(action);
+    out += "\"></div>";
+}
+
 Links::Links(QWRendererOptions const& options) : mActive(false), mClose("</a>")
 {
     if (options.getWordAction().empty()) return;

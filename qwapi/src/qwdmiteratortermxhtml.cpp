@@ -38,24 +38,6 @@ bool writeListedFeature(qwstring& out, Owner const& owner, unsigned long feature
     return true;
 }
 
-void writeButton(qwstring& out, char const* kind, qwstring const& action, QWRendererOptions const& options,
-                 int definitionNumber)
-{
-    if (action.empty()) return;
-    out += "<div class=\"";
-    out += kind;
-    out += "\"";
-    if (options.getShowTermIDs() && !options.getTermID().empty()) {
-        out += " QWTermID=\"";
-        out += QWXHTMLText::attributeValue(options.getTermID());
-        out += "\"";
-    }
-    out.appendFormat(" QWDefinitionNumber=\"%d\"", definitionNumber);
-    out += " onclick=\"";
-    out += QWXHTMLText::attributeValue(action);
-    out += "\"></div>";
-}
-
 }  // namespace
 
 qwstring QWDMIterator::toXHTML(QWStringPool const& pool, QWRendererOptions const& options) const
@@ -118,8 +100,8 @@ qwstring QWDMIterator::toXHTML(QWStringPool const& pool, QWRendererOptions const
             out += ") ";
         }
         if (definition.mRank == kUserDefinitionRank) {
-            writeButton(out, "userAdditionEdit", options.getEditAction(), options, number);
-            writeButton(out, "userAdditionDelete", options.getDeleteAction(), options, number);
+            QWXHTMLText::appendButton(out, "userAdditionEdit", options.getEditAction(), options, number);
+            QWXHTMLText::appendButton(out, "userAdditionDelete", options.getDeleteAction(), options, number);
         }
         out += "</li>\n";
     }

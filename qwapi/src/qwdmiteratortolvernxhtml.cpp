@@ -211,24 +211,6 @@ struct Writer {
     }
 };
 
-void writeButton(qwstring& out, char const* kind, qwstring const& action, QWRendererOptions const& options,
-                 int definitionNumber)
-{
-    if (action.empty()) return;
-    out += "<div class=\"";
-    out += kind;
-    out += "\"";
-    if (options.getShowTermIDs() && !options.getTermID().empty()) {
-        out += " QWTermID=\"";
-        out += QWXHTMLText::attributeValue(options.getTermID());
-        out += "\"";
-    }
-    out.appendFormat(" QWDefinitionNumber=\"%d\"", definitionNumber);
-    out += " onclick=\"";
-    out += QWXHTMLText::attributeValue(action);
-    out += "\"></div>";
-}
-
 char const* termClass(QWTerm const& term, bool first)
 {
     if (first) return "headwordterm";
@@ -408,8 +390,8 @@ void QWXHTMLText::writeTolvernTerm(QWDMIterator const& it, QWStringPool const&, 
             if (code == 43) w.endsInLetter = false;
         }
         if (definition.mRank == kUserDefinitionRank) {
-            writeButton(body, "userAdditionEdit", options.getEditAction(), options, number);
-            writeButton(body, "userAdditionDelete", options.getDeleteAction(), options, number);
+            QWXHTMLText::appendButton(body, "userAdditionEdit", options.getEditAction(), options, number);
+            QWXHTMLText::appendButton(body, "userAdditionDelete", options.getDeleteAction(), options, number);
         }
         senseFlag = sense;
         if (box) open.close(body, "box");
