@@ -291,8 +291,8 @@ QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
     unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
+    // Only what can be read takes memory: the size a segment claims may be far more.
     std::string bytes;
-    bytes.reserve(size);
     for (unsigned long p = 0; p < size;) {
         unsigned long length = 0;
         unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
