@@ -377,6 +377,14 @@ int QWD::compareHeadword(qwstring const& text, unsigned long offset, qwstring& s
 bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
                          unsigned long& max, unsigned long& position)
 {
+    bool foundIsKey = false;
+    return searchHeadword(text, language, found, min, max, position, foundIsKey);
+}
+
+bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                         unsigned long& max, unsigned long& position, bool& foundIsKey)
+{
+    foundIsKey = false;
     found.clear();
     min = max = position = 0;
     if (!open(QWFile::kQWReadOnly)) return false;
@@ -387,8 +395,10 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
     unsigned long high = max;
     if (mSegmentedFile.getNSegments() == 7) {
         unsigned long const indexSegment = language == getRedLanguage() ? kQWDRedIndexSegment : kQWDGreenIndexSegment;
+        // An index key need not be the headword of the record it points at (it may be folded, or
+        // the index inconsistent); find decides on the key, as the search found it.
         if (searchIndex(text, indexSegment, min, max, found, position, low, high)) {
-            readHeadword(found, position);  // the record's own headword, as every other answer gives
+            foundIsKey = true;
             return true;
         }
         if (high <= low) {
@@ -434,7 +444,8 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
     qwstring const foldedKey = folded(key.mHeadword);
     qwstring found;
     unsigned long min, max, position;
-    searchHeadword(foldedKey, key.mSearchLanguage, found, min, max, position);
+    bool foundIsKey = false;
+    searchHeadword(foldedKey, key.mSearchLanguage, found, min, max, position, foundIsKey);
     it.mMinPosition = min;
     it.mMaxPosition = max;
 
@@ -448,14 +459,15 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
             if (headword.compare(key.mHeadword, kQWNoLanguage) == 0) {
                 position = p;
                 found.swap(headword);
+                foundIsKey = false;
                 break;
             }
         }
     }
     it.mPosition = position;
     it.mTermOffset = it.mMinTermOffset = termOffsetOf(position, max);
-    if (position >= max) {
-        it.mPosition = max;
+    if (position >= max || foundIsKey) {
+        if (position >= max) it.mPosition = max;
         it.readCurrentTerm();
         return;
     }

@@ -163,7 +163,8 @@ public:
 
     // Binary search of the language's headwords (through its index segment when the file has
     // 7 segments). min and max receive the language's range of the headword segment. True with
-    // position at the record when a headword compares equal (compare(…, 0)); otherwise false,
+    // position at the record when a headword compares equal (compare(…, 0)) and found that
+    // headword, or the index's key when the index holds the text; otherwise false,
     // position at the insertion point (the first record that sorts after text, max at the end)
     // and found the headword there (empty at the end), also when the index alone places the text
     // before its first key. Opens the module when it is closed.
@@ -280,6 +281,10 @@ private:
     // text compared (compare(…, 0)) with the headword of the record at offset; scratch may
     // receive the headword.
     int compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch);
+    // searchHeadword, telling also whether found holds the index's key (after an exact index
+    // hit) rather than the headword of the record at position.
+    bool searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                        unsigned long& max, unsigned long& position, bool& foundIsKey);
     // Index search; see searchHeadword. True (with position and found) on an exact key.
     bool searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                      qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high);

@@ -399,13 +399,15 @@ TEST(QWD, PartOfSpeechByteOutsideTheTableReadsAsEmptyNameNumberEight)
 
 namespace {
 
-// A 5-segment module whose headword and term segments hold exactly the bytes given.
+// A module whose headword and term segments hold exactly the bytes given, every headword red;
+// with a red index (then 7 segments, the green index empty) or without one (5 segments).
 qwstring writeRawModule(ModuleFiles& files, std::vector<unsigned char> const& headwords,
-                        std::vector<unsigned char> const& terms)
+                        std::vector<unsigned char> const& terms,
+                        std::vector<unsigned char> const* redIndex = nullptr)
 {
     qwstring const path = files.path("raw.qwd");
     QWSegmentedFile file(files.compressor());
-    EXPECT_TRUE(file.open(path, QWFile::kQWWriteOnly, 5));
+    EXPECT_TRUE(file.open(path, QWFile::kQWWriteOnly, redIndex ? 7 : 5));
     unsigned long offset = 0;
     for (uint32_t w : {QWD::kMagic, 0u, 0x70000006u}) file.putInt32(kQWDHeaderSegment, offset, w);
     file.putInt16(kQWDHeaderSegment, offset, 1);
@@ -421,6 +423,9 @@ qwstring writeRawModule(ModuleFiles& files, std::vector<unsigned char> const& he
     file.putInt32(kQWDCheckSegment, offset, QWD::readOnlyCheckValue(1, 2));
     offset = 0;
     for (unsigned char b : terms) file.putByte(kQWDTermSegment, offset, b);
+    offset = 0;
+    if (redIndex)
+        for (unsigned char b : *redIndex) file.putByte(kQWDRedIndexSegment, offset, b);
     EXPECT_TRUE(file.writeFile());
     EXPECT_TRUE(file.close());
     return path;
@@ -463,6 +468,34 @@ TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
         module.getAllTerms(all);
         EXPECT_LE(all.size(), 2u) << c.name;
     }
+}
+
+// The index's key, not the headword of the record it points at, decides whether find looks
+// further for the exact headword: a key that is the searched headword keeps the record, also
+// where that record's own headword only folds alike.
+TEST(QWD, AnIndexKeyEqualToTheHeadwordKeepsTheRecordItPointsAt)
+{
+    ModuleFiles files;
+    // "ab" (terms at 0) and "AB" (terms at 8); the one index key "AB" points at "ab".
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 'b', 0, 1, 1, 1, 9, 'A', 'B', 0};
+    std::vector<unsigned char> const terms = {4, 'o', 'n', 'e', 1, 2, 3, 0, 4, 't', 'w', 'o', 1, 2, 3, 0};
+    std::vector<unsigned char> const index = {1, 1, 1, 1, 'A', 'B', 0};
+    QWD module(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, terms, &index)));
+    ASSERT_TRUE(module.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    qwstring found;
+    unsigned long min = 0, max = 0, position = 0;
+    EXPECT_TRUE(module.searchHeadword(qwstring("AB"), kQWEnglish, found, min, max, position));
+    EXPECT_EQ(position, 0ul);
+    EXPECT_STREQ(found.c_str(), "AB") << "an exact index hit gives the key";
+    QWDIterator it;
+    module.find(qwstring("AB"), kQWEnglish, it);
+    ASSERT_FALSE(it.isAtEnd());
+    EXPECT_EQ(it.getPosition(), 0ul);
+    EXPECT_STREQ(it->mHeadword.c_str(), "ab");
+    EXPECT_STREQ(it->mText.c_str(), "one");
+    EXPECT_TRUE(recorder.empty());
 }
 
 TEST(QWD, IteratorRangesAndFractions)
