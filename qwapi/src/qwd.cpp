@@ -5,6 +5,7 @@
 #include "qwfile.h"
 #include "qwtokenizer.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -291,25 +292,24 @@ QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
     unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
-    std::string bytes;
-    bytes.reserve(size);
+    table.bytes.reserve(size);
     for (unsigned long p = 0; p < size;) {
         unsigned long length = 0;
         unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
         if (!span) break;
         if (length > size - p) length = size - p;
-        bytes.append(reinterpret_cast<char const*>(span), length);
+        table.bytes.append(reinterpret_cast<char const*>(span), length);
         p += length;
     }
-    for (size_t p = 0; p < bytes.size();) {
-        size_t const end = bytes.find('\0', p);
-        size_t const keyStart = p + 4;
-        size_t const keyEnd = keyStart < bytes.size() ? bytes.find('\0', keyStart) : std::string::npos;
+    for (size_t p = 0; p < table.bytes.size();) {
+        size_t const end = table.bytes.find('\0', p);
+        size_t const keyStart = p + 4 < table.bytes.size() ? p + 4 : table.bytes.size();
+        size_t keyEnd = end;
+        if (end == std::string::npos || end < keyStart) keyEnd = table.bytes.find('\0', keyStart);
+        if (keyEnd == std::string::npos) keyEnd = table.bytes.size();
         table.recordStarts.push_back(static_cast<uint32_t>(p));
-        table.keyStarts.push_back(static_cast<uint32_t>(table.keys.size()));
-        if (keyStart < bytes.size())
-            table.keys.append(bytes, keyStart, (keyEnd == std::string::npos ? bytes.size() : keyEnd) - keyStart);
-        table.keys += '\0';
+        table.keyStarts.push_back(static_cast<uint32_t>(keyStart));
+        table.keyLengths.push_back(static_cast<uint32_t>(keyEnd - keyStart));
         if (end == std::string::npos) break;
         p = end + 1;
     }
@@ -330,12 +330,12 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
     // stand; only a text in another encoding needs the key as a string of its own.
     IndexTable const& table = indexTable(indexSegment);
+    auto keyOf = [&](size_t record) { return table.bytes.c_str() + table.keyStarts[record]; };
     auto compareWith = [&](size_t record) {
-        char const* const key = table.keys.c_str() + table.keyStarts[record];
-        // Each key ends with its 0, and the next starts behind it.
-        size_t const next = record + 1 < table.keyStarts.size() ? table.keyStarts[record + 1] : table.keys.size();
-        int const length = static_cast<int>(next - table.keyStarts[record] - 1);
-        return text.getEncoding() == kQWSUTF8 ? text.compare(key, length) : text.compare(qwstring(key), kQWNoLanguage);
+        if (text.getEncoding() != kQWSUTF8) return text.compare(qwstring(keyOf(record)), kQWNoLanguage);
+        // A key too long for an int is reported and taken as empty, as compare(char const*) takes it.
+        uint32_t const length = table.keyLengths[record];
+        return text.compare(keyOf(record), QW_CHECK(length <= INT_MAX) ? static_cast<int>(length) : 0);
     };
     // The first record whose key sorts after the text (the records before it sort before).
     size_t lower = 0;
@@ -345,7 +345,7 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
         int const comparison = compareWith(middle);
         if (comparison == 0) {
             position = storedOffset(table.recordStarts[middle], min);
-            found = qwstring(table.keys.c_str() + table.keyStarts[middle]);
+            found = qwstring(keyOf(middle));
             return true;
         }
         if (comparison > 0)

@@ -267,14 +267,18 @@ private:
     void readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size);
     // The part-of-speech name and number of a term or definition byte.
     void partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number);
-    // An index segment's records as read once: where each starts and its key, the keys back to
-    // back, each ended by its 0. The search reads them from here instead of stepping back to a
-    // record start and gathering its key at every step.
+    // An index segment's records as read once: its bytes, and where each record and its key
+    // start and the key's length. The search reads them from here instead of stepping back to a
+    // record start and gathering its key at every step. A key is ended in bytes by a 0 or by
+    // their end (where the string keeps a 0); the keys of records cut short run on into the next
+    // record, as they stand there, so the table holds each byte once however the records lie,
+    // and every offset in it is below the segment's 32-bit size.
     struct IndexTable {
         bool read = false;
+        std::string bytes;
         std::vector<uint32_t> recordStarts;
         std::vector<uint32_t> keyStarts;
-        std::string keys;
+        std::vector<uint32_t> keyLengths;
     };
     // The table of the index segment, read on first use.
     IndexTable const& indexTable(unsigned long indexSegment);

@@ -498,6 +498,58 @@ TEST(QWD, AnIndexKeyEqualToTheHeadwordKeepsTheRecordItPointsAt)
     EXPECT_TRUE(recorder.empty());
 }
 
+// A corrupt index is searched safely: whatever its records, every search and find lands inside
+// the language's range and reads nothing outside the segments.
+TEST(QWD, ACorruptIndexKeepsEverySearchInsideTheRange)
+{
+    ModuleFiles files;
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 'b', 0, 1, 1, 1, 9, 'c', 'd', 0, 1, 1, 1, 17, 'e', 'f', 0};
+    std::vector<unsigned char> const terms = {4, 'o', 'n', 'e', 1, 2, 3, 0, 4, 't', 'w', 'o', 1, 2, 3, 0,
+                                              4, 's', 'i', 'x', 1, 2, 3, 0};
+    struct {
+        char const* name;
+        std::vector<unsigned char> index;
+    } const cases[] = {
+        {"empty", {}},
+        {"one zero", {0}},
+        {"three bytes", {1, 1, 1}},
+        {"offset only", {1, 1, 1, 8}},
+        {"no closing zero", {1, 1, 1, 8, 'c', 'd'}},
+        {"records cut short", {0, 0, 0, 1, 1, 1, 8, 'c', 'd', 0}},
+        {"zeros", {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"offset past the range", {255, 255, 255, 255, 'c', 'd', 0}},
+        {"offset inside a record", {1, 1, 1, 3, 'c', 'd', 0}},
+        {"unsorted", {1, 1, 1, 15, 'e', 'f', 0, 1, 1, 1, 1, 'a', 'b', 0}},
+        {"key of bytes 1 to 3", {1, 1, 1, 8, 1, 2, 3, 0}},
+        {"broken characters", {1, 1, 1, 8, 0xC3, 0, 1, 1, 1, 15, 0xFF, 0xFE, 0}},
+    };
+    auto inEncoding = [](char const* ascii, int encoding) {
+        qwstring text(encoding, kQWSBigEndian);
+        for (char const* c = ascii; *c; ++c) text += static_cast<unsigned long>(static_cast<unsigned char>(*c));
+        return text;
+    };
+    for (auto const& c : cases) {
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, terms, &c.index))) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;  // reports are expected (zero digits); what matters is safety
+        for (char const* probe : {"", "A", "AB", "CD", "EF", "ZZ"}) {
+            for (int encoding : {kQWSUTF8, kQWSUCS2, kQWSLatin1}) {
+                qwstring found;
+                unsigned long min = 0, max = 0, position = 0;
+                module.searchHeadword(inEncoding(probe, encoding), kQWEnglish, found, min, max, position);
+                EXPECT_EQ(min, 0ul) << c.name << " " << probe;
+                EXPECT_EQ(max, headwords.size()) << c.name << " " << probe;
+                EXPECT_LE(position, max) << c.name << " " << probe;
+                QWDIterator it;
+                module.find(inEncoding(probe, encoding), kQWEnglish, it);
+                EXPECT_LE(it.getPosition(), max) << c.name << " " << probe;
+                if (!it.isAtEnd()) EXPECT_TRUE(it->mDefinitions.empty()) << c.name << " " << probe;
+            }
+        }
+    }
+}
+
 TEST(QWD, IteratorRangesAndFractions)
 {
     ModuleFiles files;
