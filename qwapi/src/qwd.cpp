@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -547,11 +548,12 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
         unsigned char const code = mSegmentedFile.getByte(kQWDTermSegment, offset++);
         if (code == 2) return;
         // Read straight into the list, no copy of the text; a feature that cannot be added is
-        // still read past.
+        // still read past, into a string made only then (an empty one takes a buffer).
         QWListIterator<QWFeature> const last = features.back();
         features.push_back(QWFeature(qwstring(), code));
-        qwstring dropped;
-        readTermString(features.back() != last ? features.back()->mFirst : dropped, offset, size);
+        std::optional<qwstring> dropped;
+        if (features.back() == last) dropped.emplace();
+        readTermString(dropped ? *dropped : features.back()->mFirst, offset, size);
     }
 }
 
@@ -635,10 +637,12 @@ void QWD::readTermBody(QWTerm& term, unsigned long bodyOffset)
         unsigned char const byte = mSegmentedFile.getByte(kQWDTermSegment, offset);
         if (byte == 3 || byte == 0) break;  // a 0 here is a corrupt record: the headword's end
         ++offset;
+        // As a feature is read: in place, or past when it cannot be added.
         QWListIterator<QWDefinition> const last = term.mDefinitions.back();
         term.mDefinitions.push_back(QWDefinition());
-        QWDefinition dropped;
-        QWDefinition& definition = term.mDefinitions.back() != last ? *term.mDefinitions.back() : dropped;
+        std::optional<QWDefinition> dropped;
+        if (term.mDefinitions.back() == last) dropped.emplace();
+        QWDefinition& definition = dropped ? *dropped : *term.mDefinitions.back();
         partOfSpeechOf(byte, definition.mPartOfSpeech, definition.mPartOfSpeechNumber);
         definition.mRank = mHeader.mDefinitionRank;
         readTermString(definition.mText, offset, size);

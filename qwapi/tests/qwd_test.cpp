@@ -544,7 +544,9 @@ TEST(QWD, ACorruptIndexKeepsEverySearchInsideTheRange)
                 QWDIterator it;
                 module.find(inEncoding(probe, encoding), kQWEnglish, it);
                 EXPECT_LE(it.getPosition(), max) << c.name << " " << probe;
-                if (!it.isAtEnd()) EXPECT_TRUE(it->mDefinitions.empty()) << c.name << " " << probe;
+                if (!it.isAtEnd()) {
+                    EXPECT_TRUE(it->mDefinitions.empty()) << c.name << " " << probe;
+                }
             }
         }
     }
