@@ -363,10 +363,10 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
 int QWD::compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch)
 {
     unsigned long const size = mSegmentedFile.getSegmentSize(kQWDHeadwordSegment);
+    unsigned long const start = offset + 4;  // past the term offset
     unsigned long n = 0;
-    unsigned char const* const bytes =
-        offset + 4 < size ? mSegmentedFile.getSpan(kQWDHeadwordSegment, offset + 4, n) : nullptr;
-    if (n > size - offset - 4) n = size - offset - 4;
+    unsigned char const* const bytes = start < size ? mSegmentedFile.getSpan(kQWDHeadwordSegment, start, n) : nullptr;
+    if (bytes && n > size - start) n = size - start;
     unsigned char const* const zero = bytes ? static_cast<unsigned char const*>(std::memchr(bytes, 0, n)) : nullptr;
     // Plain text whole in its block compares as it stands; anything else as readHeadword reads it.
     if (zero && text.getEncoding() == kQWSUTF8 && QWSegmentedFile::isPlainBytes(bytes, static_cast<size_t>(zero - bytes)))
