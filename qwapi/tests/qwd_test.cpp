@@ -552,6 +552,53 @@ TEST(QWD, ACorruptIndexKeepsEverySearchInsideTheRange)
     }
 }
 
+// The in-place reading of a term's text takes only sound records, and for them agrees with
+// storedTermText and with skipTerm's search for the record's end; odd bytes 0 to 3 in a record
+// leave it to those two.
+TEST(QWD, ATermReadInPlaceTakesOnlySoundRecords)
+{
+    ModuleFiles files;
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 0};
+    struct {
+        char const* name;
+        std::vector<unsigned char> terms;
+        bool inPlace;
+    } const cases[] = {
+        {"sound", {4, 'x', 'y', 1, 2, 3, 0}, true},
+        {"empty text", {4, 1, 2, 3, 0}, true},
+        {"part of speech 1", {1, 'x', 1, 2, 3, 0}, true},
+        {"part of speech 2", {2, 'x', 1, 2, 3, 0}, true},
+        {"part of speech 3", {3, 'x', 1, 2, 3, 0}, false},
+        {"part of speech 0", {0, 'x', 1, 2, 3, 0}, false},
+        {"a 3 in the text", {4, 'x', 3, 'y', 1, 2, 3, 0}, false},
+        {"a 0 before the 3", {4, 'x', 1, 0, 2, 3, 0}, false},
+        {"no 3", {4, 'x', 1, 2}, false},
+        {"no 1", {4, 'x', 'y'}, false},
+        {"part of speech only", {4}, false},
+    };
+    for (auto const& c : cases) {
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, c.terms))) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;
+        char const* text = nullptr;
+        size_t length = 0;
+        unsigned long end = 0;
+        ASSERT_EQ(module.termTextInPlace(0, text, length, end), c.inPlace) << c.name;
+        if (!c.inPlace) continue;
+        std::string stored;
+        ASSERT_TRUE(module.storedTermText(stored, 0)) << c.name;
+        EXPECT_EQ(std::string(text, length), stored) << c.name;
+        QWDIterator walked;
+        QWDIterator skipped;
+        module.begin(kQWEnglish, walked);
+        module.begin(kQWEnglish, skipped);
+        EXPECT_EQ(walked.skipTermEndingAt(end, 3), skipped.skipTerm()) << c.name;
+        EXPECT_EQ(walked.getTermOffset(), skipped.getTermOffset()) << c.name;
+        EXPECT_EQ(walked.getPosition(), skipped.getPosition()) << c.name;
+    }
+}
+
 TEST(QWD, IteratorRangesAndFractions)
 {
     ModuleFiles files;
