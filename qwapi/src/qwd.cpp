@@ -467,6 +467,8 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
     }
     it.mPosition = position;
     it.mTermOffset = it.mMinTermOffset = termOffsetOf(position, max);
+    // At the end, or where found is an index's key rather than the record's headword, the term
+    // reads its headword itself.
     if (position >= max || foundIsKey) {
         if (position >= max) it.mPosition = max;
         it.readCurrentTerm();
