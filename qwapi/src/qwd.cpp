@@ -290,6 +290,19 @@ QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
     IndexTable& table = mIndexTables[indexSegment == kQWDRedIndexSegment ? 0 : 1];
     if (table.read) return table;
     table.read = true;
+    try {
+        readIndexTable(indexSegment, table);
+    } catch (std::bad_alloc const&) {
+        // The segment is already in memory once; without room for its table the search goes
+        // without the index, which only narrows it.
+        table = IndexTable();
+        table.read = true;
+    }
+    return table;
+}
+
+void QWD::readIndexTable(unsigned long indexSegment, IndexTable& table)
+{
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
     unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
@@ -314,7 +327,6 @@ QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
         if (end == std::string::npos) break;
         p = end + 1;
     }
-    return table;
 }
 
 bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,

@@ -280,8 +280,9 @@ private:
         std::vector<uint32_t> keyStarts;
         std::vector<uint32_t> keyLengths;
     };
-    // The table of the index segment, read on first use.
+    // The table of the index segment, read on first use (empty when memory ran out).
     IndexTable const& indexTable(unsigned long indexSegment);
+    void readIndexTable(unsigned long indexSegment, IndexTable& table);
     // text compared (compare(…, 0)) with the headword of the record at offset; scratch may
     // receive the headword.
     int compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch);
