@@ -5,8 +5,10 @@
 #include "qwfile.h"
 #include "qwtokenizer.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -288,32 +290,43 @@ QWD::IndexTable const& QWD::indexTable(unsigned long indexSegment)
     IndexTable& table = mIndexTables[indexSegment == kQWDRedIndexSegment ? 0 : 1];
     if (table.read) return table;
     table.read = true;
+    try {
+        readIndexTable(indexSegment, table);
+    } catch (std::bad_alloc const&) {
+        // The segment is already in memory once; without room for its table the search goes
+        // without the index, which only narrows it.
+        table = IndexTable();
+        table.read = true;
+    }
+    return table;
+}
+
+void QWD::readIndexTable(unsigned long indexSegment, IndexTable& table)
+{
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
     unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
     // Only what can be read takes memory: the size a segment claims may be far more.
-    std::string bytes;
     for (unsigned long p = 0; p < size;) {
         unsigned long length = 0;
         unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
         if (!span) break;
         if (length > size - p) length = size - p;
-        bytes.append(reinterpret_cast<char const*>(span), length);
+        table.bytes.append(reinterpret_cast<char const*>(span), length);
         p += length;
     }
-    for (size_t p = 0; p < bytes.size();) {
-        size_t const end = bytes.find('\0', p);
-        size_t const keyStart = p + 4;
-        size_t const keyEnd = keyStart < bytes.size() ? bytes.find('\0', keyStart) : std::string::npos;
+    for (size_t p = 0; p < table.bytes.size();) {
+        size_t const end = table.bytes.find('\0', p);
+        size_t const keyStart = p + 4 < table.bytes.size() ? p + 4 : table.bytes.size();
+        size_t keyEnd = end;
+        if (end == std::string::npos || end < keyStart) keyEnd = table.bytes.find('\0', keyStart);
+        if (keyEnd == std::string::npos) keyEnd = table.bytes.size();
         table.recordStarts.push_back(static_cast<uint32_t>(p));
-        table.keyStarts.push_back(static_cast<uint32_t>(table.keys.size()));
-        if (keyStart < bytes.size())
-            table.keys.append(bytes, keyStart, (keyEnd == std::string::npos ? bytes.size() : keyEnd) - keyStart);
-        table.keys += '\0';
+        table.keyStarts.push_back(static_cast<uint32_t>(keyStart));
+        table.keyLengths.push_back(static_cast<uint32_t>(keyEnd - keyStart));
         if (end == std::string::npos) break;
         p = end + 1;
     }
-    return table;
 }
 
 bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
@@ -330,12 +343,12 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
     // stand; only a text in another encoding needs the key as a string of its own.
     IndexTable const& table = indexTable(indexSegment);
+    auto keyOf = [&](size_t record) { return table.bytes.c_str() + table.keyStarts[record]; };
     auto compareWith = [&](size_t record) {
-        char const* const key = table.keys.c_str() + table.keyStarts[record];
-        // Each key ends with its 0, and the next starts behind it.
-        size_t const next = record + 1 < table.keyStarts.size() ? table.keyStarts[record + 1] : table.keys.size();
-        int const length = static_cast<int>(next - table.keyStarts[record] - 1);
-        return text.getEncoding() == kQWSUTF8 ? text.compare(key, length) : text.compare(qwstring(key), kQWNoLanguage);
+        if (text.getEncoding() != kQWSUTF8) return text.compare(qwstring(keyOf(record)), kQWNoLanguage);
+        // A key too long for an int is reported and taken as empty, as compare(char const*) takes it.
+        uint32_t const length = table.keyLengths[record];
+        return text.compare(keyOf(record), QW_CHECK(length <= INT_MAX) ? static_cast<int>(length) : 0);
     };
     // The first record whose key sorts after the text (the records before it sort before).
     size_t lower = 0;
@@ -345,7 +358,7 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
         int const comparison = compareWith(middle);
         if (comparison == 0) {
             position = storedOffset(table.recordStarts[middle], min);
-            found = qwstring(table.keys.c_str() + table.keyStarts[middle]);
+            found = qwstring(keyOf(middle));
             return true;
         }
         if (comparison > 0)
@@ -362,10 +375,10 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
 int QWD::compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch)
 {
     unsigned long const size = mSegmentedFile.getSegmentSize(kQWDHeadwordSegment);
+    unsigned long const start = offset + 4;  // past the term offset
     unsigned long n = 0;
-    unsigned char const* const bytes =
-        offset + 4 < size ? mSegmentedFile.getSpan(kQWDHeadwordSegment, offset + 4, n) : nullptr;
-    if (n > size - offset - 4) n = size - offset - 4;
+    unsigned char const* const bytes = start < size ? mSegmentedFile.getSpan(kQWDHeadwordSegment, start, n) : nullptr;
+    if (bytes && n > size - start) n = size - start;
     unsigned char const* const zero = bytes ? static_cast<unsigned char const*>(std::memchr(bytes, 0, n)) : nullptr;
     // Plain text whole in its block compares as it stands; anything else as readHeadword reads it.
     if (zero && text.getEncoding() == kQWSUTF8 && QWSegmentedFile::isPlainBytes(bytes, static_cast<size_t>(zero - bytes)))
@@ -377,6 +390,14 @@ int QWD::compareHeadword(qwstring const& text, unsigned long offset, qwstring& s
 bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
                          unsigned long& max, unsigned long& position)
 {
+    bool foundIsKey = false;
+    return searchHeadword(text, language, found, min, max, position, foundIsKey);
+}
+
+bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                         unsigned long& max, unsigned long& position, bool& foundIsKey)
+{
+    foundIsKey = false;
     found.clear();
     min = max = position = 0;
     if (!open(QWFile::kQWReadOnly)) return false;
@@ -387,8 +408,10 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
     unsigned long high = max;
     if (mSegmentedFile.getNSegments() == 7) {
         unsigned long const indexSegment = language == getRedLanguage() ? kQWDRedIndexSegment : kQWDGreenIndexSegment;
+        // An index key need not be the headword of the record it points at (it may be folded, or
+        // the index inconsistent); find decides on the key, as the search found it.
         if (searchIndex(text, indexSegment, min, max, found, position, low, high)) {
-            readHeadword(found, position);  // the record's own headword, as every other answer gives
+            foundIsKey = true;
             return true;
         }
         if (high <= low) {
@@ -434,7 +457,8 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
     qwstring const foldedKey = folded(key.mHeadword);
     qwstring found;
     unsigned long min, max, position;
-    searchHeadword(foldedKey, key.mSearchLanguage, found, min, max, position);
+    bool foundIsKey = false;
+    searchHeadword(foldedKey, key.mSearchLanguage, found, min, max, position, foundIsKey);
     it.mMinPosition = min;
     it.mMaxPosition = max;
 
@@ -448,14 +472,17 @@ void QWD::find(QWTerm const& key, QWDIterator& it)
             if (headword.compare(key.mHeadword, kQWNoLanguage) == 0) {
                 position = p;
                 found.swap(headword);
+                foundIsKey = false;
                 break;
             }
         }
     }
     it.mPosition = position;
     it.mTermOffset = it.mMinTermOffset = termOffsetOf(position, max);
-    if (position >= max) {
-        it.mPosition = max;
+    // At the end, or where found is an index's key rather than the record's headword, the term
+    // reads its headword itself.
+    if (position >= max || foundIsKey) {
+        if (position >= max) it.mPosition = max;
         it.readCurrentTerm();
         return;
     }
@@ -535,11 +562,12 @@ void QWD::readFeatures(QWFeatureList& features, unsigned long& offset, unsigned 
         unsigned char const code = mSegmentedFile.getByte(kQWDTermSegment, offset++);
         if (code == 2) return;
         // Read straight into the list, no copy of the text; a feature that cannot be added is
-        // still read past.
+        // still read past, into a string made only then (an empty one takes a buffer).
         QWListIterator<QWFeature> const last = features.back();
         features.push_back(QWFeature(qwstring(), code));
-        qwstring dropped;
-        readTermString(features.back() != last ? features.back()->mFirst : dropped, offset, size);
+        std::optional<qwstring> dropped;
+        if (features.back() == last) dropped.emplace();
+        readTermString(dropped ? *dropped : features.back()->mFirst, offset, size);
     }
 }
 
@@ -623,10 +651,12 @@ void QWD::readTermBody(QWTerm& term, unsigned long bodyOffset)
         unsigned char const byte = mSegmentedFile.getByte(kQWDTermSegment, offset);
         if (byte == 3 || byte == 0) break;  // a 0 here is a corrupt record: the headword's end
         ++offset;
+        // As a feature is read: in place, or past when it cannot be added.
         QWListIterator<QWDefinition> const last = term.mDefinitions.back();
         term.mDefinitions.push_back(QWDefinition());
-        QWDefinition dropped;
-        QWDefinition& definition = term.mDefinitions.back() != last ? *term.mDefinitions.back() : dropped;
+        std::optional<QWDefinition> dropped;
+        if (term.mDefinitions.back() == last) dropped.emplace();
+        QWDefinition& definition = dropped ? *dropped : *term.mDefinitions.back();
         partOfSpeechOf(byte, definition.mPartOfSpeech, definition.mPartOfSpeechNumber);
         definition.mRank = mHeader.mDefinitionRank;
         readTermString(definition.mText, offset, size);

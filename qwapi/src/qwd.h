@@ -163,7 +163,8 @@ public:
 
     // Binary search of the language's headwords (through its index segment when the file has
     // 7 segments). min and max receive the language's range of the headword segment. True with
-    // position at the record when a headword compares equal (compare(…, 0)); otherwise false,
+    // position at the record when a headword compares equal (compare(…, 0)) and found that
+    // headword, or the index's key when the index holds the text; otherwise false,
     // position at the insertion point (the first record that sorts after text, max at the end)
     // and found the headword there (empty at the end), also when the index alone places the text
     // before its first key. Opens the module when it is closed.
@@ -266,20 +267,29 @@ private:
     void readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size);
     // The part-of-speech name and number of a term or definition byte.
     void partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number);
-    // An index segment's records as read once: where each starts and its key, the keys back to
-    // back, each ended by its 0. The search reads them from here instead of stepping back to a
-    // record start and gathering its key at every step.
+    // An index segment's records as read once: its bytes, and where each record and its key
+    // start and the key's length. The search reads them from here instead of stepping back to a
+    // record start and gathering its key at every step. A key is ended in bytes by a 0 or by
+    // their end (where the string keeps a 0); the keys of records cut short run on into the next
+    // record, as they stand there, so the table holds each byte once however the records lie,
+    // and every offset in it is below the segment's 32-bit size.
     struct IndexTable {
         bool read = false;
+        std::string bytes;
         std::vector<uint32_t> recordStarts;
         std::vector<uint32_t> keyStarts;
-        std::string keys;
+        std::vector<uint32_t> keyLengths;
     };
-    // The table of the index segment, read on first use.
+    // The table of the index segment, read on first use (empty when memory ran out).
     IndexTable const& indexTable(unsigned long indexSegment);
+    void readIndexTable(unsigned long indexSegment, IndexTable& table);
     // text compared (compare(…, 0)) with the headword of the record at offset; scratch may
     // receive the headword.
     int compareHeadword(qwstring const& text, unsigned long offset, qwstring& scratch);
+    // searchHeadword, telling also whether found holds the index's key (after an exact index
+    // hit) rather than the headword of the record at position.
+    bool searchHeadword(qwstring const& text, QWLanguage language, qwstring& found, unsigned long& min,
+                        unsigned long& max, unsigned long& position, bool& foundIsKey);
     // Index search; see searchHeadword. True (with position and found) on an exact key.
     bool searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                      qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high);

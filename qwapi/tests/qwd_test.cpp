@@ -399,13 +399,15 @@ TEST(QWD, PartOfSpeechByteOutsideTheTableReadsAsEmptyNameNumberEight)
 
 namespace {
 
-// A 5-segment module whose headword and term segments hold exactly the bytes given.
+// A module whose headword and term segments hold exactly the bytes given, every headword red;
+// with a red index (then 7 segments, the green index empty) or without one (5 segments).
 qwstring writeRawModule(ModuleFiles& files, std::vector<unsigned char> const& headwords,
-                        std::vector<unsigned char> const& terms)
+                        std::vector<unsigned char> const& terms,
+                        std::vector<unsigned char> const* redIndex = nullptr)
 {
     qwstring const path = files.path("raw.qwd");
     QWSegmentedFile file(files.compressor());
-    EXPECT_TRUE(file.open(path, QWFile::kQWWriteOnly, 5));
+    EXPECT_TRUE(file.open(path, QWFile::kQWWriteOnly, redIndex ? 7 : 5));
     unsigned long offset = 0;
     for (uint32_t w : {QWD::kMagic, 0u, 0x70000006u}) file.putInt32(kQWDHeaderSegment, offset, w);
     file.putInt16(kQWDHeaderSegment, offset, 1);
@@ -421,6 +423,9 @@ qwstring writeRawModule(ModuleFiles& files, std::vector<unsigned char> const& he
     file.putInt32(kQWDCheckSegment, offset, QWD::readOnlyCheckValue(1, 2));
     offset = 0;
     for (unsigned char b : terms) file.putByte(kQWDTermSegment, offset, b);
+    offset = 0;
+    if (redIndex)
+        for (unsigned char b : *redIndex) file.putByte(kQWDRedIndexSegment, offset, b);
     EXPECT_TRUE(file.writeFile());
     EXPECT_TRUE(file.close());
     return path;
@@ -462,6 +467,135 @@ TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
         QWList<QWTerm> all;
         module.getAllTerms(all);
         EXPECT_LE(all.size(), 2u) << c.name;
+    }
+}
+
+// The index's key, not the headword of the record it points at, decides whether find looks
+// further for the exact headword: a key that is the searched headword keeps the record, also
+// where that record's own headword only folds alike.
+TEST(QWD, AnIndexKeyEqualToTheHeadwordKeepsTheRecordItPointsAt)
+{
+    ModuleFiles files;
+    // "ab" (terms at 0) and "AB" (terms at 8); the one index key "AB" points at "ab".
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 'b', 0, 1, 1, 1, 9, 'A', 'B', 0};
+    std::vector<unsigned char> const terms = {4, 'o', 'n', 'e', 1, 2, 3, 0, 4, 't', 'w', 'o', 1, 2, 3, 0};
+    std::vector<unsigned char> const index = {1, 1, 1, 1, 'A', 'B', 0};
+    QWD module(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, terms, &index)));
+    ASSERT_TRUE(module.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    qwstring found;
+    unsigned long min = 0, max = 0, position = 0;
+    EXPECT_TRUE(module.searchHeadword(qwstring("AB"), kQWEnglish, found, min, max, position));
+    EXPECT_EQ(position, 0ul);
+    EXPECT_STREQ(found.c_str(), "AB") << "an exact index hit gives the key";
+    QWDIterator it;
+    module.find(qwstring("AB"), kQWEnglish, it);
+    ASSERT_FALSE(it.isAtEnd());
+    EXPECT_EQ(it.getPosition(), 0ul);
+    EXPECT_STREQ(it->mHeadword.c_str(), "ab");
+    EXPECT_STREQ(it->mText.c_str(), "one");
+    EXPECT_TRUE(recorder.empty());
+}
+
+// A corrupt index is searched safely: whatever its records, every search and find lands inside
+// the language's range and reads nothing outside the segments.
+TEST(QWD, ACorruptIndexKeepsEverySearchInsideTheRange)
+{
+    ModuleFiles files;
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 'b', 0, 1, 1, 1, 9, 'c', 'd', 0, 1, 1, 1, 17, 'e', 'f', 0};
+    std::vector<unsigned char> const terms = {4, 'o', 'n', 'e', 1, 2, 3, 0, 4, 't', 'w', 'o', 1, 2, 3, 0,
+                                              4, 's', 'i', 'x', 1, 2, 3, 0};
+    struct {
+        char const* name;
+        std::vector<unsigned char> index;
+    } const cases[] = {
+        {"empty", {}},
+        {"one zero", {0}},
+        {"three bytes", {1, 1, 1}},
+        {"offset only", {1, 1, 1, 8}},
+        {"no closing zero", {1, 1, 1, 8, 'c', 'd'}},
+        {"records cut short", {0, 0, 0, 1, 1, 1, 8, 'c', 'd', 0}},
+        {"zeros", {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"offset past the range", {255, 255, 255, 255, 'c', 'd', 0}},
+        {"offset inside a record", {1, 1, 1, 3, 'c', 'd', 0}},
+        {"unsorted", {1, 1, 1, 15, 'e', 'f', 0, 1, 1, 1, 1, 'a', 'b', 0}},
+        {"key of bytes 1 to 3", {1, 1, 1, 8, 1, 2, 3, 0}},
+        {"broken characters", {1, 1, 1, 8, 0xC3, 0, 1, 1, 1, 15, 0xFF, 0xFE, 0}},
+    };
+    auto inEncoding = [](char const* ascii, int encoding) {
+        qwstring text(encoding, kQWSBigEndian);
+        for (char const* c = ascii; *c; ++c) text += static_cast<unsigned long>(static_cast<unsigned char>(*c));
+        return text;
+    };
+    for (auto const& c : cases) {
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, terms, &c.index))) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;  // reports are expected (zero digits); what matters is safety
+        for (char const* probe : {"", "A", "AB", "CD", "EF", "ZZ"}) {
+            for (int encoding : {kQWSUTF8, kQWSUCS2, kQWSLatin1}) {
+                qwstring found;
+                unsigned long min = 0, max = 0, position = 0;
+                module.searchHeadword(inEncoding(probe, encoding), kQWEnglish, found, min, max, position);
+                EXPECT_EQ(min, 0ul) << c.name << " " << probe;
+                EXPECT_EQ(max, headwords.size()) << c.name << " " << probe;
+                EXPECT_LE(position, max) << c.name << " " << probe;
+                QWDIterator it;
+                module.find(inEncoding(probe, encoding), kQWEnglish, it);
+                EXPECT_LE(it.getPosition(), max) << c.name << " " << probe;
+                if (!it.isAtEnd()) {
+                    EXPECT_TRUE(it->mDefinitions.empty()) << c.name << " " << probe;
+                }
+            }
+        }
+    }
+}
+
+// The in-place reading of a term's text takes only sound records, and for them agrees with
+// storedTermText and with skipTerm's search for the record's end; odd bytes 0 to 3 in a record
+// leave it to those two.
+TEST(QWD, ATermReadInPlaceTakesOnlySoundRecords)
+{
+    ModuleFiles files;
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 0};
+    struct {
+        char const* name;
+        std::vector<unsigned char> terms;
+        bool inPlace;
+    } const cases[] = {
+        {"sound", {4, 'x', 'y', 1, 2, 3, 0}, true},
+        {"empty text", {4, 1, 2, 3, 0}, true},
+        {"part of speech 1", {1, 'x', 1, 2, 3, 0}, true},
+        {"part of speech 2", {2, 'x', 1, 2, 3, 0}, true},
+        {"part of speech 3", {3, 'x', 1, 2, 3, 0}, false},
+        {"part of speech 0", {0, 'x', 1, 2, 3, 0}, false},
+        {"a 3 in the text", {4, 'x', 3, 'y', 1, 2, 3, 0}, false},
+        {"a 0 before the 3", {4, 'x', 1, 0, 2, 3, 0}, false},
+        {"no 3", {4, 'x', 1, 2}, false},
+        {"no 1", {4, 'x', 'y'}, false},
+        {"part of speech only", {4}, false},
+    };
+    for (auto const& c : cases) {
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, c.terms))) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;
+        char const* text = nullptr;
+        size_t length = 0;
+        unsigned long end = 0;
+        ASSERT_EQ(module.termTextInPlace(0, text, length, end), c.inPlace) << c.name;
+        if (!c.inPlace) continue;
+        std::string stored;
+        ASSERT_TRUE(module.storedTermText(stored, 0)) << c.name;
+        EXPECT_EQ(std::string(text, length), stored) << c.name;
+        QWDIterator walked;
+        QWDIterator skipped;
+        module.begin(kQWEnglish, walked);
+        module.begin(kQWEnglish, skipped);
+        EXPECT_EQ(walked.skipTermEndingAt(end, 3), skipped.skipTerm()) << c.name;
+        EXPECT_EQ(walked.getTermOffset(), skipped.getTermOffset()) << c.name;
+        EXPECT_EQ(walked.getPosition(), skipped.getPosition()) << c.name;
     }
 }
 
