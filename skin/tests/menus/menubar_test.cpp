@@ -115,26 +115,27 @@ protected:
         RECT const& r = Title(i).Rect();
         return POINT{wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2};
     }
+    // The middle of the frame's client area on the screen: off the bar, and no message the bar
+    // hears when the pointer goes there.
+    POINT ClientPoint()
+    {
+        RECT cr;
+        GetClientRect(mFrame, &cr);
+        POINT at{cr.right / 2, cr.bottom / 2};
+        ClientToScreen(mFrame, &at);
+        return at;
+    }
     // The open title's popup window (null without one).
     HWND PopupWindow()
     {
         SkinMenuItemWindow* const open = Bar().OpenItem();
         return open && open->Popup() ? open->Popup()->Hwnd() : nullptr;
     }
-    // Moving the real pointer makes Wine deliver mouse moves of its own, and for a while it may
-    // still report the old position; a menu that opens or a move of ours posted meanwhile would
-    // be undone by them. So the pointer is moved first, and the test's own message posted only
-    // once the new position holds and no mouse message is left waiting.
-    static void PointAt(POINT screen)
-    {
-        SetCursorPos(screen.x, screen.y);
-        PumpFor(2000, [screen] {
-            POINT at{};
-            return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y &&
-                   HIWORD(GetQueueStatus(QS_MOUSE)) == 0;
-        });
-        PumpFor(10);
-    }
+    // Moving the real pointer makes Wine deliver mouse moves of its own, some of them late and from
+    // where the pointer was before; a menu that opens or a move of ours posted meanwhile would be
+    // undone by them. So the pointer is moved first, and the test's own message posted only once
+    // every move Wine makes of it has been delivered.
+    static void PointAt(POINT screen) { MovePointerTo(screen); }
     void NcMove(POINT screen)
     {
         PointAt(screen);
@@ -205,8 +206,8 @@ TEST_F(MenuBarTest, TheMouseLightsTitlesUpAndTheHoverTimerPutsThemOut)
     // The pointer leaves the bar with no message to the frame: the timer notices.
     NcMove(TitlePoint(3));
     ASSERT_EQ(Bar().HotItem(), &Title(3));
-    SetCursorPos(1200, 1000);
-    PumpFor(1000, [this] { return Bar().HotItem() == nullptr; });
+    MovePointerTo(ClientPoint());
+    PumpFor(5000, [this] { return Bar().HotItem() == nullptr; });
     EXPECT_EQ(Bar().HotItem(), nullptr);
     EXPECT_EQ(Title(3).ItemState(), SkinMenuItemWindow::kNormal);
     EXPECT_FALSE(Bar().HoverTimerRuns());
@@ -637,8 +638,8 @@ TEST_F(MdiBarTest, TheFourButtonsOfAMaximisedChild)
     NcMove(ButtonPoint(3));
     EXPECT_EQ(Bar().MdiButtons()[3].state, SkinMdiButton::kHot);
     EXPECT_TRUE(Bar().HoverTimerRuns());
-    SetCursorPos(1200, 1000);
-    PumpFor(1000, [this] { return Bar().MdiButtons()[3].state == SkinMdiButton::kNormal; });
+    MovePointerTo(ClientPoint());
+    PumpFor(5000, [this] { return Bar().MdiButtons()[3].state == SkinMdiButton::kNormal; });
     EXPECT_EQ(Bar().MdiButtons()[3].state, SkinMdiButton::kNormal);
 
     // A release without a press here runs nothing.
@@ -666,7 +667,7 @@ TEST_F(MdiBarTest, TheFourButtonsOfAMaximisedChild)
     EXPECT_EQ(LivePopupWindows(), 0);
 
     Click(3);
-    PumpFor(50, [this] { return !IsWindow(mChild); });
+    PumpFor(5000, [this] { return !IsWindow(mChild); });
     EXPECT_FALSE(IsWindow(mChild));
     EXPECT_NE(std::find(gChildCommands.begin(), gChildCommands.end(), static_cast<UINT>(SC_CLOSE)), gChildCommands.end());
 }

@@ -1,7 +1,8 @@
 // What the popup-menu tests stand on: an owner window that records what a menu tells it, scripts
 // of steps run from a thread timer inside a menu's own modal loop (each step posts input or waits
-// for a window), a watchdog that ends a loop still running after 10 s, and a fixture that starts
-// the toolkit with the default skin and checks that every case ends balanced.
+// for a window), a watchdog that ends a loop still running after 10 s, a real pointer whose stale
+// moves under Wine never reach a window, and a fixture that starts the toolkit with the default
+// skin and checks that every case ends balanced.
 #ifndef SORVO_SKIN_TESTS_MENUS_MENUTESTING_H
 #define SORVO_SKIN_TESTS_MENUS_MENUTESTING_H
 
@@ -63,6 +64,9 @@ int Track(HMENU menu, UINT flags, HWND owner, POINT at = POINT{200, 150}, bool s
 
 // Pumps the thread's messages for at least `ms` milliseconds or until done() holds.
 void PumpFor(int ms, std::function<bool()> done = nullptr);
+// Moves the real pointer to a screen point and returns once the moves Wine makes of it have come in
+// (see menutesting.cpp); a stale one from where the pointer was, should it come later, is dropped.
+void MovePointerTo(POINT screen);
 // Windows of the popup class that still exist on this thread.
 int LivePopupWindows();
 

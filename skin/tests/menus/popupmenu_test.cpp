@@ -447,7 +447,7 @@ TEST_F(SkinPopupMenuTest, ABarPopupTellsItsFrameThroughPrivateMessages)
     popup.PlaceAndShow(200, 150, 0);
     HWND const root = popup.Hwnd();
     auto post = [root](UINT message, WPARAM wParam, POINT screen) {
-        SetCursorPos(screen.x, screen.y);
+        MovePointerTo(screen);
         ScreenToClient(root, &screen);
         PostMessageW(root, message, wParam, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         PumpFor(30);
