@@ -401,6 +401,94 @@ bool matchKeptTexts(QWDPhraseTexts const& kept, QWTerm const& searchTerm, qwstri
     return true;
 }
 
+// Reads the stored texts of one module's terms as a walk meets them: where they stand in their
+// block when they lie whole in it, plain and without the headword's byte 2 (most do), copied with
+// the headword put back otherwise.
+class StoredTextReader {
+public:
+    explicit StoredTextReader(QWD& module) : mModule(module) {}
+
+    // The walk enters the record at position.
+    void startRecord(unsigned long position) { mHeadwordPlain = mModule.storedHeadword(mHeadwordBytes, position); }
+
+    // The text of the term at termOffset as readTermKey makes it, as bytes; false when it is not
+    // plain text (isPlainUtf8), and it must be decoded.
+    bool read(unsigned long termOffset, std::string_view& text)
+    {
+        char const* bytes = nullptr;
+        size_t n = 0;
+        mEndKnown = mHeadwordPlain && mModule.termTextInPlace(termOffset, bytes, n, mEnd) &&
+                    std::memchr(bytes, 2, n) == nullptr &&
+                    QWSegmentedFile::isPlainBytes(reinterpret_cast<unsigned char const*>(bytes), n);
+        if (mEndKnown) {
+            text = std::string_view(bytes, n);
+            return true;
+        }
+        if (!mHeadwordPlain || !mModule.storedTermText(mStored, termOffset)) return false;
+        withHeadword(mStored, mHeadwordBytes, mText);
+        text = mText;
+        return true;
+    }
+
+    // After read: the walker steps on from the record's end when read found it.
+    bool skip(QWDIterator& walker) const { return mEndKnown ? walker.skipTermEndingAt(mEnd, 3) : walker.skipTerm(); }
+
+private:
+    QWD& mModule;
+    std::string mHeadwordBytes;
+    bool mHeadwordPlain = false;
+    std::string mStored;
+    std::string mText;
+    unsigned long mEnd = 0;
+    bool mEndKnown = false;
+};
+
+// Keeps with the module the texts of a walk over `terms` terms from the term at termOffset of the
+// record at position, all plain, decoded and folded, for the next walk from the same term
+// (matchKeptTexts). The walk is taken again to gather them, by a copy of an iterator on the same
+// range: only long walks are kept, and most walks are short.
+void keepWalk(QWD& module, QWDIterator const& onRange, unsigned long position, unsigned long termOffset,
+              size_t terms, bool stoppedAtRecord, qwstring const& stopHeadword)
+{
+    std::unique_ptr<QWDPhraseTexts> keep(new (std::nothrow) QWDPhraseTexts);
+    if (!keep) return;
+    keep->position = position;
+    keep->termOffset = termOffset;
+    keep->stoppedAtRecord = stoppedAtRecord;
+    keep->stopHeadword = stopHeadword;
+    StoredTextReader reader(module);
+    QWDIterator walker(onRange);
+    walker.moveToTerm(position, termOffset);
+    bool sameRecord = false;
+    for (size_t k = 0; k < terms && !walker.isAtEnd(); ++k) {
+        if (!sameRecord) {
+            qwstring headword;
+            module.readHeadword(headword, walker.getPosition());
+            keep->records.push_back(QWDPhraseTexts::Record{keep->termOffsets.size(), headword});
+            reader.startRecord(walker.getPosition());
+        }
+        std::string_view text;
+        if (!reader.read(walker.getTermOffset(), text)) return;  // the walk found every text plain
+        keep->termPositions.push_back(walker.getPosition());
+        keep->termOffsets.push_back(walker.getTermOffset());
+        keep->textStarts.push_back(keep->texts.size());
+        keep->texts.append(text.data(), text.size());
+        keep->texts += '\0';
+        sameRecord = reader.skip(walker);
+    }
+    // Every text of the walk, folded.
+    std::string foldedTerm;
+    for (size_t k = 0; k < keep->textStarts.size(); ++k) {
+        size_t const start = keep->textStarts[k];
+        size_t const stop = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
+        if (!foldPlain(std::string_view(keep->texts).substr(start, stop - start), foldedTerm)) return;
+        keep->foldedStarts.push_back(keep->folded.size());
+        keep->folded += foldedTerm;
+        keep->folded += '\0';
+    }
+    module.keepPhraseTexts(std::move(keep));
+}
+
 // The first two tests of the phrase walk in QWDManager::find, over the terms of one module and
 // on their stored bytes: from the term walker stands on, over the records whose headword
 // compares equal to the searched one ignoring case and accents, the first term whose text holds
@@ -418,54 +506,33 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
     if (QWDPhraseTexts const* kept = module->phraseTexts(walker.getPosition(), walker.getTermOffset()))
         if (matchKeptTexts(*kept, searchTerm, foldedText, walker, match)) return match;
 
-    std::unique_ptr<QWDPhraseTexts> keep(new (std::nothrow) QWDPhraseTexts);
-    if (keep) {
-        keep->position = walker.getPosition();
-        keep->termOffset = walker.getTermOffset();
-    }
-    std::string stored;
-    std::string withHeadwordText;
+    unsigned long const startPosition = walker.getPosition();
+    unsigned long const startOffset = walker.getTermOffset();
+    StoredTextReader reader(*module);
     std::string foldedTerm;
-    std::string headwordBytes;
-    bool headwordPlain = false;
-    bool sameRecord = false;
     QWDIterator foldedMatch;
     bool haveFolded = false;
-    // Where the current term's record ends, when its text was read in place.
-    unsigned long end = 0;
-    bool endKnown = false;
-    for (; !walker.isAtEnd(); sameRecord = endKnown ? walker.skipTermEndingAt(end, 3) : walker.skipTerm()) {
+    size_t walked = 0;
+    bool allPlain = true;
+    bool stoppedAtRecord = false;
+    qwstring stopHeadword;
+    for (bool sameRecord = false; !walker.isAtEnd(); sameRecord = reader.skip(walker)) {
         if (!sameRecord) {
             qwstring headword;
             module->readHeadword(headword, walker.getPosition());
             if (headword.compare(searchTerm.mHeadword, true, true, kQWNoLanguage) != 0) {
-                if (keep) {
-                    keep->stoppedAtRecord = true;
-                    keep->stopHeadword = headword;
-                }
+                stoppedAtRecord = true;
+                stopHeadword.swap(headword);
                 break;
             }
-            headwordPlain = module->storedHeadword(headwordBytes, walker.getPosition());
-            if (keep) keep->records.push_back(QWDPhraseTexts::Record{keep->termOffsets.size(), headword});
+            reader.startRecord(walker.getPosition());
         }
-        // Most records lie whole in a block, their texts plain and without the headword's byte 2:
-        // those are read where they stand.
+        ++walked;
         std::string_view text;
-        char const* bytes = nullptr;
-        size_t n = 0;
-        endKnown = headwordPlain && module->termTextInPlace(walker.getTermOffset(), bytes, n, end) &&
-                   std::memchr(bytes, 2, n) == nullptr &&
-                   QWSegmentedFile::isPlainBytes(reinterpret_cast<unsigned char const*>(bytes), n);
-        bool decode = false;
-        if (endKnown) {
-            text = std::string_view(bytes, n);
-        } else if (headwordPlain && module->storedTermText(stored, walker.getTermOffset())) {
-            withHeadword(stored, headwordBytes, withHeadwordText);
-            text = withHeadwordText;
+        bool decode = !reader.read(walker.getTermOffset(), text);
+        if (decode) {
+            allPlain = false;  // only plain texts are kept
         } else {
-            decode = true;
-        }
-        if (!decode) {
             decode = contains(text, searchTerm.mText);
             if (!decode && !haveFolded) {
                 if (!foldPlain(text, foldedTerm)) {
@@ -475,15 +542,6 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
                     haveFolded = true;
                 }
             }
-            if (keep) {
-                keep->termPositions.push_back(walker.getPosition());
-                keep->termOffsets.push_back(walker.getTermOffset());
-                keep->textStarts.push_back(keep->texts.size());
-                keep->texts.append(text.data(), text.size());
-                keep->texts += '\0';
-            }
-        } else {
-            keep.reset();  // only plain texts are kept
         }
         if (!decode) continue;
         walker.readCurrentTerm();
@@ -495,19 +553,8 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
             haveFolded = true;
         }
     }
-    if (keep && keep->termOffsets.size() >= kKeptWalkTerms) {
-        // Every text of the walk, folded.
-        bool plain = true;
-        for (size_t k = 0; plain && k < keep->textStarts.size(); ++k) {
-            size_t const start = keep->textStarts[k];
-            size_t const stop = k + 1 < keep->textStarts.size() ? keep->textStarts[k + 1] - 1 : keep->texts.size() - 1;
-            plain = foldPlain(std::string_view(keep->texts).substr(start, stop - start), foldedTerm);
-            keep->foldedStarts.push_back(keep->folded.size());
-            keep->folded += foldedTerm;
-            keep->folded += '\0';
-        }
-        if (plain) module->keepPhraseTexts(std::move(keep));
-    }
+    if (allPlain && walked >= kKeptWalkTerms)
+        keepWalk(*module, walker, startPosition, startOffset, walked, stoppedAtRecord, stopHeadword);
     if (!haveFolded) return PhraseMatch::kNone;
     walker = foldedMatch;
     walker.readCurrentTerm();
