@@ -1,5 +1,7 @@
 #include "qwditerator.h"
 
+#include <cstring>
+
 #include "qwassert.h"
 #include "qwd.h"
 #include "qwfile.h"
@@ -102,8 +104,23 @@ bool QWDIterator::isLastTermOfHeadword()
     if (!ready()) return false;
     QWSegmentedFile& file = mQWD->mSegmentedFile;
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
+    // The first 3 from the term on, a block at a time (a byte that cannot be read is no 3, as
+    // getByte reads it as 0); then whether the 0 that ends the headword's terms follows it.
     unsigned long p = mTermOffset;
-    while (p < size && file.getByte(kQWDTermSegment, p) != 3) ++p;
+    while (p < size) {
+        unsigned long length = 0;
+        unsigned char const* span = file.getSpan(kQWDTermSegment, p, length);
+        if (!span) {
+            ++p;
+            continue;
+        }
+        if (length > size - p) length = size - p;
+        if (void const* three = std::memchr(span, 3, length)) {
+            p += static_cast<unsigned long>(static_cast<unsigned char const*>(three) - span);
+            break;
+        }
+        p += length;
+    }
     return p + 1 < size && file.getByte(kQWDTermSegment, p + 1) == 0;
 }
 

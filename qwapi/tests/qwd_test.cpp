@@ -599,6 +599,39 @@ TEST(QWD, ATermReadInPlaceTakesOnlySoundRecords)
     }
 }
 
+// Whether a term is its headword's last: its first 3 from the term on (over any 0 before it, in a
+// corrupt record), then a 0; also when the 3 lies blocks further on.
+TEST(QWD, LastTermOfHeadwordLooksForTheTermsThreeAndTheZeroBehindIt)
+{
+    ModuleFiles files;
+    std::vector<unsigned char> const headwords = {1, 1, 1, 1, 'a', 0};
+    std::vector<unsigned char> longText = {4};
+    longText.insert(longText.end(), 3000, 'x');  // the 1 KiB blocks of an uncompressed segment
+    longText.insert(longText.end(), {1, 2, 3, 0});
+    struct {
+        char const* name;
+        std::vector<unsigned char> terms;
+        bool last;
+    } const cases[] = {
+        {"last", {4, 'x', 1, 2, 3, 0}, true},
+        {"another follows", {4, 'x', 1, 2, 3, 4, 'y', 1, 2, 3, 0}, false},
+        {"a 0 before the 3", {4, 'x', 1, 0, 2, 3, 0}, true},
+        {"the 3 ends the segment", {4, 'x', 1, 2, 3}, false},
+        {"no 3", {4, 'x', 1, 2, 0, 0}, false},
+        {"a long text", longText, true},
+    };
+    for (auto const& c : cases) {
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(writeRawModule(files, headwords, c.terms))) << c.name;
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly)) << c.name;
+        AssertionRecorder recorder;  // a corrupt record may be reported
+        QWDIterator it;
+        module.begin(kQWEnglish, it);
+        ASSERT_FALSE(it.isAtEnd()) << c.name;
+        EXPECT_EQ(it.isLastTermOfHeadword(), c.last) << c.name;
+    }
+}
+
 TEST(QWD, IteratorRangesAndFractions)
 {
     ModuleFiles files;
