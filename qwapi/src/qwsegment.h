@@ -64,12 +64,8 @@ public:
     // make, when offset lies outside the segment or its block cannot be loaded.
     unsigned char const* getSpan(unsigned long offset, unsigned long& length)
     {
-        unsigned long relative = offset - mHotBegin;
-        if (relative >= mHotLength) {
-            getByteSlow(offset);
-            relative = offset - mHotBegin;
-            if (relative >= mHotLength) return nullptr;
-        }
+        unsigned long relative = 0;
+        if (!locate(offset, relative)) return nullptr;
         length = mHotLength - relative;
         return mHotData + relative;
     }
@@ -77,12 +73,8 @@ public:
     // from its block's start up to and including it, for scans towards the segment's start.
     unsigned char const* getSpanBackwards(unsigned long offset, unsigned long& length)
     {
-        unsigned long relative = offset - mHotBegin;
-        if (relative >= mHotLength) {
-            getByteSlow(offset);
-            relative = offset - mHotBegin;
-            if (relative >= mHotLength) return nullptr;
-        }
+        unsigned long relative = 0;
+        if (!locate(offset, relative)) return nullptr;
         length = relative + 1;
         return mHotData + relative;
     }
@@ -113,6 +105,17 @@ public:
     uint32_t getLoadMode() const { return mLoadMode; }
 
 private:
+    // Makes offset's block the hot one (loading it when needed) and gives offset's place in it;
+    // false, after the report getByte makes, when offset lies outside the segment or its block
+    // cannot be loaded.
+    bool locate(unsigned long offset, unsigned long& relative)
+    {
+        relative = offset - mHotBegin;
+        if (relative < mHotLength) return true;
+        getByteSlow(offset);
+        relative = offset - mHotBegin;
+        return relative < mHotLength;
+    }
     static uint32_t const kNoEntry = 0xFFFFFFFFu;
     struct CacheEntry {
         static uint32_t const kEmpty = 0xFFFFFFFFu;
