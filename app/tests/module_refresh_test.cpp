@@ -51,6 +51,34 @@ bool HoldsModuleData(VListBox const* list)
            maximum != 0;
 }
 
+struct TextSearch {
+    std::wstring text;
+    bool found = false;
+};
+
+BOOL CALLBACK FindChildText(HWND child, LPARAM param)
+{
+    auto* const search = reinterpret_cast<TextSearch*>(param);
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    if (search->text == buffer) search->found = true;
+    return TRUE;
+}
+
+BOOL CALLBACK FindTextIn(HWND window, LPARAM param)
+{
+    EnumChildWindows(window, &FindChildText, param);
+    return TRUE;
+}
+
+// Whether a child of a window of this thread shows `text`.
+bool ThreadShows(std::wstring const& text)
+{
+    TextSearch search{text};
+    EnumThreadWindows(GetCurrentThreadId(), &FindTextIn, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // Runs a downloaded "installer" as the real one would: its content is the module, which lands in
 // the per-user module folder. `during` runs while it "installs", on the waiting thread.
 class InstallingRunner : public InstallerRunner {
@@ -204,6 +232,7 @@ TEST_F(ModuleRefreshTest, ListsLetGoWhileInstallingAndWorkOnTheNewModulesAfter)
         bool ran = false;
         bool mainHeld = true, reverseHeld = true, popupHeld = true;
         bool frameEnabled = true, popupEnabled = true, conjugationEnabled = true;
+        bool progressNamesModule = false;
         std::wstring progressLabel;
     } during;
     auto runner = std::make_shared<InstallingRunner>(user_ + L"\\dictionaries\\de-en.qwd", [&] {
@@ -212,6 +241,7 @@ TEST_F(ModuleRefreshTest, ListsLetGoWhileInstallingAndWorkOnTheNewModulesAfter)
         during.reverseHeld = HoldsModuleData(view->ReverseList());
         during.popupHeld = HoldsModuleData(view->HotKeyPopup()->List());
         during.frameEnabled = IsWindowEnabled(frame_->Handle()) != FALSE;
+        during.progressNamesModule = ThreadShows(L"Installing de-en.exe...");
         during.popupEnabled = IsWindowEnabled(view->HotKeyPopup()->Handle()) != FALSE;
         QWConjugationDialog* const conjugation = view->Dialogs() ? view->Dialogs()->Conjugation() : nullptr;
         during.conjugationEnabled = !conjugation || IsWindowEnabled(conjugation->Handle());
@@ -260,6 +290,7 @@ TEST_F(ModuleRefreshTest, ListsLetGoWhileInstallingAndWorkOnTheNewModulesAfter)
     EXPECT_FALSE(during.frameEnabled);
     EXPECT_FALSE(during.popupEnabled);
     EXPECT_FALSE(during.conjugationEnabled);
+    EXPECT_TRUE(during.progressNamesModule);
 
     // The refused file: one box, shown once the lists showed the new modules.
     ASSERT_EQ(messages.size(), 1u);
