@@ -8,6 +8,7 @@
 #include "qwdatamanager.h"
 #include "qwstring.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -35,18 +36,12 @@ bool IsTaken(std::vector<QWScannedModule> const* list, std::wstring const& name,
     return false;
 }
 
-void ShowRefused(std::wstring const& name)
-{
-    std::wstring text = LoadLocalizedString(kQWStrModuleRefused);
-    classlib::ReplaceAll(text, L"<FILE>", name);
-    ShowMessageText(text);
-}
-
 // Calls `add` for each module file of `pattern` with the given extension; `add` says whether the
 // engine took it.
 template <typename Add>
 void ScanPattern(std::wstring const& base, unsigned patternId, wchar_t const* extension,
-                 std::vector<QWScannedModule>& taken, std::vector<QWScannedModule> const* skip, Add add)
+                 std::vector<QWScannedModule>& taken, std::vector<std::wstring>& refused,
+                 std::vector<QWScannedModule> const* skip, Add add)
 {
     classlib::FileFinder finder(base + L"/" + classlib::LoadResourceString(patternId));
     while (finder.Next()) {
@@ -59,7 +54,7 @@ void ScanPattern(std::wstring const& base, unsigned patternId, wchar_t const* ex
         if (add(path))
             taken.push_back({name, finder.Size()});
         else
-            ShowRefused(name);
+            refused.push_back(name);
     }
 }
 
@@ -84,13 +79,38 @@ bool HasModuleExtension(std::wstring const& name, std::wstring const& extension)
 }
 
 void ScanModuleFolder(QWDataManager& data, std::wstring const& base, std::vector<QWScannedModule>& taken,
-                      std::vector<QWScannedModule> const* skip)
+                      std::vector<std::wstring>& refused, std::vector<QWScannedModule> const* skip)
 {
     if (base.empty()) return;
-    ScanPattern(base, kQWStrDictionaryPattern, L".qwd", taken, skip,
+    ScanPattern(base, kQWStrDictionaryPattern, L".qwd", taken, refused, skip,
                 [&data](qwstring const& path) { return data.addDictionaryModule(path) == 0; });
-    ScanPattern(base, kQWStrStemmingPattern, L".qwc", taken, skip,
+    ScanPattern(base, kQWStrStemmingPattern, L".qwc", taken, refused, skip,
                 [&data](qwstring const& path) { return data.addStemmingModule(path); });
+}
+
+std::wstring RefusedModulesText(std::vector<std::wstring> const& refused)
+{
+    if (refused.empty()) return std::wstring();
+    if (refused.size() == 1) {
+        std::wstring text = LoadLocalizedString(kQWStrModuleRefused);
+        classlib::ReplaceAll(text, L"<FILE>", refused.front());
+        return text;
+    }
+    std::wstring names;
+    size_t const shown = std::min(refused.size(), kQWRefusedNamesShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) names += L"\n";
+        names += refused[i];
+    }
+    if (refused.size() > shown) {
+        std::wstring more = LoadLocalizedString(kQWStrMoreModulesRefused);
+        classlib::ReplaceAll(more, L"<COUNT>", std::to_wstring(refused.size() - shown));
+        names += L"\n" + more;
+    }
+    std::wstring text = LoadLocalizedString(kQWStrModulesRefused);
+    classlib::ReplaceAll(text, L"<COUNT>", std::to_wstring(refused.size()));
+    classlib::ReplaceAll(text, L"<FILES>", names);
+    return text;
 }
 
 QWDoc::QWDoc()
@@ -114,20 +134,29 @@ QWDoc* QWDoc::Current()
 bool QWDoc::OnOpenDocument(std::wstring const&)
 {
     ResetAndScanModules();
+    ShowRefusedModules();
     return true;
+}
+
+void QWDoc::ShowRefusedModules()
+{
+    std::wstring const text = RefusedModulesText(refused_);
+    refused_.clear();
+    if (!text.empty()) ShowMessageText(text);
 }
 
 void QWDoc::ResetAndScanModules()
 {
     QWDataManager* const data = theApp.DataManager();
     if (!data) return;
+    refused_.clear();
     data->clear();
     data->setPlatform(kQWPlatformCode);
     std::wstring const programFolder = theApp.ProgramFolder();
     std::vector<QWScannedModule> fromProgram;
-    ScanModuleFolder(*data, programFolder, fromProgram);
+    ScanModuleFolder(*data, programFolder, fromProgram, refused_);
     std::wstring const userFolder = GetAppDataFolder();
     if (!programFolder.empty() && SameFolder(userFolder, programFolder)) return;
     std::vector<QWScannedModule> fromUser;
-    ScanModuleFolder(*data, userFolder, fromUser, &fromProgram);
+    ScanModuleFolder(*data, userFolder, fromUser, refused_, &fromProgram);
 }

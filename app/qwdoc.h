@@ -5,7 +5,7 @@
 // each, "dictionaries/*.qwd" are dictionary modules and "dictionaries/*.qwc" conjugation
 // modules. Only plain files whose extension is exactly one of those count: the platform's finder
 // also returns folders, and through short 8.3 names files such as "x.qwdx". A file the engine
-// refuses gets one message naming it and the scan goes on. A per-user file equal in name and
+// refuses is noted and the scan goes on; one message names the refused files afterwards. A per-user file equal in name and
 // size to a module already taken from the program folder is the same module installed twice and
 // is skipped (the engine would merge their entries and show each definition twice); a per-user
 // folder that is the program folder itself is scanned once.
@@ -24,6 +24,12 @@ class QWDataManager;
 
 // Message 16010, "<FILE>": the file could not be opened as a module.
 constexpr unsigned kQWStrModuleRefused = 16010;
+// Message 16020, "<COUNT>" and "<FILES>": several files could not be opened; 16030, "<COUNT>":
+// the line after the names shown when more were refused.
+constexpr unsigned kQWStrModulesRefused = 16020;
+constexpr unsigned kQWStrMoreModulesRefused = 16030;
+// How many refused files the message names one by one.
+constexpr size_t kQWRefusedNamesShown = 20;
 // Module file patterns relative to a base folder (language-independent strings).
 constexpr unsigned kQWStrDictionaryPattern = 8007;  // "dictionaries/*.qwd"
 constexpr unsigned kQWStrStemmingPattern = 8008;    // "dictionaries/*.qwc"
@@ -41,9 +47,13 @@ struct QWScannedModule {
 
 // Registers the modules of `base` (see above) with `data`. Files that the engine accepted are
 // added to `taken`; with `skip`, a file whose name (any case) and size equal an entry there is
-// left out. Refused files each show message 16010 with their name.
+// left out. The names of refused files are added to `refused`.
 void ScanModuleFolder(QWDataManager& data, std::wstring const& base, std::vector<QWScannedModule>& taken,
-                      std::vector<QWScannedModule> const* skip = nullptr);
+                      std::vector<std::wstring>& refused, std::vector<QWScannedModule> const* skip = nullptr);
+
+// The one message for the refused files of a scan: empty for none, 16010 naming the file for
+// one, else 16020 with the first kQWRefusedNamesShown names one a line and 16030 for the rest.
+std::wstring RefusedModulesText(std::vector<std::wstring> const& refused);
 
 class QWDoc : public classlib::Document {
 public:
@@ -57,10 +67,19 @@ public:
 
     // A new, empty document is never made.
     bool OnNewDocument() { return false; }
-    // Ignores the path and scans the modules afresh; true.
+    // Ignores the path, scans the modules afresh and shows what was refused; true.
     bool OnOpenDocument(std::wstring const& path) override;
 
     // Empties the engine, sets its platform and scans the program folder, then the per-user
-    // folder. Also run after modules were downloaded. Does nothing without a data manager.
+    // folder. Also run after modules were downloaded. Does nothing without a data manager. Shows
+    // nothing: the files it refused wait for ShowRefusedModules, which the caller runs once every
+    // window shows the new modules (a modal box pumps messages, and a list painting then must
+    // not find modules that were just deleted).
     void ResetAndScanModules();
+    // One message for the files the last scan refused (none: nothing), then forgets them.
+    void ShowRefusedModules();
+    std::vector<std::wstring> const& RefusedModules() const { return refused_; }
+
+private:
+    std::vector<std::wstring> refused_;
 };

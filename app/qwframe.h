@@ -124,6 +124,12 @@ public:
     virtual void OnSizeMoveEnd() = 0;
     // Re-reads every localized text after a change of interface language.
     virtual void ReloadTexts() = 0;
+    // Before the engine's modules are closed: every result list of the view and its pop-up lets
+    // go of them and shows nothing, and nothing in them looks a word up until RefreshModules.
+    virtual void ReleaseModules() = 0;
+    // After the modules were scanned again: the pair and product from the settings, the current
+    // texts looked up again, everything redrawn; looking up is allowed again.
+    virtual void RefreshModules() = 0;
 };
 
 // The notification-area icon of tray mode.

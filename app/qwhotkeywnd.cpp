@@ -65,6 +65,25 @@ QWPopupRect ToPopupRect(RECT const& r)
     return QWPopupRect{r.left, r.top, r.right, r.bottom};
 }
 
+// The pair, checked against the installed modules as the main view checks it.
+void PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product)
+{
+    search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
+    translation = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
+    product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    if (PairInstalled(modules, search, translation, product)) return;
+    if (modules.empty()) {
+        search = translation = kQWNoLanguage;
+        product = 0;
+    } else {
+        search = modules.begin()->mFirstLanguage;
+        translation = modules.begin()->mSecondLanguage;
+        product = modules.begin()->mProduct;
+    }
+}
+
 }  // namespace
 
 const classlib::MessageMap& QWHotKeyWnd::ClassMap()
@@ -184,23 +203,10 @@ LRESULT QWHotKeyWnd::OnDrawItem(WPARAM wParam, LPARAM lParam)
 void QWHotKeyWnd::ApplySettings()
 {
     if (!Handle()) return;
-    // The pair, checked against the installed modules as the main view checks it.
-    QWLanguage search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
-    QWLanguage translation =
-        LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
-    unsigned long product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
-    QWList<QWModuleType> modules;
-    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
-    if (!PairInstalled(modules, search, translation, product)) {
-        if (modules.empty()) {
-            search = translation = kQWNoLanguage;
-            product = 0;
-        } else {
-            search = modules.begin()->mFirstLanguage;
-            translation = modules.begin()->mSecondLanguage;
-            product = modules.begin()->mProduct;
-        }
-    }
+    QWLanguage search = kQWNoLanguage;
+    QWLanguage translation = kQWNoLanguage;
+    unsigned long product = 0;
+    PairFromSettings(search, translation, product);
     SetLanguagePair(search, translation, product);
 
     std::wstring face = theApp.GetSettingString(kQWSettingFont);
@@ -289,7 +295,8 @@ std::wstring QWHotKeyWnd::SearchText() const
 
 void QWHotKeyWnd::Look(std::wstring const& text, int type)
 {
-    if (!list_) return;
+    if (!list_ || released_) return;
+    lookType_ = type;
     list_->Search(text, type);
     list_->Refresh();
 }
@@ -346,6 +353,7 @@ void QWHotKeyWnd::OnSearchBoxSelChange()
 
 void QWHotKeyWnd::ShowCapturedWord(std::wstring const& word)
 {
+    if (released_) return;  // no module to look it up in
     std::wstring const trimmed = Trimmed(word);
     std::u16string const cut = TrimToWord(std::u16string(trimmed.begin(), trimmed.end()));
     text_.assign(cut.begin(), cut.end());
@@ -496,7 +504,7 @@ LRESULT QWHotKeyWnd::OnReregisterHotKey(WPARAM, LPARAM)
 
 LRESULT QWHotKeyWnd::OnHotKey(WPARAM wParam, LPARAM)
 {
-    if (static_cast<int>(wParam) != kQWHotKeyId) return 0;
+    if (static_cast<int>(wParam) != kQWHotKeyId || released_) return 0;
     text_.clear();
     return capture_.OnHotKey();
 }
@@ -504,4 +512,30 @@ LRESULT QWHotKeyWnd::OnHotKey(WPARAM wParam, LPARAM)
 LRESULT QWHotKeyWnd::OnCapturedText(WPARAM, LPARAM lParam)
 {
     return capture_.OnCapturedText(lParam);
+}
+
+void QWHotKeyWnd::ReleaseModules()
+{
+    released_ = true;
+    if (list_) list_->ReleaseResults();
+    if (Handle()) EnableWindow(Handle(), FALSE);
+}
+
+void QWHotKeyWnd::RefreshModules()
+{
+    released_ = false;
+    if (!Handle()) return;
+    EnableWindow(Handle(), TRUE);
+    PairFromSettings(search_, translation_, product_);
+    SetRadioTexts();
+    if (!list_) return;
+    list_->SetCaptions(true);
+    // The released list has no pair: this sets it whatever it was before.
+    list_->SetLanguages(search_, translation_, product_, false);
+    std::wstring const text = Trimmed(SearchText());
+    if (!text.empty())
+        Look(text, lookType_);
+    else
+        list_->Refresh();
+    InvalidateRect(list_->Handle(), nullptr, TRUE);
 }

@@ -65,6 +65,12 @@ public:
     void RecordLookup();
     // Radio texts and list captions in the interface language.
     void ApplyInterfaceLanguage();
+    // Before the engine's modules are closed: the list lets go of them, the window takes no
+    // input, and neither a capture nor the box looks anything up until RefreshModules.
+    void ReleaseModules();
+    // After the rescan: the pair from the settings, the box's text looked up again, input again.
+    void RefreshModules();
+    bool ModulesReleased() const { return released_; }
 
     QWHotKeyCapture& Capture() { return capture_; }
     VListBox* List() const { return list_.get(); }
@@ -123,4 +129,6 @@ private:
     QWLanguage translation_ = kQWNoLanguage;
     unsigned long product_ = 0;
     std::wstring text_;
+    int lookType_ = kQWStemmedSearch;  // how the list's text was last looked up
+    bool released_ = false;            // between ReleaseModules and RefreshModules
 };

@@ -7,6 +7,8 @@
 #include "qwdatamanager.h"
 #include "qwdmanager.h"
 
+#include <utility>
+
 namespace {
 
 void CopyModules(QWList<QWModuleType> const& from, std::vector<update::OpenModule>& to)
@@ -24,8 +26,7 @@ void CopyModules(QWList<QWModuleType> const& from, std::vector<update::OpenModul
 
 class ProgramUpdateController final : public QWUpdateController, private UpdateHost {
 public:
-    explicit ProgramUpdateController(QWFrame& frame)
-        : frame_(frame), controller_(*this, PlatformUpdateSeams()) {}
+    ProgramUpdateController(QWFrame& frame, UpdateSeams seams) : frame_(frame), controller_(*this, std::move(seams)) {}
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -57,15 +58,27 @@ private:
         data->getConjugationModuleList(list);
         CopyModules(list, conjugationModules);
     }
-    // The main view holds no module yet: nothing points into one.
-    void ReleaseModules() override {}
+    // Every result list (the view's two and the pop-up's) lets go of the modules, and nothing
+    // looks a word up until RescanAndRefresh: the frame, the pop-up, the hot key and the tool
+    // dialogs take no input meanwhile.
+    void ReleaseModules() override
+    {
+        EnableWindow(frame_.Handle(), FALSE);
+        if (QWViewInterface* const view = frame_.GetView()) view->ReleaseModules();
+    }
     void CloseAllDictionaries() override
     {
         if (QWDataManager* const data = theApp.DataManager()) data->closeAllDictionaries();
     }
+    // The scan, then the windows on the new modules, and only then the message about refused
+    // files: its box answers messages, and every list must paint from live modules by then.
     void RescanAndRefresh() override
     {
-        if (QWDoc* const document = QWDoc::Current()) document->ResetAndScanModules();
+        QWDoc* const document = QWDoc::Current();
+        if (document) document->ResetAndScanModules();
+        if (QWViewInterface* const view = frame_.GetView()) view->RefreshModules();
+        EnableWindow(frame_.Handle(), TRUE);
+        if (document) document->ShowRefusedModules();
     }
 
     QWFrame& frame_;
@@ -76,5 +89,10 @@ private:
 
 std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame)
 {
-    return std::make_unique<ProgramUpdateController>(frame);
+    return std::make_unique<ProgramUpdateController>(frame, PlatformUpdateSeams());
+}
+
+std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame, UpdateSeams seams)
+{
+    return std::make_unique<ProgramUpdateController>(frame, std::move(seams));
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "qwframe.h"
+#include "update_controller.h"
 
 #include <memory>
 
 // The frame's controller factory for the running program (FrameServices().makeUpdateController).
 std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame);
+// The same binding over other seams (tests run their own installers and folders).
+std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame, UpdateSeams seams);

@@ -396,31 +396,12 @@ void QWView::OnInitialUpdate()
 {
     classlib::FormView::OnInitialUpdate();
 
-    // The pair from the settings, checked against the installed modules.
-    QWLanguage search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
-    QWLanguage translation = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
-    unsigned long product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
-    QWDataManager* const data = theApp.DataManager();
-    QWList<QWModuleType> modules;
-    if (data) data->getDictionaryList(modules);
-    bool matched = false;
-    for (QWModuleType const& module : modules)
-        if (ModuleMatches(module, search, translation, product)) {
-            matched = true;
-            break;
-        }
-    if (!matched) {
-        if (modules.empty()) {
-            search = translation = kQWNoLanguage;
-            product = 0;
-        } else {
-            QWModuleType const& first = *modules.begin();
-            search = first.mFirstLanguage;
-            translation = first.mSecondLanguage;
-            product = first.mProduct;
-        }
-    }
+    QWLanguage search = kQWNoLanguage;
+    QWLanguage translation = kQWNoLanguage;
+    unsigned long product = 0;
+    PairFromSettings(search, translation, product);
     SetLanguagePair(search, translation, product, false);
+    QWDataManager* const data = theApp.DataManager();
 
     // The module button's image, the radios pushed like buttons.
     if (HWND const module = Item(kQWIdModuleButton)) {
@@ -499,6 +480,26 @@ void QWView::OnInitialUpdate()
     ApplySearchMode();
 
     StartHotKeyPopup();
+}
+
+void QWView::PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product)
+{
+    search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
+    translation = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
+    product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    for (QWModuleType const& module : modules)
+        if (ModuleMatches(module, search, translation, product)) return;
+    if (modules.empty()) {
+        search = translation = kQWNoLanguage;
+        product = 0;
+    } else {
+        QWModuleType const& first = *modules.begin();
+        search = first.mFirstLanguage;
+        translation = first.mSecondLanguage;
+        product = first.mProduct;
+    }
 }
 
 void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product, bool fromPopUp)
@@ -1156,4 +1157,44 @@ void QWView::OnListWordChosen(UINT, WordChoice const& choice)
         RefreshControls();
     }
     SetSearchText(choice.text);
+}
+
+// ---- Modules closed and scanned again ----
+
+void QWView::ReleaseModules()
+{
+    StopAdvancedSearch();
+    if (mainList_) mainList_->ReleaseResults();
+    if (reverseList_) reverseList_->ReleaseResults();
+    if (hotKeyPopup_) hotKeyPopup_->ReleaseModules();
+    if (dialogs_) dialogs_->EnableDialogs(false);
+}
+
+void QWView::RefreshModules()
+{
+    QWLanguage search = kQWNoLanguage;
+    QWLanguage translation = kQWNoLanguage;
+    unsigned long product = 0;
+    PairFromSettings(search, translation, product);
+    search_ = search;
+    translation_ = translation;
+    product_ = product;
+    theApp.SetSettingString(kQWSettingSearchLanguage, LanguageDisplayName(search, kQWEnglish));
+    theApp.SetSettingString(kQWSettingTranslationLanguage, LanguageDisplayName(translation, kQWEnglish));
+    theApp.SetSettingInt(kQWSettingProduct, static_cast<int>(product));
+    if (mainList_) {
+        // The released list has no pair: this sets it whatever it was before.
+        mainList_->SetLanguages(search, translation, product, false);
+        int const type = GetSearchType();
+        // An advanced search was stopped with the release; it is not started again unasked.
+        if (type != kQWRegexSearch) mainList_->Search(SearchBoxText(), type);
+        mainList_->Refresh();
+        InvalidateRect(mainList_->Handle(), nullptr, TRUE);
+        // As after a look-up: the top result selected fills the reverse list again.
+        if (type == kQWStemmedSearch) mainList_->SelectTopResult();
+    }
+    if (dialogs_) dialogs_->EnableDialogs(true);
+    SetRadioChecks();
+    RefreshControls();
+    if (hotKeyPopup_) hotKeyPopup_->RefreshModules();
 }

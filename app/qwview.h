@@ -162,6 +162,8 @@ public:
     void OnSizeMoveStart() override;
     void OnSizeMoveEnd() override;
     void ReloadTexts() override;
+    void ReleaseModules() override;
+    void RefreshModules() override;
 
     // ---- VListBoxOwner ----
     void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;
@@ -272,6 +274,9 @@ private:
     bool ReverseShown() const;
     std::wstring SearchBoxText() const;
     QWFrame* Frame() const;
+    // The pair and product of the settings when an installed module has them, else the first
+    // module's (no pair at all without modules).
+    static void PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product);
 
     QWLanguage search_ = kQWNoLanguage;
     QWLanguage translation_ = kQWNoLanguage;

@@ -133,6 +133,7 @@ VListBox::VListBox(HWND parent, UINT id, QWDataManager* dataManager, bool inPopu
       mOwner(owner),
       mParent(parent),
       mInPopup(inPopup),
+      mHasData(dataManager != nullptr),
       mSkinning(gSkinning)
 {
     if (!parent) {
@@ -196,6 +197,18 @@ VListBox::WorkerStarter VListBox::SetAdvancedSearchStarter(WorkerStarter starter
     WorkerStarter const previous = gStartWorker;
     gStartWorker = starter ? starter : &classlib::StartWorkerThread;
     return previous;
+}
+
+void VListBox::ReleaseResults()
+{
+    if (Running().list == this) ForgetAdvancedSearch();
+    if (!mListBox || !mHasData) return;
+    // Without a pair the list empties its results and selection; a look-up of nothing then drops
+    // the advanced search's position as well and lays out the empty list's caption alone.
+    mListBox->setLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
+    mListBox->find(qwstring(), kQWNoLanguage);
+    mListBox->resetScrollBar();
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 bool VListBox::AdvancedSearchRunning()

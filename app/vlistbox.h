@@ -96,6 +96,11 @@ public:
     // ---- Looking up ----
     // `type`: a QWSearchType, or 0 to keep the list's. An empty advanced search does nothing.
     void Search(std::wstring const& text, int type);
+    // Lets go of every result, the selection and an advanced search of this list (its worker
+    // ended first), and shows the empty list: nothing is left that points into a module, so the
+    // modules may be closed and deleted. The pair is forgotten too; the next SetLanguages sets it
+    // afresh whatever it was.
+    void ReleaseResults();
     virtual void Disable() { EnableWindow(Handle(), FALSE); }
     virtual void Enable() { EnableWindow(Handle(), TRUE); }
 
@@ -171,6 +176,7 @@ private:
     VListBoxOwner* mOwner;  // not owned; may be null
     HWND mParent;
     bool mInPopup;
+    bool mHasData;  // a data manager was given: the list can look up, and so has results to drop
     bool mPaintingSuspended = false;
     long mLayoutsForSize = 0;
     bool mMouseCaptured = false;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs Windows programs under Wine for tests and for people.
 #
-#   wine-harness.sh start DIR [winxp|win7]   fresh prefix in DIR, X server if there is no display
+#   wine-harness.sh start DIR [winxp|win7] [--keep]
+#                                            fresh prefix in DIR, X server if there is no display;
+#                                            --keep: DIR's prefix as the last run left it (settings,
+#                                            per-user files), booted afresh only when there is none
 #   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
 #       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by
 #       default); a test program is judged by its GoogleTest summary, never by wine's exit
@@ -71,10 +74,25 @@ set_program_version() {  # DIR EXE VERSION
   echo "$version" > "$mark"
 }
 
-start() {  # DIR [VERSION]
-  local dir=$1 version=${2:-winxp}
+start() {  # DIR [VERSION] [--keep]
+  local dir=$1 version=winxp keep=0
+  shift
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --keep) keep=1 ;;
+      *) version=$1 ;;
+    esac
+    shift
+  done
   ( stop "$dir" ) >/dev/null 2>&1  # a subshell: stop exports the old run's DISPLAY
-  rm -rf "$dir"
+  local boot=(wineboot -i)
+  if [ $keep -eq 1 ] && [ -f "$dir/prefix/system.reg" ] && [ -f "$dir/prefix/user.reg" ]; then
+    # The prefix stays as it is; only the display of this run is new.
+    rm -f "$dir/display" "$dir/display.fd" "$dir/xvfb.pid"
+    boot=(wineboot)
+  else
+    rm -rf "$dir"
+  fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   if [ -z "${DISPLAY:-}" ]; then
@@ -91,7 +109,7 @@ start() {  # DIR [VERSION]
   fi
   env_for "$dir"
   local t0=$SECONDS
-  "${WINE[@]}" wineboot -i >/dev/null 2>&1 || die "wineboot failed"
+  "${WINE[@]}" "${boot[@]}" >/dev/null 2>&1 || die "wineboot failed"
   wineserver -w
   set_version "$dir" "$version"
   # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden

@@ -42,6 +42,13 @@ void QWViewDialogs::ApplyInterfaceTexts()
     if (numbers_) numbers_->ApplyInterfaceTexts();
 }
 
+void QWViewDialogs::EnableDialogs(bool enable)
+{
+    for (classlib::Dialog* dialog : {static_cast<classlib::Dialog*>(conjugation_.get()),
+                                     static_cast<classlib::Dialog*>(numbers_.get())})
+        if (dialog && dialog->Handle()) EnableWindow(dialog->Handle(), enable ? TRUE : FALSE);
+}
+
 void QWViewDialogs::OnConjugate()
 {
     std::uint32_t const flags = host_.ProductFlags();

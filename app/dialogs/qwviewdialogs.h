@@ -78,6 +78,9 @@ public:
     // The view's end: both dialogs destroyed.
     void Destroy();
     void ApplyInterfaceTexts();
+    // Both modeless dialogs take input again (true) or refuse it (false), as the engine's
+    // modules are there or closed.
+    void EnableDialogs(bool enable);
 
     void OnConjugate();
     void OnAddEntry();

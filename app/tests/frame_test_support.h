@@ -48,6 +48,8 @@ public:
     void OnSizeMoveStart() override { calls.push_back(L"sizemove start"); }
     void OnSizeMoveEnd() override { calls.push_back(L"sizemove end"); }
     void ReloadTexts() override { calls.push_back(L"texts"); }
+    void ReleaseModules() override { calls.push_back(L"release modules"); }
+    void RefreshModules() override { calls.push_back(L"refresh modules"); }
 
     std::wstring searchText;
     QWLanguage search = kQWEnglish;

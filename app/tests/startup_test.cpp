@@ -157,7 +157,7 @@ TEST_F(ScanTest, GoodModulesOfBothFoldersAreRegisteredSilently)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ScanTest, EachRefusedFileIsNamedOnceAndTheScanGoesOn)
+TEST_F(ScanTest, RefusedFilesAreNamedInOneMessageAndTheScanGoesOn)
 {
     std::vector<unsigned char> const& good = startup_test::EnglishFrenchModule();
     std::vector<unsigned char> noise(4096);
@@ -186,12 +186,12 @@ TEST_F(ScanTest, EachRefusedFileIsNamedOnceAndTheScanGoesOn)
     data_->getConjugationModuleList(conjugation);
     EXPECT_EQ(conjugation.size(), 1u);
 
-    std::vector<std::wstring> texts = Texts(messages);
-    std::vector<std::wstring> expected;
-    for (Bad const& file : bad) expected.push_back(RefusedText(file.name));
-    std::sort(texts.begin(), texts.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(texts, expected);
+    // One message names every refused file, in the order the scan met them.
+    ASSERT_EQ(messages.size(), 1u);
+    std::wstring const text = messages[0].text;
+    EXPECT_EQ(text.rfind(L"5 files could not be opened", 0), 0u) << std::string(text.begin(), text.end());
+    for (Bad const& file : bad)
+        EXPECT_NE(text.find(std::wstring(L"\n") + file.name), std::wstring::npos) << file.name;
     EXPECT_EQ(RefusedText(L"a.qwd"),
               L"The file \"a.qwd\" could not be opened, either because it is an invalid dictionary file, or "
               L"because of a Windows system error.");
@@ -228,6 +228,10 @@ TEST_F(ScanTest, APerUserFolderThatIsTheProgramFolderIsScannedOnce)
     QWDoc document;
     document.ResetAndScanModules();
     EXPECT_EQ(data_->getNModules(), 1u);
+    // The scan itself shows nothing; the message comes when the caller asks for it, once.
+    EXPECT_TRUE(messages.empty());
+    document.ShowRefusedModules();
+    document.ShowRefusedModules();
     EXPECT_EQ(Texts(messages), (std::vector<std::wstring>{RefusedText(L"broken.qwd")}));
 }
 

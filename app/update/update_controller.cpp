@@ -476,20 +476,27 @@ void UpdateController::OnModulesDownloaded(Job const* job)
     host_.ReleaseModules();
     host_.CloseAllDictionaries();
     if (job) {
+        // The wait answers messages: the frame stays drawn but takes no input until the modules
+        // are back, and the progress dialog names the module being installed.
         HWND const frame = host_.FrameWindow();
-        for (std::wstring const& path : job->written) {
-            EnableWindow(frame, FALSE);
+        EnableWindow(frame, FALSE);
+        std::wstring const installing = LoadLocalizedString(IDS_QW_INSTALLING_FILE);
+        for (size_t i = 0; i < job->written.size(); ++i) {
+            std::wstring const& path = job->written[i];
+            std::wstring const name = path.substr(path.find_last_of(L"\\/") + 1);
+            // The downloads were written in the order of the chosen items.
+            std::wstring const shown = i < job->items.size() ? ShownName(job->items[i].url) : name;
+            OpenProgress(Replace(installing, L"<FILE>", shown) + L"...");
             InstallerRunner::Outcome const outcome =
                 seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
                               : InstallerRunner::Outcome::NotStarted;
-            EnableWindow(frame, TRUE);
-            if (outcome != InstallerRunner::Outcome::Done) {
-                std::wstring const name = path.substr(path.find_last_of(L"\\/") + 1);
+            CloseProgress();
+            if (outcome != InstallerRunner::Outcome::Done)
                 ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_INSTALLING), L"<FILE>", name));
-            }
             // A timed-out installer may still hold its file; it is removed with the next run.
             DeleteFileW(path.c_str());
         }
+        EnableWindow(frame, TRUE);
     }
     host_.RescanAndRefresh();
     Finish();
