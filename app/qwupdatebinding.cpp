@@ -92,7 +92,7 @@ std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame)
     return std::make_unique<ProgramUpdateController>(frame, PlatformUpdateSeams());
 }
 
-std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame, UpdateSeams seams)
+std::unique_ptr<QWUpdateController> MakeProgramUpdateControllerWithSeams(QWFrame& frame, UpdateSeams seams)
 {
     return std::make_unique<ProgramUpdateController>(frame, std::move(seams));
 }

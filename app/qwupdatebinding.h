@@ -10,4 +10,4 @@
 // The frame's controller factory for the running program (FrameServices().makeUpdateController).
 std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame);
 // The same binding over other seams (tests run their own installers and folders).
-std::unique_ptr<QWUpdateController> MakeProgramUpdateController(QWFrame& frame, UpdateSeams seams);
+std::unique_ptr<QWUpdateController> MakeProgramUpdateControllerWithSeams(QWFrame& frame, UpdateSeams seams);

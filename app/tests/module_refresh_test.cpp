@@ -161,7 +161,7 @@ protected:
             seams.programFolder = [this] { return program_; };
             seams.dataFolder = [this] { return downloads_; };
             seams.runner = runner;
-            return MakeProgramUpdateController(frame, std::move(seams));
+            return MakeProgramUpdateControllerWithSeams(frame, std::move(seams));
         };
         SetFrameServices(services);
         frame_ = new QWFrame();
