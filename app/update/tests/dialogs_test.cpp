@@ -91,13 +91,17 @@ TEST_F(ProgressDialogTest, LabelAndCancelText)
     GetDlgItemTextW(dialog.Handle(), IDCANCEL, text, 128);
     EXPECT_EQ(std::wstring(text), LoadLocalizedString(kQWStrCancel, kQWFrench));
     std::wstring const label = L"Downloading en-fr.exe...";
-    EXPECT_EQ(SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, reinterpret_cast<LPARAM>(label.c_str())), 1);
+    dialog.SetLabel(label);
     GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
     EXPECT_EQ(std::wstring(text), label);
-    // A null text only refreshes.
-    SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, 0);
-    GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
-    EXPECT_EQ(std::wstring(text), label);
+    // The label message of another program only refreshes, whatever it carries: a pointer, a
+    // null, or an address that points nowhere.
+    std::wstring const other = L"forged";
+    for (LPARAM lParam : {reinterpret_cast<LPARAM>(other.c_str()), LPARAM(0), LPARAM(0x12345678)}) {
+        EXPECT_EQ(SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, lParam), 1);
+        GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
+        EXPECT_EQ(std::wstring(text), label);
+    }
     EXPECT_EQ(dialog.Label(), label);
 }
 
