@@ -499,6 +499,8 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
                                       IDS_QW_MODULE_LIST_UNAVAILABLE);
         break;
     case kModulesDownloaded:
+        // From here on the installers run: nothing is left to cancel.
+        operation_ = Operation::Installing;
         OnModulesDownloaded(job.get());
         break;
     case kModuleDownloadFailed:
@@ -614,6 +616,8 @@ LRESULT UpdateController::OnCloseProgress(WPARAM, LPARAM dialog)
     // A late cancel of an earlier dialog must not cancel what runs now.
     if (!progress_ || reinterpret_cast<HWND>(dialog) != progress_->Handle()) return 1;
     CloseProgress();
+    // A started installer cannot be stopped; the installing step goes on with its own files.
+    if (operation_ == Operation::Installing) return 1;
     std::shared_ptr<Job> const job = job_;
     Operation const operation = operation_;
     Finish();

@@ -134,7 +134,7 @@ public:
     struct Job;
 
 private:
-    enum class Operation { None, Check, ModuleList, ModuleDownload, Installer };
+    enum class Operation { None, Check, ModuleList, ModuleDownload, Installing, Installer };
 
     void StartCheck(bool manual);
     bool StartJob(Operation operation, std::shared_ptr<Job> job, classlib::WorkerFunction function);
