@@ -13,30 +13,69 @@ namespace {
 
 // WinInet's callback receives a handle and the request's context (1 for every request of the
 // program), not our object: every handle we open is recorded with its session.
-std::mutex gHandlesLock;
+// WinInet's threads take this lock in every status callback while ours register and close
+// handles. A critical section rather than std::mutex, whose threads library gives a mutex an
+// event of its own the first time it is contended, at any moment of a long run.
+class HandlesLock {
+public:
+    HandlesLock() { InitializeCriticalSection(&section_); }
+    ~HandlesLock() { DeleteCriticalSection(&section_); }
+    HandlesLock(HandlesLock const&) = delete;
+    HandlesLock& operator=(HandlesLock const&) = delete;
+    void lock() { EnterCriticalSection(&section_); }
+    void unlock() { LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
+};
+HandlesLock gHandlesLock;
 std::map<HINTERNET, InternetSession*>& Handles()
 {
     static std::map<HINTERNET, InternetSession*> handles;
     return handles;
 }
 
+// The completions of asynchronous requests, by handle.
+std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>>& Completions()
+{
+    static std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>> completions;
+    return completions;
+}
+
+// The completions of requests closed while a call was still pending: WinInet may still write the
+// call's result into them, so they live on until that call completes.
+std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>>& GivenUp()
+{
+    static std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>> givenUp;
+    return givenUp;
+}
+
+bool IsPending(HttpFile::Completion const& completion);
+
 void Register(HINTERNET handle, InternetSession& session)
 {
-    std::lock_guard<std::mutex> lock(gHandlesLock);
+    std::lock_guard<HandlesLock> lock(gHandlesLock);
     Handles()[handle] = &session;
 }
 
 void Unregister(HINTERNET handle)
 {
-    std::lock_guard<std::mutex> lock(gHandlesLock);
+    std::lock_guard<HandlesLock> lock(gHandlesLock);
     Handles().erase(handle);
+    auto const found = Completions().find(handle);
+    if (found == Completions().end()) return;
+    if (IsPending(*found->second)) GivenUp()[handle] = found->second;
+    Completions().erase(found);
 }
+
+void Complete(HINTERNET handle, void const* information, DWORD length);
 
 void CALLBACK StatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID information, DWORD length)
 {
+    if (status == INTERNET_STATUS_REQUEST_COMPLETE) Complete(handle, information, length);
     InternetSession* session = nullptr;
     {
-        std::lock_guard<std::mutex> lock(gHandlesLock);
+        std::lock_guard<HandlesLock> lock(gHandlesLock);
         auto found = Handles().find(handle);
         if (found != Handles().end()) session = found->second;
     }
@@ -55,6 +94,50 @@ std::wstring Lower(std::wstring text)
 {
     for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
     return text;
+}
+
+}  // namespace
+
+struct HttpFile::Completion {
+    Completion() : event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~Completion()
+    {
+        if (event) CloseHandle(event);
+    }
+    Completion(Completion const&) = delete;
+    Completion& operator=(Completion const&) = delete;
+
+    HANDLE event;
+    std::atomic<DWORD_PTR> result{0};
+    std::atomic<DWORD> error{0};
+    std::atomic<bool> pending{false};  // a call returned ERROR_IO_PENDING and has not completed
+    DWORD available = 0;               // where WinInet writes a pending InternetQueryDataAvailable's count
+};
+
+namespace {
+
+bool IsPending(HttpFile::Completion const& completion) { return completion.pending; }
+
+void Complete(HINTERNET handle, void const* information, DWORD length)
+{
+    std::shared_ptr<HttpFile::Completion> completion;
+    {
+        std::lock_guard<HandlesLock> lock(gHandlesLock);
+        auto found = Completions().find(handle);
+        if (found != Completions().end()) {
+            completion = found->second;
+        } else {
+            // The pending call of a request given up is over: nothing writes into it any more.
+            GivenUp().erase(handle);
+            return;
+        }
+    }
+    INTERNET_ASYNC_RESULT outcome{};
+    if (information && length >= sizeof outcome) outcome = *static_cast<INTERNET_ASYNC_RESULT const*>(information);
+    completion->result = outcome.dwResult;
+    completion->error = outcome.dwError;
+    completion->pending = false;  // WinInet wrote the call's results before telling us
+    SetEvent(completion->event);
 }
 
 }  // namespace
@@ -137,7 +220,7 @@ bool ParseUrl(std::wstring const& url, ParsedUrl& out)
 
 InternetSession::InternetSession(std::wstring const& agent, DWORD_PTR context, DWORD accessType,
                                  wchar_t const* proxy, wchar_t const* proxyBypass, DWORD flags)
-    : context_(context)
+    : context_(context), async_((flags & INTERNET_FLAG_ASYNC) != 0)
 {
     handle_ = InternetOpenW(agent.c_str(), accessType, proxy, proxyBypass, flags);
     if (!handle_) lastError_ = GetLastError();
@@ -222,7 +305,13 @@ std::unique_ptr<HttpFile> HttpConnection::OpenRequest(std::wstring const& verb, 
         return nullptr;
     }
     Register(request, session_);
-    return std::unique_ptr<HttpFile>(new HttpFile(session_, request));
+    std::unique_ptr<HttpFile> file(new HttpFile(session_, request));
+    if (session_.IsAsync()) {
+        file->completion_ = std::make_shared<HttpFile::Completion>();
+        std::lock_guard<HandlesLock> lock(gHandlesLock);
+        Completions()[request] = file->completion_;
+    }
+    return file;
 }
 
 // --- HttpFile
@@ -248,13 +337,85 @@ bool HttpFile::AddRequestHeaders(std::wstring const& headers, DWORD modifiers)
     return false;
 }
 
+bool HttpFile::AwaitCompletion(bool cancellable, DWORD_PTR& result)
+{
+    result = 0;
+    // A completed call reports success by a nonzero dwResult; only a failed one has its error in
+    // dwError (a completed InternetQueryDataAvailable puts the byte count there).
+    if (!completion_ || !completion_->event) {
+        lastError_ = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    constexpr DWORD kStep = 25;
+    DWORD const start = GetTickCount();
+    for (;;) {
+        if (WaitForSingleObject(completion_->event, kStep) == WAIT_OBJECT_0) {
+            completion_->pending = false;
+            result = completion_->result;
+            if (result != 0) return true;
+            DWORD const error = completion_->error;
+            // Failed without saying why.
+            lastError_ = error != ERROR_SUCCESS && error != ERROR_IO_PENDING ? error : ERROR_INTERNET_CONNECTION_ABORTED;
+            return false;
+        }
+        if (!cancellable) continue;
+        if (session_.cancel_ && session_.cancel_->load()) {
+            lastError_ = ERROR_INTERNET_OPERATION_CANCELLED;
+            return false;
+        }
+        if (GetTickCount() - start >= session_.waitLimitMs_) {
+            lastError_ = ERROR_INTERNET_TIMEOUT;
+            return false;
+        }
+    }
+}
+
 bool HttpFile::SendRequest(std::wstring const& headers, void const* body, DWORD length)
 {
+    if (completion_) {
+        ResetEvent(completion_->event);
+        completion_->pending = true;
+    }
     if (HttpSendRequestW(handle_, headers.empty() ? nullptr : headers.c_str(), static_cast<DWORD>(headers.size()),
-                         const_cast<void*>(body), length))
+                         const_cast<void*>(body), length)) {
+        if (completion_) completion_->pending = false;
         return true;
+    }
     lastError_ = GetLastError();
-    return false;
+    if (completion_ && lastError_ != ERROR_IO_PENDING) completion_->pending = false;
+    if (lastError_ != ERROR_IO_PENDING || !completion_) return false;
+    // The headers and body are copied by WinInet before the call returns: giving up is safe.
+    DWORD_PTR result = 0;
+    return AwaitCompletion(true, result);
+}
+
+bool HttpFile::QueryDataAvailable(DWORD& available)
+{
+    available = 0;
+    if (!completion_) {
+        if (InternetQueryDataAvailable(handle_, &available, 0, 0)) return true;
+        lastError_ = GetLastError();
+        return false;
+    }
+    for (;;) {
+        // A pending call writes its count later, so it goes into the completion record, which
+        // outlives this object when the wait is given up.
+        ResetEvent(completion_->event);
+        completion_->pending = true;
+        if (InternetQueryDataAvailable(handle_, &completion_->available, 0, 0)) {
+            completion_->pending = false;
+            available = completion_->available;
+            return true;
+        }
+        lastError_ = GetLastError();
+        if (lastError_ != ERROR_IO_PENDING) {
+            completion_->pending = false;
+            return false;
+        }
+        // The data is fetched into WinInet's own buffer; asking again then answers at once.
+        DWORD_PTR result = 0;
+        if (!AwaitCompletion(true, result)) return false;
+    }
 }
 
 bool HttpFile::QueryStatusCode(DWORD& status)
@@ -313,11 +474,28 @@ bool HttpFile::QueryContentLength(unsigned long long& length)
 bool HttpFile::Read(void* buffer, DWORD size, DWORD& read)
 {
     read = 0;
+    if (completion_) {
+        // Never more than has arrived: such a read is answered from WinInet's buffer at once, so
+        // `buffer` is never left to a read that finishes after this call.
+        DWORD available = 0;
+        if (!QueryDataAvailable(available)) return false;
+        if (available == 0) return true;
+        if (size > available) size = available;
+        ResetEvent(completion_->event);
+        completion_->pending = true;
+    }
     DWORD got = 0;
     if (!InternetReadFile(handle_, buffer, size, &got)) {
         lastError_ = GetLastError();
-        return false;
+        if (lastError_ != ERROR_IO_PENDING || !completion_) {
+            if (completion_) completion_->pending = false;
+            return false;
+        }
+        // The buffer is ours until WinInet is done with it: this wait cannot be given up.
+        DWORD_PTR result = 0;
+        if (!AwaitCompletion(false, result)) return false;
     }
+    if (completion_) completion_->pending = false;
     read = got;
     return true;
 }

@@ -14,11 +14,20 @@
 //
 // Ownership: the session must outlive its connections, a connection its files. Each object
 // closes its handle when closed or destroyed. Use the objects of one session on one thread.
+//
+// Waits that can be cut short: a session opened with INTERNET_FLAG_ASYNC (and its status callback
+// enabled) lets SendRequest, QueryDataAvailable and Read wait for WinInet's completion in short
+// steps that look at a cancel flag (SetCancelFlag). Closing a handle does not abort a call that
+// is blocked on it in every WinInet, so this is the way to stop a request to a server that
+// accepted and never answers. A cancelled wait fails with ERROR_INTERNET_OPERATION_CANCELLED, one
+// that waited longer than SetWaitLimit with ERROR_INTERNET_TIMEOUT; the request is then given up
+// (WinInet finishes it on its own thread, and nothing of ours is touched when it does).
 #pragma once
 
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -63,6 +72,12 @@ public:
     bool EnableStatusCallback(bool enable = true);
     virtual void OnStatusCallback(DWORD_PTR context, DWORD status, void* information, DWORD length);
 
+    bool IsAsync() const { return async_; }
+    // Looked at while an asynchronous call is waited for; null: never cancelled.
+    void SetCancelFlag(std::atomic<bool> const* cancel) { cancel_ = cancel; }
+    // The longest wait for one asynchronous call.
+    void SetWaitLimit(DWORD milliseconds) { waitLimitMs_ = milliseconds; }
+
     // A connection to an HTTP server (no connection is made until a request is sent); null on
     // failure, with the reason in LastError().
     std::unique_ptr<HttpConnection> GetHttpConnection(std::wstring const& server,
@@ -77,6 +92,9 @@ private:
     HINTERNET handle_ = nullptr;
     DWORD_PTR context_;
     DWORD lastError_ = 0;
+    bool async_ = false;
+    std::atomic<bool> const* cancel_ = nullptr;
+    DWORD waitLimitMs_ = 30000;
 };
 
 class HttpConnection {
@@ -125,16 +143,24 @@ public:
     bool QueryRawHeaders(std::wstring& headers) { return QueryInfo(HTTP_QUERY_RAW_HEADERS_CRLF, headers); }
     // The Content-Length header as a number; false when absent or not a plain decimal number.
     bool QueryContentLength(unsigned long long& length);
+    // The number of body bytes that have arrived (waiting until some have); 0 when the body ended.
+    bool QueryDataAvailable(DWORD& available);
     // Reads up to `size` bytes of the body; `read` 0 means the body ended.
     bool Read(void* buffer, DWORD size, DWORD& read);
     void Close();
 
+    struct Completion;
+
 private:
     friend class HttpConnection;
     HttpFile(InternetSession& session, HINTERNET handle);
+    // After a call of an asynchronous session failed with ERROR_IO_PENDING: waits for its
+    // completion; false (with LastError set) when it failed, was cancelled or took too long.
+    bool AwaitCompletion(bool cancellable, DWORD_PTR& result);
     InternetSession& session_;
     HINTERNET handle_;
     DWORD lastError_ = 0;
+    std::shared_ptr<Completion> completion_;  // asynchronous sessions only
 };
 
 enum class BodyResult { Ok, ReadFailed, NotUtf8 };

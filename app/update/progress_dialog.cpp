@@ -46,9 +46,14 @@ LRESULT QWProgressDialog::OnProgressStep(WPARAM done, LPARAM total)
     return 1;
 }
 
-LRESULT QWProgressDialog::OnProgressLabel(WPARAM, LPARAM text)
+void QWProgressDialog::SetLabel(std::wstring const& label)
 {
-    if (text) label_ = reinterpret_cast<wchar_t const*>(text);
+    label_ = label;
+    UpdateData(false);
+}
+
+LRESULT QWProgressDialog::OnProgressLabel(WPARAM, LPARAM)
+{
     UpdateData(false);
     return 1;
 }

@@ -6,6 +6,9 @@
 // arrives or the user cancels. It never ends itself: Cancel, Escape and the close box post
 // WM_APP+0x69 (wParam the bar's position, lParam this dialog's window, so that the frame can
 // tell a late cancel of an earlier dialog from one of the current) and hide it.
+//
+// The label is set by SetLabel only. Any program can send or post WM_APP+0x68 to this window, so
+// its lParam is never read as a pointer: the message only shows the label again.
 #pragma once
 
 #include "classlib/dialog.h"
@@ -17,13 +20,14 @@ class QWProgressDialog : public classlib::Dialog {
 
 public:
     static constexpr UINT kStepMessage = WM_APP + 0x67;   // wParam done, lParam total
-    static constexpr UINT kLabelMessage = WM_APP + 0x68;  // lParam text or null
+    static constexpr UINT kLabelMessage = WM_APP + 0x68;  // shows the label again; lParam unused
     static constexpr UINT kCancelMessage = WM_APP + 0x69; // to the notify window
 
     // Creates the window at once (modeless).
     QWProgressDialog(HWND notify, HWND parent);
 
     std::wstring const& Label() const { return label_; }
+    void SetLabel(std::wstring const& label);
 
 protected:
     bool OnInitDialog() override;
@@ -32,7 +36,7 @@ protected:
 
 private:
     LRESULT OnProgressStep(WPARAM done, LPARAM total);
-    LRESULT OnProgressLabel(WPARAM, LPARAM text);
+    LRESULT OnProgressLabel(WPARAM, LPARAM);
 
     std::wstring label_;
     HWND notify_;

@@ -35,6 +35,7 @@ NetworkLimits& CurrentLimits()
 // time-out is counted as the time-out it was.
 int FailureOf(DWORD error, DWORD waited)
 {
+    if (error == ERROR_INTERNET_OPERATION_CANCELLED) return kUpdateCancelled;
     if (error == ERROR_INTERNET_TIMEOUT || error == kSocketTimedOut || error == ERROR_TIMEOUT) return kUpdateTimedOut;
     if (error == ERROR_INTERNET_CONNECTION_ABORTED && waited + 100 >= Limits().receiveTimeoutMs) return kUpdateTimedOut;
     return kUpdateFailed;
@@ -105,10 +106,9 @@ public:
     {
         read = 0;
         DWORD const start = GetTickCount();
-        if (arrived_ == 0 && !InternetQueryDataAvailable(file_.Handle(), &arrived_, 0, 0)) {
+        if (arrived_ == 0 && !file_.QueryDataAvailable(arrived_)) {
             arrived_ = 0;
-            DWORD const error = GetLastError();
-            return FailureOf(error, GetTickCount() - start);
+            return FailureOf(file_.LastError(), GetTickCount() - start);
         }
         if (arrived_ == 0) return kUpdateOk;
         if (!file_.Read(buffer, std::min(arrived_, size), read)) return FailureOf(file_.LastError(), GetTickCount() - start);
@@ -253,7 +253,13 @@ void SetLimits(NetworkLimits const& limits)
     CurrentLimits() = limits;
 }
 
-UpdateSession::UpdateSession() : classlib::InternetSession(GetProductName(), 1) {}
+// Asynchronous, so that every wait for the server looks at the job's cancel flag.
+UpdateSession::UpdateSession(std::atomic<bool> const* cancel)
+    : classlib::InternetSession(GetProductName(), 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_ASYNC)
+{
+    SetCancelFlag(cancel);
+    SetWaitLimit(Limits().receiveTimeoutMs);
+}
 
 void UpdateSession::OnStatusCallback(DWORD_PTR, DWORD, void*, DWORD) {}
 
@@ -288,7 +294,7 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
     text.clear();
     DWORD const start = GetTickCount();
     DWORD const deadline = Limits().fetchDeadlineMs;
-    UpdateSession session;
+    UpdateSession session(cancel);
     std::unique_ptr<classlib::HttpConnection> connection;
     std::unique_ptr<classlib::HttpFile> file;
     int const opened = HttpGet(url, session, file, connection);
@@ -327,7 +333,7 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
     if (!part.IsOpen()) return kUpdateCannotCreateFile;
 
     NetworkLimits const limits = Limits();
-    UpdateSession session;
+    UpdateSession session(options.cancel);
     std::unique_ptr<classlib::HttpConnection> connection;
     std::unique_ptr<classlib::HttpFile> file;
     int const opened = HttpGet(url, session, file, connection);

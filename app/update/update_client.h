@@ -57,13 +57,15 @@ void SetLimits(NetworkLimits const& limits);
 
 constexpr UINT kUpdateResultMessage = WM_APP + 0x64;    // wParam result, lParam per result
 constexpr UINT kDownloadProgressMessage = WM_APP + 0x65; // wParam done, lParam total
-constexpr UINT kProgressLabelMessage = WM_APP + 0x68;   // lParam the label text (during the call)
+constexpr UINT kProgressLabelMessage = WM_APP + 0x68;   // lParam the number of the label left for the frame
 constexpr UINT kCloseProgressMessage = WM_APP + 0x69;   // from the progress dialog's Cancel
 
-// The session every routine opens: the product name as agent, status callbacks that do nothing.
+// The session every routine opens: the product name as agent, status callbacks that do nothing,
+// asynchronous: a wait for the server ends soon after `cancel` is set (with 14) and after the
+// receive time-out at the latest.
 class UpdateSession : public classlib::InternetSession {
 public:
-    UpdateSession();
+    explicit UpdateSession(std::atomic<bool> const* cancel = nullptr);
     void OnStatusCallback(DWORD_PTR context, DWORD status, void* information, DWORD length) override;
 };
 

@@ -59,23 +59,42 @@ void InitControls()
 
 // ---- The workers' side ----
 
-// Results are posted in order; the mailbox says which job posted each, so that the result of a
-// cancelled or superseded job is recognised and dropped.
+// What the workers leave for the frame. Any program can post the frame's messages, so a message
+// carries nothing the frame would trust: a result is taken only when the mailbox holds the same
+// code from a worker, and a label is read from the slot, the message naming only its sequence
+// number. The mailbox also says which job posted a result, so that the result of a cancelled or
+// superseded job is recognised and dropped.
 struct ResultMailbox {
+    struct Posted {
+        std::shared_ptr<UpdateController::Job> job;
+        WPARAM code;
+        LPARAM lParam;
+    };
     std::mutex lock;
-    std::deque<std::shared_ptr<UpdateController::Job>> posted;
+    std::deque<Posted> posted;
+    // The last label a worker left, the job that left it and its number.
+    std::wstring label;
+    std::weak_ptr<UpdateController::Job> labelJob;
+    LPARAM labelSequence = 0;
 };
 
 struct UpdateController::Job {
+    // An installer job's last step: either the worker starts the installer, or a cancel that came
+    // first keeps it from doing so; never both.
+    enum Stage : int { kRunning, kLaunching, kCancelled };
+
     HWND frame = nullptr;
     std::atomic<bool> cancel{false};
+    std::atomic<int> stage{kRunning};
     std::atomic<bool> launched{false};  // the installer was started: no result follows
+    std::atomic<int> current{0};        // the module being downloaded
     bool dropped = false;               // user-interface thread only
     std::shared_ptr<ResultMailbox> mailbox;
     std::weak_ptr<Job> self;
 
     // Inputs, copied when the job starts.
     std::wstring url;
+    std::wstring server;  // named when the check fails
     std::wstring sha256;
     std::wstring folder;
     std::vector<update::DownloadItem> items;
@@ -95,7 +114,22 @@ struct UpdateController::Job {
     {
         std::lock_guard<std::mutex> guard(mailbox->lock);
         if (PostMessageW(frame, update::kUpdateResultMessage, static_cast<WPARAM>(code), lParam))
-            mailbox->posted.push_back(self.lock());
+            mailbox->posted.push_back({self.lock(), static_cast<WPARAM>(code), lParam});
+    }
+    // Leaves `label` in the slot and tells the frame its number.
+    void Label(std::wstring const& label)
+    {
+        std::lock_guard<std::mutex> guard(mailbox->lock);
+        mailbox->label = label;
+        mailbox->labelJob = self;
+        LPARAM const sequence = ++mailbox->labelSequence;
+        PostMessageW(frame, update::kProgressLabelMessage, 0, sequence);
+    }
+    // A cancelled job leaves nothing behind: the files it wrote go, and nobody is told.
+    void Discard()
+    {
+        for (std::wstring const& path : written) DeleteFileW(path.c_str());
+        written.clear();
     }
 };
 
@@ -118,18 +152,25 @@ void CheckForNewVersion(Job& job)
     job.Progress(50, 100);
     std::wstring text;
     bool newer = false;
+    // A version file that could not be had, or says no version, is no answer: a manual check
+    // says so rather than calling the program up to date.
+    bool answered = false;
     if (update::FetchUrlToString(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
         std::wstring installer, version, sha;
         update::ParsePropertyList(text, L"InstallerURL", L"string", installer);
         update::ParsePropertyList(text, L"VersionString", L"string", version);
         update::ParsePropertyList(text, L"SHA256", L"string", sha);
+        answered = !version.empty();
         newer = !installer.empty() && !version.empty() && CompareVersions(GetProgramVersion(), version) == -1;
         job.installerUrl = installer;
         job.installerSha256 = sha;
         job.newVersion = version;
     }
+    if (job.cancel) return;
     job.Progress(100, 100);
-    job.Post(newer ? UpdateController::kNewVersion : UpdateController::kNoNewVersion);
+    job.Post(newer      ? UpdateController::kNewVersion
+             : answered ? UpdateController::kNoNewVersion
+                        : UpdateController::kCheckFailed);
 }
 
 void ModuleListThread(Job& job)
@@ -137,6 +178,7 @@ void ModuleListThread(Job& job)
     job.Progress(0, 100);
     job.Progress(50, 100);
     int const result = update::FetchUrlToString(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
+    if (job.cancel) return;
     job.Progress(100, 100);
     job.Post(result == update::kUpdateOk ? UpdateController::kModuleListFetched : UpdateController::kModuleListFailed);
 }
@@ -147,12 +189,13 @@ void ModuleDownloadThread(Job& job)
     job.Progress(0, total);
     for (size_t i = 0; i < job.items.size(); ++i) {
         update::DownloadItem const& item = job.items[i];
+        job.current = static_cast<int>(i);
         std::wstring name;
         if (!update::DownloadFileName(item.url, name)) {
             job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
             return;
         }
-        job.Send(update::kProgressLabelMessage, 0, reinterpret_cast<LPARAM>(job.labels[i].c_str()));
+        job.Label(job.labels[i]);
         std::wstring const path = job.folder + L"\\" + name;
         update::DownloadOptions options;
         options.notify = job.frame;
@@ -160,11 +203,16 @@ void ModuleDownloadThread(Job& job)
         options.sha256 = item.sha256;
         options.progressBase = static_cast<int>(i) * 100;
         options.progressTotal = total;
-        if (update::DownloadFile(item.url, path, options) != update::kUpdateOk) {
+        int const result = update::DownloadFile(item.url, path, options);
+        if (result == update::kUpdateOk) job.written.push_back(path);
+        if (job.cancel) {
+            job.Discard();
+            return;
+        }
+        if (result != update::kUpdateOk) {
             job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
             return;
         }
-        job.written.push_back(path);
         job.Progress(static_cast<int>(i + 1) * 100, total);
     }
     job.Post(UpdateController::kModulesDownloaded);
@@ -183,11 +231,17 @@ void RunInstallerSilently(Job& job)
     options.cancel = &job.cancel;
     options.sha256 = job.sha256;
     int const result = update::DownloadFile(job.url, path, options);
+    if (result == update::kUpdateOk) job.written.push_back(path);
+    // A cancel up to this point, the file's last flush included, starts nothing.
+    int running = Job::kRunning;
+    if (!job.stage.compare_exchange_strong(running, Job::kLaunching)) {
+        job.Discard();
+        return;
+    }
     if (result != update::kUpdateOk) {
         job.Post(UpdateController::kInstallerDownloadFailed, result == update::kUpdateCancelled ? 1 : 0);
         return;
     }
-    job.written.push_back(path);
     if (!job.runner || !job.runner->Launch(path, kSilentParameter)) {
         DeleteFileW(path.c_str());
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
@@ -264,6 +318,14 @@ std::wstring FormatVersionForQuestion(std::wstring const& version)
 
 // ---- The controller ----
 
+void UpdateController::Drop(Job& job)
+{
+    job.cancel = true;
+    job.dropped = true;
+    int running = Job::kRunning;
+    job.stage.compare_exchange_strong(running, Job::kCancelled);
+}
+
 UpdateController::UpdateController(UpdateHost& host, UpdateSeams seams)
     : host_(host), seams_(std::move(seams)), mailbox_(std::make_shared<ResultMailbox>())
 {
@@ -289,7 +351,7 @@ HWND UpdateController::ProgressWindow() const { return progress_ ? progress_->Ha
 void UpdateController::OpenProgress(std::wstring const& label)
 {
     if (!progress_) progress_ = std::make_unique<QWProgressDialog>(host_.FrameWindow(), GetDesktopWindow());
-    SendMessageW(progress_->Handle(), QWProgressDialog::kLabelMessage, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    progress_->SetLabel(label);
     ShowWindow(progress_->Handle(), SW_SHOW);
 }
 
@@ -305,8 +367,15 @@ void UpdateController::Finish()
 void UpdateController::ReapWorkers()
 {
     for (size_t i = 0; i < workers_.size();) {
-        if (workers_[i].thread.Wait(0)) workers_.erase(workers_.begin() + static_cast<long>(i));
-        else ++i;
+        if (workers_[i].thread.Wait(0)) {
+            // A dropped job's downloads are nobody's once its worker ended (a started installer
+            // is left to run).
+            Job& job = *workers_[i].job;
+            if (job.dropped && !job.launched) job.Discard();
+            workers_.erase(workers_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
     }
 }
 
@@ -337,7 +406,8 @@ void UpdateController::StartCheck(bool manual)
     UINT const path = channel == 2 ? IDS_QW_VERSION_FILE_ALPHA
                       : channel == 1 ? IDS_QW_VERSION_FILE_BETA
                                      : IDS_QW_VERSION_FILE_RELEASE;
-    job->url = ServerAddress() + classlib::LoadResourceString(path);
+    job->server = ServerAddress();
+    job->url = job->server + classlib::LoadResourceString(path);
     if (StartJob(Operation::Check, std::move(job), &CheckEntry)) manual_ = manual;
 }
 
@@ -384,16 +454,22 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
 {
     std::shared_ptr<Job> job;
     {
+        // Only a result a worker posted counts; anything else came from another program.
         std::lock_guard<std::mutex> guard(mailbox_->lock);
-        if (!mailbox_->posted.empty()) {
-            job = mailbox_->posted.front();
-            mailbox_->posted.pop_front();
-        }
+        if (mailbox_->posted.empty()) return 1;
+        ResultMailbox::Posted const& posted = mailbox_->posted.front();
+        if (posted.code != code || posted.lParam != lParam) return 1;
+        job = posted.job;
+        mailbox_->posted.pop_front();
+    }
+    if (!job) return 1;
+    // A result of a job that was cancelled or superseded has nobody waiting for it.
+    if (job != job_ || job->dropped) {
+        job->dropped = true;
+        ReapWorkers();
+        return 1;
     }
     ReapWorkers();
-    // A result of a job that was cancelled or superseded has nobody waiting for it.
-    if (job && (job != job_ || job->dropped)) return 1;
-    if (!job) job = job_;
 
     CloseProgress();
     switch (static_cast<int>(code)) {
@@ -403,12 +479,19 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
         if (manual) ShowMessage(IDS_QW_ALREADY_UP_TO_DATE);
         break;
     }
+    case kCheckFailed: {
+        bool const manual = manual_;
+        Finish();
+        if (manual)
+            ShowMessageText(Replace(LoadLocalizedString(IDS_QW_CHECK_FAILED), L"<SERVER>", job->server));
+        break;
+    }
     case kNewVersion:
         Finish();
-        if (job) OnNewVersion(*job);
+        OnNewVersion(*job);
         break;
     case kModuleListFetched:
-        OnModuleList(job ? job->text : std::wstring());
+        OnModuleList(job->text);
         break;
     case kModuleListFailed:
         Finish();
@@ -416,13 +499,15 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
                                       IDS_QW_MODULE_LIST_UNAVAILABLE);
         break;
     case kModulesDownloaded:
+        // From here on the installers run: nothing is left to cancel.
+        operation_ = Operation::Installing;
         OnModulesDownloaded(job.get());
         break;
     case kModuleDownloadFailed:
         OnModuleDownloadFailed(job.get(), lParam);
         break;
     case kInstallerDownloadFailed: {
-        std::wstring const url = job ? job->url : std::wstring();
+        std::wstring const url = job->url;
         Finish();
         if (lParam == 0)
             ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_DOWNLOADING), L"<FILE>", ShownName(url)));
@@ -521,9 +606,15 @@ LRESULT UpdateController::OnDownloadProgress(WPARAM done, LPARAM total)
     return 1;
 }
 
-LRESULT UpdateController::OnProgressLabel(WPARAM wParam, LPARAM text)
+LRESULT UpdateController::OnProgressLabel(WPARAM, LPARAM sequence)
 {
-    if (progress_) SendMessageW(progress_->Handle(), QWProgressDialog::kLabelMessage, wParam, text);
+    std::wstring label;
+    {
+        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        if (sequence != mailbox_->labelSequence || !job_ || mailbox_->labelJob.lock() != job_) return 1;
+        label = mailbox_->label;
+    }
+    if (progress_) progress_->SetLabel(label);
     return 1;
 }
 
@@ -532,33 +623,36 @@ LRESULT UpdateController::OnCloseProgress(WPARAM, LPARAM dialog)
     // A late cancel of an earlier dialog must not cancel what runs now.
     if (!progress_ || reinterpret_cast<HWND>(dialog) != progress_->Handle()) return 1;
     CloseProgress();
-    if (!job_) {
-        Finish();
-        return 1;
-    }
-    job_->cancel = true;
-    switch (operation_) {
-    case Operation::Check:
-    case Operation::ModuleList:
-        // Cancelled before anything was asked: whatever the fetch brings later is dropped.
-        job_->dropped = true;
-        Finish();
-        break;
-    case Operation::Installer:
-        if (job_->launched) Finish();  // else its result 9 (cancelled) ends it
-        break;
-    default:
-        break;  // a module download ends with its result 8
+    // A started installer cannot be stopped; the installing step goes on with its own files.
+    if (operation_ == Operation::Installing) return 1;
+    std::shared_ptr<Job> const job = job_;
+    Operation const operation = operation_;
+    Finish();
+    if (!job) return 1;
+    // The interface is free at once: the job is dropped, and its worker, which may be waiting
+    // for a server that does not answer, ends by itself soon after and leaves nothing behind.
+    Drop(*job);
+    ReapWorkers();
+    if (operation == Operation::ModuleDownload) {
+        // As a failed download: the module in progress is named.
+        size_t const index = static_cast<size_t>(job->current.load());
+        std::wstring const name = index < job->items.size() ? ShownName(job->items[index].url) : std::wstring();
+        host_.ReleaseModules();
+        ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_DOWNLOADING), L"<FILE>", name));
+        host_.RescanAndRefresh();
     }
     return 1;
 }
 
+bool UpdateController::Shutdown()
+{
+    // Longer than any single wait of a worker, so that one caught in it still ends in time.
+    return Shutdown(update::Limits().receiveTimeoutMs + 5000);
+}
+
 bool UpdateController::Shutdown(DWORD milliseconds)
 {
-    for (Worker& worker : workers_) {
-        worker.job->cancel = true;
-        worker.job->dropped = true;
-    }
+    for (Worker& worker : workers_) Drop(*worker.job);
     Finish();
     DWORD const start = GetTickCount();
     for (Worker& worker : workers_) {

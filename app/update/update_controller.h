@@ -10,7 +10,8 @@
 // closed, installed and rescanned on the user-interface thread, after the view let go of them.
 //
 // Results (WM_APP+0x64, wParam; lParam as given):
-//   0 no newer version, 1 a newer version, 5 the module list arrived, 6 it did not,
+//   0 no newer version, 1 a newer version, 2 the version file could not be had or read,
+//   5 the module list arrived, 6 it did not,
 //   7 every module downloaded, 8 the download of module lParam failed (index into the chosen
 //   downloads, stemming modules included), 9 the installer download failed (lParam 1: cancelled).
 #pragma once
@@ -88,6 +89,7 @@ public:
     enum UpdateResult : int {
         kNoNewVersion = 0,
         kNewVersion = 1,
+        kCheckFailed = 2,
         kModuleListFetched = 5,
         kModuleListFailed = 6,
         kModulesDownloaded = 7,
@@ -109,12 +111,14 @@ public:
     // The frame's handlers; each returns 1.
     LRESULT OnUpdateCheckResult(WPARAM code, LPARAM lParam);  // WM_APP+0x64
     LRESULT OnDownloadProgress(WPARAM done, LPARAM total);    // WM_APP+0x65
-    LRESULT OnProgressLabel(WPARAM wParam, LPARAM text);      // WM_APP+0x68
+    LRESULT OnProgressLabel(WPARAM wParam, LPARAM sequence);  // WM_APP+0x68
     LRESULT OnCloseProgress(WPARAM position, LPARAM dialog);  // WM_APP+0x69
 
     // Cancels what runs and waits for the workers (answering their messages), at most
-    // `milliseconds`; true when none is left. The frame calls it when it is destroyed.
-    bool Shutdown(DWORD milliseconds = 5000);
+    // `milliseconds` (without it, longer than any one network wait); true when none is left. The
+    // frame calls it when it is destroyed.
+    bool Shutdown();
+    bool Shutdown(DWORD milliseconds);
 
     bool Busy() const { return operation_ != Operation::None; }
     // The workers that have not ended yet (ended ones are let go of first).
@@ -130,13 +134,15 @@ public:
     struct Job;
 
 private:
-    enum class Operation { None, Check, ModuleList, ModuleDownload, Installer };
+    enum class Operation { None, Check, ModuleList, ModuleDownload, Installing, Installer };
 
     void StartCheck(bool manual);
     bool StartJob(Operation operation, std::shared_ptr<Job> job, classlib::WorkerFunction function);
     void OpenProgress(std::wstring const& label);
     void CloseProgress();
     void Finish();
+    // Cancels a job and lets go of it: no result of it is taken, no installer of it started.
+    static void Drop(Job& job);
     void ReapWorkers();
 
     void OnNewVersion(Job const& found);

@@ -64,6 +64,37 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+CONTAINER_MAGIC = 0x05E9F17E
+
+
+def listed_size(path):
+    """The size the program compares for an installed module: the engine lists the word at
+    offset 4 of a module's header segment (segment 0 of its container, doc/container-format.md),
+    which a dictionary module sets to its file size and a conjugation file keeps as it was
+    written, whatever the file's length. A file that is no container falls back to its length."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        magic, count = struct.unpack_from(">II", data, 0)
+        if magic != CONTAINER_MAGIC or count < 1:
+            raise ValueError("not a container")
+        start, size, stored, block_word = struct.unpack_from(">IIII", data, 16)
+        if size < 8:
+            raise ValueError("header segment too short")
+        if block_word & 0x80000000:
+            block = block_word & 0x7FFFFFFF
+            blocks = (size + block - 1) // block
+            table = start + 3 * blocks
+            first_end = stored if blocks == 1 else int.from_bytes(data[start + 3:start + 6], "big")
+            header = zlib.decompress(data[table:table + first_end])
+        else:
+            header = data[start:start + size]
+        return struct.unpack_from(">I", header, 4)[0]
+    except (ValueError, struct.error, zlib.error):
+        print("make-site: %s is no module container; listing its file size" % path, file=sys.stderr)
+        return os.path.getsize(path)
+
+
 def describe(path):
     """(type, language1, language2) of a module file, or None for a file that is no module."""
     base = os.path.basename(path)
@@ -113,7 +144,7 @@ def main():
         record += entry("language1", "string", language1)
         record += entry("language2", "string", language2)
         record += entry("product", "integer", 0)
-        record += entry("uncompressedsize", "integer", os.path.getsize(path))
+        record += entry("uncompressedsize", "integer", listed_size(path))
         record += entry("downloadsize", "integer", os.path.getsize(target))
         record += entry("SHA256", "string", sha256(target))
         records.append(record + "  </dict>\n")

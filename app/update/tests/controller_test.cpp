@@ -4,6 +4,8 @@
 
 #include "controller_test_support.h"
 
+#include "progress_dialog.h"
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -104,8 +106,6 @@ TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
     } const cases[] = {
         {"same version", VersionFile("1.0.5", "/x.exe")},
         {"no installer", VersionFile("1.0.6", "")},
-        {"404", Status(404)},
-        {"not a property list", Ok("<html>hello</html>")},
     };
     for (Case const& c : cases) {
         Route("/sorvo/windows/version.xml", c.response);
@@ -114,6 +114,41 @@ TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
         ASSERT_TRUE(WaitIdle()) << c.why;
         ASSERT_EQ(sink.Messages().size(), 1u) << c.why;
         EXPECT_EQ(sink.Messages()[0].stringId, 13500u) << c.why;
+    }
+}
+
+TEST_F(ControllerTest, ACheckWithoutAReadableAnswerSaysSoOnlyWhenAsked)
+{
+    std::wstring const served = L"http://127.0.0.1:" + std::to_wstring(server.Port());
+    std::wstring const nobody = L"http://127.0.0.1:" + std::to_wstring(classlib_test::ClosedPort());
+    struct Case {
+        char const* why;
+        std::wstring server;
+        HttpTestServer::Response response;
+    } const cases[] = {
+        {"404", served, Status(404)},
+        {"500", served, Status(500)},
+        {"not a property list", served, Ok("<html>hello</html>")},
+        {"no version in it", served, Ok("<plist><dict><key>InstallerURL</key><string>http://x/y.exe</string></dict></plist>")},
+        {"nobody listening", nobody, Status(404)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.why);
+        theApp.SetSettingString(kQWSettingUpdateServer, c.server);
+        Route("/sorvo/windows/version.xml", c.response);
+        sink.Clear();
+        controller->OnCheckForUpdates();
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_EQ(sink.Messages()[0].text, L"Could not check for updates: the update server " + c.server +
+                                               L" did not answer with readable version information.  Please try "
+                                               L"again later.");
+        // The automatic check keeps it to itself.
+        sink.Clear();
+        theApp.SetSettingInt(kQWSettingLastUpdate, 0);
+        controller->AutoCheckForUpdate();
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_TRUE(sink.Messages().empty());
     }
 }
 
@@ -288,6 +323,8 @@ TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
     EXPECT_LT(GetTickCount() - cancelled, 1500u);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading slow.exe.");
+    // The worker, no longer waited for, removes what it wrote as it ends.
+    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }, 2000));
     EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
 }
 
@@ -308,6 +345,144 @@ TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
     PumpFor(200);
     EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
     EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+}
+
+// A server that takes the request and never answers: the worker waits in WinInet, where closing
+// a handle does not end the wait.
+class SilentServerTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        update::NetworkLimits patient = update::Limits();
+        patient.receiveTimeoutMs = 20000;
+        patient.fetchDeadlineMs = 30000;
+        limits.Set(patient);
+        silent = Ok("never sent");
+        silent.silenceMs = 60000;
+    }
+    // Starts `operation` and returns once its last request reached the server.
+    void StartAndWaitForTheServer(char const* operation)
+    {
+        std::string const what = operation;
+        size_t requests = server.RequestCount() + 1;
+        if (what == "check") {
+            Route("/sorvo/windows/version.xml", silent);
+            controller->OnCheckForUpdates();
+        } else if (what == "list") {
+            Route("/sorvo/windows/modules.xml", silent);
+            controller->OnDownloadModules();
+        } else if (what == "module") {
+            Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/silent.exe", "English", "French"}})));
+            Route("/m/silent.exe", silent);
+            controller->OnDownloadModules();
+            ++requests;
+        } else {
+            Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
+            Route("/Sorvo-setup.exe", silent);
+            sink.answer = IDYES;
+            controller->OnCheckForUpdates();
+            ++requests;
+        }
+        ASSERT_TRUE(WaitFor([&] { return server.RequestCount() == requests; }));
+        PumpFor(200);  // the worker is well inside its wait
+        ASSERT_TRUE(controller->Busy());
+        ASSERT_EQ(controller->RunningWorkers(), 1u);
+    }
+
+    HttpTestServer::Response silent;
+    ScopedDialogHook hook{[](classlib::Dialog& dialog) { TickAllAndDownload(dialog); }};
+};
+
+TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
+{
+    for (char const* operation : {"check", "list", "module", "installer"}) {
+        SCOPED_TRACE(operation);
+        StartAndWaitForTheServer(operation);
+        if (HasFatalFailure()) return;
+        if (std::string(operation) == "module") {
+            // The worker's label reached the dialog through the controller's slot.
+            wchar_t label[128] = {};
+            GetDlgItemTextW(controller->ProgressWindow(), 2002, label, 128);
+            EXPECT_EQ(std::wstring(label), L"Downloading silent.exe...");
+        }
+        DWORD const start = GetTickCount();
+        CancelProgress();
+        EXPECT_FALSE(controller->Busy());
+        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
+        EXPECT_LT(GetTickCount() - start, 1500u);
+        EXPECT_TRUE(runner->Launches().empty());
+        EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+        EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+        sink.Clear();
+        sink.answer = IDOK;
+    }
+}
+
+TEST_F(SilentServerTest, ClosingDuringABlockedDownloadEndsEveryWorker)
+{
+    StartAndWaitForTheServer("module");
+    DWORD const start = GetTickCount();
+    EXPECT_TRUE(controller->Shutdown());
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(controller->RunningWorkers(), 0u);
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    PumpFor(100);
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(frame.calls == std::vector<std::string>{"open modules"});
+    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+}
+
+TEST_F(ControllerTest, ForgedMessagesChangeNothing)
+{
+    // While nothing runs: results of every kind (7 would close every dictionary), labels and
+    // progress with made-up parameters.
+    for (WPARAM code : {0, 1, 2, 5, 6, 7, 8, 9}) PostMessageW(frame.window, update::kUpdateResultMessage, code, 0);
+    PostMessageW(frame.window, update::kUpdateResultMessage, 8, 3);
+    PostMessageW(frame.window, update::kProgressLabelMessage, 0, 1);
+    PostMessageW(frame.window, update::kProgressLabelMessage, 0, 0x0BADF00D);
+    PostMessageW(frame.window, update::kDownloadProgressMessage, 5, 10);
+    PumpFor(200);
+    EXPECT_TRUE(frame.calls.empty());
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    EXPECT_FALSE(controller->Busy());
+
+    // While the progress dialog is open: labels with random parameters, to the frame and to the
+    // dialog itself, and results the worker did not post.
+    HttpTestServer::Response slow = Ok(ModuleList({}));
+    slow.silenceMs = 600;
+    Route("/sorvo/windows/modules.xml", slow);
+    int dialogs = 0;
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) {
+        ++dialogs;
+        PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+    });
+    controller->OnDownloadModules();
+    HWND const progress = controller->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    wchar_t before[128] = {};
+    GetDlgItemTextW(progress, 2002, before, 128);
+    unsigned seed = 12345;
+    for (int i = 0; i < 20; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        LPARAM const random = (static_cast<LPARAM>(seed) << 13) ^ static_cast<LPARAM>(seed);
+        PostMessageW(frame.window, update::kProgressLabelMessage, 0, random);
+        PostMessageW(progress, QWProgressDialog::kLabelMessage, 0, random);
+    }
+    for (WPARAM code : {7, 6, 0}) PostMessageW(frame.window, update::kUpdateResultMessage, code, 0);
+    PumpFor(150);
+    EXPECT_EQ(controller->ProgressWindow(), progress);
+    EXPECT_TRUE(controller->Busy());
+    wchar_t after[128] = {};
+    GetDlgItemTextW(progress, 2002, after, 128);
+    EXPECT_EQ(std::wstring(after), std::wstring(before));
+    // The real result still comes through.
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(frame.calls, std::vector<std::string>{"open modules"});
+    EXPECT_TRUE(sink.Messages().empty());
 }
 
 TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)

@@ -4,7 +4,12 @@
 #include "progress_dialog.h"
 #include "test_support.h"
 
+#include "qwdatamanager.h"
+#include "qwdmanager.h"
+#include "qwdoc.h"
 #include "qwlocalized.h"
+
+#include "classlib/strings.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -91,13 +96,17 @@ TEST_F(ProgressDialogTest, LabelAndCancelText)
     GetDlgItemTextW(dialog.Handle(), IDCANCEL, text, 128);
     EXPECT_EQ(std::wstring(text), LoadLocalizedString(kQWStrCancel, kQWFrench));
     std::wstring const label = L"Downloading en-fr.exe...";
-    EXPECT_EQ(SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, reinterpret_cast<LPARAM>(label.c_str())), 1);
+    dialog.SetLabel(label);
     GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
     EXPECT_EQ(std::wstring(text), label);
-    // A null text only refreshes.
-    SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, 0);
-    GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
-    EXPECT_EQ(std::wstring(text), label);
+    // The label message of another program only refreshes, whatever it carries: a pointer, a
+    // null, or an address that points nowhere.
+    std::wstring const other = L"forged";
+    for (LPARAM lParam : {reinterpret_cast<LPARAM>(other.c_str()), LPARAM(0), LPARAM(0x12345678)}) {
+        EXPECT_EQ(SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, lParam), 1);
+        GetDlgItemTextW(dialog.Handle(), 2002, text, 128);
+        EXPECT_EQ(std::wstring(text), label);
+    }
     EXPECT_EQ(dialog.Label(), label);
 }
 
@@ -217,6 +226,113 @@ TEST(ModuleDialogTest, AnUnreadableListGivesAnEmptyDialogAndAnEmptyChoice)
     EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), IDOK);
     EXPECT_EQ(lines, 0);
     EXPECT_TRUE(dialog.Chosen().empty());
+}
+
+// The site make-site.py made of tools/updatesite/installed, read by the dialog against the very
+// same files opened by the engine, as the program lists its open modules.
+class InstalledSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring const folder(path, wcsrchr(path, L'\\') - path);
+        std::string const bytes =
+            update_test::ReadBytes(folder + L"\\updatesite-installed\\sorvo\\windows\\modules.xml");
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_TRUE(classlib::Utf8ToWide(bytes, list));
+
+        // Installed as the program finds them: in "dictionaries" below its folder.
+        std::string const source = SORVO_UPDATE_INSTALLED_DIR;
+        std::wstring const from(source.begin(), source.end());
+        std::wstring const dictionaries = programFolder.Path() + L"\\dictionaries";
+        ASSERT_TRUE(CreateDirectoryW(dictionaries.c_str(), nullptr));
+        for (wchar_t const* name : {L"freedict-eng-fra.qwd", L"freedict-eng-deu.qwd", L"conjugation-fr.qwc"})
+            ASSERT_TRUE(CopyFileW((from + L"/" + name).c_str(), (dictionaries + L"\\" + name).c_str(), TRUE));
+        QWDataManager data;
+        ASSERT_TRUE(data.init());
+        std::vector<QWScannedModule> taken;
+        ScanModuleFolder(data, programFolder.Path(), taken);
+        ASSERT_EQ(taken.size(), 3u);
+        QWList<QWModuleType> found;
+        data.getModuleList(found);
+        Copy(found, modules);
+        data.getConjugationModuleList(found);
+        Copy(found, conjugation);
+        ASSERT_EQ(modules.size(), 2u);
+        ASSERT_EQ(conjugation.size(), 1u);
+    }
+
+    static void Copy(QWList<QWModuleType> const& from, std::vector<update::OpenModule>& to)
+    {
+        for (auto it = from.begin(); !it.isAtEnd(); ++it)
+            to.push_back({static_cast<int>(it->mFirstLanguage), static_cast<int>(it->mSecondLanguage), it->mProduct,
+                          it->mFileSize});
+    }
+
+    // The list with the "uncompressedsize" of `module`'s record one larger, as when the site
+    // serves another build of that module.
+    std::wstring Changed(std::wstring const& module) const
+    {
+        std::wstring text = list;
+        size_t const record = text.find(L"/modules/" + module + L".exe");
+        size_t const size = text.find(L"<integer>", text.find(L"uncompressedsize", record)) + 9;
+        size_t const end = text.find(L'<', size);
+        text.replace(size, end - size, std::to_wstring(std::stoull(text.substr(size, end - size)) + 1));
+        return text;
+    }
+
+    struct Line {
+        std::wstring name;
+        std::wstring status;
+        bool ticked;
+    };
+    std::vector<Line> Lines(std::wstring const& text) const
+    {
+        update_test::Sink sink;
+        std::vector<Line> lines;
+        ScopedDialogHook hook([&](classlib::Dialog& dialog) {
+            HWND const view = GetDlgItem(dialog.Handle(), 2201);
+            for (int row = 0; row < ListView_GetItemCount(view); ++row)
+                lines.push_back({ItemText(view, row, 0), ItemText(view, row, 2), ListView_GetCheckState(view, row) != 0});
+            PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+        QWModuleDownloadDialog dialog(text, modules, conjugation);
+        dialog.DoModal(GetDesktopWindow());
+        return lines;
+    }
+
+    update_test::ScopedFolder programFolder;
+    std::wstring list;
+    std::vector<update::OpenModule> modules;
+    std::vector<update::OpenModule> conjugation;
+};
+
+TEST_F(InstalledSiteTest, TheModulesTheSiteServesAreUpToDate)
+{
+    std::wstring const french = ModuleDisplayName(kQWEnglish, kQWFrench, 0);
+    std::wstring const german = ModuleDisplayName(kQWEnglish, kQWGerman, 0);
+    struct Case {
+        char const* why;
+        std::wstring text;
+        std::vector<Line> lines;
+    } const cases[] = {
+        {"as served", list, {{german, L"Up to date", false}, {french, L"Up to date", false}}},
+        {"German dictionary changed", Changed(L"freedict-eng-deu"),
+         {{german, L"Update available", true}, {french, L"Up to date", false}}},
+        {"French conjugation changed", Changed(L"conjugation-fr"),
+         {{german, L"Up to date", false}, {french, L"Update available", true}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<Line> const lines = Lines(c.text);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].name, c.lines[i].name) << i;
+            EXPECT_EQ(lines[i].status, c.lines[i].status) << i;
+            EXPECT_EQ(lines[i].ticked, c.lines[i].ticked) << i;
+        }
+    }
 }
 
 }  // namespace

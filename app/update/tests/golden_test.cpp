@@ -33,7 +33,7 @@ TEST(UpdateGolden, ProgressDialog)
     update_test::Sink sink;
     QWProgressDialog dialog(nullptr, GetDesktopWindow());
     std::wstring const label = L"Downloading freedict-eng-fra.exe...";
-    SendMessageW(dialog.Handle(), QWProgressDialog::kLabelMessage, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    dialog.SetLabel(label);
     SendMessageW(dialog.Handle(), QWProgressDialog::kStepMessage, 140, 400);
     SetWindowPos(dialog.Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     ExpectGolden("progress-dialog", Capture(dialog.Handle()));
