@@ -149,7 +149,7 @@ function(sorvo_add_fuzzer name)
   endif()
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-                   $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -timeout=10 -rss_limit_mb=2048
+                   $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -timeout=1 -rss_limit_mb=2048
                    ${scratch} ${corpus_args})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   file(MAKE_DIRECTORY ${scratch})
