@@ -147,6 +147,17 @@ function(sorvo_add_fuzzer name)
   if(F_CORPUS)
     list(APPEND corpus_args ${F_CORPUS})
   endif()
+  # Every input of the checked-in corpus must finish within a second: the replay runs each once
+  # (-runs=0) and fails on the first that takes longer.
+  if(F_CORPUS)
+    add_test(NAME ${name}.corpus
+             COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                     $<TARGET_FILE:${name}> -runs=0 -timeout=1 -rss_limit_mb=2048 ${corpus_args})
+    set_tests_properties(${name}.corpus PROPERTIES TIMEOUT 300)
+  endif()
+  # The seeded random runs keep a wider limit per input: a mutated input that happens to meet the
+  # sanitizer's periodic clean-up of freed memory on a loaded machine can pass a second without
+  # being slow itself.
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                    $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -timeout=10 -rss_limit_mb=2048

@@ -98,13 +98,27 @@ void features(ByteReader& in, QWFeatureList& out)
     }
 }
 
+// The one data manager, made before the first input: its set-up takes a good part of the
+// per-input time limit, which is meant for what an input costs.
+std::unique_ptr<QWDataManager>& theManager()
+{
+    static std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+    return manager;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!theManager()) std::abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
 {
     qwSetAssertionHandler(abortOnReport);
     xmlSetGenericErrorFunc(nullptr, ignoreErrors);
-    static std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+    std::unique_ptr<QWDataManager>& manager = theManager();
     if (!manager) std::abort();
 
     ByteReader in(data, size);

@@ -79,6 +79,7 @@ uint32_t QWCompressor::compress(unsigned char const* source, uint32_t sourceLeng
 uint32_t QWCompressor::uncompress(unsigned char const* source, uint32_t sourceLength,
                                   unsigned char* destination, uint32_t destinationCapacity)
 {
+    ++mFailedInflations;  // until the stream has inflated whole
     if (!mInflateReady) return 0;
     mLastResult = inflateReset(&mInflate);
     if (mLastResult != Z_OK) return 0;
@@ -88,5 +89,6 @@ uint32_t QWCompressor::uncompress(unsigned char const* source, uint32_t sourceLe
     mInflate.avail_out = destinationCapacity;
     mLastResult = inflate(&mInflate, Z_FINISH);
     if (mLastResult != Z_STREAM_END) return 0;
+    --mFailedInflations;
     return static_cast<uint32_t>(mInflate.total_out);
 }

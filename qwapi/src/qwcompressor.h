@@ -45,12 +45,16 @@ public:
 
     // The last zlib result code, for diagnostics.
     int getLastResult() const { return mLastResult; }
+    // How many uncompress calls failed since the compressor was made: what a damaged file has
+    // cost its readers.
+    uint64_t getFailedInflations() const { return mFailedInflations; }
 
 private:
     int mLevel;
     int mWindowBits;
     int mMemoryLevel;
     int mLastResult;
+    uint64_t mFailedInflations = 0;
     z_stream mDeflate;
     z_stream mInflate;
     bool mDeflateReady;  // only streams that were set up are ended

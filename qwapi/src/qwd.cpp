@@ -305,26 +305,28 @@ void QWD::readIndexTable(unsigned long indexSegment, IndexTable& table)
 {
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
-    unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
-    // Only what can be read takes memory: the size a segment claims may be far more.
-    for (unsigned long p = 0; p < size;) {
-        unsigned long length = 0;
-        unsigned char const* span = mSegmentedFile.getSpan(indexSegment, p, length);
-        if (!span) break;
-        if (length > size - p) length = size - p;
-        table.bytes.append(reinterpret_cast<char const*>(span), length);
-        p += length;
-    }
-    for (size_t p = 0; p < table.bytes.size();) {
-        size_t const end = table.bytes.find('\0', p);
-        size_t const keyStart = p + 4 < table.bytes.size() ? p + 4 : table.bytes.size();
-        size_t keyEnd = end;
-        if (end == std::string::npos || end < keyStart) keyEnd = table.bytes.find('\0', keyStart);
-        if (keyEnd == std::string::npos) keyEnd = table.bytes.size();
+    unsigned long const segmentSize = mSegmentedFile.getSegmentSize(indexSegment);
+    unsigned long length = 0;
+    unsigned char const* const bytes = segmentSize > 0 ? mSegmentedFile.getRun(indexSegment, 0, length) : nullptr;
+    if (!bytes) return;
+    if (length > segmentSize) length = segmentSize;
+    table.bytes = bytes;
+    table.size = length;
+    size_t const size = length;
+    // The first 0 at or after from, or size.
+    auto zeroFrom = [&](size_t from) {
+        if (from >= size) return size;
+        void const* const zero = std::memchr(bytes + from, 0, size - from);
+        return zero ? static_cast<size_t>(static_cast<unsigned char const*>(zero) - bytes) : size;
+    };
+    for (size_t p = 0; p < size;) {
+        size_t const end = zeroFrom(p);
+        size_t const keyStart = p + 4 < size ? p + 4 : size;
+        size_t const keyEnd = end < keyStart ? zeroFrom(keyStart) : end;
         table.recordStarts.push_back(static_cast<uint32_t>(p));
         table.keyStarts.push_back(static_cast<uint32_t>(keyStart));
         table.keyLengths.push_back(static_cast<uint32_t>(keyEnd - keyStart));
-        if (end == std::string::npos) break;
+        if (end == size) break;
         p = end + 1;
     }
 }
@@ -343,9 +345,11 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
     // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
     // stand; only a text in another encoding needs the key as a string of its own.
     IndexTable const& table = indexTable(indexSegment);
-    auto keyOf = [&](size_t record) { return table.bytes.c_str() + table.keyStarts[record]; };
+    auto keyOf = [&](size_t record) { return reinterpret_cast<char const*>(table.bytes + table.keyStarts[record]); };
+    // The key as a string of its own: the loaded bytes need not end in a 0 behind it.
+    auto keyString = [&](size_t record) { return qwstring(std::string(keyOf(record), table.keyLengths[record]).c_str()); };
     auto compareWith = [&](size_t record) {
-        if (text.getEncoding() != kQWSUTF8) return text.compare(qwstring(keyOf(record)), kQWNoLanguage);
+        if (text.getEncoding() != kQWSUTF8) return text.compare(keyString(record), kQWNoLanguage);
         // A key too long for an int is reported and taken as empty, as compare(char const*) takes it.
         uint32_t const length = table.keyLengths[record];
         return text.compare(keyOf(record), QW_CHECK(length <= INT_MAX) ? static_cast<int>(length) : 0);
@@ -358,7 +362,7 @@ bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned
         int const comparison = compareWith(middle);
         if (comparison == 0) {
             position = storedOffset(table.recordStarts[middle], min);
-            found = qwstring(keyOf(middle));
+            found = keyString(middle);
             return true;
         }
         if (comparison > 0)

@@ -267,15 +267,19 @@ private:
     void readFeatures(QWFeatureList& features, unsigned long& offset, unsigned long size);
     // The part-of-speech name and number of a term or definition byte.
     void partOfSpeechOf(unsigned char byte, qwstring& name, unsigned long& number);
-    // An index segment's records as read once: its bytes, and where each record and its key
-    // start and the key's length. The search reads them from here instead of stepping back to a
-    // record start and gathering its key at every step. A key is ended in bytes by a 0 or by
-    // their end (where the string keeps a 0); the keys of records cut short run on into the next
-    // record, as they stand there, so the table holds each byte once however the records lie,
-    // and every offset in it is below the segment's 32-bit size.
+    // An index segment's records as read once: where each record and its key start in the
+    // segment, and the key's length. The index segment is loaded whole, its blocks side by side in
+    // one buffer, so the table points at the loaded bytes (from the segment's start up to its end
+    // or to the first block that cannot be loaded) and the search compares each key where it
+    // stands, also a key that spans two blocks, instead of stepping back to a record start and
+    // gathering its key at every step. A key is ended by a 0 or by the loaded bytes' end; the
+    // keys of records cut short run on into the next record, as they stand there, and every offset
+    // in the table is below the segment's 32-bit size. The bytes stay valid while the module is
+    // open; close empties the table.
     struct IndexTable {
         bool read = false;
-        std::string bytes;
+        unsigned char const* bytes = nullptr;  // the segment's loaded bytes, where they stand
+        size_t size = 0;
         std::vector<uint32_t> recordStarts;
         std::vector<uint32_t> keyStarts;
         std::vector<uint32_t> keyLengths;

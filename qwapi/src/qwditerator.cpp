@@ -105,13 +105,15 @@ bool QWDIterator::isLastTermOfHeadword()
     QWSegmentedFile& file = mQWD->mSegmentedFile;
     unsigned long const size = file.getSegmentSize(kQWDTermSegment);
     // The first 3 from the term on, a block at a time (a byte that cannot be read is no 3, as
-    // getByte reads it as 0); then whether the 0 that ends the headword's terms follows it.
+    // getByte reads it as 0, so a block that cannot be read is passed whole); then whether the 0
+    // that ends the headword's terms follows it.
     unsigned long p = mTermOffset;
     while (p < size) {
         unsigned long length = 0;
         unsigned char const* span = file.getSpan(kQWDTermSegment, p, length);
         if (!span) {
-            ++p;
+            unsigned long const next = file.getBlockEnd(kQWDTermSegment, p);
+            p = next > p ? next : p + 1;
             continue;
         }
         if (length > size - p) length = size - p;
@@ -209,7 +211,22 @@ QWDIterator& QWDIterator::operator--()
         // Back over the 3 that ends the previous term, then to the byte after the 3 before it.
         unsigned long p = mTermOffset - 1;
         QW_CHECK(mQWD->mSegmentedFile.getByte(kQWDTermSegment, p) == uint8_t('\003'));
-        while (p > mMinTermOffset && file.getByte(kQWDTermSegment, p - 1) != 3) --p;
+        // Backwards a block at a time; a block that cannot be read holds no 3 (getByte reads its
+        // bytes as 0) and is passed whole.
+        while (p > mMinTermOffset) {
+            unsigned long length = 0;
+            unsigned char const* at = file.getSpanBackwards(kQWDTermSegment, p - 1, length);
+            if (!at) {
+                unsigned long const begin = file.getBlockBegin(kQWDTermSegment, p - 1);
+                p = begin > mMinTermOffset ? begin : mMinTermOffset;
+                continue;
+            }
+            if (length > p - mMinTermOffset) length = p - mMinTermOffset;
+            unsigned long passed = 0;
+            while (passed < length && *(at - passed) != 3) ++passed;
+            p -= passed;
+            if (passed < length) break;
+        }
         mTermOffset = p;
     } else {
         QW_CHECK(mPosition <= mMaxPosition);
@@ -221,8 +238,9 @@ QWDIterator& QWDIterator::operator--()
         // Walk to the last term record: the one behind the last 3 before the closing 0.
         unsigned long p = mTermOffset;
         for (;;) {
-            while (p < size && file.getByte(kQWDTermSegment, p) != 3 && file.getByte(kQWDTermSegment, p) != 0) ++p;
-            if (p >= size || file.getByte(kQWDTermSegment, p) != 3) break;
+            unsigned char byte = 0;
+            p = mQWD->findTermEnd(p, size, byte);
+            if (p >= size || byte != 3) break;
             ++p;
             if (p >= size || file.getByte(kQWDTermSegment, p) == 0) break;
             mTermOffset = p;

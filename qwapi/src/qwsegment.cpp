@@ -104,6 +104,7 @@ bool QWSegment::init(QWFile* file, QWCompressor* compressor, uint32_t start, uin
         mCacheSize = cacheSize;
         if (!QW_CHECK(mCacheSize > 0)) return true;  // every read will fail, cleanly
         if (mNBlocks > 0 && mCacheSize > mNBlocks) mCacheSize = mNBlocks;  // more could never be used
+        if (mCacheSize >= kFailedBlock) mCacheSize = kFailedBlock - 1;     // slots stay below the marks
         mCacheEntries = allocateArray<CacheEntry>(mCacheSize);
         mEntryOfBlock = allocateArray<uint32_t>(mNBlocks > 0 ? mNBlocks : 1);
         if (!mCacheEntries || !mEntryOfBlock) {
@@ -229,18 +230,54 @@ bool QWSegment::isBlockLoaded(uint32_t block)
     if (mLoadMode == kQWLoadCache) {
         if (mCacheSize == 0 || block >= mNBlocks) return false;
         uint32_t const slot = mEntryOfBlock[block];
-        if (slot == kNoEntry) return false;
+        if (slot == kNoEntry || slot == kFailedBlock) return false;
         useEntry(&mCacheEntries[slot]);
         return true;
     }
     if (!QW_CHECK(mBlockValid != 0) || !QW_CHECK(mSegmentBuffer != 0)) return false;
     if (block >= mNBlocks) return false;
-    return mBlockValid[block] != 0;
+    return mBlockValid[block] == kBlockLoaded;
+}
+
+bool QWSegment::hasBlockFailed(uint32_t block) const
+{
+    if (block >= mNBlocks) return false;
+    if (mLoadMode == kQWLoadCache) return mEntryOfBlock && mEntryOfBlock[block] == kFailedBlock;
+    return mBlockValid && mBlockValid[block] == kBlockFailed;
+}
+
+unsigned long QWSegment::blockEnd(unsigned long offset) const
+{
+    if (mBlockSize == 0) return offset;
+    uint64_t const end = uint64_t(blockBegin(offset)) + mBlockSize;
+    return end < mUncompressedSize ? static_cast<unsigned long>(end) : mUncompressedSize;
+}
+
+unsigned char const* QWSegment::getRun(unsigned long offset, unsigned long& length)
+{
+    length = 0;
+    unsigned long relative = 0;
+    if (!locate(offset, relative)) return nullptr;
+    unsigned char const* const run = mHotData + relative;
+    unsigned long end = mHotBegin + mHotLength;
+    if (mLoadMode != kQWLoadCache) {
+        // The blocks stand side by side in the segment's buffer: the run goes on while they load.
+        while (end < mUncompressedSize) {
+            uint32_t const block = static_cast<uint32_t>(end / mBlockSize);
+            if (!isBlockLoaded(block) && !loadBlock(block)) break;
+            end += blockLength(block);
+        }
+    }
+    length = end - offset;
+    return run;
 }
 
 bool QWSegment::loadBlock(uint32_t block)
 {
     if (block >= mNBlocks) return false;
+    // Reading a damaged block again would only fail again, at the cost of a read and an inflation
+    // each time: walks that come back to it byte by byte would take minutes.
+    if (hasBlockFailed(block)) return false;
     if (mLoadMode == kQWLoadCache) {
         if (!QW_CHECK(mCacheSize > 0)) return false;
         // The least recently used entry takes the block (an entry never used first).
@@ -252,7 +289,11 @@ bool QWSegment::loadBlock(uint32_t block)
         makeNewest(slot);
         clearHot();
         if (!entry->data) entry->data = allocateArray<unsigned char>(mBlockSize);
-        if (!entry->data || !readBlockInto(block, entry->data.get())) return false;
+        if (!entry->data) return false;  // out of memory: not the block's fault, tried again
+        if (!readBlockInto(block, entry->data.get())) {
+            mEntryOfBlock[block] = kFailedBlock;
+            return false;
+        }
         entry->block = block;
         entry->nValid = blockLength(block);
         mEntryOfBlock[block] = slot;
@@ -260,8 +301,11 @@ bool QWSegment::loadBlock(uint32_t block)
         return true;
     }
     if (!QW_CHECK(mBlockValid != 0) || !QW_CHECK(mSegmentBuffer != 0)) return false;
-    if (!readBlockInto(block, mSegmentBuffer.get() + uint64_t(block) * mBlockSize)) return false;
-    mBlockValid[block] = 1;
+    if (!readBlockInto(block, mSegmentBuffer.get() + uint64_t(block) * mBlockSize)) {
+        mBlockValid[block] = kBlockFailed;
+        return false;
+    }
+    mBlockValid[block] = kBlockLoaded;
     return true;
 }
 

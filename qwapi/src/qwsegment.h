@@ -2,8 +2,8 @@
 // blocks, loaded block by block when a byte in them is first needed.
 //
 // A segment read from a file lives in one of two load modes:
-//   1 (kQWLoadWhole): one buffer of the whole uncompressed segment and a valid flag per block;
-//     loaded blocks stay until close.
+//   1 (kQWLoadWhole): one buffer of the whole uncompressed segment and a state per block;
+//     loaded blocks stay until close, and stand one after the other in that buffer.
 //   2 (kQWLoadCache): a cache of blocks; a miss evicts the least recently used entry. A block is
 //     found through a table from block to entry, so a cache of thousands of blocks costs a hit
 //     no more than one of four; an entry's buffer is allocated when it first takes a block.
@@ -14,6 +14,11 @@
 // init (strictly increasing, every block at most twice the block size, the last inside the
 // stored size) and inflates every block into exactly the room it has, so a lying length can
 // neither overrun a buffer nor pass as a shorter block.
+//
+// A block that cannot be read or inflated is reported once and remembered as failed until the
+// segment is initialised again (its file reopened): a damaged file costs one failed inflation per
+// block, however often readers come back to it, and later reads of the block fail at once
+// without a report.
 //
 // The file and compressor belong to the container and must outlive the segment.
 #ifndef QWSEGMENT_H
@@ -52,7 +57,8 @@ public:
     void release();
 
     // The byte at offset of the uncompressed segment; 0 after a report when the offset lies
-    // outside, or when its block cannot be read or inflated (the block is tried again next time).
+    // outside, or when its block cannot be read or inflated (reported the first time only: the
+    // block is then remembered as failed).
     unsigned char getByte(unsigned long offset)
     {
         unsigned long const relative = offset - mHotBegin;
@@ -78,9 +84,25 @@ public:
         length = relative + 1;
         return mHotData + relative;
     }
+    // The bytes from offset up to the segment's end, or up to the first block that cannot be
+    // loaded, loading every block on the way, as one run of memory; length receives their number.
+    // Only load mode 1 keeps its blocks side by side: in load mode 2 the run is offset's block
+    // alone, as getSpan gives it. Null when offset's own block cannot be loaded.
+    unsigned char const* getRun(unsigned long offset, unsigned long& length);
+    // The first offset of offset's block and the offset behind its last byte, for readers that
+    // step over a block that cannot be loaded as a whole. Both are offset itself when the
+    // segment has no blocks.
+    unsigned long blockBegin(unsigned long offset) const
+    {
+        return mBlockSize > 0 ? offset - offset % mBlockSize : offset;
+    }
+    unsigned long blockEnd(unsigned long offset) const;
     // Whether the block is in memory; in load mode 2 a hit moves to the front of the cache.
     bool isBlockLoaded(uint32_t block);
-    // Reads (and inflates) the block; false after a report when it cannot.
+    // Whether the block failed to load since init.
+    bool hasBlockFailed(uint32_t block) const;
+    // Reads (and inflates) the block; false after a report when it cannot, and false at once,
+    // without reading or reporting again, for a block that failed before.
     bool loadBlock(uint32_t block);
 
     // Writing: overwrites a byte or appends one at the end. A byte beyond the end is reported and
@@ -117,6 +139,9 @@ private:
         return relative < mHotLength;
     }
     static uint32_t const kNoEntry = 0xFFFFFFFFu;
+    static uint32_t const kFailedBlock = 0xFFFFFFFEu;  // in mEntryOfBlock: the block failed to load
+    // The states of mBlockValid's bytes.
+    enum BlockState : unsigned char { kBlockNotLoaded = 0, kBlockLoaded = 1, kBlockFailed = 2 };
     struct CacheEntry {
         static uint32_t const kEmpty = 0xFFFFFFFFu;
         uint32_t block = kEmpty;
@@ -159,13 +184,14 @@ private:
     std::unique_ptr<uint32_t[]> mBlockOffsets;
     std::unique_ptr<unsigned char[]> mTmpBuffer;  // compressed: one stored block, 2 x block size
 
-    // Load mode 1: a flag per block, set only once the block is in mSegmentBuffer with exactly
-    // its length. In a file opened for writing mSegmentBuffer is the growing segment (capacity
-    // mWriteCapacity) and mBlockValid stays null.
+    // Load mode 1: a BlockState per block, kBlockLoaded only once the block is in mSegmentBuffer
+    // with exactly its length. In a file opened for writing mSegmentBuffer is the growing segment
+    // (capacity mWriteCapacity) and mBlockValid stays null.
     std::unique_ptr<unsigned char[]> mBlockValid;
     std::unique_ptr<unsigned char[]> mSegmentBuffer;
 
-    // Load mode 2: mCacheSize entries, and per block the entry that holds it (kNoEntry when none).
+    // Load mode 2: mCacheSize entries, and per block the entry that holds it (kNoEntry when none,
+    // kFailedBlock when the block failed to load).
     // The entries form a list in order of use, the least recently used (or never used, in slot
     // order) at mOldest: a block that misses takes that entry without a search.
     std::unique_ptr<CacheEntry[]> mCacheEntries;

@@ -84,6 +84,31 @@ public:
         length = 0;
         return segment ? segment->getSpanBackwards(offset, length) : nullptr;
     }
+    // The loaded bytes from offset on across the blocks that follow, up to the segment's end or
+    // the first block that cannot be loaded (see QWSegment::getRun: in a segment loaded whole
+    // only; otherwise the span of offset's block); length receives their number. Null (after the
+    // report getByte makes) when offset's block cannot be loaded.
+    unsigned char const* getRun(unsigned long segmentIndex, unsigned long offset, unsigned long& length)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        length = 0;
+        return segment ? segment->getRun(offset, length) : nullptr;
+    }
+    // The offset behind the block that holds offset (the segment's size for its last block; offset
+    // itself for a segment that is out of range or not loaded): where a scan that found offset's
+    // block unreadable goes on, instead of trying it again byte by byte.
+    unsigned long getBlockEnd(unsigned long segmentIndex, unsigned long offset)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        return segment ? segment->blockEnd(offset) : offset;
+    }
+    // The first offset of the block that holds offset (offset itself for a segment that is out of
+    // range or not loaded), for scans backwards.
+    unsigned long getBlockBegin(unsigned long segmentIndex, unsigned long offset)
+    {
+        QWSegment* segment = segmentAt(segmentIndex);
+        return segment ? segment->blockBegin(offset) : offset;
+    }
     unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
     unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
     // Four digits 1..255, most significant first, each stored plus 1.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@ std::string randomWord(std::mt19937& random)
 }
 
 // Random entries in both directions with parts of speech, features and definitions.
-ModuleSource randomSource(unsigned seed, unsigned long segments)
+ModuleSource randomSource(unsigned seed, unsigned long segments, int nEntries = 60)
 {
     std::mt19937 random(seed);
     ModuleSource source;
@@ -37,7 +38,7 @@ ModuleSource randomSource(unsigned seed, unsigned long segments)
     source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>(qwstring("noun"), 1 | 0xC0));
     source.partsOfSpeech.push_back(QWPair<qwstring, unsigned long>(qwstring("verb"), 2 | 0x40));
     char const* const parts[] = {"", "noun", "verb"};
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < nEntries; ++i) {
         QWLanguage const language = i % 3 == 0 ? kQWGerman : kQWEnglish;
         std::string text = randomWord(random);
         if (random() % 4 == 0) text += " " + randomWord(random);
@@ -172,17 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, QWDLayoutTest, ::testing::Values(5ul, 7ul),
                              return layout.param == 5 ? std::string("FiveSegments") : std::string("SevenSegments");
                          });
 
-// The index only narrows the search: with it (seven segments) and without it (five), every
-// headword, every text between two of them and the texts before and after all land alike.
-TEST(QWD, TheIndexedSearchLandsWhereTheSearchWithoutIndexDoes)
+namespace {
+
+// Every headword of both languages, every text between two of them and the texts before and
+// after all land alike in the two modules, which hold the same headword records.
+void expectSameLandings(QWD& plain, QWD& indexed)
 {
-    ModuleFiles files;
-    qwstring const paths[2] = {files.build(randomSource(23, 5), "plain.qwd"), files.build(randomSource(23, 7), "indexed.qwd")};
-    QWD plain(files.compressor(), files.tokenizer());
-    QWD indexed(files.compressor(), files.tokenizer());
-    ASSERT_TRUE(plain.setFile(paths[0]) && plain.open(QWFile::kQWReadOnly));
-    ASSERT_TRUE(indexed.setFile(paths[1]) && indexed.open(QWFile::kQWReadOnly));
-    AssertionRecorder recorder;
     for (QWLanguage language : {kQWEnglish, kQWGerman}) {
         std::vector<std::string> probes = {"", "0", "zzzzzzzz"};
         QWDIterator it;
@@ -203,6 +199,60 @@ TEST(QWD, TheIndexedSearchLandsWhereTheSearchWithoutIndexDoes)
             EXPECT_EQ(position[1], position[0]) << probe;
         }
     }
+}
+
+}  // namespace
+
+// The index only narrows the search: with it (seven segments) and without it (five), every
+// headword, every text between two of them and the texts before and after all land alike.
+TEST(QWD, TheIndexedSearchLandsWhereTheSearchWithoutIndexDoes)
+{
+    ModuleFiles files;
+    qwstring const paths[2] = {files.build(randomSource(23, 5), "plain.qwd"), files.build(randomSource(23, 7), "indexed.qwd")};
+    QWD plain(files.compressor(), files.tokenizer());
+    QWD indexed(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(plain.setFile(paths[0]) && plain.open(QWFile::kQWReadOnly));
+    ASSERT_TRUE(indexed.setFile(paths[1]) && indexed.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    expectSameLandings(plain, indexed);
+    EXPECT_TRUE(recorder.empty());
+}
+
+// The index keys are compared where the index segment's blocks stand: an index of several
+// blocks, with keys that begin in one block and end in the next, lands as the search without
+// an index does.
+TEST(QWD, IndexKeysThatSpanTwoBlocksCompareWhole)
+{
+    ModuleFiles files;
+    ModuleSource source = randomSource(31, 7, 900);
+    source.indexDensity = 1;
+    qwstring const indexedPath = files.build(source, "indexed.qwd");
+    source.segments = 5;
+    qwstring const plainPath = files.build(source, "plain.qwd");
+
+    // The keys that cross a block boundary (1 KiB blocks) of either index segment.
+    int spanning = 0;
+    {
+        QWSegmentedFile file(files.compressor());
+        ASSERT_TRUE(file.open(indexedPath, QWFile::kQWReadOnly, 7));
+        for (unsigned long segment : {kQWDRedIndexSegment, kQWDGreenIndexSegment}) {
+            unsigned long const size = file.getSegmentSize(segment);
+            for (unsigned long p = 0; p < size;) {
+                unsigned long end = p + 4;
+                while (end < size && file.getByte(segment, end) != 0) ++end;
+                if (end < size && (p + 4) / 1024 != end / 1024) ++spanning;
+                p = end + 1;
+            }
+        }
+    }
+    ASSERT_GE(spanning, 2);
+
+    QWD plain(files.compressor(), files.tokenizer());
+    QWD indexed(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(plain.setFile(plainPath) && plain.open(QWFile::kQWReadOnly));
+    ASSERT_TRUE(indexed.setFile(indexedPath) && indexed.open(QWFile::kQWReadOnly));
+    AssertionRecorder recorder;
+    expectSameLandings(plain, indexed);
     EXPECT_TRUE(recorder.empty());
 }
 
@@ -467,6 +517,154 @@ TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
         QWList<QWTerm> all;
         module.getAllTerms(all);
         EXPECT_LE(all.size(), 2u) << c.name;
+    }
+}
+
+namespace {
+
+uint32_t bigEndian32(std::vector<unsigned char> const& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+// Where the blocks of a compressed segment lie in a container file's bytes: the first byte of
+// each block's stored data and its length, and the segment's uncompressed block size.
+struct StoredBlocks {
+    uint32_t blockSize = 0;
+    std::vector<size_t> starts;
+    std::vector<size_t> lengths;
+};
+
+StoredBlocks storedBlocks(std::vector<unsigned char> const& file, uint32_t segment)
+{
+    StoredBlocks blocks;
+    size_t const entry = QWSegmentedFile::kHeaderSize + segment * QWSegmentedFile::kEntrySize;
+    uint32_t const start = bigEndian32(file, entry);
+    uint32_t const uncompressed = bigEndian32(file, entry + 4);
+    uint32_t const stored = bigEndian32(file, entry + 8);
+    uint32_t const blockWord = bigEndian32(file, entry + 12);
+    EXPECT_NE(blockWord & QWSegment::kCompressedFlag, 0u);
+    blocks.blockSize = blockWord & ~QWSegment::kCompressedFlag;
+    size_t const n = (uncompressed + blocks.blockSize - 1) / blocks.blockSize;
+    size_t const data = start + 3 * n;
+    for (size_t b = 0; b < n; ++b) {
+        size_t const offset = (size_t(file[start + 3 * b]) << 16) | (size_t(file[start + 3 * b + 1]) << 8) | file[start + 3 * b + 2];
+        blocks.starts.push_back(data + offset);
+    }
+    for (size_t b = 0; b < n; ++b) blocks.lengths.push_back((b + 1 < n ? blocks.starts[b + 1] : data + stored) - blocks.starts[b]);
+    return blocks;
+}
+
+// Every term of the headword record the iterator stands on, each with every field; the walk is
+// bounded, so a look-up that ran away would show as a failure, not a hang.
+std::vector<std::string> termsOfRecord(QWDIterator& it)
+{
+    std::vector<std::string> terms;
+    unsigned long const position = it.getPosition();
+    for (int steps = 0; steps < 1000 && !it.isAtEnd() && it.getPosition() == position; ++steps, ++it)
+        terms.push_back(describeTerm(*it));
+    return terms;
+}
+
+}  // namespace
+
+// A module whose term blocks cannot be inflated costs each look-up at most one failed inflation
+// per damaged block, however often the look-ups and walks come back to them, and the headwords
+// whose terms lie in sound blocks read exactly as in the sound module.
+TEST(QWD, DamagedTermBlocksAreInflatedOnceAndTheSoundOnesStillRead)
+{
+    ModuleFiles files;
+    ModuleSource const source = randomSource(5, 7, 900);
+    qwstring const soundPath = files.build(source, "sound.qwd");
+    std::vector<unsigned char> const soundBytes = readFileBytes(soundPath);
+    StoredBlocks const blocks = storedBlocks(soundBytes, kQWDTermSegment);
+    size_t const nBlocks = blocks.starts.size();
+    ASSERT_GE(nBlocks, 8u);
+
+    // Every headword record of both languages with its terms, and the term blocks they lie in:
+    // a record's terms run from its first term to the next record's first term.
+    QWD sound(files.compressor(), files.tokenizer());
+    ASSERT_TRUE(sound.setFile(soundPath) && sound.open(QWFile::kQWReadOnly));
+    struct Record {
+        QWTerm key;
+        unsigned long termStart;
+        std::vector<std::string> terms;
+    };
+    std::vector<Record> records;
+    for (QWLanguage language : {sound.getRedLanguage(), sound.getGreenLanguage()}) {
+        QWDIterator it;
+        for (sound.begin(language, it); !it.isAtEnd();) {
+            Record record{it.key(), it.getMinTermOffset(), {}};
+            record.terms = termsOfRecord(it);
+            records.push_back(record);
+        }
+    }
+    std::vector<unsigned long> starts;
+    for (Record const& record : records) starts.push_back(record.termStart);
+    std::sort(starts.begin(), starts.end());
+    QWDIterator end;
+    sound.end(sound.getRedLanguage(), end);
+    unsigned long const termSize = end.getTermOffset();
+
+    struct {
+        char const* name;
+        std::vector<size_t> damaged;
+    } cases[] = {{"one", {nBlocks / 2}}, {"two", {0, nBlocks - 1}}, {"all", {}}};
+    for (size_t b = 0; b < nBlocks; ++b) cases[2].damaged.push_back(b);
+
+    for (auto const& c : cases) {
+        std::vector<unsigned char> bytes = soundBytes;
+        for (size_t b : c.damaged) bytes[blocks.starts[b] + blocks.lengths[b] / 2] ^= 0x55;
+        qwstring const path = files.path(std::string("damaged-") + c.name + ".qwd");
+        writeFileBytes(path, bytes);
+
+        AssertionRecorder recorder;  // the first failure of each block is reported
+        QWD module(files.compressor(), files.tokenizer());
+        ASSERT_TRUE(module.setFile(path) && module.open(QWFile::kQWReadOnly)) << c.name;
+        uint64_t const failedBefore = files.compressor()->getFailedInflations();
+        size_t nSound = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (Record const& record : records) {
+                QWDIterator it;
+                module.find(record.key, it);
+                auto const later = std::upper_bound(starts.begin(), starts.end(), record.termStart);
+                unsigned long const termEnd = later == starts.end() ? termSize : *later;
+                size_t const first = record.termStart / blocks.blockSize;
+                size_t const last = (termEnd - 1) / blocks.blockSize;
+                bool touchesDamage = false;
+                for (size_t b : c.damaged) touchesDamage = touchesDamage || (b >= first && b <= last);
+                std::vector<std::string> const terms = termsOfRecord(it);
+                if (touchesDamage) continue;
+                ++nSound;
+                EXPECT_EQ(terms, record.terms) << c.name << ": " << record.key.mHeadword.c_str();
+            }
+            // Whole walks, forwards and backwards, over the damage.
+            for (QWLanguage language : {module.getRedLanguage(), module.getGreenLanguage()}) {
+                QWDIterator it;
+                module.begin(language, it);
+                for (int steps = 0; steps < 10000 && !it.isAtEnd(); ++steps) {
+                    it.isLastTermOfHeadword();
+                    ++it;
+                }
+                EXPECT_TRUE(it.isAtEnd()) << c.name;
+                for (int steps = 0; steps < 10000 && !it.isAtBeginning(); ++steps) --it;
+                EXPECT_TRUE(it.isAtBeginning()) << c.name;
+            }
+            EXPECT_LE(files.compressor()->getFailedInflations() - failedBefore, c.damaged.size()) << c.name;
+        }
+        EXPECT_EQ(nSound == 0, c.damaged.size() == nBlocks) << c.name;  // the sound blocks were compared
+        // Every damaged block was met, and failed once.
+        EXPECT_EQ(files.compressor()->getFailedInflations() - failedBefore, c.damaged.size()) << c.name;
+
+        // Reopened, the module tries its blocks again.
+        module.close();
+        ASSERT_TRUE(module.open(QWFile::kQWReadOnly));
+        for (QWLanguage language : {module.getRedLanguage(), module.getGreenLanguage()}) {
+            QWDIterator it;
+            module.begin(language, it);
+            for (int steps = 0; steps < 10000 && !it.isAtEnd(); ++steps) ++it;
+        }
+        EXPECT_GT(files.compressor()->getFailedInflations() - failedBefore, c.damaged.size()) << c.name;
     }
 }
 

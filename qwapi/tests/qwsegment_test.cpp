@@ -148,7 +148,7 @@ TEST_F(QWSegmentTest, ACacheOfNoEntriesIsReportedAndReadsFail)
     EXPECT_FALSE(recorder.empty());
 }
 
-TEST_F(QWSegmentTest, AFailedBlockIsTriedAgainAndTheCacheEntryHoldsNothing)
+TEST_F(QWSegmentTest, AFailedBlockIsRememberedAndTheCacheEntryHoldsNothing)
 {
     QWSegment segment;
     ASSERT_TRUE(initSegment(segment, QWSegment::kQWLoadCache, 2));
@@ -159,7 +159,88 @@ TEST_F(QWSegmentTest, AFailedBlockIsTriedAgainAndTheCacheEntryHoldsNothing)
                             get32(mBuilt.bytes, 28), QWSegment::kQWLoadCache, 2));
     AssertionRecorder recorder;
     EXPECT_EQ(broken.getByte(0), 0);
-    EXPECT_EQ(broken.getByte(1), 0);  // tried again, not served from a half-loaded entry
-    EXPECT_EQ(recorder.reports().size(), 2u);
+    EXPECT_EQ(recorder.reports().size(), 1u);
+    EXPECT_EQ(broken.getByte(1), 0);  // failed at once: not tried again, not served from a half-loaded entry
+    EXPECT_EQ(recorder.reports().size(), 1u);
     EXPECT_FALSE(broken.isBlockLoaded(0));
+    EXPECT_TRUE(broken.hasBlockFailed(0));
+    EXPECT_FALSE(broken.hasBlockFailed(1));
+}
+
+// A block whose stored bytes do not inflate fails once in either load mode: every later read of
+// it fails at once, the blocks around it still read, and a new init (the file reopened) tries it
+// again.
+TEST_F(QWSegmentTest, ADamagedBlockIsInflatedOnceUntilTheSegmentIsInitialisedAgain)
+{
+    // Block 2's stored data: behind the 6 three-byte offsets at the segment's start.
+    uint32_t const start = get32(mBuilt.bytes, 16);
+    size_t const blockStart = start + 18 + ((size_t(mBuilt.bytes[start + 6]) << 16) | (size_t(mBuilt.bytes[start + 7]) << 8) |
+                                            mBuilt.bytes[start + 8]);
+    std::vector<unsigned char> damaged = mBuilt.bytes;
+    damaged[blockStart + 4] ^= 0x55;
+    writeFile(mFolder / "damaged", damaged);
+    QWFile file;
+    ASSERT_TRUE(file.open(qwPath(mFolder / "damaged"), QWFile::kQWReadOnly));
+
+    for (uint32_t loadMode : {QWSegment::kQWLoadCache, QWSegment::kQWLoadWhole}) {
+        QWSegment segment;
+        uint64_t const failedBefore = mCompressor->getFailedInflations();
+        for (int init = 1; init <= 2; ++init) {
+            ASSERT_TRUE(segment.init(&file, mCompressor.get(), get32(damaged, 16), get32(damaged, 20), get32(damaged, 24),
+                                     get32(damaged, 28), loadMode, 2));
+            AssertionRecorder recorder;
+            for (int pass = 0; pass < 3; ++pass) {
+                for (unsigned long offset = 0; offset < 6 * 1024; offset += 97) {
+                    unsigned char const expected = offset / 1024 == 2 ? 0 : static_cast<unsigned char>('a' + offset / 1024);
+                    ASSERT_EQ(segment.getByte(offset), expected) << loadMode << " " << offset;
+                }
+                unsigned long length = 1;
+                EXPECT_EQ(segment.getSpan(2048, length), nullptr);
+                EXPECT_EQ(segment.getSpanBackwards(3071, length), nullptr);
+            }
+            EXPECT_FALSE(segment.isBlockLoaded(2));
+            EXPECT_TRUE(segment.hasBlockFailed(2));
+            EXPECT_EQ(mCompressor->getFailedInflations() - failedBefore, uint64_t(init)) << loadMode;
+            EXPECT_EQ(recorder.reports().size(), 1u) << loadMode;
+        }
+    }
+}
+
+// In a segment loaded whole the blocks stand side by side: a run reaches across them up to the
+// segment's end or the first block that cannot be loaded. A cached segment gives one block.
+TEST_F(QWSegmentTest, ARunReachesAcrossLoadedBlocks)
+{
+    QWSegment whole;
+    ASSERT_TRUE(initSegment(whole, QWSegment::kQWLoadWhole));
+    unsigned long length = 0;
+    unsigned char const* run = whole.getRun(1000, length);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(length, 6u * 1024 - 1000);
+    for (unsigned long i = 0; i < length; ++i) ASSERT_EQ(run[i], static_cast<unsigned char>('a' + (1000 + i) / 1024)) << i;
+
+    QWSegment cached;
+    ASSERT_TRUE(initSegment(cached, QWSegment::kQWLoadCache, 2));
+    run = cached.getRun(1000, length);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(length, 24u);
+    EXPECT_EQ(run[23], 'a');
+
+    // Block 3 cannot be inflated: the run from block 1 ends in front of it.
+    uint32_t const start = get32(mBuilt.bytes, 16);
+    size_t const blockStart = start + 18 + ((size_t(mBuilt.bytes[start + 9]) << 16) | (size_t(mBuilt.bytes[start + 10]) << 8) |
+                                            mBuilt.bytes[start + 11]);
+    std::vector<unsigned char> damaged = mBuilt.bytes;
+    damaged[blockStart + 4] ^= 0x55;
+    writeFile(mFolder / "damaged", damaged);
+    QWFile file;
+    ASSERT_TRUE(file.open(qwPath(mFolder / "damaged"), QWFile::kQWReadOnly));
+    QWSegment broken;
+    ASSERT_TRUE(broken.init(&file, mCompressor.get(), get32(damaged, 16), get32(damaged, 20), get32(damaged, 24),
+                            get32(damaged, 28), QWSegment::kQWLoadWhole, 0));
+    AssertionRecorder recorder;
+    run = broken.getRun(1030, length);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(length, 3u * 1024 - 1030);
+    EXPECT_EQ(broken.getRun(3 * 1024 + 5, length), nullptr);
+    EXPECT_EQ(length, 0u);
 }
