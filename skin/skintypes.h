@@ -6,6 +6,8 @@
 #ifndef SORVO_SKIN_SKINTYPES_H
 #define SORVO_SKIN_SKINTYPES_H
 
+#include "image/imagetypes.h"  // the bitmap layouts: RGBQUAD and BITMAPINFOHEADER
+
 #include <cstdint>
 
 // A COLORREF: 0x00BBGGRR.
@@ -40,22 +42,6 @@ struct SkinLogFont {
 };
 static_assert(sizeof(SkinLogFont) == 60, "LOGFONTA is 60 bytes");
 
-// RGBQUAD: blue, green, red, reserved.
-struct SkinRgbQuad {
-    std::uint8_t blue = 0, green = 0, red = 0, reserved = 0;
-};
-
-// BITMAPINFOHEADER: 40 bytes.
-struct SkinBitmapInfoHeader {
-    std::uint32_t size = 0;
-    std::int32_t width = 0, height = 0;
-    std::uint16_t planes = 0, bitCount = 0;
-    std::uint32_t compression = 0, sizeImage = 0;
-    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-    std::uint32_t clrUsed = 0, clrImportant = 0;
-};
-static_assert(sizeof(SkinBitmapInfoHeader) == 40, "BITMAPINFOHEADER is 40 bytes");
-
 #ifdef _WIN32
 #include <windows.h>
 #include <cstddef>
@@ -65,12 +51,6 @@ static_assert(sizeof(SkinLogFont) == sizeof(LOGFONTA) &&
                   offsetof(SkinLogFont, faceName) == offsetof(LOGFONTA, lfFaceName) &&
                   offsetof(SkinLogFont, charSet) == offsetof(LOGFONTA, lfCharSet),
               "SkinLogFont mirrors LOGFONTA");
-static_assert(sizeof(SkinRgbQuad) == sizeof(RGBQUAD) && offsetof(SkinRgbQuad, red) == offsetof(RGBQUAD, rgbRed),
-              "SkinRgbQuad mirrors RGBQUAD");
-static_assert(sizeof(SkinBitmapInfoHeader) == sizeof(BITMAPINFOHEADER) &&
-                  offsetof(SkinBitmapInfoHeader, sizeImage) == offsetof(BITMAPINFOHEADER, biSizeImage) &&
-                  offsetof(SkinBitmapInfoHeader, clrImportant) == offsetof(BITMAPINFOHEADER, biClrImportant),
-              "SkinBitmapInfoHeader mirrors BITMAPINFOHEADER");
 #endif
 
 #endif

@@ -17,6 +17,8 @@
 #include "qwwinlistbox.h"
 #include "vlistbox.h"
 
+#include "benchtiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,12 +32,9 @@ QWApp theApp;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Milliseconds;
+using bench::Percentile;
 
 // A list that notes every run and fill it draws (while recording) and draws them too.
 class RecordingWinListBox : public QWWinListBox {
@@ -107,13 +106,6 @@ void PumpUntilDone(bool const& done)
         classlib::PumpPendingMessages();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    size_t const index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-    return values[index];
 }
 
 qwstring ToEngine(std::wstring const& text)

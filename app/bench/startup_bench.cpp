@@ -7,6 +7,8 @@
 //   startup_bench [RUNS]
 #include <windows.h>
 
+#include "benchtiming.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Median;
 
 constexpr UINT kIdentify = WM_APP + 0x01;
 constexpr UINT kQuit = WM_APP + 0x0E;
@@ -112,13 +116,6 @@ double TimeStart(std::wstring const& folder)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return ms;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "qwview.h"
 #include "qwwinlistbox.h"
 
+#include "benchtiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,20 +39,9 @@ QWApp theApp;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t const index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-    return values[index];
-}
+using bench::Clock;
+using bench::Milliseconds;
+using bench::Percentile;
 
 void Pump()
 {

@@ -117,8 +117,8 @@ bool QWPreferencesDialog::OnInitDialog()
         EnableWindow(enabled, FALSE);
     }
 
-    if (flags & kQWFlagShowHotkeyFollowsSetting) showHotkey_ = Ticked(theApp.GetSettingInt(kQWSettingShowHotkey));
-    ShowWindow(Item(IDC_QW_SHOW_HOTKEY), (flags & kQWFlagShowHotkeyFollowsSetting) ? SW_SHOWNA : SW_HIDE);
+    if (flags & kQWFlagHotKeyFollowsSetting) showHotkey_ = Ticked(theApp.GetSettingInt(kQWSettingShowHotkey));
+    ShowWindow(Item(IDC_QW_SHOW_HOTKEY), (flags & kQWFlagHotKeyFollowsSetting) ? SW_SHOWNA : SW_HIDE);
 
     if (!context_.hotKeyUsable) {
         EnableWindow(enabled, FALSE);
@@ -126,9 +126,9 @@ bool QWPreferencesDialog::OnInitDialog()
         EnableWindow(Item(IDC_QW_HOTKEY_METHOD), FALSE);
     }
 
-    if (flags & kQWFlagUserMaySwitchSkinning) skinningOff_ = Ticked(theApp.GetSettingInt(kQWSettingSkinningDisabled));
+    if (flags & kQWFlagSkinningSwitchable) skinningOff_ = Ticked(theApp.GetSettingInt(kQWSettingSkinningDisabled));
     skinningShownAtStart_ = skinningOff_;
-    ShowWindow(Item(IDC_QW_SKINNING_OFF), (flags & kQWFlagUserMaySwitchSkinning) ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(Item(IDC_QW_SKINNING_OFF), (flags & kQWFlagSkinningSwitchable) ? SW_SHOWNA : SW_HIDE);
 
     FillLanguages();
     FillModules();
@@ -228,7 +228,7 @@ void QWPreferencesDialog::OnOK()
     if (!UpdateData(true)) return;
     std::uint32_t const flags = Flags();
 
-    if (flags & kQWFlagUserMaySwitchSkinning) {
+    if (flags & kQWFlagSkinningSwitchable) {
         theApp.SetSettingInt(kQWSettingSkinningDisabled, skinningOff_ ? 1 : 0);
         if (Ticked(skinningOff_) != skinningShownAtStart_) {
             ShowMessage(kStrRestartNeeded);
@@ -236,7 +236,7 @@ void QWPreferencesDialog::OnOK()
             skinningShownAtStart_ = Ticked(skinningOff_);
         }
     }
-    if ((flags & kQWFlagShowHotkeyFollowsSetting) && context_.productFlags) {
+    if ((flags & kQWFlagHotKeyFollowsSetting) && context_.productFlags) {
         theApp.SetSettingInt(kQWSettingShowHotkey, showHotkey_ ? 1 : 0);
         // The same rule as the application object's: shown only when it may be offered at all.
         if (showHotkey_ && context_.hotKeyUsable) *context_.productFlags |= kQWFlagShowHotkey;

@@ -25,7 +25,7 @@ QWPreferencesLayout LayoutPreferences(QWPreferencesMetrics const& m)
     int const half = (W - 50) / 2;
     int y = r + 16;
 
-    layout.explanationShown = (m.flags & kQWFlagNoHotkeyExplanation) == 0;
+    layout.explanationShown = (m.flags & kQWFlagNoPreferencesNote) == 0;
     if (layout.explanationShown) {
         layout.explanation = Rect(20, y, W - 40, m.explanationHeight);
         y += m.explanationHeight + 8;
@@ -37,7 +37,7 @@ QWPreferencesLayout LayoutPreferences(QWPreferencesMetrics const& m)
 
     layout.enabledBox = Rect(20, y, W - 40, r);
     y += r + 8;
-    layout.showHotkeyShown = (m.flags & kQWFlagShowHotkeyFollowsSetting) != 0;
+    layout.showHotkeyShown = (m.flags & kQWFlagHotKeyFollowsSetting) != 0;
     if (layout.showHotkeyShown) {
         layout.showHotkeyBox = Rect(20, y, W - 40, 2 * r);
         y += 2 * r + 8;
@@ -46,7 +46,7 @@ QWPreferencesLayout LayoutPreferences(QWPreferencesMetrics const& m)
     layout.hotkeyGroup = Rect(10, 16, W - 20, y - 4);
     y += 8;
 
-    layout.skinningShown = (m.flags & kQWFlagUserMaySwitchSkinning) != 0;
+    layout.skinningShown = (m.flags & kQWFlagSkinningSwitchable) != 0;
     if (layout.skinningShown) {
         layout.skinningBox = Rect(20, y, W - 40, r);
         y += r + 8;

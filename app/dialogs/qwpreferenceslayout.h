@@ -4,6 +4,8 @@
 // plain data, built and tested natively as well; the dialog only measures and applies it.
 #pragma once
 
+#include "qwproductflags.h"
+
 #include <cstdint>
 
 struct QWLayoutRect {
@@ -17,11 +19,6 @@ struct QWLayoutRect {
     }
 };
 
-// Edition bits the layout reads (the product-flags word).
-constexpr std::uint32_t kQWFlagUserMaySwitchSkinning = 1u << 1;  // the skinning box shows
-constexpr std::uint32_t kQWFlagShowHotkeyFollowsSetting = 1u << 21;  // the "show hot key" box shows
-constexpr std::uint32_t kQWFlagNoHotkeyExplanation = 1u << 22;   // the explanation is hidden
-
 struct QWPreferencesMetrics {
     int width = 0;              // W: the dialog's window width at start
     int lineHeight = 0;         // r: the height of the "hot key enabled" box
@@ -29,6 +26,9 @@ struct QWPreferencesMetrics {
     int moduleListHeight = 0;   // the module list's height in the template
     int buttonWidth = 0;        // OK's size in the template (Cancel takes it too)
     int buttonHeight = 0;
+    // The product-flags word; the layout reads kQWFlagSkinningSwitchable (the skinning box
+    // shows), kQWFlagHotKeyFollowsSetting (the "show hot key" box shows) and
+    // kQWFlagNoPreferencesNote (the explanation is hidden).
     std::uint32_t flags = 0;
 };
 

@@ -93,7 +93,7 @@ TEST_F(AppObjectTest, AnUnboundToolkitAnswersZero)
 TEST_F(AppObjectTest, EditionsDifferInTheirWords)
 {
     EXPECT_EQ(kQWBuildProductFlags, kQWFullEditionFlags);  // this program links the default edition
-    EXPECT_EQ(kQWSpecifiedEditionFlags & (kQWFlagNoTools | kQWFlagNoStatusBar | kQWFlagTrayMode),
+    EXPECT_EQ(kQWBasicEditionFlags & (kQWFlagNoTools | kQWFlagNoStatusBar | kQWFlagTrayMode),
               kQWFlagNoTools | kQWFlagNoStatusBar | kQWFlagTrayMode);
 }
 

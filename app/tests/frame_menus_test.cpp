@@ -87,9 +87,9 @@ TEST_F(FrameMenusTest, RemovedItemsTakeTheirSeparatorsAlong)
     }
 }
 
-TEST_F(FrameMenusTest, TheSpecifiedEditionKeepsExactlyItsItems)
+TEST_F(FrameMenusTest, TheBasicEditionKeepsExactlyItsItems)
 {
-    ScopedProductFlags flags(kQWSpecifiedEditionFlags);
+    ScopedProductFlags flags(kQWBasicEditionFlags);
     QWFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     std::vector<UINT> const expected = {

@@ -164,7 +164,7 @@ TEST(SearchMenus, ItemsOrderAndChecksFollowFlagsAndState)
     app_test::ScopedInterfaceLanguage english(kQWEnglish);
     EXPECT_EQ(ItemsOf(BuildModeMenu(2, kQWFullEditionFlags)),
               (std::vector<Item>{{11400, L"Standard", false}, {11420, L"Browse", true}, {11440, L"Advanced Search", false}}));
-    EXPECT_EQ(ItemsOf(BuildModeMenu(3, kQWSpecifiedEditionFlags)),
+    EXPECT_EQ(ItemsOf(BuildModeMenu(3, kQWBasicEditionFlags)),
               (std::vector<Item>{{11400, L"Standard", false}, {11440, L"Advanced Search", true}}));
     EXPECT_EQ(ItemsOf(BuildWildcardMenu()),
               (std::vector<Item>{{11702, L"?  Any single character", false},
@@ -180,7 +180,7 @@ TEST(SearchMenus, ItemsOrderAndChecksFollowFlagsAndState)
     options.mMatchCase = true;
     options.mWholeWordsOnly = false;
     options.mSearchWithinEntries = true;
-    EXPECT_EQ(ItemsOf(BuildOptionsMenu(options, kQWSpecifiedEditionFlags)),
+    EXPECT_EQ(ItemsOf(BuildOptionsMenu(options, kQWBasicEditionFlags)),
               (std::vector<Item>{{11708, L"Match case", true},
                                  {11710, L"Whole words only", false},
                                  {11711, L"Ignore accents", true},

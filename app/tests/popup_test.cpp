@@ -7,6 +7,8 @@
 #include "frame_test_support.h"
 #include "qwhelp.h"
 #include "qwlocalized.h"
+#include "qwview.h"
+#include "qwviewlayout.h"
 
 #include <windows.h>
 
@@ -277,6 +279,41 @@ TEST_F(PopupTest, OtherModulesOpensTheModulesPage)
     SendMessageW(popup->Handle(), WM_COMMAND, 20000, 0);
     SetUrlOpener(nullptr);
     EXPECT_EQ(opened, std::vector<std::wstring>{LoadLocalizedString(9005)});
+}
+
+TEST_F(PopupTest, TheModuleButtonOpensTheModuleMenuAtItsTopRightCorner)
+{
+    MakePopup();
+    struct Tracked {
+        std::vector<UINT> ids;
+        UINT checked;
+        UINT flags;
+        POINT point;
+        HWND owner;
+    };
+    std::vector<Tracked> tracked;
+    QWMenuTracker const previous = SetMenuTracker([&tracked](HMENU menu, UINT flags, POINT point, HWND owner) {
+        UINT checked = 0;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) checked = GetMenuItemID(menu, i);
+        tracked.push_back({frame_test::MenuLayout(menu), checked, flags, point, owner});
+    });
+    SendMessageW(popup->Handle(), WM_COMMAND, kQWIdPopupModuleButton, 0);
+    SetMenuTracker(previous);
+    ASSERT_EQ(tracked.size(), 1u);
+    Tracked const& menu = tracked[0];
+    // The pair of the settings is checked; "Other..." comes last.
+    QWModuleChoice const checked = DecodeModuleCommand(menu.checked);
+    EXPECT_EQ(checked.search, kQWEnglish);
+    EXPECT_EQ(checked.translation, kQWGerman);
+    ASSERT_FALSE(menu.ids.empty());
+    EXPECT_EQ(menu.ids.back(), kQWFirstModuleCommand);
+    EXPECT_EQ(menu.flags, static_cast<UINT>(TPM_LEFTALIGN | TPM_TOPALIGN));
+    RECT button{};
+    GetWindowRect(GetDlgItem(popup->Handle(), kQWIdPopupModuleButton), &button);
+    EXPECT_EQ(menu.point.x, button.right);
+    EXPECT_EQ(menu.point.y, button.top);
+    EXPECT_EQ(menu.owner, popup->Handle());
 }
 
 TEST_F(PopupTest, HostileCapturedTextIsRefused)

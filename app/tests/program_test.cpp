@@ -200,7 +200,7 @@ TEST_F(ProgramTest, TheFrameAnswersOtherProgramsAndEndsOnRequest)
 
 TEST_F(ProgramTest, PreferencesOpensItsDialogOverTheFrameInEachEdition)
 {
-    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_SPECIFIED_PROGRAM_W}) {
+    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_BASIC_PROGRAM_W}) {
         SCOPED_TRACE(Narrow(exe));
         PROCESS_INFORMATION const program = Start(exe);
         HWND const frame = WaitForFrame(program);
@@ -232,7 +232,7 @@ TEST_F(ProgramTest, TheProgramCarriesTheTextsOfItsDialogs)
         {13180, L"F12"},            {13243, L"Einstellungen"},    {13390, L"Windows Key + C"},
         {13405, L"Tecla Windows + G"},
     };
-    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_SPECIFIED_PROGRAM_W}) {
+    for (wchar_t const* exe : {L"Z:" SORVO_PROGRAM_W, L"Z:" SORVO_BASIC_PROGRAM_W}) {
         SCOPED_TRACE(Narrow(exe));
         HMODULE const module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module, nullptr);
@@ -333,7 +333,7 @@ TEST_F(ProgramTest, EachEditionShowsWhatItsFlagsLetIt)
         wchar_t const* exe;
         bool tools;
     } const cases[] = {
-        {L"Z:" SORVO_SPECIFIED_PROGRAM_W, false},
+        {L"Z:" SORVO_BASIC_PROGRAM_W, false},
         {L"Z:" SORVO_PROGRAM_W, true},
     };
     for (Case const& c : cases) {
@@ -441,9 +441,9 @@ TEST_F(ProgramTest, AWordTypedAndEnterShowItsEntries)
     EXPECT_EQ(Quit(program, frame), 0u);
 }
 
-TEST_F(ProgramTest, TheSpecifiedEditionHasNoReverseListAndNoModeButton)
+TEST_F(ProgramTest, TheBasicEditionHasNoReverseListAndNoModeButton)
 {
-    PROCESS_INFORMATION const program = Start(L"Z:" SORVO_SPECIFIED_PROGRAM_W);
+    PROCESS_INFORMATION const program = Start(L"Z:" SORVO_BASIC_PROGRAM_W);
     HWND const frame = WaitForFrame(program);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(ChildById(frame, 1012), nullptr);

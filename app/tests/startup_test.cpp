@@ -528,8 +528,8 @@ TEST_F(StartupTest, SkinningAndTheHotKeyFollowTheirSettingsWhereTheEditionLetsTh
         {kQWFullEditionFlags, 1, 0, true, false},
         {kQWFullEditionFlags | kQWFlagSkinningOff, 0, 1, false, true},
         {kQWFullEditionFlags & ~kQWFlagHotKeyShown, 0, 1, false, true},
-        {kQWSpecifiedEditionFlags, 1, 0, false, true},  // neither bit 1 nor bit 21
-        {kQWSpecifiedEditionFlags | kQWFlagSkinningOff, 0, 1, true, true},
+        {kQWBasicEditionFlags, 1, 0, false, true},  // neither bit 1 nor bit 21
+        {kQWBasicEditionFlags | kQWFlagSkinningOff, 0, 1, true, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.skinningDisabled << " " << c.showHotkey);
@@ -561,8 +561,8 @@ TEST_F(StartupTest, ResultListsUseTheToolkitExactlyWhenSkinningIsOn)
     } const cases[] = {
         {kQWFullEditionFlags, 0, true},
         {kQWFullEditionFlags, 1, false},  // the edition lets the setting turn skinning off
-        {kQWSpecifiedEditionFlags | kQWFlagSkinningOff, 0, false},
-        {kQWSpecifiedEditionFlags, 1, true},  // again, and the setting has no say here
+        {kQWBasicEditionFlags | kQWFlagSkinningOff, 0, false},
+        {kQWBasicEditionFlags, 1, true},  // again, and the setting has no say here
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.skinningDisabled);

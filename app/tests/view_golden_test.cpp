@@ -72,7 +72,7 @@ TEST_F(ViewGoldenTest, ALookUpInEachEdition)
     };
     Case const cases[] = {
         {kQWFullEditionFlags, "view-full-house"},
-        {kQWSpecifiedEditionFlags, "view-specified-house"},
+        {kQWBasicEditionFlags, "view-basic-house"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.golden);

@@ -45,7 +45,7 @@ TEST(ViewLayout, EveryControlHasItsPlace)
     // Button height 23, box 24 high (h = max(20, 23) = 23), items 16: rows at 5, 32, 59.
     // The full edition without its hot-key line, unless a case says otherwise.
     constexpr uint32_t kFull = kQWFullEditionFlags & ~kQWFlagHotKeyShown;
-    constexpr uint32_t kSpecified = kQWSpecifiedEditionFlags;
+    constexpr uint32_t kBasic = kQWBasicEditionFlags;
     LayoutCase const cases[] = {
         {"full, split 0 = 65 %", 640, 480, kFull, 1, 0, true,
          {4, 5, 488, 5 + 23 + 160 + 2}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
@@ -68,7 +68,7 @@ TEST(ViewLayout, EveryControlHasItsPlace)
         {"hot-key line under the lists", 640, 480, kQWFullEditionFlags, 1, 0, false,
          {4, 5, 488, 190}, {492, 5, 528, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
          {540, 32, 636, 55}, {0, 59, 640, 458}, {0, 0, 0, 0}, {4, 458, 636, 478}, true, true},
-        {"specified edition: wider box, no module button moves nothing else", 640, 480, kSpecified | kQWFlagNoModuleButton, 1, 0,
+        {"basic edition: wider box, no module button moves nothing else", 640, 480, kBasic | kQWFlagNoModuleButton, 1, 0,
          false, {4, 5, 596, 190}, {600, 5, 636, 28}, {4, 32, 89, 55}, {178, 32, 199, 55}, {89, 32, 174, 55},
          {540, 32, 636, 55}, {0, 59, 640, 458}, {0, 0, 0, 0}, {4, 458, 636, 478}, false, true},
         {"a frame lower than the rows leaves the lists no room", 640, 40, kFull, 1, 0, true,
@@ -393,9 +393,9 @@ TEST_F(ViewTest, DirectionalNamesAddTheOppositeDirectionAndEditionsDropOther)
     }
 }
 
-TEST_F(ViewTest, TheSpecifiedEditionHasNoReverseListNoModeButtonAndAWiderBox)
+TEST_F(ViewTest, TheBasicEditionHasNoReverseListNoModeButtonAndAWiderBox)
 {
-    QWView* view = Open(kQWSpecifiedEditionFlags);
+    QWView* view = Open(kQWBasicEditionFlags);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ReverseList(), nullptr);
     EXPECT_FALSE(IsWindowVisible(view->Splitter().Handle()));
@@ -932,7 +932,7 @@ TEST_F(ViewHelpTest, GrammarOpensTheManualAndWithoutToolsTopicsAndToolCommandsDo
     };
     Case const cases[] = {
         {"full edition", kQWFullEditionFlags, true},
-        {"specified edition", kQWSpecifiedEditionFlags, false},
+        {"basic edition", kQWBasicEditionFlags, false},
         {"full edition without tools", kQWFullEditionFlags | kQWFlagNoTools, false},
     };
     for (Case const& c : cases) {

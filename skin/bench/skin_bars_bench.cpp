@@ -14,6 +14,8 @@
 #include "tooltip/skintooltipwindow.h"
 #include "win/skindraw.h"
 
+#include "benchtiming.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -24,24 +26,12 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::Median;
 
 void Pump()
 {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 wchar_t const kTipHtml[] = L"<b>Previous search</b><br>Goes back to the word looked up before";
@@ -58,11 +48,11 @@ void TipBench()
     std::vector<double> popUps;
     for (int i = 0; i < kRuns + 10; ++i) {
         tip.Show(kTipHtml, &anchor);
-        double const start = Now();
+        double const start = bench::NowMilliseconds();
         SendMessageW(window, WM_TIMER, kTipShowTimer, 0);
         UpdateWindow(window);
         GdiFlush();
-        double const took = Now() - start;
+        double const took = bench::NowMilliseconds() - start;
         if (i >= 10) popUps.push_back(took);
         tip.Hide();
         Pump();
@@ -80,10 +70,10 @@ void TipBench()
         SkinMemDC memory(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
         for (int i = 0; i < kRuns + 10; ++i) {
             RECT r = client;
-            double const start = Now();
+            double const start = bench::NowMilliseconds();
             DrawTextW(memory.Get(), kTipPlain, -1, &r, DT_NOPREFIX);
             GdiFlush();
-            double const took = Now() - start;
+            double const took = bench::NowMilliseconds() - start;
             if (i >= 10) floors.push_back(took);
         }
     }
@@ -138,7 +128,7 @@ HWND MakeToolbar(HWND parent, HIMAGELIST list)
 // The hot button moved along the bar and the bar repainted each time; ms a repaint.
 double HoverRepaintMs(HWND toolbar, int rounds)
 {
-    double const start = Now();
+    double const start = bench::NowMilliseconds();
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < kButtons; ++i) {
             SendMessageW(toolbar, TB_SETHOTITEM, static_cast<WPARAM>(i), 0);
@@ -146,7 +136,7 @@ double HoverRepaintMs(HWND toolbar, int rounds)
         }
     }
     GdiFlush();
-    return (Now() - start) / (rounds * kButtons);
+    return (bench::NowMilliseconds() - start) / (rounds * kButtons);
 }
 
 void ToolbarBench()

@@ -12,6 +12,8 @@
 #include "registry/skinregistry.h"
 #include "win/skindraw.h"
 
+#include "benchtiming.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -20,30 +22,12 @@
 
 namespace {
 
-double Now()
-{
-    static LARGE_INTEGER const frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // The median time of one call, in milliseconds, over `rounds` rounds of `calls` calls.
+// The median round's milliseconds per call.
 template <class F>
 double Median(int rounds, int calls, F f)
 {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        double const start = Now();
-        for (int i = 0; i < calls; ++i) f(i);
-        times.push_back((Now() - start) * 1e3 / calls);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianMillisecondsPerCall(rounds, calls, f);
 }
 
 void Report(char const* what, double ms, char const* floorName, double floorMs)

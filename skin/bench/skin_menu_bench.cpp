@@ -14,6 +14,8 @@
 #include "menus/skinpopupmenu.h"
 #include "registry/skinregistry.h"
 
+#include "benchtiming.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -23,15 +25,9 @@
 
 namespace {
 
-constexpr int kRuns = 40;
+using bench::Median;
 
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+constexpr int kRuns = 40;
 
 double gStart = 0, gOpened = 0;
 SIZE gSize{};
@@ -40,7 +36,7 @@ SIZE gSize{};
 void OnRoot(HWND root)
 {
     UpdateWindow(root);
-    gOpened = Now() - gStart;
+    gOpened = bench::NowMilliseconds() - gStart;
     RECT r;
     GetWindowRect(root, &r);
     gSize = SIZE{r.right - r.left, r.bottom - r.top};
@@ -66,12 +62,6 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -103,16 +93,16 @@ int main()
 
     std::vector<double> opening, floor;
     for (int run = 0; run < kRuns; ++run) {
-        gStart = Now();
+        gStart = bench::NowMilliseconds();
         TrackSkinPopupMenu(menu, TPM_RETURNCMD, 200, 100, owner);
         opening.push_back(gOpened);
 
-        double const start = Now();
+        double const start = bench::NowMilliseconds();
         HWND const plain = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"MenuBenchPlain", L"", WS_POPUP | WS_BORDER, 200, 100,
                                            gSize.cx, gSize.cy, owner, nullptr, instance, nullptr);
         ShowWindow(plain, SW_SHOW);
         UpdateWindow(plain);
-        floor.push_back(Now() - start);
+        floor.push_back(bench::NowMilliseconds() - start);
         DestroyWindow(plain);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -153,11 +143,11 @@ int main()
         SendMessageW(frame, WM_NCLBUTTONDOWN, HTMENU, titlePoint(0));
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        double const start = Now();
+        double const start = bench::NowMilliseconds();
         SendMessageW(frame, kSkinMenuMouseOutside, 0, titlePoint(1));
         SkinMenuItemWindow* const openTitle = menuBar.OpenItem();
         if (openTitle && openTitle->Popup()) UpdateWindow(openTitle->Popup()->Hwnd());
-        slides.push_back(Now() - start);
+        slides.push_back(bench::NowMilliseconds() - start);
         menuBar.CloseOpenPopup();
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }

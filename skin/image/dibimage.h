@@ -9,7 +9,7 @@
 #ifndef SORVO_SKIN_IMAGE_DIBIMAGE_H
 #define SORVO_SKIN_IMAGE_DIBIMAGE_H
 
-#include "../skintypes.h"
+#include "imagetypes.h"
 #include "imagefilehandler.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // a transparent colour and alpha.
 #include "dibimage.h"
 
-#include "../win/skingdi.h"
+#include "imagegdi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -39,7 +39,7 @@ QWPreferencesMetrics Metrics(std::uint32_t flags)
 
 TEST(PreferencesLayoutTest, EveryControlWithAllSwitches)
 {
-    std::uint32_t const all = kQWFlagUserMaySwitchSkinning | kQWFlagShowHotkeyFollowsSetting;
+    std::uint32_t const all = kQWFlagSkinningSwitchable | kQWFlagHotKeyFollowsSetting;
     QWPreferencesLayout const l = LayoutPreferences(Metrics(all));
     int const half = (366 - 50) / 2;  // 158
     EXPECT_TRUE(l.explanationShown);
@@ -71,11 +71,11 @@ TEST(PreferencesLayoutTest, EachSwitchTakesItsRowsAway)
     } const cases[] = {
         // No switch: no show-hot-key row (2r + 8 = 34) and no skinning row (r + 8 = 21).
         {0, true, false, false, 105, 134, 294},
-        {kQWFlagShowHotkeyFollowsSetting, true, true, false, 105, 168, 328},
-        {kQWFlagUserMaySwitchSkinning, true, false, true, 105, 155, 315},
+        {kQWFlagHotKeyFollowsSetting, true, true, false, 105, 168, 328},
+        {kQWFlagSkinningSwitchable, true, false, true, 105, 155, 315},
         // Without the explanation everything above the method row moves up by its 39 + 8.
-        {kQWFlagNoHotkeyExplanation, false, false, false, 58, 87, 247},
-        {kQWFlagNoHotkeyExplanation | kQWFlagUserMaySwitchSkinning | kQWFlagShowHotkeyFollowsSetting, false, true,
+        {kQWFlagNoPreferencesNote, false, false, false, 58, 87, 247},
+        {kQWFlagNoPreferencesNote | kQWFlagSkinningSwitchable | kQWFlagHotKeyFollowsSetting, false, true,
          true, 58, 142, 302},
     };
     for (Case const& c : cases) {

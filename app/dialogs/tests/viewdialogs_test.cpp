@@ -5,6 +5,7 @@
 
 #include "qwconjugationdialog.h"
 #include "qwnumberdialog.h"
+#include "qwproductflags.h"
 #include "qwviewdialogs.h"
 #include "res/dialogs_ids.h"
 
@@ -13,10 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The flags of the edition as shipped: no tools, no conjugation, no internet
-// search button, among others.
-constexpr std::uint32_t kShippedEdition = 0x041847E0;
 
 class RecordingView : public QWViewDialogHost {
 public:
@@ -155,9 +152,9 @@ TEST_F(ViewDialogsTest, NumbersAndInternetSearchOpen)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(ViewDialogsTest, TheShippedEditionOffersNoneOfThem)
+TEST_F(ViewDialogsTest, TheBasicEditionOffersNoneOfThem)
 {
-    view.flags = kShippedEdition;
+    view.flags = kQWBasicEditionFlags;  // no tools, no conjugation, no internet search button
     dialogs.Create();
     EXPECT_FALSE(dialogs.Conjugation());
     EXPECT_FALSE(dialogs.Numbers());

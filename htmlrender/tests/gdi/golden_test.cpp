@@ -1,12 +1,11 @@
 // Golden pictures of tooltips as people see them, compared with a tolerance because text is
-// antialiased. A failure writes <name>.actual.png and <name>.diff.png into the working folder.
-// Goldens change only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
+// antialiased (see htmlgolden.h for what a failure writes and how goldens change).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "htmlgdi_test_support.h"
+#include "htmlgolden.h"
 #include "htmlrenderer.h"
 
 namespace {
@@ -36,18 +35,6 @@ GoldenCase const kGoldens[] = {
      L"<td valign=bottom>right</td></tr></table>after"},
 };
 
-std::string goldenPath(char const* name)
-{
-    // The golden folder is a path of the build machine; Wine sees it under drive Z:.
-    return std::string("Z:") + HTMLRENDER_GOLDEN_DIR + "/" + name + ".png";
-}
-
-bool updating()
-{
-    char const* flag = std::getenv("SORVO_UPDATE_GOLDENS");
-    return flag && std::string(flag) == "1";
-}
-
 class Golden : public GdiTest, public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(Golden, MatchesThePicture)
@@ -61,40 +48,10 @@ TEST_P(Golden, MatchesThePicture)
     renderer.draw(canvas.dc(), GetParam().text, 0, 0, size.cx, size.cy);
     HtmlPicture actual = canvas.picture();
 
-    std::string const path = goldenPath(GetParam().name);
-    if (updating()) {
-        ASSERT_TRUE(htmlWritePng(path, actual)) << path;
-        return;
-    }
-    HtmlPicture golden;
-    ASSERT_TRUE(htmlReadPng(path, golden)) << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
-
-    bool sameSize = golden.width == actual.width && golden.height == actual.height;
-    int differing = 0;
-    HtmlPicture diff = actual;
-    for (int y = 0; y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            std::uint32_t a = actual.at(x, y);
-            std::uint32_t g = sameSize ? golden.at(x, y) : 0xFFFFFFFF;
-            int worst = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
-                worst = std::max(worst, d < 0 ? -d : d);
-            }
-            bool bad = worst > 40;  // antialiasing may shift edges a little
-            differing += bad ? 1 : 0;
-            diff.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(actual.width) + static_cast<std::size_t>(x)] =
-                bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
-        }
-    }
-    int const allowed = actual.width * actual.height / 100;  // 1 % of the pixels
-    if (!sameSize || differing > allowed) {
-        htmlWritePng(std::string(GetParam().name) + ".actual.png", actual);
-        htmlWritePng(std::string(GetParam().name) + ".diff.png", diff);
-    }
-    EXPECT_TRUE(sameSize) << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width << "x"
-                          << actual.height;
-    EXPECT_LE(differing, allowed) << differing << " pixels differ from " << path;
+    // The golden folder is a path of the build machine; Wine sees it under drive Z:.
+    std::string const path = std::string("Z:") + HTMLRENDER_GOLDEN_DIR + "/" + GetParam().name + ".png";
+    // Antialiasing may shift edges a little: 1 % of the pixels may differ by more than 40.
+    EXPECT_TRUE(HtmlMatchesGolden(actual, path, GetParam().name, HtmlGoldenRule{40, 10, std::nullopt}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tooltips, Golden, ::testing::ValuesIn(kGoldens),

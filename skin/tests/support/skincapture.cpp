@@ -6,12 +6,6 @@
 
 namespace {
 
-bool Updating()
-{
-    char const* flag = std::getenv("SORVO_UPDATE_GOLDENS");
-    return flag && std::strcmp(flag, "1") == 0;
-}
-
 // Lets the window's queued paints run, so the capture shows what the window shows.
 void Settle(HWND window)
 {
@@ -104,44 +98,5 @@ HtmlPicture SkinReadScreen(RECT const& rect)
                                              int tolerance, int allowed)
 {
     // The golden folder is a path of the build machine; Wine sees it under drive Z:.
-    std::string const path = "Z:" + dir + "/" + name + ".png";
-    if (Updating()) {
-        if (!htmlWritePng(path, actual)) return ::testing::AssertionFailure() << "cannot write " << path;
-        return ::testing::AssertionSuccess();
-    }
-    HtmlPicture golden;
-    if (!htmlReadPng(path, golden))
-        return ::testing::AssertionFailure() << "no golden " << path << " (SORVO_UPDATE_GOLDENS=1 writes it)";
-    if (golden.width != actual.width || golden.height != actual.height) {
-        htmlWritePng(name + ".actual.png", actual);
-        return ::testing::AssertionFailure() << "golden " << golden.width << "x" << golden.height << ", drawn " << actual.width
-                                             << "x" << actual.height;
-    }
-    int differing = 0, regionMismatch = 0, inside = 0;
-    HtmlPicture diff = actual;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        std::uint32_t const a = actual.pixels[i], g = golden.pixels[i];
-        bool const aOut = a == kSkinOutside, gOut = g == kSkinOutside;
-        bool bad = false;
-        if (aOut != gOut) {
-            ++regionMismatch;
-            bad = true;
-        } else if (!aOut) {
-            ++inside;
-            int worst = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int const d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((g >> shift) & 0xFF);
-                worst = std::max(worst, d < 0 ? -d : d);
-            }
-            bad = worst > tolerance;
-            differing += bad ? 1 : 0;
-        }
-        diff.pixels[i] = bad ? 0xFF0000 : (a & 0xFEFEFE) / 2 + 0x7F7F7F;
-    }
-    int const limit = static_cast<int>(static_cast<long long>(inside) * allowed / 1000);
-    if (regionMismatch == 0 && differing <= limit) return ::testing::AssertionSuccess();
-    htmlWritePng(name + ".actual.png", actual);
-    htmlWritePng(name + ".diff.png", diff);
-    return ::testing::AssertionFailure() << name << ": " << regionMismatch << " pixels differ in the region, " << differing
-                                         << " of " << inside << " inside it differ in colour (allowed " << limit << ")";
+    return HtmlMatchesGolden(actual, "Z:" + dir + "/" + name + ".png", name, HtmlGoldenRule{tolerance, allowed, kSkinOutside});
 }

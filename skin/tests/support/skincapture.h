@@ -12,6 +12,7 @@
 #ifndef SORVO_SKIN_TESTS_SUPPORT_SKINCAPTURE_H
 #define SORVO_SKIN_TESTS_SUPPORT_SKINCAPTURE_H
 
+#include "htmlgolden.h"
 #include "htmlpng.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,10 @@ HtmlPicture SkinReadClient(HWND window);
 // top-most windows included.
 HtmlPicture SkinReadScreen(RECT const& rect);
 
-// Compares a picture with the golden <dir>/<name>.png: same size, the same pixels outside the
-// region, and at most `allowed` per mille of the pixels inside it differing by more than
-// `tolerance` in a channel. `dir` is a path of the build machine (Wine sees it under drive Z:).
+// Compares a picture with the golden <dir>/<name>.png through HtmlMatchesGolden: same size, the
+// same pixels outside the region, and at most `allowed` per mille of the pixels inside it
+// differing by more than `tolerance` in a channel. `dir` is a path of the build machine (Wine sees
+// it under drive Z:).
 ::testing::AssertionResult SkinMatchesGolden(HtmlPicture const& actual, std::string const& dir, std::string const& name,
                                              int tolerance = 40, int allowed = 10);
 

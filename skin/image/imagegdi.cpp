@@ -1,4 +1,4 @@
-#include "win/skingdi.h"
+#include "imagegdi.h"
 
 #include <atomic>
 

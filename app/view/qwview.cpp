@@ -134,6 +134,19 @@ HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const&
     return menu;
 }
 
+void TrackModuleMenu(HWND button, QWModuleChoice const& current, UINT trackFlags, HWND owner)
+{
+    if (!button) return;
+    QWList<QWModuleType> modules;
+    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
+    HMENU const menu = BuildModuleMenu(modules, current, QWProductFlags::Get());
+    if (!menu) return;
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    TrackShellMenu(menu, trackFlags, POINT{rect.right, rect.top}, owner);
+    DestroyMenu(menu);
+}
+
 HMENU BuildHelpMenu(QWList<QWModuleType> const& modules)
 {
     // Which languages and pairs are installed (255, the thesaurus, counts as 0).
@@ -776,19 +789,11 @@ void QWView::OnUpdateChangeSearchLanguage(classlib::CmdUI& ui)
 
 void QWView::OnModuleButton()
 {
-    HWND const button = Item(kQWIdModuleButton);
-    if (!button) return;
-    QWList<QWModuleType> modules;
-    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
     QWModuleChoice current;
     current.search = search_;
     current.translation = translation_;
     current.product = product_;
-    HMENU const menu = BuildModuleMenu(modules, current, QWProductFlags::Get());
-    RECT rect{};
-    GetWindowRect(button, &rect);
-    TrackShellMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, POINT{rect.right, rect.top}, Handle());
-    DestroyMenu(menu);
+    TrackModuleMenu(Item(kQWIdModuleButton), current, TPM_LEFTALIGN | TPM_RIGHTBUTTON, Handle());
 }
 
 void QWView::OnSelectModule(UINT id)

@@ -463,20 +463,11 @@ void QWHotKeyWnd::OnRightLanguageRadio()
 
 void QWHotKeyWnd::OnLanguageMenu()
 {
-    HWND const button = Item(kQWIdPopupModuleButton);
-    if (!button) return;
-    QWList<QWModuleType> modules;
-    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
     QWModuleChoice current;
     current.search = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingSearchLanguage), kQWEnglish);
     current.translation = LanguageFromDisplayName(theApp.GetSettingString(kQWSettingTranslationLanguage), kQWEnglish);
     current.product = static_cast<unsigned long>(theApp.GetSettingInt(kQWSettingProduct));
-    HMENU const menu = BuildModuleMenu(modules, current, QWProductFlags::Get());
-    if (!menu) return;
-    RECT rect{};
-    GetWindowRect(button, &rect);
-    TrackShellMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, POINT{rect.right, rect.top}, Handle());
-    DestroyMenu(menu);
+    TrackModuleMenu(Item(kQWIdPopupModuleButton), current, TPM_LEFTALIGN | TPM_TOPALIGN, Handle());
 }
 
 void QWHotKeyWnd::OnLinkCommand(UINT id)

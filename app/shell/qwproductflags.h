@@ -44,7 +44,7 @@ enum QWProductFlag : uint32_t {
 
 // The full edition (the default build) and the edition whose features are fewest.
 constexpr uint32_t kQWFullEditionFlags = 0x06350002u;
-constexpr uint32_t kQWSpecifiedEditionFlags = 0x041847E0u;
+constexpr uint32_t kQWBasicEditionFlags = 0x041847E0u;
 
 // The edition's build-time value, defined by the edition's own object.
 extern uint32_t const kQWBuildProductFlags;

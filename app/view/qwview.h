@@ -82,6 +82,11 @@ void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner);
 // The caller destroys it. Modules whose id cannot be formed get no item.
 HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags);
 
+// The module menu of the installed modules and the current edition word, opened at the top right
+// corner of `button` with `trackFlags`; its commands go to `owner`. The view's module button and
+// the pop-up's both open it; what "Other..." does is each owner's own.
+void TrackModuleMenu(HWND button, QWModuleChoice const& current, UINT trackFlags, HWND owner);
+
 // The help menu: "User's manual", the correspondence pages of the installed languages that have
 // one (English to Portuguese), and the grammars of the installed pairs; each item only when its
 // topic exists, each submenu only when it has items. The caller destroys it.
