@@ -9,9 +9,13 @@
 
 class SkinObject;
 
+// The least minimum thumb length a skin gives: a shorter thumb is hard to grab.
+constexpr int kSkinLeastMinThumb = 8;
+
 // A ScrollBar record's button size (the height of its first image's source rectangle) and
-// minimum thumb length (the width of its fourth image's, the second framed one); a rectangle
-// drawn upside down gives 0, never a negative size. False for a record of another class.
+// minimum thumb length (the width of its fourth image's, the second framed one, and at least
+// kSkinLeastMinThumb); a rectangle drawn upside down gives a button size of 0, never a negative
+// size. False for a record of another class.
 struct SkinBarSizes {
     int button = 0;
     int thumb = 0;

@@ -157,7 +157,9 @@ bool SkinScrollBarSizes(SkinObject const* record, SkinBarSizes& sizes)
     SkinRect const& button = bar->mBlocks[0].image1.source;
     SkinRect const& thumb = bar->mBlocks[0].framed2.image.source;
     sizes.button = std::max(0, button.Height());
-    sizes.thumb = std::max(0, thumb.Width());
+    // A skin without a thumb image (or a sliver of one) must still leave a long list a thumb
+    // that can be grabbed.
+    sizes.thumb = std::max(kSkinLeastMinThumb, thumb.Width());
     return true;
 }
 
@@ -309,7 +311,10 @@ int WINAPI SkinAttachScrollBars(HWND window, int bar)
         {
             std::lock_guard<std::recursive_mutex> hold(gLock);
             if (!AttachNcScrollBars(window, bar)) return Fail(kSkinErrorScrollBars);
-            gScrollBarWindows.push_back(window);
+            // A window attached again is listed once: a later load re-applies its sizes once, and
+            // one detach takes it off the list.
+            if (std::find(gScrollBarWindows.begin(), gScrollBarWindows.end(), window) == gScrollBarWindows.end())
+                gScrollBarWindows.push_back(window);
         }
         SetNcScrollBarStyle(window, bar, 2);
         SkinBarSizes sizes;

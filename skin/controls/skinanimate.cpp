@@ -382,6 +382,14 @@ LRESULT SkinAnimate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;  // the paint covers the client area
+    case WM_NCPAINT:
+        // The record's own image reference is the border, drawn as the bordered controls draw
+        // theirs; without one the control keeps its own border.
+        if (auto const* record = dynamic_cast<SkinAnimateObject const*>(mRecord))
+            PaintSkinnedBorder(record->mImage, reinterpret_cast<HRGN>(wParam), lParam);
+        else
+            Default(message, wParam, lParam);
+        return 0;
     case WM_DESTROY:
         CloseClip();
         return Default(message, wParam, lParam);

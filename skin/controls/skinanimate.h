@@ -16,7 +16,9 @@
 // deleted when the clip is closed: ACM_OPEN of another clip or of none, destroy and detach.
 //
 // Record fields (Animate): Background is the background image drawn over Color1 under the
-// frames; a control without a record draws them over the 3-D face colour.
+// frames; a control without a record draws them over the 3-D face colour. Image is the border,
+// drawn over the ring the extended style gives the window (as the bordered controls draw theirs);
+// an empty one leaves the control its own border.
 #ifndef SORVO_SKIN_CONTROLS_SKINANIMATE_H
 #define SORVO_SKIN_CONTROLS_SKINANIMATE_H
 

@@ -177,48 +177,14 @@ void SkinBorderedControl::RepaintNow()
     UpdateWindow(Window());
 }
 
-SIZE SkinBorderedControl::BorderWidths(DWORD exStyle)
-{
-    SIZE s{0, 0};
-    if (exStyle & WS_EX_CLIENTEDGE) {
-        s.cx += GetSystemMetrics(SM_CXEDGE);
-        s.cy += GetSystemMetrics(SM_CYEDGE);
-    }
-    if (exStyle & WS_EX_DLGMODALFRAME) {
-        s.cx += GetSystemMetrics(SM_CXDLGFRAME);
-        s.cy += GetSystemMetrics(SM_CXDLGFRAME);
-    }
-    if (exStyle & WS_EX_STATICEDGE) {
-        s.cx += 1;
-        s.cy += 1;
-    }
-    return s;
-}
-
 void SkinBorderedControl::OnNcPaint(HRGN region, LPARAM lParam)
 {
-    HWND const window = Window();
     auto const* record = dynamic_cast<SkinScrollControlObject const*>(mRecord);
-    if (!record || record->mBorder.IsEmpty()) {
+    if (!record) {
         Default(WM_NCPAINT, reinterpret_cast<WPARAM>(region), lParam);
         return;
     }
-    SIZE const widths = BorderWidths(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-    RECT wr;
-    GetWindowRect(window, &wr);
-    RECT inner{wr.left + widths.cx, wr.top + widths.cy, wr.right - widths.cx, wr.bottom - widths.cy};
-    {
-        // The control paints its own scroll bars and nothing of the border.
-        skingdi::Region update(CreateRectRgnIndirect(&inner));
-        Default(WM_NCPAINT, reinterpret_cast<WPARAM>(update.Get()), lParam);
-    }
-    if (widths.cx == 0 && widths.cy == 0) return;
-    HDC const dc = GetWindowDC(window);
-    if (!dc) return;
-    RECT const whole{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-    ExcludeClipRect(dc, widths.cx, widths.cy, whole.right - widths.cx, whole.bottom - widths.cy);
-    DrawSkinImage(record->Owner(), dc, whole, record->mBorder, GetSysColor(COLOR_WINDOWFRAME), true, SkinIsRightToLeft(window));
-    ReleaseDC(window, dc);
+    PaintSkinnedBorder(record->mBorder, region, lParam);
 }
 
 void SkinBorderedControl::DrawControl(HDC dc)

@@ -48,8 +48,6 @@ public:
     bool ModifyStyle(DWORD remove, DWORD add, UINT flags);
     void RepaintNow();
 
-    // Border widths for an extended style: the client edge, the modal frame and the static edge.
-    static SIZE BorderWidths(DWORD exStyle);
     // Whether a key (WM_KEYDOWN, WM_KEYUP) may move a list's content: deleting, the arrows, Home,
     // End, Page Up and Page Down.
     static bool KeyMovesContent(WPARAM key);

@@ -5,6 +5,7 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skindraw.h"
+#include "win/skingdi.h"
 #include "win/skinwindow.h"
 
 #include <commctrl.h>
@@ -301,6 +302,50 @@ LRESULT SkinControl::Hidden(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT const result = Default(message, wParam, lParam);
     if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | (style & WS_VISIBLE));
     return result;
+}
+
+SIZE SkinControl::BorderWidths(DWORD exStyle)
+{
+    SIZE s{0, 0};
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        s.cx += GetSystemMetrics(SM_CXEDGE);
+        s.cy += GetSystemMetrics(SM_CYEDGE);
+    }
+    if (exStyle & WS_EX_DLGMODALFRAME) {
+        s.cx += GetSystemMetrics(SM_CXDLGFRAME);
+        s.cy += GetSystemMetrics(SM_CXDLGFRAME);
+    }
+    if (exStyle & WS_EX_STATICEDGE) {
+        s.cx += 1;
+        s.cy += 1;
+    }
+    return s;
+}
+
+void SkinControl::PaintSkinnedBorder(SkinImageRef const& border, HRGN region, LPARAM lParam)
+{
+    HWND const window = Window();
+    SkinDataManager const* skin = Skin();
+    if (!skin || border.IsEmpty()) {
+        Default(WM_NCPAINT, reinterpret_cast<WPARAM>(region), lParam);
+        return;
+    }
+    SIZE const widths = BorderWidths(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    RECT wr;
+    GetWindowRect(window, &wr);
+    RECT inner{wr.left + widths.cx, wr.top + widths.cy, wr.right - widths.cx, wr.bottom - widths.cy};
+    {
+        // The control paints its own scroll bars and nothing of the border.
+        skingdi::Region update(CreateRectRgnIndirect(&inner));
+        Default(WM_NCPAINT, reinterpret_cast<WPARAM>(update.Get()), lParam);
+    }
+    if (widths.cx == 0 && widths.cy == 0) return;
+    HDC const dc = GetWindowDC(window);
+    if (!dc) return;
+    RECT const whole{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    ExcludeClipRect(dc, widths.cx, widths.cy, whole.right - widths.cx, whole.bottom - widths.cy);
+    DrawSkinImage(skin, dc, whole, border, GetSysColor(COLOR_WINDOWFRAME), true, SkinIsRightToLeft(window));
+    ReleaseDC(window, dc);
 }
 
 HWND SkinControl::BackgroundPainter() const

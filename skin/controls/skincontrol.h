@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class SkinControlObject;
+struct SkinImageRef;
 
 // Sent to the control's parent before a control is skinned (wParam the control id, lParam the
 // control window); a non-zero answer keeps the control native.
@@ -73,6 +74,9 @@ public:
     // The record the owner's record holds for this control id and type (30 falling back to 7).
     SkinObject* FindOwnerRecord() const;
 
+    // Border widths for an extended style: the client edge, the modal frame and the static edge.
+    static SIZE BorderWidths(DWORD exStyle);
+
 protected:
     virtual void OnMouseLeave();
     // One memory picture of the client size, DrawControl, one BitBlt.
@@ -98,6 +102,11 @@ protected:
     void RepaintParentUnder();
     // Runs the native procedure with WS_VISIBLE off, so that it paints nothing of its own.
     LRESULT Hidden(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_NCPAINT with a skinned border: the native procedure paints the non-client area inside
+    // the border that the extended style gives the window (its scroll bars, nothing of the
+    // border), then the border image is drawn over the ring. An empty image leaves the whole
+    // message to the native procedure.
+    void PaintSkinnedBorder(SkinImageRef const& border, HRGN region, LPARAM lParam);
 
 private:
     void StartHover();

@@ -10,10 +10,9 @@ void SkinControlBar::DrawControl(HDC dc)
     RECT client;
     GetClientRect(Window(), &client);
     SkinControlObject const* record = ControlRecord();
-    COLORREF const face = GetSysColor(COLOR_3DFACE);
     if (!record) {
         FillRect(dc, &client, GetSysColorBrush(COLOR_3DFACE));
         return;
     }
-    DrawFramedImage(Skin(), dc, client, record->mBackground, face, true, RightToLeft());
+    DrawFramedImage(Skin(), dc, client, record->mBackground, static_cast<COLORREF>(record->mColor1), true, RightToLeft());
 }

@@ -1,6 +1,6 @@
 // SkinControlBar: a skinned control bar of the class library ("AfxControlBar42..." and
-// "AfxControlBar70..." windows): the ControlBar record's background over the client area,
-// mirrored for right-to-left windows.
+// "AfxControlBar70..." windows): the ControlBar record's Background over its Color1 in the client
+// area, mirrored for right-to-left windows.
 #ifndef SORVO_SKIN_CONTROLS_SKINCONTROLBAR_H
 #define SORVO_SKIN_CONTROLS_SKINCONTROLBAR_H
 

@@ -42,7 +42,7 @@ void SkinRebar::DrawControl(HDC dc)
         r.bottom -= record->mRect1.bottom;
         skingdi::Select font(dc, WindowFont());
         int const mode = SetBkMode(dc, TRANSPARENT);
-        COLORREF const colour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        COLORREF const colour = SetTextColor(dc, static_cast<COLORREF>(record->mColor2));
         DrawTextW(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX);
         SetTextColor(dc, colour);
         SetBkMode(dc, mode);

@@ -1,6 +1,6 @@
 // SkinRebar: a skinned "ReBarWindow32": the record's background, each band's image and its text
-// (Rect1 holds the text's left, top and bottom margins in the band). Without a record it draws
-// nothing of its own.
+// (Rect1 holds the text's left, top and bottom margins in the band, Color2 its colour). Without a
+// record it draws nothing of its own.
 #ifndef SORVO_SKIN_CONTROLS_SKINREBAR_H
 #define SORVO_SKIN_CONTROLS_SKINREBAR_H
 

@@ -12,8 +12,6 @@ namespace {
 
 // The most parts a status bar has (SB_SETPARTS takes no more).
 constexpr int kPartLimit = 256;
-// Text keeps this far from the pane's sides.
-constexpr int kTextMargin = 4;
 
 }  // namespace
 
@@ -63,7 +61,7 @@ void SkinStatusBar::DrawControl(HDC dc)
     DrawFramedImage(Skin(), dc, client, record->mBackground, face, true, RightToLeft());
 
     skingdi::Select font(dc, WindowFont());
-    COLORREF const oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    COLORREF const oldColour = SetTextColor(dc, static_cast<COLORREF>(record->mColor2));
     int const oldMode = SetBkMode(dc, TRANSPARENT);
     int const parts = std::min(static_cast<int>(CallSaved(SB_GETPARTS, 0, 0)), kPartLimit);
     std::wstring text;
@@ -71,8 +69,8 @@ void SkinStatusBar::DrawControl(HDC dc)
         RECT r{};
         if (!CallSaved(SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         DrawFramedImage(Skin(), dc, r, record->mBar, face, true, RightToLeft());
-        r.left += kTextMargin;
-        r.right -= kTextMargin;
+        r.left += record->mBar.margins.left;
+        r.right -= record->mBar.margins.right;
         auto const info = static_cast<DWORD>(CallSaved(SB_GETTEXTLENGTHW, static_cast<WPARAM>(i), 0));
         // The high word is the part's type: an owner-drawn part holds a value, not a text.
         if ((HIWORD(info) & SBT_OWNERDRAW) || LOWORD(info) == 0) continue;

@@ -218,11 +218,11 @@ LRESULT SkinToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void SkinToolbar::DrawBackground(HDC dc, RECT const& rect)
 {
     SkinToolBarObject const* record = ToolBarRecord(mRecord);
-    COLORREF const fill = GetSysColor(COLOR_3DFACE);
     if (!record) {
-        SkinFillSolidRect(dc, rect, fill);
+        SkinFillSolidRect(dc, rect, GetSysColor(COLOR_3DFACE));
         return;
     }
+    auto const fill = static_cast<COLORREF>(record->mColor1);
     std::uint32_t const side = DockSide();
     if (side != 0x1000 && side != 0x4000) {
         DrawFramedImage(Skin(), dc, rect, record->mBackground, fill, true, RightToLeft());
@@ -331,7 +331,10 @@ void SkinToolbar::DrawButtonContent(HDC dc, TBBUTTON const& button, RECT const& 
         if (!text.empty()) {
             skingdi::Select font(dc, WindowFont());
             int const mode = SetBkMode(dc, TRANSPARENT);
-            COLORREF const colour = SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            // The record has one text colour, for every state; without a record, the system's.
+            SkinToolBarObject const* record = ToolBarRecord(mRecord);
+            COLORREF const ink = record ? static_cast<COLORREF>(record->mColor2) : GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+            COLORREF const colour = SetTextColor(dc, ink);
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, format | DT_NOPREFIX);
             SetTextColor(dc, colour);
             SetBkMode(dc, mode);

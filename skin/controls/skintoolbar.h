@@ -1,6 +1,7 @@
 // SkinToolbar: a skinned "ToolbarWindow32". It draws the background and every button itself
-// from the ToolBar record (Image0 normal, Image1 hot, Image2 pressed or checked, Image3 disabled
-// button backgrounds), the images from the toolbar's own image lists, and shows its button tips in
+// from the ToolBar record (Background over Color1; Image0 normal, Image1 hot, Image2 pressed or
+// checked, Image3 disabled button backgrounds; Color2 the button text in every state), the images
+// from the toolbar's own image lists, and shows its button tips in
 // the shared tooltip: the text of the button under the pointer when the delay ends, asked from the
 // parent first (in the interface language) and else the tip part of the command's prompt string.
 //

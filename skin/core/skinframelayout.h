@@ -113,6 +113,42 @@ inline SkinRect SkinAnchorFramePart(SkinRect const& design, std::uint32_t anchor
     return SkinClampEmpty(r);
 }
 
+// A caption button as the caption band sees it: its laid-out rectangle and its kind.
+struct SkinCaptionCut {
+    SkinRect rect;
+    std::uint32_t kind = 0;
+};
+
+// Where a frame or dialog draws its title for a window `width` wide, from the laid-out nine
+// parts: from the top to the height of the top-left part (the band above the menu bar), between
+// the left part's width and the width less the right part's. Each of the given (visible) caption
+// buttons that lies in that band cuts it: a window-icon or system-menu button (kinds 2 and 5)
+// moves its left edge to the button's right edge, any other kind its right edge to the button's
+// left edge. Empty where nothing is left.
+inline SkinRect SkinCaptionBand(SkinRect const (&parts)[9], std::int32_t width, SkinCaptionCut const* buttons,
+                                std::size_t count)
+{
+    SkinRect band;
+    band.left = SkinClampToI32(SkinWidth64(parts[kSkinPartLeft]));
+    band.top = 0;
+    band.right = SkinClampToI32(width - SkinWidth64(parts[kSkinPartRight]));
+    band.bottom = SkinClampToI32(SkinHeight64(parts[kSkinPartTopLeft]));
+    band = SkinClampEmpty(band);
+    SkinRect const whole = band;
+    for (std::size_t i = 0; buttons && i < count; ++i) {
+        SkinRect const& b = buttons[i].rect;
+        bool const inBand = b.left < b.right && b.top < b.bottom && b.left < whole.right && b.right > whole.left &&
+                            b.top < whole.bottom && b.bottom > whole.top;
+        if (!inBand) continue;
+        if (buttons[i].kind == 2 || buttons[i].kind == 5) {
+            if (b.right > band.left) band.left = b.right;
+        } else if (b.left < band.right) {
+            band.right = b.left;
+        }
+    }
+    return SkinClampEmpty(band);
+}
+
 // Whether the owner record's type moves its parts with the frame's edges.
 inline bool SkinIsWindowRecordType(std::uint32_t type)
 {

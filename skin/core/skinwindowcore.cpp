@@ -67,7 +67,7 @@ SkinObject* SkinWindowCore::SetSkinObject(SkinObject* record)
 {
     SkinObject* const previous = SkinnedWindow::SetSkinObject(record);
     DeleteParts();
-    mCaptionTextShown = true;
+    mTitleStatic = false;
     SkinDataManager const* skin = Skin();
     if (!record || !skin) return previous;
 
@@ -83,7 +83,7 @@ SkinObject* SkinWindowCore::SetSkinObject(SkinObject* record)
             break;
         case 38:
             part = std::make_unique<SkinCaptionStatic>(*this);
-            if (static_cast<SkinCaptionStaticObject const*>(child)->mValue7 == 1) mCaptionTextShown = false;
+            if (static_cast<SkinCaptionStaticObject const*>(child)->mValue7 == 1) mTitleStatic = true;
             break;
         case 22:
             part = std::make_unique<SkinArea>(*this);
@@ -282,7 +282,7 @@ void SkinWindowCore::DrawWindowText(HDC dc)
 {
     SkinWindowObject const* record = WindowRecord();
     HWND const window = Hwnd();
-    if (!mCaptionTextShown || !record || !window || IsEmptyRect(mCaptionRect)) return;
+    if (!CaptionTextShown() || !record || !window || IsEmptyRect(mCaptionRect)) return;
     wchar_t text[kTitleLimit + 1];
     int const length = GetWindowTextW(window, text, kTitleLimit + 1);
     skingdi::Object<HFONT> font(CreateSkinFont(record->mFont));
@@ -319,9 +319,10 @@ bool SkinWindowCore::PaintIconic(HDC windowDC)
     SkinFramedImageRef const& image =
         mCaptionActive || record->mIconicInactive.image.IsEmpty() ? record->mIconicActive : record->mIconicInactive;
     RECT const whole{0, 0, width, height};
+    // Laid out first: the title's place follows the iconic window's size too.
+    LayoutForSize(width, height);
     DrawFramedImage(Skin(), mem.Get(), whole, image, GetSysColor(COLOR_BTNFACE), true, RightToLeft());
     DrawWindowText(mem.Get());
-    LayoutForSize(width, height);
     PaintParts(mem.Get());
     BitBlt(windowDC, 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
     return true;
@@ -353,6 +354,7 @@ void SkinWindowCore::LayoutForSize(std::int32_t width, std::int32_t height)
     SkinLayoutNineParts(design, width, height, laid);
     for (int i = 0; i < 9; ++i) mPartRects[i] = ToRect(laid[i]);
     for (auto& part : mParts) part->Layout(width, height);
+    mCaptionRect = CaptionBand(width);
     mLayoutRect = RECT{0, 0, width, height};
 }
 

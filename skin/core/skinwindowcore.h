@@ -103,6 +103,9 @@ public:
     void KeepClientSize();
     // The band the frame's menu bar takes under the caption; empty here.
     virtual RECT GetExtraBandRect() { return RECT{}; }
+    // Where the title goes in a window that wide, once the parts are laid out; empty here (a
+    // window of the core draws no title of its own).
+    virtual RECT CaptionBand(std::int32_t) { return RECT{}; }
 
     // ---- parts
     std::vector<std::unique_ptr<SkinFramePart>> const& Parts() const { return mParts; }
@@ -125,9 +128,13 @@ public:
     // ---- state
     bool CaptionActive() const { return mCaptionActive; }
     void SetCaptionActive(bool active) { mCaptionActive = active; }
-    // Whether the core draws the window's title itself (no kind-1 caption text does).
-    bool CaptionTextShown() const { return mCaptionTextShown; }
-    void SetCaptionTextShown(bool shown) { mCaptionTextShown = shown; }
+    // Whether the core draws the window's title itself: the record has no kind-1 caption text
+    // (which draws it instead) and the window's style has a whole caption.
+    bool CaptionTextShown() const { return !mTitleStatic && mTitleStyle; }
+    // Set from the style the window had when it was skinned; a new record keeps it.
+    void SetCaptionStyle(bool wholeCaption) { mTitleStyle = wholeCaption; }
+    // Where DrawWindowText draws, laid out with the rest (empty: no title is drawn).
+    RECT const& CaptionRect() const { return mCaptionRect; }
     bool BuildsRegions() const { return mBuildRegion; }
     COLORREF ColorKey() const { return mColorKey; }
     bool RightToLeft() const;
@@ -149,7 +156,7 @@ protected:
     // The colour messages of a child control.
     LRESULT OnControlColor(UINT message, WPARAM wParam, LPARAM lParam);
 
-    RECT mCaptionRect{};  // where DrawWindowText draws; no skin sets it
+    RECT mCaptionRect{};  // where DrawWindowText draws; set by each layout from CaptionBand
 
 private:
     void DeleteParts();
@@ -159,7 +166,8 @@ private:
     RECT mDesignRects[9]{};  // the record's nine rectangles
     RECT mPartRects[9]{};    // laid out for the last window size
     RECT mLayoutRect{};      // the window size of the last layout; cleared by a new record
-    bool mCaptionTextShown = true;
+    bool mTitleStatic = false;  // the record has a kind-1 caption text
+    bool mTitleStyle = true;    // the window's style has a whole caption
     bool mBuildRegion = false;
     COLORREF mColorKey = 0xFF00FF;
     bool mCaptionActive = true;

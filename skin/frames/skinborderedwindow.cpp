@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,19 @@ SkinObject* SkinBorderedWindow::SetSkinObject(SkinObject* record)
     DropCache();
     ForgetRegionSize();
     return SkinWindowCore::SetSkinObject(record);
+}
+
+RECT SkinBorderedWindow::CaptionBand(std::int32_t width)
+{
+    SkinRect parts[9];
+    for (int i = 0; i < 9; ++i) parts[i] = ToSkin(PartRect(i));
+    std::vector<SkinCaptionCut> buttons;
+    for (auto const& part : Parts()) {
+        if (!part->IsCaptionButton() || !part->Visible()) continue;
+        buttons.push_back(SkinCaptionCut{ToSkin(part->Rect()), static_cast<SkinCaptionButton const&>(*part).Kind()});
+    }
+    SkinRect const band = SkinCaptionBand(parts, width, buttons.data(), buttons.size());
+    return RECT{band.left, band.top, band.right, band.bottom};
 }
 
 SkinFrameWndObject const* SkinBorderedWindow::FrameRecord() const

@@ -44,6 +44,8 @@ public:
     SkinObject* SetSkinObject(SkinObject* record) override;
     // The core's region, or none where it would be the whole window.
     HRGN BuildWindowRegion() override;
+    // The band above the menu bar between the side borders, less the visible caption buttons in it.
+    RECT CaptionBand(std::int32_t width) override;
 
     DWORD SavedStyle() const { return mSavedStyle; }
     SkinFrameWndObject const* FrameRecord() const;

@@ -27,11 +27,13 @@ bool SkinDialog::Attach(HWND window)
     // The client size is the system's before the skin's borders take over.
     RECT client;
     GetClientRect(window, &client);
+    // Before the first paint of the skin: a dialog without a whole caption shows no title.
+    SetCaptionStyle((static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) & WS_CAPTION) == WS_CAPTION);
     if (!SkinBorderedWindow::Attach(window)) return false;
     DWORD const style = Style();
     SaveStyle(style);
     ForgetRelease();
-    if ((style & WS_CAPTION) != WS_CAPTION) SetCaptionTextShown(false);
+    SetCaptionStyle((style & WS_CAPTION) == WS_CAPTION);
     if (!Alive()) return true;
     if (IsFramedStyle(style)) KeepClient(SIZE{client.right, client.bottom});
     if (Alive())

@@ -85,7 +85,7 @@ bool SkinFrame::Attach(HWND window)
     if (!window) return false;
     DWORD const style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     SaveStyle(style);
-    if ((style & WS_CAPTION) != WS_CAPTION) SetCaptionTextShown(false);
+    SetCaptionStyle((style & WS_CAPTION) == WS_CAPTION);
     mMdiChild = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
     mSubstitute = mMdiChild ? style & ~static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX) : kTopLevelSubstitute;
     ForgetRelease();

@@ -188,9 +188,44 @@ int SkinApiHook() { return SkinApiHookForClass(SkinOsClass()); }
 
 int SkinApiUnhook() { return SkinApiUnhookForClass(SkinOsClass()); }
 
-bool SkinCheckWideInterfaces(UINT probeResult, void (*tellAndEnd)(char const* text))
+SkinWideCheckSeam SkinSystemWideCheck()
 {
-    if (probeResult != 0) return true;
-    if (tellAndEnd) tellAndEnd(kSkinNeedsUnicodeText);
+    SkinWideCheckSeam seam;
+    seam.probe = [] { return GetWindowsDirectoryW(nullptr, 0); };
+    seam.activeWindow = [] { return GetActiveWindow(); };
+    seam.tell = [](HWND owner, char const* text, char const* title) { MessageBoxA(owner, text, title, MB_OK | MB_ICONSTOP); };
+    seam.end = [](UINT exitCode) { ExitProcess(exitCode); };
+    return seam;
+}
+
+bool SkinRunWideCheck(SkinWideCheckSeam const& seam)
+{
+    if (!seam.probe || seam.probe() != 0) return true;
+    char title[129] = {};
+    GetModuleFileNameA(nullptr, title, 128);
+    if (seam.tell) seam.tell(seam.activeWindow ? seam.activeWindow() : nullptr, kSkinNeedsUnicodeText, title);
+    if (seam.end) seam.end(0);
     return false;
+}
+
+namespace {
+
+// Constant-initialised: the count is right whichever global is built first.
+int gWideChecks = 0;
+
+// Built with the toolkit's other globals, before the program's start-up code runs.
+struct WideCheckAtStartup {
+    WideCheckAtStartup()
+    {
+        ++gWideChecks;
+        SkinRunWideCheck(SkinSystemWideCheck());
+    }
+};
+WideCheckAtStartup const gWideCheckAtStartup;
+
+}  // namespace
+
+int SkinWideChecksAtStartup()
+{
+    return gWideChecks;
 }

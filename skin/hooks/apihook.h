@@ -46,9 +46,21 @@ void const* SkinReplacementOf(SkinHookedFunction which);
 // Calls that reached the replacements so far (tests watch it stop after removal).
 long SkinReplacementCalls();
 
-// The start-up check for wide-character interfaces: probeResult is GetWindowsDirectoryW's answer
-// without a buffer; 0 calls tellAndEnd with the message and answers false.
+// The start-up check that the system has wide-character interfaces. A global object of the
+// toolkit runs it with the system's functions while the program's globals are built, before the
+// program's own start-up code; tests run it through the seam with recorders.
 constexpr char kSkinNeedsUnicodeText[] = "This application requires an OS that supports Unicode.";
-bool SkinCheckWideInterfaces(UINT probeResult, void (*tellAndEnd)(char const* text));
+struct SkinWideCheckSeam {
+    UINT (*probe)();        // GetWindowsDirectoryW without a buffer: 0 where the interfaces are missing
+    HWND (*activeWindow)();
+    void (*tell)(HWND owner, char const* text, char const* title);  // a message box
+    void (*end)(UINT exitCode);                                     // ends the process
+};
+SkinWideCheckSeam SkinSystemWideCheck();
+// Probes; on 0 tells the user (owner: the active window; title: the program's module path, at
+// most 128 characters) and ends the process with exit code 0. True when the system passed.
+bool SkinRunWideCheck(SkinWideCheckSeam const& seam);
+// How often the start-up check has run in this process (once in any program with the toolkit).
+int SkinWideChecksAtStartup();
 
 #endif

@@ -1,6 +1,7 @@
 #include "registry/skinfactory.h"
 
 #include "controls/skinanimate.h"
+#include "controls/skinborderedcontrol.h"
 #include "controls/skincheckbox.h"
 #include "controls/skincombobox.h"
 #include "controls/skincontrolbar.h"
@@ -42,7 +43,7 @@ SkinObjectMaker SetSkinObjectMaker(SkinObjectMaker maker)
 }
 
 // One row per live class. A type without a row (below 4, above 41, 17 to 22, 25, 32 to 34, 38,
-// 39, and every class not built yet) gives no object, and attaching it fails.
+// 39) gives no object, and attaching it fails.
 SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWindow* owner)
 {
     switch (kind) {
@@ -66,6 +67,8 @@ SkinLiveWindow* SkinMakeObject(SkinMakeKind kind, std::uint32_t type, SkinLiveWi
     case 15: return new SkinStatusBar(owner);
     case 23: return new SkinToolbar(owner);
     case 24: return new SkinControlBar(owner);
+    // IP-address controls: the bordered family's border, background and scroll bars only.
+    case 26: return new SkinBorderedControl(owner, 26);
     case 36: return new SkinRebar(owner);
     case 10: return new SkinProgress(owner);
     case 12: return new SkinScrollBarControl(owner);

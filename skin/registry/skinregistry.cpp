@@ -15,15 +15,10 @@ namespace {
 
 constexpr UINT kDefaultNotifyMessage = WM_USER + 2000;  // 3024
 
-struct ClassRow {
-    char const* name;
-    std::uint32_t type;
-};
-
 // Exact and case-sensitive. "GroupBox", "Radio" and "CheckBox" are no window classes: the Button
 // rule stands them in for "Button". The control-bar rows name classes of a framework this program
 // does not use; they stay, so that a foreign window of such a class is still recognised.
-constexpr ClassRow kClassMap[] = {
+constexpr SkinClassMapRow kClassMap[] = {
     {"msctls_statusbar32", 15}, {"msctls_trackbar32", 13}, {"ToolbarWindow32", 23},
     {"ComboBox", 6},            {"AfxControlBar42sd", 24}, {"AfxControlBar42s", 24},
     {"AfxControlBar42su", 24},  {"AfxControlBar42sud", 24}, {"AfxControlBar42", 24},
@@ -86,9 +81,15 @@ char const* SkinButtonClass(std::uint32_t style)
 std::uint32_t SkinClassMapType(char const* className)
 {
     if (!className) return 0;
-    for (ClassRow const& row : kClassMap)
+    for (SkinClassMapRow const& row : kClassMap)
         if (std::strcmp(row.name, className) == 0) return row.type;
     return 0;
+}
+
+SkinClassMapRow const* SkinClassMapRows(std::size_t* count)
+{
+    if (count) *count = sizeof kClassMap / sizeof kClassMap[0];
+    return kClassMap;
 }
 
 std::uint32_t ClassifyWindow(HWND window)

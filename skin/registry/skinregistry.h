@@ -30,6 +30,12 @@ class SkinObject;
 std::uint32_t ClassifyWindow(HWND window);
 // The class map alone: exact, case-sensitive single-byte class names; 0 when not there.
 std::uint32_t SkinClassMapType(char const* className);
+struct SkinClassMapRow {
+    char const* name;
+    std::uint32_t type;
+};
+// The class map's rows in table order; count receives their number.
+SkinClassMapRow const* SkinClassMapRows(std::size_t* count);
 // The Button rule: the pseudo class a button style stands for ("Button", "GroupBox", "CheckBox"
 // or "Radio").
 char const* SkinButtonClass(std::uint32_t style);

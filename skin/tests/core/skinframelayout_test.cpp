@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -206,6 +207,38 @@ TEST(SkinFrameLayout, CaptionTextAnchors)
     // A window narrower than the text's stretch: empty, never inverted.
     SkinRect const tiny = SkinLayoutCaptionText(design, Anchors(true, true, true, true), 60, 20);
     EXPECT_EQ(tiny, (SkinRect{8, 4, 8, 4}));
+}
+
+TEST(SkinFrameLayout, CaptionBandBetweenTheSidesLessTheButtonsInIt)
+{
+    // The default frame's parts at 400 x 300: sides 4 wide, the top band 26 high.
+    SkinRect parts[9];
+    SkinLayoutNineParts(kDefaultFrameDesign, 400, 300, parts);
+    SkinCaptionCut const close{{378, 4, 396, 22}, 1}, maximize{{358, 4, 376, 22}, 3}, minimize{{338, 4, 356, 22}, 4};
+    SkinCaptionCut const icon{{6, 4, 24, 22}, 2}, systemMenu{{4, 2, 30, 24}, 5}, command{{100, 4, 118, 22}, 0};
+    SkinCaptionCut const underBand{{200, 30, 218, 48}, 1}, outside{{396, 4, 420, 22}, 4}, empty{{300, 4, 300, 22}, 1};
+    struct {
+        char const* what;
+        std::int32_t width;
+        std::vector<SkinCaptionCut> buttons;
+        SkinRect expected;
+    } const cases[] = {
+        {"no buttons", 400, {}, {4, 0, 396, 26}},
+        {"the right-hand buttons, in any order", 400, {minimize, close, maximize}, {4, 0, 338, 26}},
+        {"a window icon cuts from the left", 400, {close, icon}, {24, 0, 378, 26}},
+        {"so does a system-menu button", 400, {systemMenu, minimize}, {30, 0, 338, 26}},
+        {"any other kind cuts from the right, wherever it stands", 400, {close, command}, {4, 0, 100, 26}},
+        {"a button under the band or beside it cuts nothing", 400, {underBand, outside}, {4, 0, 396, 26}},
+        {"an empty button cuts nothing", 400, {empty}, {4, 0, 396, 26}},
+        {"nothing left between the cuts", 400, {SkinCaptionCut{{350, 4, 396, 22}, 5}, minimize}, {396, 0, 396, 26}},
+        {"narrower than the two sides", 6, {}, {4, 0, 4, 26}},
+    };
+    for (auto const& c : cases) {
+        SkinLayoutNineParts(kDefaultFrameDesign, c.width, 300, parts);
+        SkinRect const band = SkinCaptionBand(parts, c.width, c.buttons.data(), c.buttons.size());
+        EXPECT_EQ(band, c.expected) << c.what;
+        EXPECT_GE(band.Width(), 0) << c.what;
+    }
 }
 
 TEST(SkinFrameLayout, CaptionAnchorsDecodeFromTheRecordBytes)

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -264,14 +265,68 @@ TEST(SkinColors, SnapshotAnswersTableSwitchAndIndexes)
     SkinPublishSysColors(SkinSysColorSnapshot{});
 }
 
-TEST(SkinColors, WideInterfaceCheck)
+namespace {
+
+// What the wide-character check did through its seam.
+struct WideCheckLog {
+    UINT probe = 0;
+    HWND owner = nullptr;
+    std::string text, title;
+    int told = 0;
+    std::vector<UINT> ends;
+};
+WideCheckLog gWideCheck;
+
+SkinWideCheckSeam RecordingWideCheck(UINT probe)
 {
-    static char const* told = nullptr;
-    auto tell = [](char const* text) { told = text; };
-    EXPECT_TRUE(SkinCheckWideInterfaces(10, tell));
-    EXPECT_EQ(told, nullptr);
-    EXPECT_FALSE(SkinCheckWideInterfaces(0, tell));
-    EXPECT_STREQ(told, "This application requires an OS that supports Unicode.");
+    gWideCheck = WideCheckLog{};
+    gWideCheck.probe = probe;
+    SkinWideCheckSeam seam;
+    seam.probe = [] { return gWideCheck.probe; };
+    seam.activeWindow = [] { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4321)); };
+    seam.tell = [](HWND owner, char const* text, char const* title) {
+        ++gWideCheck.told;
+        gWideCheck.owner = owner;
+        gWideCheck.text = text;
+        gWideCheck.title = title;
+    };
+    seam.end = [](UINT code) { gWideCheck.ends.push_back(code); };
+    return seam;
+}
+
+}  // namespace
+
+TEST(SkinWideCheck, RanOnceWhileTheProgramStarted)
+{
+    // Run by the toolkit's global before main: this program has wide-character interfaces, so it
+    // got here.
+    EXPECT_EQ(SkinWideChecksAtStartup(), 1);
+}
+
+TEST(SkinWideCheck, ASystemWithoutWideInterfacesIsToldAndEnds)
+{
+    char path[129] = {};
+    GetModuleFileNameA(nullptr, path, 128);
+    struct {
+        UINT probe;
+        bool passes;
+    } const cases[] = {{0, false}, {1, true}, {260, true}};
+    for (auto const& c : cases) {
+        EXPECT_EQ(SkinRunWideCheck(RecordingWideCheck(c.probe)), c.passes) << c.probe;
+        if (c.passes) {
+            EXPECT_EQ(gWideCheck.told, 0) << c.probe;
+            EXPECT_TRUE(gWideCheck.ends.empty()) << c.probe;
+            continue;
+        }
+        EXPECT_EQ(gWideCheck.told, 1);
+        EXPECT_EQ(gWideCheck.owner, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4321))) << "owned by the active window";
+        EXPECT_EQ(gWideCheck.text, "This application requires an OS that supports Unicode.");
+        EXPECT_EQ(gWideCheck.title, path);
+        EXPECT_FALSE(gWideCheck.title.empty());
+        EXPECT_EQ(gWideCheck.ends, std::vector<UINT>{0}) << "the process ends with exit code 0";
+    }
+    // This system passes the real probe.
+    EXPECT_NE(SkinSystemWideCheck().probe(), 0u);
 }
 
 TEST(SkinColors, SnapshotOfASkinAndItsSwitch)

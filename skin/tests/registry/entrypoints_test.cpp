@@ -450,7 +450,13 @@ TEST(ToolkitScrollBarSizes, FromTheFirstBlockNeverNegative)
     bar.mBlocks[0].framed2.image.source = SkinRect{12, 0, 2, 4};
     ASSERT_TRUE(SkinScrollBarSizes(&bar, sizes));
     EXPECT_EQ(sizes.button, 0);
-    EXPECT_EQ(sizes.thumb, 0);
+    EXPECT_EQ(sizes.thumb, 8) << "a thumb one can grab";
+    // No thumb image, or a sliver of one: the thumb stays 8 pixels long at least.
+    for (std::int32_t width : {0, 1, 7, 8}) {
+        bar.mBlocks[0].framed2.image.source = SkinRect{0, 0, width, 4};
+        ASSERT_TRUE(SkinScrollBarSizes(&bar, sizes));
+        EXPECT_EQ(sizes.thumb, 8) << width;
+    }
     SkinStaticObject other;
     EXPECT_FALSE(SkinScrollBarSizes(&other, sizes));
     EXPECT_FALSE(SkinScrollBarSizes(nullptr, sizes));

@@ -4,6 +4,31 @@
 // recording stand-ins made through the factory seam; they subclass through the real primitives.
 #include "api/skinerror.h"
 #include "api/vellumkit.h"
+#include "controls/skinanimate.h"
+#include "controls/skinborderedcontrol.h"
+#include "controls/skincheckbox.h"
+#include "controls/skincombobox.h"
+#include "controls/skincontrolbar.h"
+#include "controls/skindatetimepicker.h"
+#include "controls/skinedit.h"
+#include "controls/skingroupbox.h"
+#include "controls/skinheader.h"
+#include "controls/skinlinkwindow.h"
+#include "controls/skinlistbox.h"
+#include "controls/skinlistview.h"
+#include "controls/skinmonthcalendar.h"
+#include "controls/skinprogress.h"
+#include "controls/skinpushbutton.h"
+#include "controls/skinradiobutton.h"
+#include "controls/skinrebar.h"
+#include "controls/skinscrollbarcontrol.h"
+#include "controls/skinstatic.h"
+#include "controls/skinstatusbar.h"
+#include "controls/skintabcontrol.h"
+#include "controls/skintoolbar.h"
+#include "controls/skintrackbar.h"
+#include "controls/skintreeview.h"
+#include "controls/skinupdown.h"
 #include "registry/skinregistry.h"
 #include "registry/toolkitfixture.h"
 
@@ -12,6 +37,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
+#include <typeindex>
 
 namespace {
 
@@ -82,6 +109,48 @@ TEST_F(Registry, ClassifiesEveryMappedClass)
     EXPECT_EQ(SkinClassMapType("edit"), 0u);
     EXPECT_EQ(SkinClassMapType("AfxControlBar42ud"), 24u);
     EXPECT_EQ(ClassifyWindow(nullptr), 0u);
+}
+
+// The built-in factory, not the recording one: each control type makes exactly its live class
+// (not a relative of it) carrying the expected type id, and a type without a live class makes
+// nothing, so that such windows keep their native look.
+TEST(SkinFactory, EveryControlTypeMakesItsLiveClass)
+{
+    struct Live {
+        std::type_index cls;
+        std::uint32_t carries;
+    };
+    std::map<std::uint32_t, Live> const live = {
+        {4, {typeid(SkinPushButton), 4}},      {5, {typeid(SkinCheckBox), 5}},
+        {6, {typeid(SkinComboBox), 6}},        {7, {typeid(SkinEdit), 30}},
+        {8, {typeid(SkinGroupBox), 8}},        {9, {typeid(SkinListBox), 9}},
+        {10, {typeid(SkinProgress), 10}},      {11, {typeid(SkinRadioButton), 11}},
+        {12, {typeid(SkinScrollBarControl), 12}}, {13, {typeid(SkinTrackbar), 13}},
+        {14, {typeid(SkinStatic), 14}},        {15, {typeid(SkinStatusBar), 15}},
+        {16, {typeid(SkinTabControl), 16}},    {23, {typeid(SkinToolbar), 23}},
+        {24, {typeid(SkinControlBar), 24}},    {26, {typeid(SkinBorderedControl), 26}},
+        {27, {typeid(SkinUpDown), 27}},        {28, {typeid(SkinListView), 28}},
+        {29, {typeid(SkinTreeView), 29}},      {30, {typeid(SkinEdit), 30}},
+        {31, {typeid(SkinDateTimePicker), 31}}, {35, {typeid(SkinMonthCalendar), 35}},
+        {36, {typeid(SkinRebar), 36}},         {37, {typeid(SkinHeader), 37}},
+        {40, {typeid(SkinAnimate), 40}},       {41, {typeid(SkinLinkWindow), 41}},
+    };
+    for (std::uint32_t type = 0; type <= 50; ++type) {
+        std::unique_ptr<SkinLiveWindow> const object(SkinMakeObject(SkinMakeKind::Control, type, nullptr));
+        auto const it = live.find(type);
+        if (it == live.end()) {
+            EXPECT_EQ(object.get(), nullptr) << "type " << type;
+            continue;
+        }
+        ASSERT_NE(object.get(), nullptr) << "type " << type;
+        EXPECT_EQ(std::type_index(typeid(*object)), it->second.cls) << "type " << type;
+        EXPECT_EQ(object->TypeId(), it->second.carries) << "type " << type;
+    }
+    // Every class the map knows reaches a live class.
+    std::size_t rows = 0;
+    SkinClassMapRow const* map = SkinClassMapRows(&rows);
+    ASSERT_EQ(rows, 41u);
+    for (std::size_t i = 0; i < rows; ++i) EXPECT_EQ(live.count(map[i].type), 1u) << map[i].name;
 }
 
 TEST_F(Registry, ButtonStylesAndComboLists)

@@ -1,5 +1,7 @@
 #include "support/skincapture.h"
 
+#include "win/skindraw.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +94,21 @@ HtmlPicture SkinReadScreen(RECT const& rect)
     HtmlPicture picture = ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     ReleaseDC(nullptr, screen);
     return picture;
+}
+
+COLORREF SkinImagePixel(SkinDataManager const* skin, SkinImageRef const& ref)
+{
+    HDC const screen = GetDC(nullptr);
+    COLORREF colour = CLR_INVALID;
+    {
+        SkinMemDC mem(screen, 1, 1);
+        if (mem.Get()) {
+            DrawSkinImage(skin, mem.Get(), RECT{0, 0, 1, 1}, ref, RGB(0, 0, 0), true, false);
+            colour = GetPixel(mem.Get(), 0, 0);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return colour;
 }
 
 ::testing::AssertionResult SkinMatchesGolden(HtmlPicture const& actual, std::string const& dir, std::string const& name,

@@ -41,6 +41,12 @@ HtmlPicture SkinReadClient(HWND window);
 // top-most windows included.
 HtmlPicture SkinReadScreen(RECT const& rect);
 
+// The colour the skin draws a one-pixel image reference in (CLR_INVALID when it cannot be read):
+// what a test expects where that reference is drawn.
+struct SkinImageRef;
+class SkinDataManager;
+COLORREF SkinImagePixel(SkinDataManager const* skin, SkinImageRef const& ref);
+
 // Compares a picture with the golden <dir>/<name>.png through HtmlMatchesGolden: same size, the
 // same pixels outside the region, and at most `allowed` per mille of the pixels inside it
 // differing by more than `tolerance` in a channel. `dir` is a path of the build machine (Wine sees

@@ -18,6 +18,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -648,3 +649,128 @@ TEST_F(OtherBarsTest, CreatePaintSkinChangeAndDestroyLeaveNoGdiObject)
 }
 
 }  // namespace
+
+// ---- colours and margins from the records
+
+namespace {
+
+// Pictures one under the other, narrower ones filled out with outside pixels on the right.
+HtmlPicture Stacked(std::vector<HtmlPicture> const& pictures)
+{
+    HtmlPicture out;
+    for (auto const& p : pictures) {
+        out.width = std::max(out.width, p.width);
+        out.height += p.height;
+    }
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), kSkinOutside);
+    int top = 0;
+    for (auto const& p : pictures) {
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) out.pixels[static_cast<std::size_t>((top + y) * out.width + x)] = p.at(x, y);
+        top += p.height;
+    }
+    return out;
+}
+
+// How many pixels of a picture have exactly that colour.
+int CountOf(HtmlPicture const& picture, COLORREF colour)
+{
+    std::uint32_t const rgb = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    return static_cast<int>(std::count(picture.pixels.begin(), picture.pixels.end(), rgb));
+}
+
+// The left edge of the first column at or after `from` holding a pixel of that colour, or -1.
+int FirstColumnOf(HtmlPicture const& picture, COLORREF colour, int from)
+{
+    std::uint32_t const rgb = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    for (int x = from; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if (picture.at(x, y) == rgb) return x;
+    return -1;
+}
+
+// The part of a picture inside a rectangle.
+HtmlPicture Cut(HtmlPicture const& picture, RECT const& r)
+{
+    HtmlPicture out;
+    out.width = std::max(0, std::min<int>(r.right, picture.width) - std::max<int>(r.left, 0));
+    out.height = std::max(0, std::min<int>(r.bottom, picture.height) - std::max<int>(r.top, 0));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.pixels.push_back(picture.at(std::max<int>(r.left, 0) + x, std::max<int>(r.top, 0) + y));
+    return out;
+}
+
+template <typename Record>
+Record* CurrentRecord(wchar_t const* name)
+{
+    auto* const record = dynamic_cast<Record*>(SkinFindObject(name));
+    EXPECT_NE(record, nullptr);
+    return record;
+}
+
+}  // namespace
+
+// Colours far from the system's, and margins, in the bar records of the current skin: the
+// toolbar's text (every state) and background, the status bar's text and its pane margins, the
+// rebar's band text and margins, the control bar's background.
+TEST_F(ToolbarTest, BarsTakeColoursAndMarginsFromTheirRecords)
+{
+    COLORREF const toolbarText = RGB(255, 220, 0), toolbarBack = RGB(20, 40, 120);
+    COLORREF const statusText = RGB(200, 0, 0), rebarText = RGB(0, 150, 0), controlBarBack = RGB(150, 30, 150);
+
+    auto* const toolbarRecord = CurrentRecord<SkinToolBarObject>(L"ToolBar");
+    auto* const statusRecord = CurrentRecord<SkinStatusBarObject>(L"StatusBar");
+    auto* const rebarRecord = CurrentRecord<SkinRebarObject>(L"Rebar");
+    auto* const controlBarRecord = CurrentRecord<SkinToolBarObject>(L"ControlBar");
+    ASSERT_TRUE(toolbarRecord && statusRecord && rebarRecord && controlBarRecord);
+    toolbarRecord->mColor2 = toolbarText;
+    toolbarRecord->mColor1 = toolbarBack;
+    toolbarRecord->mBackground = SkinFramedImageRef{};  // the background colour shows
+    statusRecord->mColor2 = statusText;
+    statusRecord->mBar.margins = SkinRect{24, 0, 24, 0};
+    rebarRecord->mColor2 = rebarText;
+    rebarRecord->mRect1 = SkinRect{30, 4, 0, 4};
+    controlBarRecord->mColor1 = controlBarBack;
+    controlBarRecord->mBackground = SkinFramedImageRef{};
+
+    ToolbarSetup below;
+    below.texts = true;
+    HWND const toolbar = MakeToolbar(below);
+    ASSERT_NE(Attach(toolbar), nullptr);
+    SendMessageW(toolbar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+    HWND const status = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, ParentWindow(),
+                                        reinterpret_cast<HMENU>(2), GetModuleHandleW(nullptr), nullptr);
+    int const rights[] = {150, -1};
+    SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights));
+    SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Ready"));
+    SendMessageW(status, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L"Second part"));
+    ASSERT_EQ(SkinAttachControl(status, L"StatusBar", nullptr), 1);
+    HWND const rebar = MakeRebar(ParentWindow(), {L"Search", L"Dictionary"});
+    ASSERT_EQ(SkinAttachControl(rebar, L"Rebar", nullptr), 1);
+    HWND const controlBar = MakeControlBar(ParentWindow(), 0x2000);
+    ASSERT_EQ(SkinAttachControl(controlBar, L"ControlBar", nullptr), 1);
+    Pump();
+
+    std::vector<HtmlPicture> pictures;
+    for (HWND bar : {toolbar, status, rebar, controlBar}) {
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        pictures.push_back(SkinCaptureWindow(bar));
+    }
+    EXPECT_GT(CountOf(pictures[0], toolbarText), 0) << "toolbar text";
+    RECT disabled{};
+    SendMessageW(toolbar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&disabled));
+    EXPECT_GT(CountOf(Cut(pictures[0], disabled), toolbarText), 0) << "a disabled button's text in the same colour";
+    EXPECT_GT(CountOf(pictures[0], toolbarBack), 0) << "toolbar background";
+    EXPECT_GT(CountOf(pictures[1], statusText), 0) << "status bar text";
+    EXPECT_GE(FirstColumnOf(pictures[1], statusText, 0), 24) << "the first pane's left margin";
+    EXPECT_GE(FirstColumnOf(pictures[1], statusText, 150), 150 + 24) << "the second pane's left margin";
+    EXPECT_GT(CountOf(pictures[2], rebarText), 0) << "rebar text";
+    EXPECT_GE(FirstColumnOf(pictures[2], rebarText, 0), 30) << "the band text's left margin";
+    EXPECT_EQ(CountOf(pictures[3], controlBarBack), pictures[3].width * pictures[3].height) << "control bar background";
+    EXPECT_TRUE(SkinMatchesGolden(Stacked(pictures), SKIN_GOLDEN_DIR, "bars-record-colours"));
+
+    for (HWND bar : {status, rebar, controlBar}) DestroyWindow(bar);
+    UnregisterClassW(kControlBarClass, GetModuleHandleW(nullptr));
+}

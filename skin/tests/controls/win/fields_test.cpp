@@ -4,6 +4,7 @@
 // their record, and nothing left behind by dialogs and skins coming and going.
 #include "controlsfixture.h"
 
+#include "controls/skinborderedcontrol.h"
 #include "controls/skincombobox.h"
 #include "controls/skinedit.h"
 #include "controls/skinlistbox.h"
@@ -11,9 +12,14 @@
 #include "registry/skinregistry.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
+#include "support/skincapture.h"
 #include "win/skingdi.h"
 
+#include <commctrl.h>
+
+#include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -191,6 +197,44 @@ TEST_F(ControlsTest, ASkinWithoutAControlsRecordLetsItGo)
     EXPECT_EQ(Object(IDC_LIST), nullptr);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(IDC_LIST), GWLP_WNDPROC)), listProc);
     EXPECT_NE(Object(IDC_PUSH), nullptr);
+}
+
+TEST_F(ControlsTest, AnIpAddressControlIsDrawnAsABorderedControl)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_INTERNET_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&icc));
+    // The ScrollControl record's border: one pixel of the caption's blue over the whole ring.
+    auto* const record = dynamic_cast<SkinScrollControlObject*>(SkinRegistry().CurrentSkin()->FindObject("ScrollControl"));
+    ASSERT_NE(record, nullptr);
+    std::snprintf(record->mBorder.name, sizeof record->mBorder.name, "%s", "frame");
+    record->mBorder.source = SkinRect{20, 10, 21, 11};
+    record->mBorder.mode = 2;
+    COLORREF const blue = SkinImagePixel(SkinRegistry().CurrentSkin(), record->mBorder);
+    ASSERT_NE(blue, CLR_INVALID);
+
+    HWND const dialog = OpenDialog();
+    // Created in a skinned dialog: the creation hook skins it at once.
+    HWND const ip = CreateWindowExW(WS_EX_CLIENTEDGE, WC_IPADDRESSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 140, 24, dialog,
+                                    reinterpret_cast<HMENU>(900), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(ip, nullptr);
+    Pump();
+    SkinLiveWindow* const object = SkinRegistry().FindObject(ip);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(typeid(*object), typeid(SkinBorderedControl));
+    EXPECT_EQ(object->TypeId(), 26u);
+    EXPECT_EQ(object->RecordType(), 26u);
+    EXPECT_EQ(SkinAttachControl(ip, L"ScrollControl", nullptr), 1) << "attached by name as well";
+
+    RedrawWindow(ip, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    HtmlPicture const picture = SkinCaptureWindow(ip);
+    auto const at = [&](int x, int y) {
+        std::uint32_t const p = picture.at(x, y);
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    };
+    EXPECT_EQ(at(0, 0), blue);
+    EXPECT_EQ(at(picture.width - 1, picture.height - 1), blue);
+    EXPECT_NE(at(picture.width / 2, picture.height / 2), blue) << "the fields are the control's own";
+    DestroyWindow(ip);
 }
 
 TEST_F(ControlsTest, DialogsAndSkinsComingAndGoingLeaveNothingBehind)

@@ -11,6 +11,8 @@
 #include "frames/skindialog.h"
 #include "frames/skinframe.h"
 #include "registry/skinregistry.h"
+#include "skindatamanager.h"
+#include "skinrecords.h"
 #include "win/skingdi.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace frametest {
@@ -149,6 +152,22 @@ inline LRESULT NcMouse(HWND window, UINT message, POINT at, WPARAM hit = HTCAPTI
     GetWindowRect(window, &wr);
     SetCursorPos(wr.left + at.x, wr.top + at.y);
     return SendMessageW(window, message, hit, MAKELPARAM(wr.left + at.x, wr.top + at.y));
+}
+
+// The default skin read again from its file, with the title parts of its window records made plain
+// grips (a caption text of kind 10 draws no title): a skin whose frames leave the title to the
+// frame itself. Made current by the caller.
+inline std::unique_ptr<SkinDataManager> UntitledSkin()
+{
+    auto skin = std::make_unique<SkinDataManager>();
+    EXPECT_TRUE(skin->LoadFromFile(SKIN_DEFAULT_SKIN));
+    for (char const* name : {"MainFrame", "Dialog", "HotKeyDialog"}) {
+        SkinObject* const record = skin->FindObject(name);
+        auto* const caption = record ? dynamic_cast<SkinCaptionStaticObject*>(record->FindChild("Caption")) : nullptr;
+        EXPECT_NE(caption, nullptr) << name;
+        if (caption) caption->mValue7 = 10;
+    }
+    return skin;
 }
 
 class FrameTest : public ::testing::Test {

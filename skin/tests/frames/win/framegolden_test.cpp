@@ -110,6 +110,14 @@ TEST_F(FrameGolden, NarrowFrameWrapsTitlesIntoTwoRows)
     EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(w), kDir, "frame-narrow"));
 }
 
+TEST_F(FrameGolden, ASkinWithoutATitlePartShowsTheWindowsTitle)
+{
+    ASSERT_TRUE(SkinRegistry().ApplySkin(UntitledSkin()));
+    HWND const w = Frame(WS_OVERLAPPEDWINDOW, 480, 320, TitlesMenu(), L"MainFrame", L"Sorvo - the untitled skin");
+    Activate(w);
+    EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(w), kDir, "frame-title-from-the-frame"));
+}
+
 TEST_F(FrameGolden, MaximisedTopAndCorner)
 {
     HWND const w = Frame(WS_OVERLAPPEDWINDOW, 480, 320, TitlesMenu());

@@ -6,6 +6,7 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -470,6 +471,66 @@ TEST_F(FrameTest, ANewSkinsBordersApplyAtOnceToASizingFrame)
     ClientToScreen(w, &origin);
     EXPECT_EQ(origin.x - wr.left, 12);
     EXPECT_EQ(WindowSize(w).cx, size.cx) << "no growing was needed";
+}
+
+// ---- the window's title
+
+TEST_F(FrameTest, TheTitleFollowsTheRecordAndTheStyleSavedAtAttachThroughEveryLoad)
+{
+    struct {
+        char const* what;
+        DWORD style;
+        bool dialog;
+        bool shown;
+    } const cases[] = {
+        {"a sizing frame", kSizing, false, true},
+        {"a fixed frame", kFixed, false, true},
+        {"a popup with a border only", WS_POPUP | WS_BORDER | WS_SYSMENU, false, false},
+        {"a popup with a sizing border", WS_POPUP | WS_THICKFRAME, false, false},
+        {"a captioned dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, true, true},
+        {"a dialog without a caption", WS_POPUP | WS_DLGFRAME, true, false},
+    };
+    for (auto const& c : cases) {
+        ASSERT_TRUE(SkinRegistry().ApplySkin(UntitledSkin()));
+        HWND const w = Keep(TestWindow(c.style, 400, 300));
+        ASSERT_EQ(c.dialog ? SkinAttachDialog(w, L"MainFrame") : SkinAttachFrame(w, L"MainFrame"), 1) << c.what;
+        ShowWindow(w, SW_SHOWNORMAL);
+        Pump();
+        auto* const skinned = dynamic_cast<SkinBorderedWindow*>(SkinRegistry().FindObject(w));
+        ASSERT_NE(skinned, nullptr) << c.what;
+        EXPECT_EQ(skinned->CaptionTextShown(), c.shown) << c.what;
+        // A load hands every window its new record: the rule holds on.
+        ASSERT_TRUE(SkinRegistry().ApplySkin(UntitledSkin()));
+        EXPECT_EQ(skinned->CaptionTextShown(), c.shown) << c.what << ", after a load";
+        // With a skin whose title part draws the title, the frame draws none.
+        ASSERT_EQ(SkinLoadFromResource(GetModuleHandleW(nullptr), L"SKIN", L"VELLUMKIT"), 1);
+        EXPECT_FALSE(skinned->CaptionTextShown()) << c.what << ", the default skin";
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(FrameTest, TheTitleGoesInTheTopBandBetweenTheBordersLeftOfTheButtons)
+{
+    ASSERT_TRUE(SkinRegistry().ApplySkin(UntitledSkin()));
+    for (DWORD style : {kSizing, WS_POPUP | WS_CAPTION | WS_SYSMENU}) {
+        HWND const w = Frame(style, 400, 300, MainMenu({L"&File"}));
+        SkinFrame& frame = *FrameOf(w);
+        frame.LayoutForWindow();
+        // The default skin's borders: the top band 26 high, the sides 4 wide.
+        std::int32_t right = 400 - 4;
+        for (auto const& part : frame.Parts())
+            if (part->IsCaptionButton() && part->Visible()) right = std::min<std::int32_t>(right, part->Rect().left);
+        RECT const& caption = frame.CaptionRect();
+        EXPECT_EQ(caption.left, 4) << std::hex << style;
+        EXPECT_EQ(caption.top, 0) << std::hex << style;
+        EXPECT_EQ(caption.right, right) << std::hex << style;
+        EXPECT_EQ(caption.bottom, 26) << std::hex << style;
+        EXPECT_LT(right, 400 - 4 - 18) << "the close button cuts the band";
+        // A frame too narrow for the title leaves it no room, never an inverted rectangle.
+        frame.LayoutForSize(20, 100);
+        EXPECT_GE(frame.CaptionRect().right, frame.CaptionRect().left);
+        DestroyWindow(w);
+    }
 }
 
 // ---- hostile windows and records

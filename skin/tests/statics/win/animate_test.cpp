@@ -6,9 +6,13 @@
 
 #include "controls/skinanimate.h"
 #include "registry/skinregistry.h"
+#include "skindatamanager.h"
+#include "skinrecords.h"
+#include "support/skincapture.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -177,6 +181,38 @@ TEST_F(AnimateTest, CentredFramesInALargerControl)
     EXPECT_EQ(PixelOf(picture, 40, 30), kFrames[0]);
     EXPECT_EQ(PixelOf(picture, 32, 24), kKey);
     EXPECT_NE(PixelOf(picture, 2, 2), kFrames[0]) << "the background around the frame";
+}
+
+TEST_F(AnimateTest, TheRecordsOwnImageIsTheBorder)
+{
+    auto* const record = dynamic_cast<SkinAnimateObject*>(SkinRegistry().CurrentSkin()->FindObject("Animate"));
+    ASSERT_NE(record, nullptr);
+    // One pixel of the caption's blue, stretched over the whole ring.
+    SkinImageRef border;
+    std::snprintf(border.name, sizeof border.name, "%s", "frame");
+    border.source = SkinRect{20, 10, 21, 11};
+    border.mode = 2;
+    COLORREF const blue = SkinImagePixel(SkinRegistry().CurrentSkin(), border);
+    ASSERT_NE(blue, CLR_INVALID);
+    record->mImage = border;
+
+    HWND const control = Make(ANIMATE_CLASSW, L"", 0, RECT{10, 10, 90, 70}, kAnimateId);
+    SetWindowLongPtrW(control, GWL_EXSTYLE, WS_EX_CLIENTEDGE);
+    SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ASSERT_TRUE(Skin(control, "Animate"));
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    HtmlPicture const skinned = Capture(control);
+    int const w = skinned.width, h = skinned.height;
+    for (POINT p : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}, POINT{1, h / 2}, POINT{w / 2, h - 2}})
+        EXPECT_EQ(PixelOf(skinned, p.x, p.y), blue) << p.x << ", " << p.y;
+    EXPECT_NE(PixelOf(skinned, w / 2, h / 2), blue) << "the client area is the control's own";
+
+    // Without an image the control keeps its own border.
+    record->mImage = SkinImageRef{};
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    HtmlPicture const own = Capture(control);
+    EXPECT_NE(PixelOf(own, 0, 0), blue);
+    EXPECT_NE(PixelOf(own, w - 1, h - 1), blue);
 }
 
 TEST_F(AnimateTest, ThreadsAndFilesBalanceOverManyCycles)
