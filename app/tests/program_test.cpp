@@ -283,6 +283,38 @@ TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEnds)
     EXPECT_EQ(Quit(first, frame), 0u);
 }
 
+TEST_F(ProgramTest, ASecondStartBringsTheFirstBackFromTheTrayAndEnds)
+{
+    PROCESS_INFORMATION const first = Start();
+    HWND const frame = WaitForFrame(first);
+    ASSERT_NE(frame, nullptr);
+    // Closed in tray mode, the window goes into the tray: hidden, a child of the tray owner.
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND const owner = WaitFor(first, [](HWND window) { return WindowText(window) == L"Sorvo_tray"; });
+    ASSERT_NE(owner, nullptr);
+    DWORD const start = GetTickCount();
+    // (The frame is no WS_CHILD: GetParent would answer its owner, not the window it lies in.)
+    auto const parent = [frame] { return GetAncestor(frame, GA_PARENT); };
+    while ((IsWindowVisible(frame) || parent() != owner) && GetTickCount() - start < kGuardMs) Sleep(10);
+    ASSERT_FALSE(IsWindowVisible(frame)) << "the icon did not come, so the window did not go into the tray";
+    ASSERT_EQ(parent(), owner);
+    // Another window has the front meanwhile.
+    HWND const other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 200, 100,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+
+    PROCESS_INFORMATION const second = Start();
+    EXPECT_EQ(WaitForExit(second), 0u);
+    // Back when the second copy has ended, not some time later.
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(parent(), GetDesktopWindow());
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    EXPECT_EQ(FindTopLevel(second.dwProcessId, [](HWND) { return true; }), nullptr);
+    DestroyWindow(other);
+    EXPECT_EQ(Quit(first, frame), 0u);
+}
+
 TEST_F(ProgramTest, TheSpeechCacheIsGoneAfterStart)
 {
     std::wstring const tts = Folder() + L"\\tts";
