@@ -3,6 +3,7 @@
 // on a time-out the program is ended and the test fails with the text of any box it shows.
 #include "startup_test_support.h"
 
+#include "classlib/dialog.h"
 #include "qwframe.h"
 #include "qwlocalized.h"
 #include "qwstartup.h"
@@ -212,6 +213,18 @@ TEST_F(ProgramTest, PreferencesOpensItsDialogOverTheFrameInEachEdition)
         };
         HWND const dialog = WaitFor(program, isPreferences);
         ASSERT_NE(dialog, nullptr) << "boxes: " << Narrow(Boxes(program.dwProcessId));
+        // With the size its set-up gave it, centred on the frame and inside the work area.
+        RECT frameRect{};
+        RECT dialogRect{};
+        GetWindowRect(frame, &frameRect);
+        GetWindowRect(dialog, &dialogRect);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor);
+        POINT const expected = classlib::CenteredInside(
+            SIZE{dialogRect.right - dialogRect.left, dialogRect.bottom - dialogRect.top}, frameRect, monitor.rcWork);
+        EXPECT_EQ(dialogRect.left, expected.x);
+        EXPECT_EQ(dialogRect.top, expected.y);
         // Cancel ends it and the frame goes on.
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         DWORD const start = GetTickCount();

@@ -712,8 +712,8 @@ protected:
     void Advise() { ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK); }
 
     // Presses and releases a mouse button at `at` from a second thread, with the modifier held
-    // when one is named, while this thread pumps (the low-level hooks run on it); then lets the
-    // posted event arrive.
+    // when one is named, while this thread pumps (the trigger's posted click fires on it); then
+    // lets the posted event arrive.
     void Click(POINT at, bool left, WORD modifier)
     {
         std::atomic<bool> done{false};
