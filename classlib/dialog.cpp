@@ -4,6 +4,8 @@
 #include "classlib/modal.h"
 #include "classlib/strings.h"
 
+#include <algorithm>
+
 namespace classlib {
 
 namespace {
@@ -18,6 +20,14 @@ UINT DialogUpMessage()
 UINT_PTR const kWatchdogTimer = 0x5D0E;
 
 }  // namespace
+
+POINT CenteredInside(SIZE size, RECT const& over, RECT const& workArea)
+{
+    POINT corner{over.left + (over.right - over.left - size.cx) / 2, over.top + (over.bottom - over.top - size.cy) / 2};
+    corner.x = std::max<LONG>(std::min<LONG>(corner.x, workArea.right - size.cx), workArea.left);
+    corner.y = std::max<LONG>(std::min<LONG>(corner.y, workArea.bottom - size.cy), workArea.top);
+    return corner;
+}
 
 namespace detail {
 INT_PTR CALLBACK BindingDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -131,14 +141,52 @@ bool Dialog::PreTranslateMessage(MSG& message)
     return IsDialogMessageW(Handle(), &message) != 0;
 }
 
+bool Dialog::PlacedByTheLayer()
+{
+    return !PlacesItself() && !(GetWindowLongPtrW(Handle(), GWL_STYLE) & DS_CENTER);
+}
+
 LRESULT Dialog::HandleInitDialog(WPARAM, LPARAM)
 {
     if (modal_) PostMessageW(Handle(), DialogUpMessage(), 0, 0);
-    return OnInitDialog() ? TRUE : FALSE;
+    bool const focusFirst = OnInitDialog();
+    // A modal dialog is placed with the size its set-up gave it, before anything of its loop
+    // runs; a modeless one each time it is shown.
+    if (modal_ && PlacedByTheLayer()) PlaceOverOwner();
+    return focusFirst ? TRUE : FALSE;
+}
+
+void Dialog::PlaceOverOwner()
+{
+    HWND const dialog = Handle();
+    auto const usable = [](HWND window) { return window && IsWindowVisible(window) && !IsIconic(window); };
+    HWND anchor = GetWindow(dialog, GW_OWNER);
+    if (!usable(anchor)) {
+        App* const app = App::Current();
+        anchor = app && app->MainWindow() ? app->MainWindow()->Handle() : nullptr;
+        if (!usable(anchor)) anchor = nullptr;
+    }
+    RECT workArea{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(anchor ? anchor : dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        workArea = monitor.rcWork;
+    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
+        GetClientRect(GetDesktopWindow(), &workArea);
+    RECT over = workArea;
+    if (anchor) GetWindowRect(anchor, &over);
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    POINT const corner =
+        CenteredInside(SIZE{window.right - window.left, window.bottom - window.top}, over, workArea);
+    SetWindowPos(dialog, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // lParam 0: shown by ShowWindow (the platform does so after WM_INITDIALOG for a template
+    // with WS_VISIBLE), not brought back with a restored owner, where it stays where it was.
+    if (message == WM_SHOWWINDOW && wParam && lParam == 0 && !modal_ && PlacedByTheLayer()) PlaceOverOwner();
     if (modal_ && message == DialogUpMessage()) {
         if (ModalWatchdog() > 0) SetTimer(Handle(), kWatchdogTimer, ModalWatchdog(), nullptr);
         if (DialogUpHook const& hook = detail::CurrentDialogUpHook()) hook(*this);

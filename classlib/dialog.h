@@ -10,6 +10,11 @@
 //     OnInitDialog; OK (IDOK, Enter) reads them back and ends with 1 only when that succeeds;
 //     Cancel (IDCANCEL, Escape, the close box) ends with 2 without reading anything. EndDialog
 //     ends with any code.
+//   - A modal dialog, right after its OnInitDialog, and a modeless one each time it is shown, is
+//     centred on its owner (the application's main window when it has none, as with
+//     GetDesktopWindow() as parent, or when the owner is hidden) and kept inside that monitor's
+//     work area; a dialog that sizes itself in OnInitDialog is placed with its final size.
+//     DS_CENTER templates and dialogs whose PlacesItself() says true keep their own placement.
 // The object must outlive the dialog's window; DoModal's window is gone when it returns.
 #pragma once
 
@@ -43,6 +48,9 @@ protected:
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // True for a dialog that puts itself where it belongs (at the mouse pointer, say): the layer
+    // then leaves its position alone.
+    virtual bool PlacesItself() const { return false; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -50,11 +58,17 @@ private:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void HandleOK() { OnOK(); }
     void HandleCancel() { OnCancel(); }
+    bool PlacedByTheLayer();
+    void PlaceOverOwner();
 
     UINT templateId_;
     bool modal_ = false;
     int endCode_ = 0;
 };
+
+// The top-left corner that centres a window of `size` on `over` and keeps it inside
+// `workArea`; a window larger than the work area keeps its top-left corner in it.
+POINT CenteredInside(SIZE size, RECT const& over, RECT const& workArea);
 
 namespace detail {
 // The dialog procedure of every dialog and form view of the layer: at WM_INITDIALOG it binds the

@@ -332,12 +332,13 @@ LRESULT QWFrame::OnCreate(WPARAM wParam, LPARAM lParam)
 
     if (QWProductFlags::Has(kQWFlagTrayMode) && gServices.makeTray) {
         // A start at logon may come before the shell's tray: the frame lives on without the
-        // icon, and the tray adds it when the taskbar announces itself.
+        // icon, and the tray adds it when the taskbar announces itself. The default item is set
+        // either way, so that a double click on an icon that came late hides the window too.
         tray_ = gServices.makeTray();
         if (tray_) {
             HICON const icon = LoadIconW(module, MAKEINTRESOURCEW(kQWFrameResource));
-            if (tray_->Create(kQWMsgTrayCallback, LoadLocalizedString(kQWStrProductName), icon, kQWTrayMenu))
-                tray_->SetMenuDefaultItem(kQWCmdTrayHide, false);
+            tray_->Create(kQWMsgTrayCallback, LoadLocalizedString(kQWStrProductName), icon, kQWTrayMenu);
+            tray_->SetMenuDefaultItem(kQWCmdTrayHide, false);
         }
     }
     if (gServices.makeUpdateController) updateController_ = gServices.makeUpdateController(*this);

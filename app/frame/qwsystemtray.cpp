@@ -166,11 +166,14 @@ bool CSystemTray::Create(UINT callbackMessage, std::wstring const& tip, HICON ic
 
     bool const added = Notify(NIM_ADD, data_);
     hidden_ = removed_ = !added;
+    removedOnPurpose_ = false;
     return added;
 }
 
 void CSystemTray::RemoveIcon()
 {
+    // Also an icon that never came stays away: the taskbar's start must not bring it back.
+    removedOnPurpose_ = true;
     if (hidden_) return;
     NOTIFYICONDATAW data = data_;
     data.uFlags = 0;
@@ -180,7 +183,7 @@ void CSystemTray::RemoveIcon()
 
 void CSystemTray::ShowIconAgain()
 {
-    if (!Handle()) return;
+    if (!Handle() || removedOnPurpose_) return;
     // After a work-area change the icon usually still lives and an add would fail: modify it
     // first, and add it only when the shell no longer knows it (Explorer restarted).
     data_.uFlags = savedFlags_;

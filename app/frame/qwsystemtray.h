@@ -4,7 +4,8 @@
 // this object is bound to. A right click on the icon opens the tray menu (resource 600: Hide,
 // Show, in the interface language), a double click posts its default item; both go to the
 // target window, else the application's main window. Explorer restarting ("TaskbarCreated") or
-// the work area changing brings the icon back.
+// the work area changing brings the icon back, also one whose first add failed (a start before
+// the shell's tray), but not one that RemoveIcon took away.
 //
 // MinimizeToTray and RestoreFromTray move a top-level window out of sight and back: hidden, the
 // window is a child of the tray owner, a never-shown pop-up titled product name + "_tray" that
@@ -82,6 +83,9 @@ private:
     UINT menuId_ = 0;
     bool hidden_ = true;   // no icon is shown
     bool removed_ = true;  // the icon was deleted (or never added)
+    // RemoveIcon was called: unlike an icon whose add failed, this one is not brought back when
+    // the taskbar starts or the work area changes.
+    bool removedOnPurpose_ = false;
     HWND target_ = nullptr;
     UINT defaultItem_ = 0;
     bool defaultByPosition_ = false;

@@ -4,7 +4,9 @@
 #include "classlib/internet.h"
 #include "classlib/thread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cwctype>
 #include <cstring>
 #include <memory>
 
@@ -13,13 +15,34 @@ namespace {
 std::atomic<DWORD> gTimeout{30000};
 std::atomic<WPARAM> gLastSequence{0};
 
-// A path part that module data may not smuggle into a file name or an address.
+// Windows opens a device, not a file, for these names in any folder and with any extension
+// ("nul.wav", "COM1.txt"), so a cache file of that name would write to a port or vanish.
+bool IsDeviceName(std::wstring const& component)
+{
+    std::wstring base = component.substr(0, component.find(L'.'));
+    while (!base.empty() && base.back() == L' ') base.pop_back();
+    for (wchar_t& c : base) c = static_cast<wchar_t>(std::towupper(c));
+    if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL" || base == L"CONIN$" ||
+        base == L"CONOUT$")
+        return true;
+    return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
+           base[3] >= L'0' && base[3] <= L'9';
+}
+
+// A path part that module data may not smuggle into a file name or an address: "#" would cut the
+// address short, and each '/'-separated component must name a file, not a device.
 bool SafePart(std::wstring const& part)
 {
     if (part.find(L"..") != std::wstring::npos) return false;
     for (wchar_t const c : part) {
         if (c < 0x20 || c == 0x7F) return false;
-        if (std::wcschr(L"\\:<>\"|?*", c)) return false;
+        if (std::wcschr(L"\\:<>\"|?*#", c)) return false;
+    }
+    size_t start = 0;
+    while (start <= part.size() && !part.empty()) {
+        size_t const end = std::min(part.find(L'/', start), part.size());
+        if (IsDeviceName(part.substr(start, end - start))) return false;
+        start = end + 1;
     }
     return true;
 }

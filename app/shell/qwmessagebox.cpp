@@ -68,12 +68,7 @@ POINT PlaceMessageBoxAtCursor(SIZE size, POINT cursor, RECT const& desktop)
 
 POINT CenterMessageBox(SIZE size, RECT const& over, RECT const& workArea)
 {
-    POINT corner{over.left + (Width(over) - size.cx) / 2, over.top + (Height(over) - size.cy) / 2};
-    corner.x = std::min<LONG>(corner.x, workArea.right - size.cx);
-    corner.y = std::min<LONG>(corner.y, workArea.bottom - size.cy);
-    corner.x = std::max<LONG>(corner.x, workArea.left);
-    corner.y = std::max<LONG>(corner.y, workArea.top);
-    return corner;
+    return classlib::CenteredInside(size, over, workArea);
 }
 
 classlib::MessageMap const& QWMessageBox::ClassMap()

@@ -84,6 +84,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // A box at the pointer stays there; any other is placed like every dialog.
+    bool PlacesItself() const override { return atCursor_; }
     void DoDataExchange(classlib::DataExchange& exchange) override;
 
 private:

@@ -175,14 +175,17 @@ void BringRunningCopyForward()
     std::wstring const product = GetProductName();
     if (QWProductFlags::Has(kQWFlagTrayMode)) {
         // Hidden in the tray, the frame is a child of the copy's tray owner. That copy restores
-        // it itself, so that its tray menu knows the window is shown again.
+        // it itself, so that its tray menu knows the window is shown again. Sent, not posted:
+        // only once it is a top-level window again can it be found and brought to the front
+        // below, by this copy, which the system lets take the foreground.
         if (HWND const owner = FindWindowW(nullptr, (product + L"_tray").c_str())) {
             HWND const frame = FindWindowExW(owner, nullptr, nullptr, product.c_str());
             if (frame && IsRunningFrame(frame, product)) {
                 DWORD process = 0;
                 GetWindowThreadProcessId(frame, &process);
                 AllowSetForegroundWindow(process);
-                PostMessageW(frame, WM_COMMAND, kQWCmdTrayShow, 0);
+                DWORD_PTR answer = 0;
+                SendMessageTimeoutW(frame, WM_COMMAND, kQWCmdTrayShow, 0, SMTO_ABORTIFHUNG, 5000, &answer);
             }
         }
     }

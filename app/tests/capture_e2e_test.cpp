@@ -43,9 +43,8 @@ void PumpFor(DWORD ms)
 }
 
 // Moves the pointer and waits until the system reports it there, twice a moment apart: Wine
-// moves it through the X server and may answer the old place for a while. The waits pump: with
-// the pop-up's mouse trigger hooked on this thread, the move reaches the server's idea of the
-// pointer only once the hook has run here.
+// moves it through the X server and may answer the old place for a while. The waits pump, so
+// that what the pop-up's trigger posts meanwhile is handled.
 bool MoveCursor(POINT at)
 {
     auto const there = [&] {
@@ -203,7 +202,7 @@ protected:
     }
 
     // Presses and releases the right button with Ctrl held, from a second thread, while this
-    // thread pumps (the trigger's low-level hook runs on it).
+    // thread pumps (the trigger's posted click fires on it).
     void CtrlRightClick()
     {
         std::atomic<bool> done{false};

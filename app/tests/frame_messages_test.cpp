@@ -351,6 +351,8 @@ TEST_F(FrameMessagesTest, TrayModeWithoutAnIconClosesNormally)
     SetFrameServices({[&] { return std::make_unique<FakeTray>(tray); }, nullptr, nullptr});
     QWFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);  // the frame lives without its icon
+    // When the taskbar brings the icon later, its double click hides the window.
+    EXPECT_EQ(tray.defaultItem, 11840u);
     RecordingUI show(11850), hide(11840);
     classlib::UpdateCommandUI(*frame, show);
     classlib::UpdateCommandUI(*frame, hide);

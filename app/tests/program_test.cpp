@@ -3,6 +3,7 @@
 // on a time-out the program is ended and the test fails with the text of any box it shows.
 #include "startup_test_support.h"
 
+#include "classlib/dialog.h"
 #include "qwframe.h"
 #include "qwlocalized.h"
 #include "qwstartup.h"
@@ -212,6 +213,18 @@ TEST_F(ProgramTest, PreferencesOpensItsDialogOverTheFrameInEachEdition)
         };
         HWND const dialog = WaitFor(program, isPreferences);
         ASSERT_NE(dialog, nullptr) << "boxes: " << Narrow(Boxes(program.dwProcessId));
+        // With the size its set-up gave it, centred on the frame and inside the work area.
+        RECT frameRect{};
+        RECT dialogRect{};
+        GetWindowRect(frame, &frameRect);
+        GetWindowRect(dialog, &dialogRect);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor);
+        POINT const expected = classlib::CenteredInside(
+            SIZE{dialogRect.right - dialogRect.left, dialogRect.bottom - dialogRect.top}, frameRect, monitor.rcWork);
+        EXPECT_EQ(dialogRect.left, expected.x);
+        EXPECT_EQ(dialogRect.top, expected.y);
         // Cancel ends it and the frame goes on.
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         DWORD const start = GetTickCount();
@@ -280,6 +293,38 @@ TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEnds)
     EXPECT_TRUE(IsIconic(foreign)) << "a window of another program was touched";
     EXPECT_EQ(FindTopLevel(second.dwProcessId, [](HWND) { return true; }), nullptr);
     DestroyWindow(foreign);
+    EXPECT_EQ(Quit(first, frame), 0u);
+}
+
+TEST_F(ProgramTest, ASecondStartBringsTheFirstBackFromTheTrayAndEnds)
+{
+    PROCESS_INFORMATION const first = Start();
+    HWND const frame = WaitForFrame(first);
+    ASSERT_NE(frame, nullptr);
+    // Closed in tray mode, the window goes into the tray: hidden, a child of the tray owner.
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND const owner = WaitFor(first, [](HWND window) { return WindowText(window) == L"Sorvo_tray"; });
+    ASSERT_NE(owner, nullptr);
+    DWORD const start = GetTickCount();
+    // (The frame is no WS_CHILD: GetParent would answer its owner, not the window it lies in.)
+    auto const parent = [frame] { return GetAncestor(frame, GA_PARENT); };
+    while ((IsWindowVisible(frame) || parent() != owner) && GetTickCount() - start < kGuardMs) Sleep(10);
+    ASSERT_FALSE(IsWindowVisible(frame)) << "the icon did not come, so the window did not go into the tray";
+    ASSERT_EQ(parent(), owner);
+    // Another window has the front meanwhile.
+    HWND const other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 200, 100,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+
+    PROCESS_INFORMATION const second = Start();
+    EXPECT_EQ(WaitForExit(second), 0u);
+    // Back when the second copy has ended, not some time later.
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(parent(), GetDesktopWindow());
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    EXPECT_EQ(FindTopLevel(second.dwProcessId, [](HWND) { return true; }), nullptr);
+    DestroyWindow(other);
     EXPECT_EQ(Quit(first, frame), 0u);
 }
 

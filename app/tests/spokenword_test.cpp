@@ -333,6 +333,29 @@ TEST(SpokenWordPlaces, PathsBecomeAddressAndCacheFile)
     EXPECT_FALSE(QWSpokenWordPlacesFor(L"house", L"http://h/", L"C:\\P", L"", places));
 }
 
+TEST(SpokenWordPlaces, DeviceNamesAndFragmentsAreRefusedInEveryComponent)
+{
+    struct Case {
+        wchar_t const* path;
+        wchar_t const* cacheName;
+        bool accepted;
+    };
+    Case const cases[] = {
+        {L"COM1", L"tts", false},       {L"en/nul", L"tts", false},       {L"en/CON.wav", L"tts", false},
+        {L"lpt1.txt", L"tts", false},   {L"aux/house", L"tts", false},    {L"en/Prn /house", L"tts", false},
+        {L"en/us/com9", L"tts", false}, {L"house", L"NUL", false},        {L"en/ho#use", L"tts", false},
+        {L"#/house", L"tts", false},    {L"house", L"t#s", false},        {L"en/conch", L"tts", true},
+        {L"en/com10", L"tts", true},    {L"nullify/house", L"tts", true}, {L"lpt/com", L"tts", true},
+        {L"en/us/console.x", L"tts", true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.path, c.path + std::wcslen(c.path)));
+        QWSpokenWordPlaces places;
+        EXPECT_EQ(QWSpokenWordPlacesFor(c.path, L"http://h/", L"C:\\P", c.cacheName, places), c.accepted);
+        EXPECT_EQ(places.localFile.empty(), !c.accepted);
+    }
+}
+
 TEST(SpokenWordHead, OnlyRiffWaveCounts)
 {
     std::string const wave = WaveBytes();

@@ -646,6 +646,21 @@ TEST_F(StartupTest, WhileAnotherCopyRunsNoFrameAndNoEngineAreMade)
     EXPECT_EQ(Shutdown(), 0);
 }
 
+TEST_F(StartupTest, AMainWindowThatCannotBeMadeEndsTheStartAndLeavesNothing)
+{
+    SetStartupViewFactory([]() -> std::unique_ptr<classlib::View> { return nullptr; });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(QWFrame::Current(), nullptr);
+    EXPECT_EQ(theApp.MainWindow(), nullptr);
+    EXPECT_EQ(Shutdown(), 0);
+    EXPECT_EQ(theApp.DataManager(), nullptr);  // the engine went with ExitInstance
+    // The copy's mutex went too: the next start is not taken for a second copy.
+    SetStartupViewFactory([] { return std::make_unique<frame_test::FakeView>(); });
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_NE(QWFrame::Current(), nullptr);
+    EXPECT_EQ(Shutdown(), 0);
+}
+
 // A window of the class library's kind titled "Sorvo" that is not a running copy's frame: it
 // answers the identification with 0, or (on a thread that never pumps) not at all.
 TEST(RunningCopy, WindowsThatDoNotIdentifyThemselvesAreNotTaken)

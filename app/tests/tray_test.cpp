@@ -163,15 +163,18 @@ TEST(TrayIcon, TaskbarCreatedBringsTheIconBack)
     EXPECT_TRUE(tray.IsIconShown());
 }
 
-TEST(TrayIcon, AFailedAddDeletesNothingAndTheTaskbarsStartAddsIt)
+TEST(TrayIcon, AFailedAddDeletesNothingAndTheTaskbarsStartAddsItWithItsDefault)
 {
     ScopedFakeShell fake;
     fake.shell.refuseAll = true;
+    TargetWindow target;
     {
         CSystemTray tray;
+        tray.SetTargetWindow(target.Handle());
         EXPECT_FALSE(tray.Create(kCallback, L"Sorvo", TestIcon(), 600));
         EXPECT_FALSE(tray.IsIconShown());
-        tray.RemoveIcon();
+        // The owner sets the default item whatever the add gave.
+        ASSERT_TRUE(tray.SetMenuDefaultItem(11840, false));
         EXPECT_EQ(fake.shell.Messages(), std::vector<DWORD>{NIM_ADD});
 
         // A start at logon before the shell's tray: the icon comes when the taskbar does.
@@ -179,9 +182,34 @@ TEST(TrayIcon, AFailedAddDeletesNothingAndTheTaskbarsStartAddsIt)
         SendMessageW(tray.Handle(), TaskbarCreatedMessage(), 0, 0);
         EXPECT_TRUE(tray.IsIconShown());
         EXPECT_EQ(fake.shell.icons.count(600), 1u);
+        EXPECT_EQ(SendMessageW(tray.Handle(), kCallback, 600, WM_LBUTTONDBLCLK), 1);
+        classlib::PumpPendingMessages();
+        EXPECT_EQ(target.commands, std::vector<UINT>{11840});
     }
     EXPECT_EQ(fake.shell.Messages().back(), static_cast<DWORD>(NIM_DELETE));
     EXPECT_TRUE(fake.shell.icons.empty());
+}
+
+TEST(TrayIcon, AnIconRemovedOnPurposeStaysAwayWhenTheTaskbarComes)
+{
+    for (bool const firstAddFails : {false, true}) {
+        SCOPED_TRACE(firstAddFails);
+        ScopedFakeShell fake;
+        fake.shell.refuseAll = firstAddFails;
+        CSystemTray tray;
+        EXPECT_EQ(tray.Create(kCallback, L"Sorvo", TestIcon(), 600), !firstAddFails);
+        tray.RemoveIcon();
+        // Only a shown icon is deleted.
+        EXPECT_EQ(fake.shell.Messages(), firstAddFails ? std::vector<DWORD>{NIM_ADD}
+                                                       : (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
+        fake.shell.refuseAll = false;
+        fake.shell.calls.clear();
+        SendMessageW(tray.Handle(), TaskbarCreatedMessage(), 0, 0);
+        SendMessageW(tray.Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+        EXPECT_TRUE(fake.shell.calls.empty());
+        EXPECT_FALSE(tray.IsIconShown());
+        EXPECT_TRUE(fake.shell.icons.empty());
+    }
 }
 
 TEST(TrayIcon, AWorkAreaChangeModifiesTheLiveIconAndRemoveDeletesIt)

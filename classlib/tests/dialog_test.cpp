@@ -1,6 +1,7 @@
 // Dialogs and data exchange on a dialog of the test resource script: push, change, read; the
 // exact-item rule of list combo boxes; a bound edit; the maximum length through the message
-// sink; modal dialogs driven through the dialog-up hook; the watchdog.
+// sink; modal dialogs driven through the dialog-up hook; the watchdog; where dialogs open.
+#include "classlib/app.h"
 #include "classlib/dialog.h"
 #include "classlib/strings.h"
 
@@ -269,6 +270,148 @@ TEST_F(ModalTest, WatchdogEndsAForgottenDialog)
     int const firings = classlib::WatchdogFirings();
     EXPECT_EQ(dialog.DoModal(GetDesktopWindow()), classlib::kWatchdogEndCode);
     EXPECT_EQ(classlib::WatchdogFirings(), firings + 1);
+}
+
+// --- placement
+
+TEST(DialogPlacement, CenteredInsideKeepsToTheWorkArea)
+{
+    RECT const work{0, 0, 1000, 700};
+    struct Case {
+        RECT over;
+        SIZE size;
+        POINT expected;
+    };
+    Case const cases[] = {
+        {{100, 100, 500, 400}, {200, 100}, {200, 200}},    // centred
+        {{800, 500, 1200, 900}, {300, 200}, {700, 500}},   // pushed back from the right and bottom
+        {{-300, -200, 100, 100}, {200, 200}, {0, 0}},      // and from the left and top
+        {{0, 0, 1000, 700}, {1200, 900}, {0, 0}},          // too large: its corner stays inside
+        {{50, 50, 51, 51}, {100, 100}, {1, 1}},            // odd halves round towards the corner
+    };
+    for (Case const& c : cases) {
+        POINT const corner = classlib::CenteredInside(c.size, c.over, work);
+        EXPECT_EQ(corner.x, c.expected.x) << c.over.left << "," << c.over.top;
+        EXPECT_EQ(corner.y, c.expected.y) << c.over.left << "," << c.over.top;
+    }
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// Centres agree within a pixel (odd differences of size round down).
+void ExpectCentredOn(RECT const& dialog, RECT const& over)
+{
+    EXPECT_NEAR((dialog.left + dialog.right) / 2, (over.left + over.right) / 2, 1);
+    EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (over.top + over.bottom) / 2, 1);
+}
+
+// An exchange dialog that moves itself in its set-up, and may say it placed itself.
+class SelfPlacingDialog : public ExchangeDialog {
+public:
+    explicit SelfPlacingDialog(bool placesItself) : placesItself_(placesItself) {}
+
+protected:
+    bool OnInitDialog() override
+    {
+        SetWindowPos(Handle(), nullptr, 3, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return ExchangeDialog::OnInitDialog();
+    }
+    bool PlacesItself() const override { return placesItself_; }
+
+private:
+    bool placesItself_;
+};
+
+class PlacementTest : public ModalTest {
+protected:
+    void SetUp() override
+    {
+        ModalTest::SetUp();
+        ASSERT_TRUE(owner_.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, RECT{60, 50, 460, 350}, nullptr, 0));
+        ASSERT_TRUE(main_.CreateEx(0, nullptr, L"main", WS_POPUP | WS_VISIBLE, RECT{200, 120, 700, 520}, nullptr, 0));
+        app_.SetMainWindow(&main_);
+    }
+    void TearDown() override
+    {
+        app_.SetMainWindow(nullptr);
+        ModalTest::TearDown();
+    }
+    // The modal dialog's window rectangle once it is up.
+    RECT ModalRect(classlib::Dialog& dialog, HWND parent)
+    {
+        RECT seen{};
+        classlib::SetDialogUpHook([&](classlib::Dialog& up) {
+            seen = WindowRect(up.Handle());
+            up.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(parent), IDCANCEL);
+        return seen;
+    }
+
+    classlib::App app_;
+    classlib::Window owner_;
+    classlib::Window main_;
+};
+
+TEST_F(PlacementTest, AModalDialogOpensCentredOnItsOwnerOrTheMainWindow)
+{
+    ExchangeDialog owned;
+    ExpectCentredOn(ModalRect(owned, owner_.Handle()), WindowRect(owner_.Handle()));
+    // The desktop as parent: no owner, yet it opens over the main window.
+    ExchangeDialog unowned;
+    ExpectCentredOn(ModalRect(unowned, GetDesktopWindow()), WindowRect(main_.Handle()));
+    // A hidden owner (the main window in the tray) is passed over.
+    ShowWindow(owner_.Handle(), SW_HIDE);
+    ExchangeDialog hiddenOwner;
+    ExpectCentredOn(ModalRect(hiddenOwner, owner_.Handle()), WindowRect(main_.Handle()));
+}
+
+TEST_F(PlacementTest, ADialogStaysInsideTheWorkArea)
+{
+    RECT const work = WorkAreaOf(main_.Handle());
+    SetWindowPos(main_.Handle(), nullptr, work.right - 40, work.bottom - 30, 400, 300, SWP_NOZORDER);
+    ExchangeDialog dialog;
+    RECT const rect = ModalRect(dialog, nullptr);
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+}
+
+TEST_F(PlacementTest, AModelessDialogIsPlacedWhenShownNotWhenCreatedHidden)
+{
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    ASSERT_FALSE(IsWindowVisible(dialog.Handle()));
+    // The main window moves between the dialog's creation and its showing.
+    SetWindowPos(main_.Handle(), nullptr, 260, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    ExpectCentredOn(WindowRect(dialog.Handle()), WindowRect(main_.Handle()));
+}
+
+TEST_F(PlacementTest, ADialogThatPlacesItselfKeepsItsPlace)
+{
+    for (bool const placesItself : {true, false}) {
+        SelfPlacingDialog dialog(placesItself);
+        RECT const rect = ModalRect(dialog, owner_.Handle());
+        if (placesItself) {
+            EXPECT_EQ(rect.left, 3);
+            EXPECT_EQ(rect.top, 4);
+        } else {
+            ExpectCentredOn(rect, WindowRect(owner_.Handle()));
+        }
+    }
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ namespace {
 constexpr size_t kHalfWindow = 2048;
 constexpr LRESULT kLongestLabel = 16384;
 
-// Messages to the target; the first failure sticks, later sends return 0 at once.
+// Messages to the target; the first failure sticks, later sends return 0 at once. All of them
+// together have kCaptureDeadlineMs: a target that answers each message just in time cannot
+// stretch one read to many times the limit.
 class Target {
 public:
-    explicit Target(HWND window) : window_(window) {}
+    explicit Target(HWND window) : window_(window), start_(GetTickCount()) {}
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         LRESULT answer = 0;
@@ -46,9 +48,14 @@ public:
 private:
     bool TrySend(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer)
     {
+        DWORD const spent = GetTickCount() - start_;  // right across the counter's wrap
+        if (spent >= kCaptureDeadlineMs) {
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        UINT const limit = std::min<UINT>(kTargetTimeoutMs, kCaptureDeadlineMs - spent);
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kTargetTimeoutMs,
-                                 &result)) {
+        if (!SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit, &result)) {
             return false;
         }
         answer = static_cast<LRESULT>(result);
@@ -56,6 +63,7 @@ private:
     }
 
     HWND window_;
+    DWORD start_;
     bool failed_ = false;
 };
 

@@ -1,8 +1,8 @@
 // Reading the word at a point from another program's edit box or static text.
 //
 // Every message to the target goes through SendMessageTimeoutW with SMTO_ABORTIFHUNG and
-// SMTO_BLOCK and a 500 ms limit: a hung or dying program makes the read fail, it never makes the
-// caller wait longer.
+// SMTO_BLOCK and a 500 ms limit, and one read has 1 s for all of them: a hung, dying or slow
+// program makes the read fail, it never makes the caller wait longer.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 namespace wordcapture {
 
 inline constexpr UINT kTargetTimeoutMs = 500;
+inline constexpr UINT kCaptureDeadlineMs = 1000;
 
 // The deepest visible control under `screen` (WindowFromPoint, then down the children: a static
 // text answers HTTRANSPARENT to hit tests of its own thread, which then end at its parent).

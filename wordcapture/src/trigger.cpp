@@ -1,10 +1,12 @@
 #include "trigger.h"
 
+#include "modifiers.h"
 #include "targetread.h"
 
 #include <olectl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace wordcapture {
@@ -13,75 +15,135 @@ namespace {
 wchar_t const kWindowClass[] = L"WordCaptureMouseTriggerWindow";
 UINT const kClickMessage = WM_APP + 1;  // lParam: the click's screen point
 
-// The started triggers and the one low-level hook of each thread that started one. The hook
-// runs on the thread that installed it; the lock only orders Start and Stop of other threads.
+// The started triggers, and the one thread that holds the low-level hooks while any trigger is
+// started. The hooks live on a thread of their own that does nothing else: the system waits for
+// a low-level hook before it moves the pointer of the whole desktop, so the hook must never sit
+// behind a capture or a sink on the thread that started the trigger. It only decides whether to
+// eat the click and posts it to the trigger's window.
 //
 // A keyboard hook beside it follows Ctrl and Alt as the input stream reports them: the key state
 // the mouse hook reads may lag behind input injected by another thread (Wine answers
 // GetAsyncKeyState from a state that injected keys reach late), and the stream's order is the
 // order the user pressed the keys in.
-struct ThreadHook {
-    DWORD thread;
-    HHOOK mouse;
-    HHOOK keyboard;
-    bool ctrlDown;
-    bool altDown;
-};
+//
+// g_lock guards the triggers, their modes and the modifier states (taken by the hooks briefly);
+// g_lifecycle orders Start and Stop, which start and end the hook thread outside g_lock so that
+// a hook call waiting for g_lock can finish.
 std::mutex g_lock;
-std::vector<std::pair<DWORD, MouseTrigger*>> g_started;
-std::vector<ThreadHook> g_hooks;
+std::mutex g_lifecycle;
+std::vector<MouseTrigger*> g_started;
+ModifierState g_ctrl;
+ModifierState g_alt;
+HANDLE g_hookThread = nullptr;
+DWORD g_hookThreadId = 0;
 
-ThreadHook* HookOf(DWORD thread)
+bool IsKey(DWORD key, DWORD generic, DWORD left, DWORD right)
 {
-    for (ThreadHook& entry : g_hooks) {
-        if (entry.thread == thread) return &entry;
-    }
-    return nullptr;
+    return key == generic || key == left || key == right;
 }
 
 LRESULT CALLBACK KeyboardHook(int code, WPARAM message, LPARAM data)
 {
-    HHOOK next = nullptr;
-    {
+    if (code == HC_ACTION) {
+        DWORD const key = reinterpret_cast<KBDLLHOOKSTRUCT const*>(data)->vkCode;
+        bool const down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        auto const now = static_cast<std::uint32_t>(GetTickCount());
         std::lock_guard<std::mutex> guard(g_lock);
-        if (ThreadHook* entry = HookOf(GetCurrentThreadId())) {
-            next = entry->keyboard;
-            if (code == HC_ACTION) {
-                DWORD const key = reinterpret_cast<KBDLLHOOKSTRUCT const*>(data)->vkCode;
-                bool const down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-                if (key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL) entry->ctrlDown = down;
-                if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) entry->altDown = down;
-            }
-        }
+        if (IsKey(key, VK_CONTROL, VK_LCONTROL, VK_RCONTROL)) g_ctrl.OnKey(down, now);
+        if (IsKey(key, VK_MENU, VK_LMENU, VK_RMENU)) g_alt.OnKey(down, now);
     }
-    return CallNextHookEx(next, code, message, data);
+    return CallNextHookEx(nullptr, code, message, data);
 }
 
-// The modifier as the keyboard hook saw it, or as the system's key state has it.
-bool ModifierDown(int modifier)
+bool SystemSaysDown(int key)
 {
-    if (GetAsyncKeyState(modifier) & 0x8000) return true;
-    ThreadHook const* entry = HookOf(GetCurrentThreadId());
-    return entry && (modifier == VK_CONTROL ? entry->ctrlDown : entry->altDown);
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
 LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data)
 {
-    DWORD const thread = GetCurrentThreadId();
-    HHOOK next = nullptr;
     bool eat = false;
-    {
+    if (code == HC_ACTION) {
+        POINT const at = reinterpret_cast<MSLLHOOKSTRUCT const*>(data)->pt;
+        bool const systemCtrl = SystemSaysDown(VK_CONTROL);
+        bool const systemAlt = SystemSaysDown(VK_MENU);
+        auto const now = static_cast<std::uint32_t>(GetTickCount());
         std::lock_guard<std::mutex> guard(g_lock);
-        if (ThreadHook const* entry = HookOf(thread)) next = entry->mouse;
-        if (code == HC_ACTION) {
-            POINT const at = reinterpret_cast<MSLLHOOKSTRUCT const*>(data)->pt;
-            for (auto const& [owner, trigger] : g_started) {
-                if (owner == thread && trigger->OnMouse(message, at)) eat = true;
-            }
+        // Every mouse event updates both, so that a stale modifier is timed from its first
+        // contradiction, not from the click.
+        bool const ctrl = g_ctrl.IsDown(systemCtrl, now);
+        bool const alt = g_alt.IsDown(systemAlt, now);
+        for (MouseTrigger* trigger : g_started) {
+            if (trigger->OnMouse(message, at, ctrl, alt)) eat = true;
         }
     }
     if (eat) return 1;
-    return CallNextHookEx(next, code, message, data);
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+struct HookThreadStart {
+    HANDLE ready;
+    DWORD error;
+};
+
+DWORD WINAPI HookThreadMain(void* parameter)
+{
+    auto* const start = static_cast<HookThreadStart*>(parameter);
+    MSG message{};
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue that WM_QUIT is posted to
+    HHOOK const mouse = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, ModuleInstance(), 0);
+    HHOOK const keyboard = mouse ? SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, ModuleInstance(), 0) : nullptr;
+    start->error = keyboard ? ERROR_SUCCESS : GetLastError();
+    if (start->error == ERROR_SUCCESS && !keyboard) start->error = ERROR_GEN_FAILURE;
+    SetEvent(start->ready);  // `start` is the starter's and gone after this
+    if (!keyboard) {
+        if (mouse) UnhookWindowsHookEx(mouse);
+        return 1;
+    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    UnhookWindowsHookEx(keyboard);
+    UnhookWindowsHookEx(mouse);
+    return 0;
+}
+
+// Starts the hook thread; g_lifecycle held.
+HRESULT StartHookThread()
+{
+    HookThreadStart start{CreateEventW(nullptr, TRUE, FALSE, nullptr), ERROR_SUCCESS};
+    if (!start.ready) return HRESULT_FROM_WIN32(GetLastError());
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_ctrl = ModifierState();
+        g_alt = ModifierState();
+    }
+    DWORD id = 0;
+    HANDLE const thread = CreateThread(nullptr, 0, HookThreadMain, &start, 0, &id);
+    if (!thread) {
+        DWORD const error = GetLastError();
+        CloseHandle(start.ready);
+        return HRESULT_FROM_WIN32(error);
+    }
+    WaitForSingleObject(start.ready, INFINITE);
+    CloseHandle(start.ready);
+    if (start.error != ERROR_SUCCESS) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        return HRESULT_FROM_WIN32(start.error);
+    }
+    g_hookThread = thread;
+    g_hookThreadId = id;
+    return S_OK;
+}
+
+// Ends the hook thread; g_lifecycle held, g_lock not.
+void StopHookThread()
+{
+    if (!g_hookThread) return;
+    PostThreadMessageW(g_hookThreadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(g_hookThread, INFINITE);
+    CloseHandle(g_hookThread);
+    g_hookThread = nullptr;
+    g_hookThreadId = 0;
 }
 
 LRESULT CALLBACK TriggerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -138,22 +200,13 @@ STDMETHODIMP MouseTrigger::Start(LONG mode1, LONG mode2, LONG reserved)
         if (!window_) return HRESULT_FROM_WIN32(GetLastError());
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    std::lock_guard<std::mutex> guard(g_lock);
-    DWORD const thread = GetCurrentThreadId();
-    if (mode_ == 0) {
-        if (!HookOf(thread)) {
-            HHOOK const mouse = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, ModuleInstance(), 0);
-            if (!mouse) return HRESULT_FROM_WIN32(GetLastError());
-            HHOOK const keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, ModuleInstance(), 0);
-            if (!keyboard) {
-                DWORD const error = GetLastError();
-                UnhookWindowsHookEx(mouse);
-                return HRESULT_FROM_WIN32(error);
-            }
-            g_hooks.push_back({thread, mouse, keyboard, false, false});
-        }
-        g_started.emplace_back(thread, this);
+    std::lock_guard<std::mutex> lifecycle(g_lifecycle);
+    if (!g_hookThread) {
+        HRESULT const hr = StartHookThread();
+        if (FAILED(hr)) return hr;
     }
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (mode_ == 0) g_started.push_back(this);
     mode_ = mode1;
     pressEaten_ = false;
     return S_OK;
@@ -161,42 +214,29 @@ STDMETHODIMP MouseTrigger::Start(LONG mode1, LONG mode2, LONG reserved)
 
 STDMETHODIMP MouseTrigger::Stop()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (mode_ == 0) return S_OK;
-    mode_ = 0;
-    pressEaten_ = false;
-    DWORD thread = 0;
-    for (auto entry = g_started.begin(); entry != g_started.end(); ++entry) {
-        if (entry->second == this) {
-            thread = entry->first;
-            g_started.erase(entry);
-            break;
-        }
+    std::lock_guard<std::mutex> lifecycle(g_lifecycle);
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        if (mode_ == 0) return S_OK;
+        mode_ = 0;
+        pressEaten_ = false;
+        g_started.erase(std::remove(g_started.begin(), g_started.end(), this), g_started.end());
+        last = g_started.empty();
     }
-    bool const threadStillWatches = std::any_of(g_started.begin(), g_started.end(),
-                                                 [&](auto const& entry) { return entry.first == thread; });
-    if (!threadStillWatches) {
-        for (auto entry = g_hooks.begin(); entry != g_hooks.end(); ++entry) {
-            if (entry->thread == thread) {
-                UnhookWindowsHookEx(entry->mouse);
-                UnhookWindowsHookEx(entry->keyboard);
-                g_hooks.erase(entry);
-                break;
-            }
-        }
-    }
+    if (last) StopHookThread();
     return S_OK;
 }
 
-bool MouseTrigger::OnMouse(WPARAM message, POINT at)
+bool MouseTrigger::OnMouse(WPARAM message, POINT at, bool ctrlDown, bool altDown)
 {
     UINT const press = mode_ == kWordCaptureAltLeftClick ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     UINT const release = mode_ == kWordCaptureAltLeftClick ? WM_LBUTTONUP : WM_RBUTTONUP;
-    int const modifier = mode_ == kWordCaptureAltLeftClick ? VK_MENU : VK_CONTROL;
+    bool const modifierDown = mode_ == kWordCaptureAltLeftClick ? altDown : ctrlDown;
     if (message == press) {
-        if (!ModifierDown(modifier)) return false;
+        if (!modifierDown) return false;
         // The event must not run inside the hook (which has a time limit, and whose sinks may
-        // show windows): it fires when the posted click is handled.
+        // show windows): it fires when the posted click is handled on the trigger's thread.
         pressEaten_ = true;
         PostMessageW(window_, kClickMessage, 0, MAKELPARAM(at.x, at.y));
         return true;
@@ -210,7 +250,10 @@ bool MouseTrigger::OnMouse(WPARAM message, POINT at)
 
 void MouseTrigger::OnClick(POINT at)
 {
-    if (mode_ == 0) return;  // stopped after the click
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        if (mode_ == 0) return;  // stopped after the click
+    }
     Fire(HandleToLong(ControlAtPoint(at)), at.x, at.y);
 }
 

@@ -1,7 +1,8 @@
-// The mouse trigger: a low-level mouse hook on the thread that started it watches for the
-// configured click (Alt + left or Ctrl + right), eats its press and release, and fires
-// WordCaptureEvents' DISPID 1 to the advised sinks once the hook has returned, through a message
-// posted to the trigger's message-only window.
+// The mouse trigger: a low-level mouse hook on a thread of its own watches for the configured
+// click (Alt + left or Ctrl + right), eats its press and release, and posts the click to the
+// trigger's message-only window, created on the thread that started the trigger; there
+// WordCaptureEvents' DISPID 1 fires to the advised sinks. However long a sink or its capture
+// takes, the hook answers at once.
 #pragma once
 
 #include "module.h"
@@ -26,9 +27,9 @@ public:
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
     STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
-    // Called by the mouse hook on this trigger's thread, the hook registry locked: true when the
-    // message is to be eaten.
-    bool OnMouse(WPARAM message, POINT at);
+    // Called by the mouse hook on the hook thread, the hook registry locked, with the modifiers
+    // as the trigger believes them: true when the message is to be eaten.
+    bool OnMouse(WPARAM message, POINT at, bool ctrlDown, bool altDown);
     // The posted click, handled on the trigger's thread.
     void OnClick(POINT at);
 
@@ -58,6 +59,7 @@ private:
     std::vector<std::pair<DWORD, IDispatch*>> sinks_;  // each holds one reference
     DWORD nextCookie_ = 1;
     HWND window_ = nullptr;  // message-only, created by the first Start on the starting thread
+    // Both guarded by the hook registry's lock.
     LONG mode_ = 0;          // 0: stopped
     bool pressEaten_ = false;  // the configured press was eaten: eat its release too
 };

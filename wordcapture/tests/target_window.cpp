@@ -6,12 +6,14 @@ namespace {
 LONG g_passwordReads = 0;
 LONG g_rightClicks = 0;
 LONG g_leftClicks = 0;
+DWORD g_editDelay = 0;
 
 // Counts what the tests ask about; a right click opens no context menu (a modal loop would stall
 // the test's thread).
 LRESULT CALLBACK CountingEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto const original = reinterpret_cast<WNDPROC>(GetPropW(window, L"WordCaptureOriginalProc"));
+    if (message >= EM_GETSEL && message <= EM_GETIMESTATUS && g_editDelay) Sleep(g_editDelay);
     switch (message) {
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -45,6 +47,9 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return g_rightClicks;
     case kQueryLeftClicks:
         return g_leftClicks;
+    case kSlowEdits:
+        g_editDelay = static_cast<DWORD>(wParam);
+        return 0;
     case kBlock:
         Sleep(static_cast<DWORD>(wParam));
         return 0;

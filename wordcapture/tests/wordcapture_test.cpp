@@ -4,12 +4,14 @@
 // injected clicks, and the balance of live objects.
 #include "target_window.h"
 #include "wordcapture/wordcapture.h"
+#include "modifiers.h"
 #include "wordfind.h"
 
 #include <gtest/gtest.h>
 #include <olectl.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -507,6 +509,25 @@ TEST_F(WordCaptureTest, ABlockedTargetFailsWithinTheTimeout)
     EXPECT_EQ(word, L"beta");
 }
 
+TEST_F(WordCaptureTest, ASlowTargetCannotStretchACapturePastItsDeadline)
+{
+    // Each answer comes within the per-message limit; the read needs many of them.
+    HWND const edit = GetDlgItem(Targets::Remote(), kMultiEdit);
+    POINT const at = EditPoint(edit, std::wstring(kMultiText).find(L"house") + 1, 0);
+    ASSERT_EQ(SendMessageW(Targets::Remote(), kSlowEdits, 300, 0), 0);
+    DWORD const start = GetTickCount();
+    std::wstring word;
+    HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+    DWORD const took = GetTickCount() - start;
+    SendMessageW(Targets::Remote(), kSlowEdits, 0, 0);
+    EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    EXPECT_TRUE(word.empty());
+    EXPECT_LT(took, 1500u);
+    // Quick again, the same read succeeds.
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
+    EXPECT_EQ(word, L"house");
+}
+
 TEST_F(WordCaptureTest, AWindowGoneBeforeTheCaptureFails)
 {
     HWND const edit = CreateWindowExW(0, L"Edit", L"gone", WS_POPUP | WS_VISIBLE, 700, 700, 100, 24, nullptr, nullptr,
@@ -691,8 +712,8 @@ protected:
     void Advise() { ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK); }
 
     // Presses and releases a mouse button at `at` from a second thread, with the modifier held
-    // when one is named, while this thread pumps (the low-level hooks run on it); then lets the
-    // posted event arrive.
+    // when one is named, while this thread pumps (the trigger's posted click fires on it); then
+    // lets the posted event arrive.
     void Click(POINT at, bool left, WORD modifier)
     {
         std::atomic<bool> done{false};
@@ -847,6 +868,90 @@ TEST_F(MouseTriggerTest, AltLeftClickFiresInTheAltMode)
     std::wstring word;
     EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
     EXPECT_EQ(word, L"house");
+}
+
+TEST_F(MouseTriggerTest, TheHookEatsTheClickWhileTheStartingThreadIsBusy)
+{
+    // The thread that started the trigger pumps nothing during the click (as while it captures a
+    // word): the hook still eats the click, and the event fires once that thread pumps again.
+    Advise();
+    ASSERT_EQ(trigger_->Start(kWordCaptureCtrlRightClick, kWordCaptureCtrlRightClick, 0), S_OK);
+    HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    LONG const clicksBefore = RightClicksOf(Targets::Remote());
+    std::thread injector([&] {
+        moved_ = MoveCursor(at);
+        for (auto const& [type, flags] : {std::pair{INPUT_KEYBOARD, DWORD{0}}, {INPUT_MOUSE, DWORD{MOUSEEVENTF_RIGHTDOWN}},
+                                          {INPUT_MOUSE, DWORD{MOUSEEVENTF_RIGHTUP}},
+                                          {INPUT_KEYBOARD, DWORD{KEYEVENTF_KEYUP}}}) {
+            INPUT input{};
+            input.type = type;
+            if (type == INPUT_KEYBOARD) {
+                input.ki.wVk = VK_CONTROL;
+                input.ki.dwFlags = flags;
+            } else {
+                input.mi.dwFlags = flags;
+            }
+            SendInput(1, &input, sizeof input);
+            Sleep(30);
+        }
+    });
+    injector.join();
+    Sleep(300);
+    ASSERT_TRUE(moved_);
+    EXPECT_EQ(RightClicksOf(Targets::Remote()), clicksBefore);  // eaten, not delayed to the target
+    EXPECT_TRUE(sink_.events.empty());
+    Pump(300);
+    EXPECT_EQ(sink_.events.size(), 1u);
+}
+
+TEST(ModifierState, ALostReleaseIsForgottenAfterTheLagOrWithoutConfirmation)
+{
+    using wordcapture::ModifierState;
+    struct Step {
+        char what;  // 'd' key down, 'u' key up, 'm' mouse event (ask)
+        bool systemDown;
+        std::uint32_t at;
+        bool expected;  // for 'm'
+    };
+    struct Case {
+        char const* name;
+        std::vector<Step> steps;
+    };
+    std::uint32_t const lag = ModifierState::kSystemLagMs;
+    std::uint32_t const quiet = ModifierState::kUnconfirmedMs;
+    Case const cases[] = {
+        {"the system lags behind an injected key", {{'d', false, 100, false}, {'m', false, 130, true}}},
+        {"a release reaches the hook", {{'d', false, 100, false}, {'u', false, 200, false}, {'m', false, 210, false}}},
+        {"the system holds the key", {{'m', true, 50, true}, {'m', true, 50 + 10 * quiet, true}}},
+        {"a lost release: up longer than the lag",
+         {{'d', true, 100, false}, {'m', false, 200, true}, {'m', false, 200 + lag, true},
+          {'m', false, 201 + lag, false}, {'m', false, 300 + lag, false}}},
+        {"the lag counts from the first contradiction, not the key",
+         {{'d', false, 100, false}, {'m', true, 150, true}, {'m', false, 2000, true}, {'m', false, 2000 + lag + 1, false}}},
+        {"no key event confirms it for a few seconds",
+         {{'d', false, 100, false}, {'m', true, 200, true}, {'m', false, 100 + quiet + 1, false}}},
+        {"auto-repeat confirms it",
+         {{'d', false, 100, false}, {'m', true, 200, true}, {'d', false, quiet, false}, {'m', false, quiet + 50, true}}},
+        {"forgotten stays forgotten until the next key",
+         {{'d', false, 100, false}, {'m', false, 100, true}, {'m', false, 102 + lag, false}, {'m', false, 103 + lag, false},
+          {'d', false, 200 + lag, false}, {'m', false, 210 + lag, true}}},
+        {"across the tick counter's wrap",
+         {{'d', false, 0xFFFFFF00u, false}, {'m', false, 0xFFFFFF10u, true}, {'m', false, 0x100u, true},
+          {'m', false, 0xFFFFFF10u + lag + 1, false}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModifierState state;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            Step const& step = c.steps[i];
+            if (step.what == 'm') {
+                EXPECT_EQ(state.IsDown(step.systemDown, step.at), step.expected) << "step " << i;
+            } else {
+                state.OnKey(step.what == 'd', step.at);
+            }
+        }
+    }
 }
 
 TEST_F(MouseTriggerTest, TheLastReleaseUnhooks)

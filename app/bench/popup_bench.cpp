@@ -1,0 +1,242 @@
+// The hot-key pop-up's cost under Wine, with the real word-capture server (registered in the
+// prefix) and the capture tests' target window in a second process: for 50 English headwords of
+// the English-German module, each put alone into the target's edit box, Ctrl + right-click is
+// injected on the word and the time runs until the pop-up is shown and painted with the word's
+// entries: p50 and p99 (goal: p50 under 100 ms), against a floor measured in the same run: the
+// same look-up and paint through ShowCapturedWord, without capture (goal: within 2x).
+// Moving the pointer onto the word is outside both timings: Wine confirms a move only after a
+// few X round trips.
+// Run it through the harness (scripts/wine-harness.sh run DIR popup_bench.exe, the server
+// registered with "register DIR wordcapture.dll"); it needs the converted FreeDict modules
+// (scripts/dictionaries.sh). Not a test: it prints and exits 0.
+#include "classlib/strings.h"
+#include "qwapp.h"
+#include "qwdatamanager.h"
+#include "qwhotkeywnd.h"
+#include "qwlocalized.h"
+#include "qwproductflags.h"
+#include "target_window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cwctype>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+QWApp theApp;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t const index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[index];
+}
+
+// Runs this thread's messages until `done` or `ms` passed; returns `done()`.
+template <typename Done>
+bool PumpUntil(Done done, DWORD ms)
+{
+    DWORD const start = GetTickCount();
+    while (!done() && GetTickCount() - start < ms) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done()) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return done();
+}
+
+bool MoveCursor(POINT at)
+{
+    auto const there = [&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!SetCursorPos(at.x, at.y)) return false;
+        PumpUntil([] { return false; }, 120);
+        if (!there()) continue;
+        PumpUntil([] { return false; }, 120);
+        if (there()) return true;
+    }
+    return false;
+}
+
+class NoHistory : public QWHistoryOwner {
+public:
+    ~NoHistory() { clearHistory(); }
+    void clearHistory() override
+    {
+        for (QWLookupRecord* record : records_) delete record;
+        records_.clear();
+    }
+    void addHistoryRecord(QWLookupRecord* record) override { records_.push_back(record); }
+    void getHistory(QWList<QWLookupRecord*>&) override {}
+
+private:
+    std::vector<QWLookupRecord*> records_;
+};
+
+bool PlainWord(std::wstring const& word)
+{
+    return word.size() >= 3 && word.size() <= 12 &&
+           std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= L'a' && c <= L'z'; });
+}
+
+// Paints whatever the pop-up and its children still have to paint.
+void PaintPopup(HWND popup)
+{
+    RedrawWindow(popup, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+int main()
+{
+    OleInitialize(nullptr);
+    std::wstring const folder = L"Z:" SORVO_DICTIONARIES_DIR_W;
+    std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+    bool englishGerman = false;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(std::filesystem::path(folder), error)) {
+        std::wstring const name = entry.path().filename().wstring();
+        std::string const path = classlib::WideToUtf8(entry.path().generic_wstring());
+        if (name.rfind(L"freedict-eng-deu", 0) == 0 && entry.path().extension() == L".qwd")
+            englishGerman = englishGerman || manager->addDictionaryModule(qwstring(path.c_str())) == 0;
+        else if (name == L"conjugation-en.qwc")
+            manager->addStemmingModule(qwstring(path.c_str()));
+    }
+    if (!englishGerman) {
+        std::printf("no English-German module in %ls: run scripts/dictionaries.sh first\n", folder.c_str());
+        return 0;
+    }
+    theApp.SetDataManager(manager.get());
+    theApp.SetRegistryKey(L"Sorvo");
+    ScopedProductFlags flags(kQWFullEditionFlags | kQWFlagSkinningOff);
+    theApp.SetSettingString(kQWSettingSearchLanguage, L"English");
+    theApp.SetSettingString(kQWSettingTranslationLanguage, L"German");
+    theApp.SetSettingInt(kQWSettingProduct, 0);
+    theApp.SetSettingString(kQWSettingHotkey, L"Ctrl + right-click");
+    theApp.SetSettingInt(kQWSettingHotkeyDisabled, 0);
+
+    // 50 plain headwords spread over the word list.
+    std::vector<std::wstring> plain;
+    QWDMIterator it;
+    manager->begin(kQWEnglish, kQWGerman, 0, it);
+    for (; !it.isAtEnd(); ++it) {
+        std::wstring const word = FromQWString((*it).mHeadword);
+        if (PlainWord(word) && (plain.empty() || plain.back() != word)) plain.push_back(word);
+    }
+    std::vector<std::wstring> words;
+    for (size_t i = 0; i < 50 && !plain.empty(); ++i) words.push_back(plain[i * plain.size() / 50]);
+
+    // The target window in a second process.
+    std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" 20 20";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("the target program did not start\n");
+        return 1;
+    }
+    HWND target = nullptr;
+    PumpUntil([&] { return (target = FindWindowW(wordcapture_test::kTargetClass, nullptr)) != nullptr; }, 20000);
+    HWND const edit = target ? GetDlgItem(target, wordcapture_test::kSingleEdit) : nullptr;
+
+    NoHistory history;
+    auto popup = std::make_unique<QWHotKeyWnd>(&history, nullptr, nullptr, nullptr);
+    if (!edit || !popup->Handle() || !popup->Capture().Available() || !popup->Capture().TriggerActive()) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        std::printf("target %d (exit %lu), pop-up %d, server %d, trigger %d (register wordcapture.dll in the "
+                    "prefix)\n",
+                    edit != nullptr, static_cast<unsigned long>(code), popup->Handle() != nullptr,
+                    popup->Capture().Available(), popup->Capture().TriggerActive());
+        if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
+        if (target) PostMessageW(target, WM_CLOSE, 0, 0);
+        return 1;
+    }
+
+    std::vector<double> captured;
+    std::vector<double> floors;
+    int missed = 0;
+    for (std::wstring const& word : words) {
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
+        LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
+        POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
+        ClientToScreen(edit, &point);
+        ShowWindow(popup->Handle(), SW_HIDE);
+        if (!MoveCursor(point)) {
+            ++missed;
+            continue;
+        }
+
+        // Ctrl + right-click, all four inputs at once from a thread that waits for the start.
+        HANDLE const go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread injector([go] {
+            WaitForSingleObject(go, INFINITE);
+            INPUT inputs[4] = {};
+            inputs[0].type = inputs[3].type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_CONTROL;
+            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs[1].type = inputs[2].type = INPUT_MOUSE;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+            inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+            SendInput(4, inputs, sizeof inputs[0]);
+        });
+        Clock::time_point start = Clock::now();
+        SetEvent(go);
+        bool const shown = PumpUntil(
+            [&] { return IsWindowVisible(popup->Handle()) && popup->SearchText() == word; }, 5000);
+        PaintPopup(popup->Handle());
+        double const took = Milliseconds(Clock::now() - start);
+        injector.join();
+        CloseHandle(go);
+        PumpUntil([] { return false; }, 50);
+        if (!shown) {
+            ++missed;
+            continue;
+        }
+        captured.push_back(took);
+
+        ShowWindow(popup->Handle(), SW_HIDE);
+        PumpUntil([] { return false; }, 20);
+        start = Clock::now();
+        popup->ShowCapturedWord(word);
+        PaintPopup(popup->Handle());
+        floors.push_back(Milliseconds(Clock::now() - start));
+        PumpUntil([] { return false; }, 20);
+    }
+    double const p50 = Percentile(captured, 0.5);
+    double const floor50 = Percentile(floors, 0.5);
+    std::printf("capture to painted pop-up: %zu words (%d missed), p50 %.2f ms (goal 100), p99 %.2f ms\n",
+                captured.size(), missed, p50, Percentile(captured, 0.99));
+    std::printf("floor (look-up and paint without capture): p50 %.2f ms, p99 %.2f ms; ratio p50 %.2f (goal 2)\n",
+                floor50, Percentile(floors, 0.99), floor50 > 0 ? p50 / floor50 : 0.0);
+
+    popup.reset();
+    PostMessageW(target, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    theApp.SetDataManager(nullptr);
+    return 0;
+}
