@@ -252,8 +252,10 @@ protected:
         QWDataManager data;
         ASSERT_TRUE(data.init());
         std::vector<QWScannedModule> taken;
-        ScanModuleFolder(data, programFolder.Path(), taken);
+        std::vector<std::wstring> refused;
+        ScanModuleFolder(data, programFolder.Path(), taken, refused);
         ASSERT_EQ(taken.size(), 3u);
+        EXPECT_TRUE(refused.empty());
         QWList<QWModuleType> found;
         data.getModuleList(found);
         Copy(found, modules);
