@@ -316,14 +316,24 @@ void VListBox::ResumePainting()
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void VListBox::SetBackgroundIntoDC()
+{
+    classlib::WindowDC dc(Handle());
+    if (dc.Get()) SetBkColor(dc.Get(), mBackground);
+}
+
 void VListBox::Refresh()
 {
     if (!mListBox) return;
-    {
-        classlib::WindowDC dc(Handle());
-        if (dc.Get()) SetBkColor(dc.Get(), mBackground);
-    }
+    SetBackgroundIntoDC();
     mListBox->refresh();
+}
+
+void VListBox::Rebuild()
+{
+    if (!mListBox) return;
+    SetBackgroundIntoDC();
+    mListBox->rebuild();
 }
 
 void VListBox::NotifySelectionChanged()

@@ -138,6 +138,8 @@ public:
     // How often a WM_SIZE laid the results out again (only a new size does): a seam for tests.
     long LayoutsForSize() const { return mLayoutsForSize; }
     void Refresh();
+    // Lays the results out again (new captions, new measures), then draws them.
+    void Rebuild();
     // The text colour: the window-frame colour, the skin's when skinning is on.
     COLORREF TextColor() const { return mTextColor; }
     void NotifySelectionChanged();
@@ -169,6 +171,8 @@ private:
     void Scroll(QWLEvent event, unsigned long position = 0);
     void ScrollToMaximum();
     void BrowseToStem();
+    // The background colour into the window's own device context, which the list draws on.
+    void SetBackgroundIntoDC();
     void ChooseSelectedWord();
     COLORREF CurrentTextColor() const;
 

@@ -160,12 +160,28 @@ TEST_F(PopupTest, APostedHotKeyShowsTheCapturedWordBesideThePointer)
 
 TEST_F(PopupTest, BrowseModeBrowsesTheCapturedWord)
 {
-    theApp.SetSettingInt(kQWSettingDisplayMode, 2);
-    MakePopup();
-    PointAt(100, 100);
-    popup->ShowCapturedWord(L"house");
-    ASSERT_EQ(history.records.size(), 1u);
-    EXPECT_EQ(history.records[0]->type, 1);
+    // "hous" has no stem of its own: stemming says that nothing matches exactly, browsing shows
+    // the word list from where "hous" would stand, which is "house".
+    struct Case {
+        int mode;
+        int type;
+        wchar_t const* start;
+    } const cases[] = {{1, 2, L"No exact matches for \"hous\""}, {2, 1, L"house"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        theApp.SetSettingInt(kQWSettingDisplayMode, c.mode);
+        MakePopup();
+        PointAt(100, 100);
+        popup->ShowCapturedWord(L"hous");
+        ASSERT_EQ(history.records.size(), 1u);
+        EXPECT_EQ(history.records[0]->text, L"hous");
+        EXPECT_EQ(history.records[0]->type, c.type);
+        EXPECT_EQ(static_cast<int>(popup->List()->GetSearchType()), c.type);
+        std::wstring const shown = FromQWString(popup->List()->ListBox()->getVisibleString());
+        EXPECT_EQ(shown.compare(0, wcslen(c.start), c.start), 0) << shown;
+        popup.reset();
+        history.clearHistory();
+    }
 }
 
 TEST_F(PopupTest, EnterRecordsTheLookUpAndAHistoryPickDoesNot)

@@ -108,6 +108,43 @@ RecordingOwner& SharedOwner()
     return *owner;
 }
 
+LPARAM PointParam(POINT p)
+{
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+bool WordPoint(QWListBox const& box, std::string const& word, unsigned long kind, POINT& point)
+{
+    auto const first = box.getFirstVisibleChar();
+    if (first.isAtEnd()) return false;
+    long const top = first->mRect.top;
+    std::vector<QWLCharInfo> cells;
+    for (auto it = box.getScreenBuffer().begin(); !it.isAtEnd(); ++it) cells.push_back(*it);
+    for (size_t i = 0; i + word.size() <= cells.size(); ++i) {
+        bool match = kind == 0 || cells[i].mKind == kind;
+        for (size_t k = 0; match && k < word.size(); ++k) match = cells[i + k].mCode == static_cast<unsigned char>(word[k]);
+        if (!match || cells[i].mRect.top < top) continue;
+        point.x = box.getRect().left + cells[i].mRect.left + cells[i].mRect.width / 2;
+        point.y = box.getRect().top + cells[i].mRect.top - top + cells[i].mRect.height / 2;
+        return point.y < box.getRect().height;
+    }
+    return false;
+}
+
+std::wstring ClipboardText(HWND window)
+{
+    std::wstring text;
+    if (!OpenClipboard(window)) return L"(not opened)";
+    if (HANDLE const data = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto const* chars = static_cast<wchar_t const*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 void Pump(unsigned milliseconds)
 {
     DWORD const start = GetTickCount();

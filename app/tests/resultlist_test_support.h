@@ -78,6 +78,16 @@ private:
     std::shared_ptr<Log> mLog;
 };
 
+// A client point as a mouse message's lParam.
+LPARAM PointParam(POINT p);
+
+// The client point in the middle of the first character of `word` as the list shows it (kind 0:
+// any kind; 1 search-language word, 2 translation). False when the word is not visible.
+bool WordPoint(QWListBox const& box, std::string const& word, unsigned long kind, POINT& point);
+
+// The clipboard's Unicode text, opened for `window` ("(not opened)" when it cannot be).
+std::wstring ClipboardText(HWND window);
+
 // Runs posted and sent messages for a while (the list's answers to posted input).
 void Pump(unsigned milliseconds = 0);
 

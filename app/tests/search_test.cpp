@@ -579,6 +579,33 @@ TEST_F(AdvancedSearchTest, TheFirstSliceSetsTheBarAndAStopEndsIt)
     EXPECT_EQ(SendMessageW(view_->Handle(), VListBox::kSearchSliceMessage, 0, 0), 0);
 }
 
+TEST_F(AdvancedSearchTest, ALookUpWhileItRunsChangesNothing)
+{
+    theApp.SetSettingInt(kQWSettingShowReverse, 1);
+    ASSERT_NE(Open(kQWFullEditionFlags, 3), nullptr);
+    VListBox* const reverse = view_->ReverseList();
+    ASSERT_NE(reverse, nullptr);
+    QWView::SetSliceLimits(10, 1);
+    PutText(L"b*");
+    view_->Search();
+    ASSERT_TRUE(Running());
+    std::vector<std::wstring> const history = Entries();
+    // The reverse list showing a word of the running search's results.
+    view_->ShowReverseLookup(kQWIdMainList, L"maison", true);
+    ASSERT_EQ(reverse->ListBox()->getSearchLanguage(), kQWFrench);
+    std::wstring const shown = Visible(reverse);
+    ASSERT_NE(shown.find(L"maison"), std::wstring::npos);
+
+    Go(L"house");  // the search button: refused
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(Entries(), history);
+    EXPECT_EQ(reverse->ListBox()->getSearchLanguage(), kQWFrench);
+    EXPECT_EQ(Visible(reverse), shown);
+    PostMessageW(view_->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdStopButton, BN_CLICKED), 0);
+    Pump();
+    EXPECT_FALSE(Running());
+}
+
 TEST_F(AdvancedSearchTest, TheEndHidesBothAndAnEmptyPatternShowsNothing)
 {
     ASSERT_NE(Open(kQWFullEditionFlags, 3), nullptr);

@@ -8,11 +8,13 @@
 #include "themestub/themestub_client.h"
 #include "view_test_support.h"
 #include "listbox_fixture.h"
+#include "resultlist_test_support.h"
 #include "qwapp.h"
 #include "qwlocalized.h"
 #include "qwview.h"
 #include "qwviewdialogs.h"
 #include "qwconjugationdialog.h"
+#include "qwhistory.h"
 #include "qwnumberdialog.h"
 
 #include "classlib/modal.h"
@@ -1154,3 +1156,120 @@ TEST_F(ViewTest, TheRowHeightIsTheGoButtonsOnceItHasOne)
 }
 
 }  // namespace
+
+namespace {
+
+// Presses and releases the left button on `word` (kind 2: a translation) in `list`.
+void ClickWord(VListBox* list, char const* word, unsigned long kind)
+{
+    POINT p{};
+    ASSERT_TRUE(resultlist_test::WordPoint(*list->ListBox(), word, kind, p)) << word;
+    resultlist_test::PostAndPump(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, resultlist_test::PointParam(p));
+    resultlist_test::PostAndPump(list->Handle(), WM_LBUTTONUP, 0, resultlist_test::PointParam(p));
+}
+
+TEST_F(ViewTest, ARightClickFocusesTheClickedListSoCopyCopiesItsSelection)
+{
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    VListBox* const main = view->MainList();
+    VListBox* const reverse = view->ReverseList();
+    ASSERT_NE(reverse, nullptr);
+    view->SetSearchText(L"house");
+    Pump();
+    ClickWord(main, "domicile", 2);
+    ASSERT_EQ(main->GetSelectedText(), L"domicile");
+    HWND const edit = view->SearchBox().EditWindow();
+    ASSERT_NE(edit, nullptr);
+
+    struct Case {
+        char const* name;
+        HWND focusBefore;
+        VListBox* clicked;
+    } const cases[] = {
+        {"from the search box to the main list", edit, main},
+        {"from the main list to the reverse list", main->Handle(), reverse},
+        {"from the reverse list to the main list", reverse->Handle(), main},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(c.focusBefore);
+        SendMessageW(edit, EM_SETSEL, 0, -1);  // the box's "house" would be copied from the box
+        ASSERT_TRUE(OpenClipboard(view->Handle()));
+        EmptyClipboard();
+        CloseClipboard();
+        menus.clear();
+        menuCommand = 57634;  // Copy, chosen from the menu
+        RECT client{};
+        GetClientRect(c.clicked->Handle(), &client);
+        PostMessageW(c.clicked->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.right / 2, 8));
+        Pump();
+        menuCommand = 0;
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(GetFocus(), c.clicked->Handle());
+        EXPECT_EQ(resultlist_test::ClipboardText(view->Handle()), c.clicked->GetSelectedText());
+    }
+}
+
+TEST_F(ViewTest, ChoosingATranslatedWordLooksUpOnlyThatWordTheOtherWay)
+{
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Enter" : "double-click");
+        QWView* view = Open();
+        ASSERT_NE(view, nullptr);
+        VListBox* const main = view->MainList();
+        view->SetSearchText(L"house");
+        Pump();
+        ClickWord(main, "domicile", 2);
+        ASSERT_EQ(main->GetSelectedText(), L"domicile");
+        POINT p{};
+        ASSERT_TRUE(resultlist_test::WordPoint(*main->ListBox(), "domicile", 2, p));
+        if (byKey)
+            PostMessageW(main->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+        else
+            PostMessageW(main->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, resultlist_test::PointParam(p));
+        Pump();
+        EXPECT_EQ(view->GetSearchLanguage(), kQWFrench);
+        EXPECT_EQ(view->GetTranslationLanguage(), kQWEnglish);
+        EXPECT_EQ(BoxText(view), L"domicile");
+        // The history holds the two look-ups, "house" only in its own direction.
+        HWND const box = view->Item(kQWIdSearchBox);
+        ASSERT_EQ(QWComboHistory::Count(box), 2);
+        QWLookupRecord const* newest = QWComboHistory::Record(box, 0);
+        QWLookupRecord const* oldest = QWComboHistory::Record(box, 1);
+        EXPECT_EQ(newest->text, L"domicile");
+        EXPECT_EQ(newest->search, kQWFrench);
+        EXPECT_EQ(oldest->text, L"house");
+        EXPECT_EQ(oldest->search, kQWEnglish);
+        EXPECT_NE(Visible(main).find(L"domicile"), std::wstring::npos);
+        EXPECT_TRUE(DestroyFrame(frame_));
+        frame_ = nullptr;
+        Pump();
+    }
+}
+
+TEST_F(ViewTest, ReloadingTheTextsLaysTheMainListOutAgainInTheNewLanguage)
+{
+    app_test::ScopedInterfaceLanguage english(kQWEnglish);
+    QWView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // Without the reverse list no splitter moves the main list, which would lay it out anyway.
+    theApp.SetSettingInt(kQWSettingShowReverse, 0);
+    view->SetSearchMode(3);
+    VListBox* const main = view->MainList();
+    SetDlgItemTextW(view->Handle(), kQWIdSearchBox, L"house");
+    view->Search();
+    ASSERT_TRUE(PumpUntil([] { return !VListBox::AdvancedSearchRunning(); }, 20000));
+    Pump();
+    ASSERT_NE(Visible(main).find(L"Search complete"), std::wstring::npos) << Visible(main);
+
+    app_test::ScopedInterfaceLanguage german(kQWGerman);
+    long const layouts = main->LayoutsForSize();
+    view->ReloadTexts();
+    EXPECT_EQ(main->LayoutsForSize(), layouts);  // not laid out again for a new size
+    EXPECT_NE(Visible(main).find(L"Suche abgeschlossen"), std::wstring::npos) << Visible(main);
+    EXPECT_EQ(Visible(main).find(L"Search complete"), std::wstring::npos);
+}
+
+}  // namespace
+

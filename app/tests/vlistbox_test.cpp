@@ -19,31 +19,6 @@ namespace {
 
 using namespace resultlist_test;
 
-LPARAM PointParam(POINT p)
-{
-    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-}
-
-// The client point in the middle of the first character of `word` as the list shows it (kind 0:
-// any kind; 1 search-language word, 2 translation). False when the word is not visible.
-bool WordPoint(QWListBox const& box, std::string const& word, unsigned long kind, POINT& point)
-{
-    auto const first = box.getFirstVisibleChar();
-    if (first.isAtEnd()) return false;
-    long const top = first->mRect.top;
-    std::vector<QWLCharInfo> cells;
-    for (auto it = box.getScreenBuffer().begin(); !it.isAtEnd(); ++it) cells.push_back(*it);
-    for (size_t i = 0; i + word.size() <= cells.size(); ++i) {
-        bool match = kind == 0 || cells[i].mKind == kind;
-        for (size_t k = 0; match && k < word.size(); ++k) match = cells[i + k].mCode == static_cast<unsigned char>(word[k]);
-        if (!match || cells[i].mRect.top < top) continue;
-        point.x = box.getRect().left + cells[i].mRect.left + cells[i].mRect.width / 2;
-        point.y = box.getRect().top + cells[i].mRect.top - top + cells[i].mRect.height / 2;
-        return point.y < box.getRect().height;
-    }
-    return false;
-}
-
 class VListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mOwner.Handle()); }
@@ -417,20 +392,6 @@ TEST_F(VListBoxTest, CaptionsComeInTheInterfaceLanguage)
 }
 
 // ---- Clipboard ----
-
-std::wstring ClipboardText(HWND window)
-{
-    std::wstring text;
-    if (!OpenClipboard(window)) return L"(not opened)";
-    if (HANDLE const data = GetClipboardData(CF_UNICODETEXT)) {
-        if (auto const* chars = static_cast<wchar_t const*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 void PutOnClipboard(HWND window, std::wstring const& text)
 {

@@ -1011,8 +1011,13 @@ LRESULT QWView::OnRButtonDown(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void QWView::OnListRightClick(UINT, POINT point)
+void QWView::OnListRightClick(UINT listId, POINT point)
 {
+    // The menu's Copy copies what has the focus: the list clicked, not the box or the other list.
+    VListBox* const list = listId == kQWIdMainList ? mainList_.get()
+                           : listId == kQWIdReverseList ? reverseList_.get()
+                                                        : nullptr;
+    if (list && list->Handle()) SetFocus(list->Handle());
     ShowContextMenu(point);
 }
 
@@ -1139,6 +1144,9 @@ void QWView::OnSizeMoveEnd()
 void QWView::ReloadTexts()
 {
     ApplyInterfaceTexts();
+    // The lists' captions and measures may have changed: lay the main list out again with them.
+    if (mainList_) mainList_->Rebuild();
+    if (reverseList_) reverseList_->Refresh();
     RefreshControls();
     // The frame calls this after the preferences and after a change of interface language.
     TellHotKeyPopupSettings();
@@ -1157,6 +1165,9 @@ void QWView::OnListWordChosen(UINT, WordChoice const& choice)
     if (choice.text.empty()) return;
     if (choice.search != kQWNoLanguage &&
         (choice.search != search_ || choice.translation != translation_ || choice.product != product_)) {
+        // The switch looks the box's text up: emptied first, the old word is neither looked up
+        // in the new direction nor entered into the history.
+        SetDlgItemTextW(Handle(), kQWIdSearchBox, L"");
         SetLanguagePair(choice.search, choice.translation, choice.product, false);
         SetRadioChecks();
         RefreshControls();

@@ -68,9 +68,11 @@ void QWView::Search()
 {
     // Without Browse mode in the edition only Standard and Advanced remain.
     if (!QWProductFlags::Has(kQWFlagBrowseMode) && mode_ != 3) mode_ = 1;
+    // A new look-up is refused while an advanced search steps through the list: nothing
+    // happens, neither to the reverse list nor to the history.
+    if (VListBox::AdvancedSearchRunning()) return;
     std::wstring const text = SearchBoxText();
-    // A new look-up is refused while an advanced search steps through the list.
-    if (mainList_ && !VListBox::AdvancedSearchRunning()) {
+    if (mainList_) {
         int const type = GetSearchType();
         mainList_->Search(text, type);
         if (type == kQWRegexSearch) {

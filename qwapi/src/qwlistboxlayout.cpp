@@ -62,6 +62,9 @@ struct QWListBox::LayoutRun {
         unsigned long const p = mList.mProduct;
         return p == 11 || p == 12 || p == 13 || p == 16;
     }
+    // A sense number set straight after a letter would read as part of the word before it
+    // ("fascicolo2."): it gets a space unless it starts its line or a space already precedes it.
+    bool needsSpaceBefore() const;
 
     QWListBox& mList;
     QWLCellIterator& mInsertion;
@@ -163,7 +166,10 @@ bool QWListBox::LayoutRun::command(QWTaggedToken const& token, QWTaggedTextReade
         ++mSenseCounter;
         mFlags &= ~static_cast<unsigned long>(kQWLWordLinkCell);
         qwstring number;
-        number.appendFormat(spacedNumbers() ? " %d." : "%d.", mSenseCounter);
+        if (spacedNumbers())
+            number.appendFormat(" %d.", mSenseCounter);
+        else
+            number.appendFormat(needsSpaceBefore() ? " %d." : "%d.", mSenseCounter);
         return read(QWTaggedTextBuffer(number), true);
     }
     case 'T':
@@ -311,6 +317,18 @@ void QWListBox::LayoutRun::pop(unsigned long letter, QWTaggedTextReader& reader,
         if (next < text.length() && text[next] != ' ') close.append(' ');
         if (!read(close, true)) stop = true;
     }
+}
+
+bool QWListBox::LayoutRun::needsSpaceBefore() const
+{
+    // Terms' zero terminators are no text: the question is what shows before the number.
+    QWLCellIterator before = mInsertion;
+    while (!(before == mList.mScreenBuffer.begin())) {
+        --before;
+        if (before->mRect.top != mY) return false;  // the number starts its line
+        if (before->mCode != 0) return !isSpaceCode(before->mCode);
+    }
+    return false;
 }
 
 void QWListBox::LayoutRun::lineBreak()

@@ -66,7 +66,7 @@ TEST_F(ListBoxTest, BrowsingShowsAWindowOfTheWordListStartingAtTheText)
     ASSERT_LT(start, all.size());
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], all[start + i]) << i;
     EXPECT_NE(shown[0].find("house"), std::string::npos);
-    EXPECT_EQ(listboxUtf8(box->getTopVisibleLine()), "house n.1. maison2. ");  // "domicile" wraps
+    EXPECT_EQ(listboxUtf8(box->getTopVisibleLine()), "house n. 1. maison 2. ");  // "domicile" wraps
     // The visible string is the text of the lines that fit whole.
     std::string joined;
     for (std::string const& line : visibleLines(*box)) joined += line;

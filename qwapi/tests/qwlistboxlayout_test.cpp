@@ -160,16 +160,48 @@ TEST_F(ListBoxLayout, LongWordStartingALineGoesToTheContinuationPosition)
 TEST_F(ListBoxLayout, SenseNumbersRestartOnEntryLines)
 {
     layOut("\\TE\\Da\\Db\\Dc\\TE\\Dd", 400);
-    EXPECT_EQ(listText(list), "1.a2.b3.c\n1.d");
+    EXPECT_EQ(listText(list), "1.a 2.b 3.c\n1.d");
+}
+
+TEST_F(ListBoxLayout, SenseNumbersStandApartFromTheTextBeforeThem)
+{
+    struct Case {
+        char const* name;
+        unsigned long product;
+        char const* tagged;
+        char const* expected;
+    };
+    // The term renderer writes each sense as "\F<n>\Sk\D\sk " before the definition text.
+    std::vector<Case> const table = {
+        {"after a word", 1, "\\TEHeft <x>\\F1\\Sk\\D\\sk fascicolo\\F2\\Sk\\D\\sk tenaglie",
+         "Heft <x> 1. fascicolo 2. tenaglie"},
+        {"after a space: no second one", 1, "\\TEa \\Db", "a 1.b"},
+        {"first on an entry line", 1, "\\TMhead\\TE\\Da\\Db", "head\n1.a 2.b"},
+        {"first after a line break", 1, "\\TEa\r\\Db", "a\n1.b"},
+        {"first of the whole list", 0, "\\Da", "1.a"},
+        {"after a word joiner", 1, "a\xE2\x81\xA0\\Db", "a 1.b"},
+        {"products that space every number keep their space", 11, "\\TEa\\Db\\Dc", "a 1.b 2.c"},
+        {"and space a number that starts a line", 16, "\\TE\\Da", " 1.a"},
+    };
+    for (Case const& c : table) {
+        SCOPED_TRACE(c.name);
+        QWDataManager manager;
+        RecordingListBox fresh(&manager, QWLRectangle(0, 0, 400, 160));
+        fresh.setLanguages(kQWEnglish, kQWGerman, c.product, false);
+        fresh.setString(qwstring(c.tagged));
+        EXPECT_EQ(listText(fresh), c.expected);
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ListBoxLayout, SenseNumberEndsAWordLink)
 {
     layOut("\\SWa\\Db\\sW", 400);
     std::vector<std::string> const all = cells(list);
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(all[0], "a 0,0 w8 s0 c1 k1 f8 d0");
-    EXPECT_EQ(all[3], "b 24,0 w8 s0 c1 k1 f0 d0");
+    EXPECT_EQ(all[1], "U+0020 8,0 w8 s0 c1 k0 f0 d0");
+    EXPECT_EQ(all[4], "b 32,0 w8 s0 c1 k1 f0 d0");
 }
 
 TEST_F(ListBoxLayout, LineLimitStopsAtTheLineCommand)

@@ -76,7 +76,7 @@ TEST_F(ListBoxSelection, ClickSelectsTheWordUnderThePoint)
     std::vector<Case> const table = {
         {"house", "domicile", 2, "domicile"},
         {"house", "micile", 2, "domicile"},       // inside the word
-        {"house", "maison", 2, "maison2"},        // a sense number written right after is a word character
+        {"house", "maison", 2, "maison"},         // the next sense number stands apart, not in the word
         {"-ish", "ish adj", 2, "ish"},            // the hyphen it is written with is left out
         {"-ish", "-ish", 2, "ish"},               // also when the hyphen itself is clicked
         {"well-known", "known", 2, "well-known"}, // a hyphen inside a word stays
@@ -129,16 +129,16 @@ TEST_F(ListBoxSelection, DragsStayInsideThePressedTerm)
     // Forward, far into later terms: up to the end of "house".
     EXPECT_TRUE(box->onPenDown(x + 2, y + 5));
     EXPECT_TRUE(box->onPenMove(200, 90));
-    EXPECT_EQ(selected(*box), "maison2. domicile ");
+    EXPECT_EQ(selected(*box), "maison 2. domicile ");
     // Released on another cell: the dragged selection stays.
     EXPECT_TRUE(box->onPenUp(200, 90));
-    EXPECT_EQ(selected(*box), "maison2. domicile ");
+    EXPECT_EQ(selected(*box), "maison 2. domicile ");
 
     // Backward to the list's corner: from the term's first cell to before the pressed one.
     ASSERT_TRUE(findText(*box, "domicile", x, y));
     EXPECT_TRUE(box->onPenDown(x + 2, y + 5));
     EXPECT_TRUE(box->onPenMove(0, 0));
-    EXPECT_EQ(selected(*box), "house n.1. maison2. ");
+    EXPECT_EQ(selected(*box), "house n. 1. maison 2. ");
     box->onPenUp(0, 0);
 
     // A drag from a later term never reaches back into the one before it.
