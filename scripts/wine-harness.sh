@@ -4,7 +4,8 @@
 #   wine-harness.sh start DIR [winxp|win7] [--keep]
 #                                            fresh prefix in DIR, X server if there is no display;
 #                                            --keep: DIR's prefix as the last run left it (settings,
-#                                            per-user files), booted afresh only when there is none
+#                                            per-user files), booted afresh only when there is none;
+#                                            SORVO_WINE_UNMANAGED=1: no window is managed
 #   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
 #       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by
 #       default); a test program is judged by its GoogleTest summary, never by wine's exit
@@ -119,6 +120,13 @@ start() {  # DIR [VERSION] [--keep]
     "${WINE[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
       /d "DejaVu Sans" /f >/dev/null 2>&1 || die "could not set the font replacement of $face"
   done
+  if [ "${SORVO_WINE_UNMANAGED:-0}" = 1 ]; then
+    # Test runs: top-level windows are not handed to a window manager. When Wine maps or
+    # withdraws a managed window it waits up to two seconds for the window manager's answer,
+    # and the X server of a test run has none, so every frame a test showed cost that wait.
+    "${WINE[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
+      || die "could not make the windows unmanaged"
+  fi
   wineserver -w
   # Keep the server up between test programs: a restart costs seconds per program.
   wineserver -p >/dev/null 2>&1 &
