@@ -110,6 +110,9 @@ std::unique_ptr<QWDataManager>& theManager()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Set up before the manager is made, so a report while making it fails the run too.
+    qwSetAssertionHandler(abortOnReport);
+    xmlSetGenericErrorFunc(nullptr, ignoreErrors);
     if (!theManager()) std::abort();
     return 0;
 }

@@ -1,8 +1,9 @@
 // Fuzzes the segmented container reader with whole files: every input is written to a scratch
 // file, opened in load mode 1 and in load mode 2, and every segment is read to its end byte by
-// byte, as strings with both terminators, and as integers. Besides crashes and sanitizer findings
-// it checks what must hold for any file: both load modes read the same bytes, reads stay inside
-// their segment, and a string read ends by the segment's end.
+// byte, as strings with both terminators, as integers and as runs of loaded bytes. Besides
+// crashes and sanitizer findings it checks what must hold for any file: both load modes read the
+// same bytes, reads and runs stay inside their segment, a run holds the bytes read one by one,
+// and a string read ends by the segment's end.
 #include "qwassert.h"
 #include "qwcompressor.h"
 #include "qwfile.h"
@@ -21,8 +22,7 @@ namespace {
 
 // Hostile files may claim large segments; reading more than this of one is no new coverage.
 unsigned long const kMaxBytesPerSegment = 4 * 1024;
-// Bytes are sampled, not all read: a block that fails to load is tried again on every access,
-// and reading each of its bytes would only repeat that.
+// Bytes are sampled, not all read: reading each byte of a block would only repeat its first.
 unsigned long const kStride = 29;
 
 void ignoreReport(char const*, char const*, int) {}
@@ -77,6 +77,25 @@ std::vector<std::vector<unsigned char>> readAll(uint32_t mode)
                 file.getString(text, s, offset, terminator);
                 if (offset <= before || offset > size) std::abort();
             }
+        }
+        // A block's bounds hold the offset, and a run stays inside the segment (inside the block
+        // in mode 2) and holds exactly the bytes getByte reads there; its bytes are taken before
+        // getByte loads anything, so a run that claimed bytes not loaded would show.
+        for (unsigned long at = 0; at < limit; at += 389) {
+            unsigned long const begin = file.getBlockBegin(s, at);
+            unsigned long const end = file.getBlockEnd(s, at);
+            if (begin > at || end > size || (end <= at && (begin != at || end != at))) std::abort();
+            unsigned long length = 0;
+            unsigned char const* const run = file.getRun(s, at, length);
+            if (!run) {
+                if (length != 0) std::abort();
+                continue;
+            }
+            if (length == 0 || length > size - at || (mode == 2 && at + length > end)) std::abort();
+            std::vector<unsigned char> sampled;
+            for (unsigned long i = 0; i < length && at + i < limit; i += kStride) sampled.push_back(run[i]);
+            for (size_t k = 0; k < sampled.size(); ++k)
+                if (file.getByte(s, at + k * kStride) != sampled[k]) std::abort();
         }
         for (unsigned long at = 0; at + 4 <= limit; at += 97) {
             file.getInt32(s, at);

@@ -29,15 +29,30 @@ protected:
         ASSERT_TRUE(mFile.open(qwPath(mFolder / "c"), QWFile::kQWReadOnly));
     }
 
-    bool initSegment(QWSegment& segment, uint32_t loadMode, uint32_t cacheSize = 4)
+    bool initSegment(QWSegment& segment, uint32_t loadMode, uint32_t cacheSize = 4, QWFile* file = nullptr)
     {
-        return segment.init(&mFile, mCompressor.get(), get32(mBuilt.bytes, 16), get32(mBuilt.bytes, 20),
+        return segment.init(file ? file : &mFile, mCompressor.get(), get32(mBuilt.bytes, 16), get32(mBuilt.bytes, 20),
                             get32(mBuilt.bytes, 24), get32(mBuilt.bytes, 28), loadMode, cacheSize);
+    }
+
+    // The file with one byte of the block's stored data changed, so that the block no longer
+    // inflates, written beside it and opened as mDamagedFile (its entry is the sound file's).
+    bool damageBlock(uint32_t block)
+    {
+        // The block's stored data lies behind the 6 three-byte offsets at the segment's start.
+        std::vector<unsigned char> damaged = mBuilt.bytes;
+        uint32_t const start = get32(damaged, 16);
+        unsigned char const* const offset = &damaged[start + 3 * size_t(block)];
+        size_t const blockStart = start + 18 + ((size_t(offset[0]) << 16) | (size_t(offset[1]) << 8) | offset[2]);
+        damaged[blockStart + 4] ^= 0x55;
+        writeFile(mFolder / "damaged", damaged);
+        return mDamagedFile.open(qwPath(mFolder / "damaged"), QWFile::kQWReadOnly);
     }
 
     TempFolder mFolder;
     Built mBuilt;
     QWFile mFile;
+    QWFile mDamagedFile;
     std::unique_ptr<QWCompressor> mCompressor{QWCompressor::create()};
 };
 
@@ -172,22 +187,13 @@ TEST_F(QWSegmentTest, AFailedBlockIsRememberedAndTheCacheEntryHoldsNothing)
 // again.
 TEST_F(QWSegmentTest, ADamagedBlockIsInflatedOnceUntilTheSegmentIsInitialisedAgain)
 {
-    // Block 2's stored data: behind the 6 three-byte offsets at the segment's start.
-    uint32_t const start = get32(mBuilt.bytes, 16);
-    size_t const blockStart = start + 18 + ((size_t(mBuilt.bytes[start + 6]) << 16) | (size_t(mBuilt.bytes[start + 7]) << 8) |
-                                            mBuilt.bytes[start + 8]);
-    std::vector<unsigned char> damaged = mBuilt.bytes;
-    damaged[blockStart + 4] ^= 0x55;
-    writeFile(mFolder / "damaged", damaged);
-    QWFile file;
-    ASSERT_TRUE(file.open(qwPath(mFolder / "damaged"), QWFile::kQWReadOnly));
+    ASSERT_TRUE(damageBlock(2));
 
     for (uint32_t loadMode : {QWSegment::kQWLoadCache, QWSegment::kQWLoadWhole}) {
         QWSegment segment;
         uint64_t const failedBefore = mCompressor->getFailedInflations();
         for (int init = 1; init <= 2; ++init) {
-            ASSERT_TRUE(segment.init(&file, mCompressor.get(), get32(damaged, 16), get32(damaged, 20), get32(damaged, 24),
-                                     get32(damaged, 28), loadMode, 2));
+            ASSERT_TRUE(initSegment(segment, loadMode, 2, &mDamagedFile));
             AssertionRecorder recorder;
             for (int pass = 0; pass < 3; ++pass) {
                 for (unsigned long offset = 0; offset < 6 * 1024; offset += 97) {
@@ -226,17 +232,9 @@ TEST_F(QWSegmentTest, ARunReachesAcrossLoadedBlocks)
     EXPECT_EQ(run[23], 'a');
 
     // Block 3 cannot be inflated: the run from block 1 ends in front of it.
-    uint32_t const start = get32(mBuilt.bytes, 16);
-    size_t const blockStart = start + 18 + ((size_t(mBuilt.bytes[start + 9]) << 16) | (size_t(mBuilt.bytes[start + 10]) << 8) |
-                                            mBuilt.bytes[start + 11]);
-    std::vector<unsigned char> damaged = mBuilt.bytes;
-    damaged[blockStart + 4] ^= 0x55;
-    writeFile(mFolder / "damaged", damaged);
-    QWFile file;
-    ASSERT_TRUE(file.open(qwPath(mFolder / "damaged"), QWFile::kQWReadOnly));
+    ASSERT_TRUE(damageBlock(3));
     QWSegment broken;
-    ASSERT_TRUE(broken.init(&file, mCompressor.get(), get32(damaged, 16), get32(damaged, 20), get32(damaged, 24),
-                            get32(damaged, 28), QWSegment::kQWLoadWhole, 0));
+    ASSERT_TRUE(initSegment(broken, QWSegment::kQWLoadWhole, 0, &mDamagedFile));
     AssertionRecorder recorder;
     run = broken.getRun(1030, length);
     ASSERT_NE(run, nullptr);
