@@ -118,15 +118,13 @@ void CheckForNewVersion(Job& job)
     job.Progress(50, 100);
     std::wstring text;
     bool newer = false;
-    if (update::FetchUrlToString(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
-        std::wstring installer, version, sha;
-        update::ParsePropertyList(text, L"InstallerURL", L"string", installer);
-        update::ParsePropertyList(text, L"VersionString", L"string", version);
-        update::ParsePropertyList(text, L"SHA256", L"string", sha);
-        newer = !installer.empty() && !version.empty() && CompareVersions(GetProgramVersion(), version) == -1;
-        job.installerUrl = installer;
-        job.installerSha256 = sha;
-        job.newVersion = version;
+    update::VersionOffer offer;
+    if (update::FetchSignedDocument(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk &&
+        update::ReadVersionOffer(text, offer)) {
+        newer = CompareVersions(GetProgramVersion(), offer.version) == -1;
+        job.installerUrl = offer.installerUrl;
+        job.installerSha256 = offer.sha256;
+        job.newVersion = offer.version;
     }
     job.Progress(100, 100);
     job.Post(newer ? UpdateController::kNewVersion : UpdateController::kNoNewVersion);
@@ -136,7 +134,7 @@ void ModuleListThread(Job& job)
 {
     job.Progress(0, 100);
     job.Progress(50, 100);
-    int const result = update::FetchUrlToString(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
+    int const result = update::FetchSignedDocument(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
     job.Progress(100, 100);
     job.Post(result == update::kUpdateOk ? UpdateController::kModuleListFetched : UpdateController::kModuleListFailed);
 }
@@ -147,13 +145,12 @@ void ModuleDownloadThread(Job& job)
     job.Progress(0, total);
     for (size_t i = 0; i < job.items.size(); ++i) {
         update::DownloadItem const& item = job.items[i];
-        std::wstring name;
-        if (!update::DownloadFileName(item.url, name)) {
+        std::wstring path;
+        if (!update::ReserveDownloadPath(job.folder, L"module", path)) {
             job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
             return;
         }
         job.Send(update::kProgressLabelMessage, 0, reinterpret_cast<LPARAM>(job.labels[i].c_str()));
-        std::wstring const path = job.folder + L"\\" + name;
         update::DownloadOptions options;
         options.notify = job.frame;
         options.cancel = &job.cancel;
@@ -161,6 +158,7 @@ void ModuleDownloadThread(Job& job)
         options.progressBase = static_cast<int>(i) * 100;
         options.progressTotal = total;
         if (update::DownloadFile(item.url, path, options) != update::kUpdateOk) {
+            DeleteFileW(path.c_str());
             job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
             return;
         }
@@ -172,23 +170,23 @@ void ModuleDownloadThread(Job& job)
 
 void RunInstallerSilently(Job& job)
 {
-    std::wstring name;
-    if (!update::DownloadFileName(job.url, name)) {
+    std::wstring path;
+    if (!update::ReserveDownloadPath(job.folder, L"program", path)) {
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
     }
-    std::wstring const path = job.folder + L"\\" + name;
     update::DownloadOptions options;
     options.notify = job.frame;
     options.cancel = &job.cancel;
     options.sha256 = job.sha256;
     int const result = update::DownloadFile(job.url, path, options);
     if (result != update::kUpdateOk) {
+        DeleteFileW(path.c_str());
         job.Post(UpdateController::kInstallerDownloadFailed, result == update::kUpdateCancelled ? 1 : 0);
         return;
     }
     job.written.push_back(path);
-    if (!job.runner || !job.runner->Launch(path, kSilentParameter)) {
+    if (!update::IsRunnableInstaller(path, job.sha256) || !job.runner || !job.runner->Launch(path, kSilentParameter)) {
         DeleteFileW(path.c_str());
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
@@ -268,6 +266,9 @@ UpdateController::UpdateController(UpdateHost& host, UpdateSeams seams)
     : host_(host), seams_(std::move(seams)), mailbox_(std::make_shared<ResultMailbox>())
 {
     InitControls();
+    // What an earlier run left: the program's installer, which outlived it, or a module
+    // installer of a run that ended early.
+    if (seams_.dataFolder) update::ClearDownloads(update::DownloadsFolder(seams_.dataFolder()));
 }
 
 UpdateController::~UpdateController()
@@ -446,7 +447,7 @@ void UpdateController::OnNewVersion(Job const& found)
     auto job = std::make_shared<Job>();
     job->url = found.installerUrl;
     job->sha256 = found.installerSha256;
-    job->folder = seams_.programFolder();
+    job->folder = update::DownloadsFolder(seams_.dataFolder());
     job->runner = seams_.runner;
     StartJob(Operation::Installer, std::move(job), &InstallerEntry);
 }
@@ -466,7 +467,7 @@ void UpdateController::OnModuleList(std::wstring const& text)
     std::wstring const downloading = LoadLocalizedString(IDS_QW_DOWNLOADING_FILE);
     for (update::DownloadItem const& item : job->items)
         job->labels.push_back(Replace(downloading, L"<FILE>", ShownName(item.url)) + L"...");
-    job->folder = seams_.dataFolder();
+    job->folder = update::DownloadsFolder(seams_.dataFolder());
     OpenProgress(Replace(downloading, L"<FILE>", L"") + L"...");
     StartJob(Operation::ModuleDownload, std::move(job), &DownloadEntry);
 }
@@ -477,14 +478,17 @@ void UpdateController::OnModulesDownloaded(Job const* job)
     host_.CloseAllDictionaries();
     if (job) {
         HWND const frame = host_.FrameWindow();
-        for (std::wstring const& path : job->written) {
+        for (size_t i = 0; i < job->written.size(); ++i) {
+            std::wstring const& path = job->written[i];
+            // Only the file the signed list describes starts, checked again right before it does.
+            bool const runnable = i < job->items.size() && update::IsRunnableInstaller(path, job->items[i].sha256);
             EnableWindow(frame, FALSE);
             InstallerRunner::Outcome const outcome =
-                seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
-                              : InstallerRunner::Outcome::NotStarted;
+                runnable && seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
+                                          : InstallerRunner::Outcome::NotStarted;
             EnableWindow(frame, TRUE);
             if (outcome != InstallerRunner::Outcome::Done) {
-                std::wstring const name = path.substr(path.find_last_of(L"\\/") + 1);
+                std::wstring const name = i < job->items.size() ? ShownName(job->items[i].url) : std::wstring();
                 ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_INSTALLING), L"<FILE>", name));
             }
             // A timed-out installer may still hold its file; it is removed with the next run.

@@ -74,8 +74,8 @@ public:
 struct UpdateSeams {
     std::function<update::LocalDate()> today;        // the local date
     std::function<bool()> connected;                 // whether the system reports a network
-    std::function<std::wstring()> programFolder;     // where the update installer goes
-    std::function<std::wstring()> dataFolder;        // where module installers go (per user)
+    std::function<std::wstring()> programFolder;     // the program's folder: no download is written there
+    std::function<std::wstring()> dataFolder;        // per user; installers go to its "downloads"
     std::shared_ptr<InstallerRunner> runner;
     DWORD installerWaitMs = 10 * 60 * 1000;          // each module installer, at most
 };

@@ -3,6 +3,7 @@
 #include "http_test_server.h"
 
 #include "controller_test_support.h"
+#include "update_crypto.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_F(ControllerTest, ChannelPicksTheVersionFile)
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle());
     }
-    std::vector<std::string> const requests = server.Requests();
+    std::vector<std::string> const requests = DocumentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].rfind("GET /sorvo/windows/version-beta.xml ", 0), 0u);
     EXPECT_EQ(requests[1].rfind("GET /sorvo/windows/version-alpha.xml ", 0), 0u);
@@ -47,7 +48,7 @@ TEST_F(ControllerTest, ChannelPicksTheVersionFile)
 
 TEST_F(ControllerTest, NewerVersionIsOfferedDownloadedAndLaunched)
 {
-    std::string const installer = "new installer bytes";
+    std::string const installer = "MZ new installer bytes";
     Route("/sorvo/windows/version.xml", VersionFile("1.0.6b1", "/dl/Sorvo-setup.exe?x=1", Sha(installer)));
     Route("/dl/Sorvo-setup.exe?x=1", Ok(installer));
     sink.answer = IDYES;
@@ -56,8 +57,12 @@ TEST_F(ControllerTest, NewerVersionIsOfferedDownloadedAndLaunched)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].stringId, 13550u);
     EXPECT_NE(sink.Messages()[0].text.find(L"(1.0.6b1)"), std::wstring::npos) << sink.Messages()[0].text;
-    EXPECT_EQ(runner->Launches()[0], programFolder.Path() + L"\\Sorvo-setup.exe /VERYSILENT");
-    EXPECT_EQ(update_test::ReadBytes(programFolder.Path() + L"\\Sorvo-setup.exe"), installer);
+    // Saved under a name of the program's own in the downloads folder, the program's folder untouched.
+    std::vector<std::wstring> const downloads = update_test::ListFolder(Downloads());
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(runner->Launches()[0], Downloads() + L"\\" + downloads[0] + L" /VERYSILENT");
+    EXPECT_EQ(update_test::ReadBytes(Downloads() + L"\\" + downloads[0]), installer);
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
     // The progress dialog stays until the program quits or the user closes it.
     EXPECT_NE(controller->ProgressWindow(), nullptr);
     CancelProgress();
@@ -75,13 +80,15 @@ TEST_F(ControllerTest, InstallerThatFailsItsDigestIsNeverRun)
     EXPECT_EQ(sink.Messages()[1].text, L"Trouble downloading Sorvo-setup.exe.");
     EXPECT_TRUE(runner->Launches().empty());
     EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
 }
 
 TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
 {
-    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
-    HttpTestServer::Response drip = Ok(std::string(300, 'x'));
+    std::string const installer = "MZ" + std::string(300, 'x');
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
+    HttpTestServer::Response drip = Ok(installer);
     drip.dripIntervalMs = 100;
     Route("/Sorvo-setup.exe", drip);
     sink.answer = IDYES;
@@ -94,6 +101,7 @@ TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
     EXPECT_EQ(sink.Messages().size(), 1u);  // only the question: a cancel is no trouble
     EXPECT_TRUE(runner->Launches().empty());
     EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
@@ -133,13 +141,13 @@ TEST_F(ControllerTest, AutomaticCheckFollowsItsScheduleAndStaysSilent)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.lastUpdate);
-        size_t const before = server.RequestCount();
+        size_t const before = DocumentRequests().size();
         theApp.SetSettingInt(kQWSettingLastUpdate, c.lastUpdate);
         online = c.online;
         controller->AutoCheckForUpdate();
         EXPECT_EQ(controller->ProgressWindow(), nullptr);
         ASSERT_TRUE(WaitIdle());
-        EXPECT_EQ(server.RequestCount() - before, c.asks ? 1u : 0u);
+        EXPECT_EQ(DocumentRequests().size() - before, c.asks ? 1u : 0u);
         EXPECT_EQ(theApp.GetSettingInt(kQWSettingLastUpdate), c.asks ? 20261212 : c.lastUpdate);
     }
     EXPECT_TRUE(sink.Messages().empty());
@@ -154,7 +162,7 @@ TEST_F(ControllerTest, ManualCheckDuringTheAutomaticOneJoinsIt)
     controller->OnCheckForUpdates();
     EXPECT_NE(controller->ProgressWindow(), nullptr);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].stringId, 13500u);
 }
@@ -175,7 +183,7 @@ TEST_F(ControllerTest, ASecondCommandWhileBusySendsNoSecondRequest)
     controller->OnCheckForUpdates();
     EXPECT_EQ(controller->ProgressWindow(), progress);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     EXPECT_EQ(dialogs, 1);
 }
 
@@ -223,9 +231,10 @@ TEST_F(ControllerTest, ModuleListThatCannotBeFetchedSays13300)
 TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
 {
     Route("/sorvo/windows/modules.xml",
-          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
-    Route("/m/en-fr.exe", Ok("installer one"));
-    Route("/m/en-es.exe", Ok("installer two"));
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"},
+                         {"/m/en-es.exe", "English", "Spanish", "MZ installer two"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));
+    Route("/m/en-es.exe", Ok("MZ installer two"));
     runner->outcomes = {RecordingRunner::Outcome::TimedOut, RecordingRunner::Outcome::Done};
     runner->seeFile = true;
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
@@ -234,20 +243,21 @@ TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
     // Both ran (the first failed and was reported), in list order, while the frame was disabled.
     std::vector<std::wstring> const runs = runner->Runs();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0], dataFolder.Path() + L"\\en-fr.exe /VERYSILENT [installer one] disabled");
-    EXPECT_EQ(runs[1], dataFolder.Path() + L"\\en-es.exe /VERYSILENT [installer two] disabled");
+    EXPECT_EQ(runs[0].rfind(Downloads() + L"\\module-", 0), 0u) << runs[0];
+    EXPECT_NE(runs[0].find(L".exe /VERYSILENT [MZ installer one] disabled"), std::wstring::npos) << runs[0];
+    EXPECT_NE(runs[1].find(L".exe /VERYSILENT [MZ installer two] disabled"), std::wstring::npos) << runs[1];
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble installing en-fr.exe.");
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
     EXPECT_TRUE(IsWindowEnabled(frame.window));
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
 {
     Route("/sorvo/windows/modules.xml",
-          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
-    Route("/m/en-fr.exe", Ok("installer one"));  // the second answers 404
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"}, {"/m/en-es.exe", "English", "Spanish"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));  // the second answers 404
     update_test::WriteBytes(dataFolder.Path() + L"\\en-es.exe", "an earlier file of that name");
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     controller->OnDownloadModules();
@@ -255,7 +265,8 @@ TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading en-es.exe.");
     EXPECT_TRUE(runner->Runs().empty());
-    EXPECT_EQ(update_test::ListFolder(dataFolder.Path()), std::vector<std::wstring>{L"en-es.exe"});
+    EXPECT_EQ(update_test::ListFolder(dataFolder.Path()), (std::vector<std::wstring>{L"downloads\\", L"en-es.exe"}));
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
     EXPECT_EQ(update_test::ReadBytes(dataFolder.Path() + L"\\en-es.exe"), "an earlier file of that name");
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "rescan"}));
 }
@@ -266,13 +277,13 @@ TEST_F(ControllerTest, DialogCancelStartsNoDownload)
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
     controller->OnDownloadModules();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     EXPECT_TRUE(sink.Messages().empty());
 }
 
 TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
 {
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French", std::string(200, 'x')}})));
     HttpTestServer::Response drip = Ok(std::string(200, 'x'));
     drip.dripIntervalMs = 100;
     Route("/m/slow.exe", drip);
@@ -288,12 +299,12 @@ TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
     EXPECT_LT(GetTickCount() - cancelled, 1500u);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading slow.exe.");
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
 {
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French", std::string(500, 'x')}})));
     HttpTestServer::Response drip = Ok(std::string(500, 'x'));
     drip.dripIntervalMs = 100;
     Route("/m/slow.exe", drip);
@@ -307,20 +318,20 @@ TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(200);
     EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
 {
     Route("/sorvo/windows/version.xml", VersionFile("1.0.5", "/x.exe"));
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}})));
-    Route("/m/en-fr.exe", Ok("installer"));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer"));
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     auto cycle = [&](int i) {
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle());
         // Every other download fails (404).
-        Route("/m/en-fr.exe", i % 2 ? Status(404) : Ok("installer"));
+        Route("/m/en-fr.exe", i % 2 ? Status(404) : Ok("MZ installer"));
         controller->OnDownloadModules();
         ASSERT_TRUE(WaitIdle());
         ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
@@ -386,6 +397,12 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     std::string const port = std::to_string(server.Port());
     for (auto const& file : files) {
         std::string body = update_test::ReadBytes(file.second);
+        if (update_test::IsSignedDocumentPath(file.first)) {
+            // The site's own signature holds for the document as the site wrote it.
+            update_test::Bytes const signature = update_test::ReadBytes(file.second + L".sig");
+            EXPECT_TRUE(update::VerifyDocumentSignature(body, signature, update::TrustedUpdateKey())) << file.first;
+        }
+        if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".sig") == 0) continue;
         for (size_t at = body.find("@PORT@"); at != std::string::npos; at = body.find("@PORT@", at))
             body.replace(at, 6, port);
         Route(file.first, Ok(body));
@@ -425,7 +442,7 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     EXPECT_EQ(update_test::ReadBytes(installed + L"freedict-eng-deu.qwd"),
               update_test::Bytes("fixture module English-German, a little longer\n"));
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());  // the installers ran and went
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());  // the installers ran and went
     for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
 }
 
