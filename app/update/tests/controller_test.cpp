@@ -297,6 +297,65 @@ TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
+// Runs no installer; calls `during` in each run, while the controller waits for it.
+class WatchingRunner : public InstallerRunner {
+public:
+    bool Launch(std::wstring const&, std::wstring const&) override { return false; }
+    Outcome RunAndWait(std::wstring const&, std::wstring const&, DWORD) override
+    {
+        ++runs;
+        if (during) during();
+        return Outcome::Done;
+    }
+    std::function<void()> during;
+    int runs = 0;
+};
+
+TEST_F(ControllerTest, CancelWhileInstallingOnlyClosesThatModulesDialog)
+{
+    Route("/sorvo/windows/modules.xml",
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"},
+                         {"/m/en-es.exe", "English", "Spanish", "MZ installer two"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));
+    Route("/m/en-es.exe", Ok("MZ installer two"));
+    auto const watching = std::make_shared<WatchingRunner>();
+    UpdateSeams seams;
+    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
+    seams.connected = [] { return true; };
+    seams.programFolder = [this] { return programFolder.Path(); };
+    seams.dataFolder = [this] { return dataFolder.Path(); };
+    seams.runner = watching;
+    controller->Shutdown();
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+
+    std::vector<std::wstring> labels;
+    std::vector<bool> busyAfterCancel;
+    watching->during = [&] {
+        HWND const progress = controller->ProgressWindow();
+        wchar_t label[128] = {};
+        if (progress) GetDlgItemTextW(progress, 2002, label, 128);
+        labels.push_back(label);
+        if (!progress) return;
+        // The user presses Cancel while this installer runs: its dialog goes, the rest goes on.
+        SendMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+        PumpFor(100);
+        EXPECT_EQ(controller->ProgressWindow(), nullptr);
+        busyAfterCancel.push_back(controller->Busy());
+    };
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(watching->runs, 2);
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"Installing en-fr.exe...", L"Installing en-es.exe..."}));
+    EXPECT_EQ(busyAfterCancel, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
+    EXPECT_TRUE(IsWindowEnabled(frame.window));
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+}
+
 TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
 {
     Route("/sorvo/windows/modules.xml",
