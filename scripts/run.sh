@@ -22,8 +22,10 @@ configure_and_build native sorvo-pack || exit 1
 site=$root/build/update-site
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 rm -rf "$site"
+# Signed with the key the build made for itself (doc/update-server.md), which Sorvo.exe trusts.
 python3 tools/updatesite/make-site.py --stub "$root/build/$win/tools/installer/sorvo-installer-stub.exe" \
   --packer "$root/build/native/tools/installer/sorvo-pack" --base-url "http://127.0.0.1:$port" --out "$site" \
+  --key "$root/build/$win/update-key/private.pem" \
   "$root"/dictionaries/freedict-*.qwd "$root"/dictionaries/conjugation-*.qwc || exit 1
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$root/build/update-site.log" 2>&1 &
 site_server=$!

@@ -15,6 +15,7 @@
 #include "qwupdatebinding.h"
 #include "qwview.h"
 #include "startup_test_support.h"
+#include "update_test_support.h"
 
 #include "classlib/modal.h"
 
@@ -81,6 +82,7 @@ bool ThreadShows(std::wstring const& text)
 
 // Runs a downloaded "installer" as the real one would: its content is the module, which lands in
 // the per-user module folder. `during` runs while it "installs", on the waiting thread.
+// Installs the German-English module at `target` when it runs the installer the site served.
 class InstallingRunner : public InstallerRunner {
 public:
     InstallingRunner(std::wstring target, std::function<void()> during)
@@ -92,9 +94,14 @@ public:
     {
         ++runs;
         if (during_) during_();
-        return CopyFileW(path.c_str(), target_.c_str(), FALSE) ? Outcome::Done : Outcome::Failed;
+        if (update_test::ReadBytes(path) != kInstaller) return Outcome::Failed;
+        std::vector<unsigned char> const& module = startup_test::GermanEnglishModule();
+        return update_test::WriteBytes(target_, update_test::Bytes(module.begin(), module.end())) ? Outcome::Done
+                                                                                                 : Outcome::Failed;
     }
     int runs = 0;
+    // What the site serves as the module's installer: a Windows executable by its first bytes.
+    static constexpr char kInstaller[] = "MZ installer of the German-English module";
 
 private:
     std::wstring target_;
@@ -179,21 +186,27 @@ protected:
         return dynamic_cast<QWView*>(frame_->GetView());
     }
 
-    // Serves a module list of one German-English module whose "installer" is the module itself.
+    // Serves a signed module list of one German-English module and its installer, which
+    // InstallingRunner "runs".
     void ServeGermanEnglish()
     {
         std::string const url = "http://127.0.0.1:" + std::to_string(server_.Port()) + "/m/de-en.exe";
+        std::wstring const sha = update_test::Sha256Hex()(InstallingRunner::kInstaller);
         std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>\n";
         list += "<dict><key>URL</key><string>" + url + "</string><key>type</key><string>dictionary</string>";
         list += "<key>language1</key><string>German</string><key>language2</key><string>English</string>";
         list += "<key>product</key><integer>0</integer><key>uncompressedsize</key><integer>1000</integer>";
-        list += "<key>downloadsize</key><integer>100</integer></dict>\n</array></plist>\n";
+        list += "<key>downloadsize</key><integer>100</integer>";
+        list += "<key>SHA256</key><string>" + std::string(sha.begin(), sha.end()) + "</string></dict>\n</array></plist>\n";
         classlib_test::HttpTestServer::Response modules;
         modules.body = list;
         server_.Route("/sorvo/windows/modules.xml", modules);
+        classlib_test::HttpTestServer::Response signature;
+        signature.body = update_test::SignDocument(list);
+        ASSERT_FALSE(signature.body.empty());
+        server_.Route("/sorvo/windows/modules.xml.sig", signature);
         classlib_test::HttpTestServer::Response installer;
-        std::vector<unsigned char> const& bytes = startup_test::GermanEnglishModule();
-        installer.body.assign(bytes.begin(), bytes.end());
+        installer.body = InstallingRunner::kInstaller;
         server_.Route("/m/de-en.exe", installer);
     }
 

@@ -3,10 +3,11 @@
 #include "classlib/strings.h"
 #include "qwlocalized.h"
 #include "update_core.h"
+#include "update_crypto.h"
 
-#include <bcrypt.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace update {
 namespace {
 
 constexpr DWORD kChunk = 1023;
+constexpr std::uint64_t kSignatureCap = 4096;  // an RSA signature of up to 32768 bits
 constexpr DWORD kSocketTimedOut = 10060;  // WSAETIMEDOUT, without pulling Winsock in
 
 std::mutex& LimitsLock()
@@ -84,7 +86,7 @@ int OpenAndSend(std::wstring const& url, classlib::InternetSession& session, Req
     InternetSetOptionW(connection->Handle(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
     file = connection->OpenRequest(L"GET", parsed.object, nullptr, 1, nullptr, nullptr,
                                    INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT |
-                                       INTERNET_FLAG_NO_AUTO_REDIRECT);
+                                       INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_CACHE_WRITE);
     if (!file) return codes.noRequest;
     std::wstring const headers = L"Accept: text/*\r\nUser-Agent: " + GetProductName() + L" Updater\r\n";
     file->AddRequestHeaders(headers, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
@@ -138,42 +140,6 @@ LengthCheck LengthOf(classlib::HttpFile& file, std::uint64_t cap)
     check.stated = file.QueryContentLength(check.length);
     return check;
 }
-
-class Sha256 {
-public:
-    Sha256()
-    {
-        if (BCryptOpenAlgorithmProvider(&algorithm_, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) {
-            algorithm_ = nullptr;
-            return;
-        }
-        if (BCryptCreateHash(algorithm_, &hash_, nullptr, 0, nullptr, 0, 0) != 0) hash_ = nullptr;
-    }
-    ~Sha256()
-    {
-        if (hash_) BCryptDestroyHash(hash_);
-        if (algorithm_) BCryptCloseAlgorithmProvider(algorithm_, 0);
-    }
-    Sha256(Sha256 const&) = delete;
-    Sha256& operator=(Sha256 const&) = delete;
-
-    void Add(void const* data, DWORD size)
-    {
-        if (hash_ && BCryptHashData(hash_, static_cast<PUCHAR>(const_cast<void*>(data)), size, 0) != 0) failed_ = true;
-    }
-    // Lower-case hex; empty when hashing was not possible.
-    std::wstring Hex()
-    {
-        unsigned char digest[32];
-        if (!hash_ || failed_ || BCryptFinishHash(hash_, digest, sizeof digest, 0) != 0) return std::wstring();
-        return ToHex(digest, sizeof digest);
-    }
-
-private:
-    BCRYPT_ALG_HANDLE algorithm_ = nullptr;
-    BCRYPT_HASH_HANDLE hash_ = nullptr;
-    bool failed_ = false;
-};
 
 std::wstring Lowered(std::wstring text)
 {
@@ -235,7 +201,7 @@ private:
     bool hash_;
     HANDLE handle_ = nullptr;
     std::vector<char> pending_;
-    Sha256 digest_;
+    Sha256Hash digest_;
     bool committed_ = false;
 };
 
@@ -289,9 +255,9 @@ int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::un
     return status == HTTP_STATUS_OK ? kUpdateOk : kUpdateRedirectNotOk;
 }
 
-int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
+int FetchUrlToBytes(std::wstring const& url, std::string& bytes, std::uint64_t cap, std::atomic<bool> const* cancel)
 {
-    text.clear();
+    bytes.clear();
     DWORD const start = GetTickCount();
     DWORD const deadline = Limits().fetchDeadlineMs;
     UpdateSession session(cancel);
@@ -304,7 +270,6 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
 
     LengthCheck const check = LengthOf(*file, cap);
     if (check.stated && check.length > cap) return kUpdateWrongLength;
-    std::string bytes;
     char buffer[kChunk];
     BodyReader reader(*file);
     for (;;) {
@@ -318,7 +283,34 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
         if (!check.Fits(bytes.size())) return kUpdateWrongLength;
     }
     if (!check.Whole(bytes.size())) return kUpdateWrongLength;
+    return kUpdateOk;
+}
+
+int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
+{
+    text.clear();
+    std::string bytes;
+    int const fetched = FetchUrlToBytes(url, bytes, cap, cancel);
+    if (fetched != kUpdateOk) return fetched;
     if (!classlib::Utf8ToWide(bytes, text)) {
+        text.clear();
+        return kUpdateNotUtf8;
+    }
+    return kUpdateOk;
+}
+
+int FetchSignedDocument(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
+{
+    text.clear();
+    std::string document;
+    int const fetched = FetchUrlToBytes(url, document, cap, cancel);
+    if (fetched != kUpdateOk) return fetched;
+    // The signature is checked over the bytes as they came, before anything reads them.
+    std::string signature;
+    if (FetchUrlToBytes(url + L".sig", signature, kSignatureCap, cancel) != kUpdateOk ||
+        !VerifyDocumentSignature(document, signature, TrustedUpdateKey()))
+        return kUpdateBadSignature;
+    if (!classlib::Utf8ToWide(document, text)) {
         text.clear();
         return kUpdateNotUtf8;
     }
@@ -346,14 +338,17 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
     std::uint64_t done = 0;
     DWORD lastPost = GetTickCount() - limits.progressIntervalMs;
     auto post = [&](bool always) {
-        if (!options.notify) return;
+        if (!options.notify && !options.report) return;
         DWORD const now = GetTickCount();
         if (!always && now - lastPost < limits.progressIntervalMs) return;
         lastPost = now;
         int const share = check.stated && check.length ? static_cast<int>(100 * done / check.length) : 0;
-        if (PostMessageW(options.notify, kDownloadProgressMessage, static_cast<WPARAM>(options.progressBase + share),
-                         static_cast<LPARAM>(options.progressTotal)) &&
-            options.posted)
+        int const position = options.progressBase + share;
+        bool const passed = options.report ? options.report(position, options.progressTotal)
+                                           : PostMessageW(options.notify, kDownloadProgressMessage,
+                                                          static_cast<WPARAM>(position),
+                                                          static_cast<LPARAM>(options.progressTotal)) != FALSE;
+        if (passed && options.posted)
             ++*options.posted;
     };
 
@@ -379,6 +374,62 @@ int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOpti
     if (!part.Commit(path)) return kUpdateCannotCreateFile;
     post(true);
     return kUpdateOk;
+}
+
+// ---- The downloads folder ----
+
+std::wstring DownloadsFolder(std::wstring const& dataFolder) { return dataFolder + L"\\downloads"; }
+
+bool ReserveDownloadPath(std::wstring const& folder, wchar_t const* prefix, std::wstring& path)
+{
+    path.clear();
+    size_t const slash = folder.find_last_of(L"/\\");
+    if (slash != std::wstring::npos) CreateDirectoryW(folder.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    // A name nobody else chose: created here, empty, and later replaced by the whole download.
+    static std::atomic<unsigned> counter{0};
+    unsigned const seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t name[64];
+        std::swprintf(name, 64, L"\\%ls-%08x.exe", prefix, seed + counter.fetch_add(1) * 0x9E3779B1u);
+        std::wstring const candidate = folder + name;
+        HANDLE const file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            path = candidate;
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
+void ClearDownloads(std::wstring const& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE const find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        // An installer still running (the program's, just before this start) keeps its file;
+        // it goes at a later start.
+        DeleteFileW((folder + L"\\" + data.cFileName).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+bool IsRunnableInstaller(std::wstring const& path, std::wstring const& sha256)
+{
+    if (!IsSha256Hex(sha256)) return false;
+    if (path.size() < 4 || Lowered(path.substr(path.size() - 4)) != L".exe") return false;
+    HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char head[2] = {};
+    DWORD got = 0;
+    bool const executable = ReadFile(file, head, sizeof head, &got, nullptr) && got == 2 && head[0] == 'M' && head[1] == 'Z';
+    CloseHandle(file);
+    return executable && Sha256OfFile(path) == Lowered(sha256);
 }
 
 }  // namespace update

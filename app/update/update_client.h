@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 
 namespace update {
@@ -41,6 +42,7 @@ enum UpdateError : int {
     kUpdateWrongLength = 16,       // fewer or more bytes than stated, or more than the cap
     kUpdateTimedOut = 17,          // no data within the receive time-out, or past the deadline
     kUpdateDigestMismatch = 18,    // the file's SHA-256 differs from the listed one
+    kUpdateBadSignature = 19,      // no signature, or not one by the trusted key
 };
 
 // Time-outs and caps; tests make them small. Set them before any worker starts.
@@ -56,7 +58,9 @@ NetworkLimits Limits();
 void SetLimits(NetworkLimits const& limits);
 
 constexpr UINT kUpdateResultMessage = WM_APP + 0x64;    // wParam result, lParam per result
-constexpr UINT kDownloadProgressMessage = WM_APP + 0x65; // wParam done, lParam total
+// Progress: DownloadFile posts wParam done, lParam total; the update controller's workers leave
+// the figures in a slot and post only their number in lParam.
+constexpr UINT kDownloadProgressMessage = WM_APP + 0x65;
 constexpr UINT kProgressLabelMessage = WM_APP + 0x68;   // lParam the number of the label left for the frame
 constexpr UINT kCloseProgressMessage = WM_APP + 0x69;   // from the progress dialog's Cancel
 
@@ -80,6 +84,16 @@ int HttpGet(std::wstring const& url, classlib::InternetSession& session, std::un
 int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t cap,
                      std::atomic<bool> const* cancel = nullptr);
 
+// The body's bytes as they came, with FetchUrlToString's checks but no decoding.
+int FetchUrlToBytes(std::wstring const& url, std::string& bytes, std::uint64_t cap,
+                    std::atomic<bool> const* cancel = nullptr);
+
+// A document of the update server (version file, module list): its bytes and, at `url` + ".sig",
+// their detached signature by the program's trusted key (update_crypto.h). A missing or wrong
+// signature is kUpdateBadSignature and leaves `text` empty: such a document is not read at all.
+int FetchSignedDocument(std::wstring const& url, std::wstring& text, std::uint64_t cap,
+                        std::atomic<bool> const* cancel = nullptr);
+
 struct DownloadOptions {
     HWND notify = nullptr;                    // gets posted progress messages, when set
     std::atomic<bool> const* cancel = nullptr; // looked at before every read
@@ -87,11 +101,33 @@ struct DownloadOptions {
     int progressBase = 0;                     // progress wParam = base + 100 x done / length
     int progressTotal = 100;                  // progress lParam
     unsigned* posted = nullptr;               // counts the progress messages posted, when set
+    // When set, progress goes here instead of being posted to `notify` (it answers whether it
+    // was passed on): a caller that must not trust its window's messages keeps the figures itself.
+    std::function<bool(int done, int total)> report;
 };
 
 // The response into `path` (its folder is created when missing): written to "<path>.part",
 // flushed, checked (status 200, the stated length, the digest) and then moved over `path`.
 // On any failure or cancel the part is deleted and `path` keeps what it held.
 int DownloadFile(std::wstring const& url, std::wstring const& path, DownloadOptions const& options);
+
+// ---- Where installers go, and when one may start ----
+//
+// Installers are saved in a folder of their own under the per-user data folder, each under a name
+// made here ("<prefix>-<8 hex digits>.exe"), never the address's last segment: no address can
+// name a file of the program's folder or anyone else's, and two addresses that end alike are two
+// files. The folder holds nothing but downloads: module installers are deleted once they ran, the
+// program's installer (which outlives the program) at the next start.
+
+// The downloads folder of a per-user data folder.
+std::wstring DownloadsFolder(std::wstring const& dataFolder);
+// Creates the folder (and its parent) when missing and a new empty file of a fresh name in it;
+// false when no file could be created.
+bool ReserveDownloadPath(std::wstring const& folder, wchar_t const* prefix, std::wstring& path);
+// Deletes every file of the downloads folder that can be deleted.
+void ClearDownloads(std::wstring const& folder);
+// Whether the file at `path` may be started: named ".exe", starting with "MZ", and its SHA-256
+// equal to `sha256` (64 hexadecimal digits, either case). Read again right before the start.
+bool IsRunnableInstaller(std::wstring const& path, std::wstring const& sha256);
 
 }  // namespace update

@@ -76,6 +76,11 @@ struct ResultMailbox {
     std::wstring label;
     std::weak_ptr<UpdateController::Job> labelJob;
     LPARAM labelSequence = 0;
+    // The same for the progress bar: how far, out of how much.
+    int progressDone = 0;
+    int progressTotal = 0;
+    std::weak_ptr<UpdateController::Job> progressJob;
+    LPARAM progressSequence = 0;
 };
 
 struct UpdateController::Job {
@@ -108,8 +113,16 @@ struct UpdateController::Job {
     std::wstring newVersion;
     std::vector<std::wstring> written;  // the files this job downloaded, in order
 
-    void Send(UINT message, WPARAM wParam, LPARAM lParam) const { SendMessageW(frame, message, wParam, lParam); }
-    void Progress(int done, int total) const { Send(update::kDownloadProgressMessage, static_cast<WPARAM>(done), total); }
+    // Leaves the progress in the slot and tells the frame its number.
+    bool Progress(int done, int total) const
+    {
+        std::lock_guard<std::mutex> guard(mailbox->lock);
+        mailbox->progressDone = done;
+        mailbox->progressTotal = total;
+        mailbox->progressJob = self;
+        LPARAM const sequence = ++mailbox->progressSequence;
+        return PostMessageW(frame, update::kDownloadProgressMessage, 0, sequence) != FALSE;
+    }
     void Post(int code, LPARAM lParam = 0)
     {
         std::lock_guard<std::mutex> guard(mailbox->lock);
@@ -152,19 +165,21 @@ void CheckForNewVersion(Job& job)
     job.Progress(50, 100);
     std::wstring text;
     bool newer = false;
-    // A version file that could not be had, or says no version, is no answer: a manual check
-    // says so rather than calling the program up to date.
+    // A version file that could not be had, is not signed by us, or names no version is no
+    // answer: a manual check says so rather than calling the program up to date. A signed file
+    // that names a version answers, though only a whole offer (installer and digest) is offered.
     bool answered = false;
-    if (update::FetchUrlToString(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
-        std::wstring installer, version, sha;
-        update::ParsePropertyList(text, L"InstallerURL", L"string", installer);
+    if (update::FetchSignedDocument(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
+        std::wstring version;
         update::ParsePropertyList(text, L"VersionString", L"string", version);
-        update::ParsePropertyList(text, L"SHA256", L"string", sha);
         answered = !version.empty();
-        newer = !installer.empty() && !version.empty() && CompareVersions(GetProgramVersion(), version) == -1;
-        job.installerUrl = installer;
-        job.installerSha256 = sha;
-        job.newVersion = version;
+        update::VersionOffer offer;
+        if (update::ReadVersionOffer(text, offer)) {
+            newer = CompareVersions(GetProgramVersion(), offer.version) == -1;
+            job.installerUrl = offer.installerUrl;
+            job.installerSha256 = offer.sha256;
+            job.newVersion = offer.version;
+        }
     }
     if (job.cancel) return;
     job.Progress(100, 100);
@@ -177,7 +192,7 @@ void ModuleListThread(Job& job)
 {
     job.Progress(0, 100);
     job.Progress(50, 100);
-    int const result = update::FetchUrlToString(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
+    int const result = update::FetchSignedDocument(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
     if (job.cancel) return;
     job.Progress(100, 100);
     job.Post(result == update::kUpdateOk ? UpdateController::kModuleListFetched : UpdateController::kModuleListFailed);
@@ -190,21 +205,21 @@ void ModuleDownloadThread(Job& job)
     for (size_t i = 0; i < job.items.size(); ++i) {
         update::DownloadItem const& item = job.items[i];
         job.current = static_cast<int>(i);
-        std::wstring name;
-        if (!update::DownloadFileName(item.url, name)) {
+        std::wstring path;
+        if (!update::ReserveDownloadPath(job.folder, L"module", path)) {
             job.Post(UpdateController::kModuleDownloadFailed, static_cast<LPARAM>(i));
             return;
         }
         job.Label(job.labels[i]);
-        std::wstring const path = job.folder + L"\\" + name;
         update::DownloadOptions options;
-        options.notify = job.frame;
+        options.report = [&job](int done, int of) { return job.Progress(done, of); };
         options.cancel = &job.cancel;
         options.sha256 = item.sha256;
         options.progressBase = static_cast<int>(i) * 100;
         options.progressTotal = total;
         int const result = update::DownloadFile(item.url, path, options);
         if (result == update::kUpdateOk) job.written.push_back(path);
+        else DeleteFileW(path.c_str());
         if (job.cancel) {
             job.Discard();
             return;
@@ -220,18 +235,18 @@ void ModuleDownloadThread(Job& job)
 
 void RunInstallerSilently(Job& job)
 {
-    std::wstring name;
-    if (!update::DownloadFileName(job.url, name)) {
+    std::wstring path;
+    if (!update::ReserveDownloadPath(job.folder, L"program", path)) {
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
     }
-    std::wstring const path = job.folder + L"\\" + name;
     update::DownloadOptions options;
-    options.notify = job.frame;
+    options.report = [&job](int done, int of) { return job.Progress(done, of); };
     options.cancel = &job.cancel;
     options.sha256 = job.sha256;
     int const result = update::DownloadFile(job.url, path, options);
     if (result == update::kUpdateOk) job.written.push_back(path);
+    else DeleteFileW(path.c_str());
     // A cancel up to this point, the file's last flush included, starts nothing.
     int running = Job::kRunning;
     if (!job.stage.compare_exchange_strong(running, Job::kLaunching)) {
@@ -242,7 +257,7 @@ void RunInstallerSilently(Job& job)
         job.Post(UpdateController::kInstallerDownloadFailed, result == update::kUpdateCancelled ? 1 : 0);
         return;
     }
-    if (!job.runner || !job.runner->Launch(path, kSilentParameter)) {
+    if (!update::IsRunnableInstaller(path, job.sha256) || !job.runner || !job.runner->Launch(path, kSilentParameter)) {
         DeleteFileW(path.c_str());
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
@@ -330,6 +345,9 @@ UpdateController::UpdateController(UpdateHost& host, UpdateSeams seams)
     : host_(host), seams_(std::move(seams)), mailbox_(std::make_shared<ResultMailbox>())
 {
     InitControls();
+    // What an earlier run left: the program's installer, which outlived it, or a module
+    // installer of a run that ended early.
+    if (seams_.dataFolder) update::ClearDownloads(update::DownloadsFolder(seams_.dataFolder()));
 }
 
 UpdateController::~UpdateController()
@@ -520,7 +538,8 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
 }
 
 void UpdateController::OnNewVersion(Job const& found)
-{    std::wstring const yes = LoadLocalizedString(kQWStrYes);
+{
+    std::wstring const yes = LoadLocalizedString(kQWStrYes);
     std::wstring const no = LoadLocalizedString(kQWStrNo);
     QWMessageBox box(yes.c_str(), no.c_str(), nullptr, GetDesktopWindow());
     box.SetMessage(Replace(LoadLocalizedString(kQWStrNewVersion), L"<VERSION>", FormatVersionForQuestion(found.newVersion)));
@@ -531,7 +550,7 @@ void UpdateController::OnNewVersion(Job const& found)
     auto job = std::make_shared<Job>();
     job->url = found.installerUrl;
     job->sha256 = found.installerSha256;
-    job->folder = seams_.programFolder();
+    job->folder = update::DownloadsFolder(seams_.dataFolder());
     job->runner = seams_.runner;
     StartJob(Operation::Installer, std::move(job), &InstallerEntry);
 }
@@ -551,13 +570,14 @@ void UpdateController::OnModuleList(std::wstring const& text)
     std::wstring const downloading = LoadLocalizedString(IDS_QW_DOWNLOADING_FILE);
     for (update::DownloadItem const& item : job->items)
         job->labels.push_back(Replace(downloading, L"<FILE>", ShownName(item.url)) + L"...");
-    job->folder = seams_.dataFolder();
+    job->folder = update::DownloadsFolder(seams_.dataFolder());
     OpenProgress(Replace(downloading, L"<FILE>", L"") + L"...");
     StartJob(Operation::ModuleDownload, std::move(job), &DownloadEntry);
 }
 
 void UpdateController::OnModulesDownloaded(Job const* job)
-{    // Nothing may point into a module while it is closed and replaced.
+{
+    // Nothing may point into a module while it is closed and replaced.
     host_.ReleaseModules();
     host_.CloseAllDictionaries();
     if (job) {
@@ -568,13 +588,14 @@ void UpdateController::OnModulesDownloaded(Job const* job)
         std::wstring const installing = LoadLocalizedString(IDS_QW_INSTALLING_FILE);
         for (size_t i = 0; i < job->written.size(); ++i) {
             std::wstring const& path = job->written[i];
-            std::wstring const name = path.substr(path.find_last_of(L"\\/") + 1);
             // The downloads were written in the order of the chosen items.
-            std::wstring const shown = i < job->items.size() ? ShownName(job->items[i].url) : name;
-            OpenProgress(Replace(installing, L"<FILE>", shown) + L"...");
+            std::wstring const name = i < job->items.size() ? ShownName(job->items[i].url) : std::wstring();
+            OpenProgress(Replace(installing, L"<FILE>", name) + L"...");
+            // Only the file the signed list describes starts, checked again right before it does.
+            bool const runnable = i < job->items.size() && update::IsRunnableInstaller(path, job->items[i].sha256);
             InstallerRunner::Outcome const outcome =
-                seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
-                              : InstallerRunner::Outcome::NotStarted;
+                runnable && seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
+                                          : InstallerRunner::Outcome::NotStarted;
             CloseProgress();
             if (outcome != InstallerRunner::Outcome::Done)
                 ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_INSTALLING), L"<FILE>", name));
@@ -588,7 +609,8 @@ void UpdateController::OnModulesDownloaded(Job const* job)
 }
 
 void UpdateController::OnModuleDownloadFailed(Job const* job, LPARAM index)
-{    std::wstring name;
+{
+    std::wstring name;
     if (job && index >= 0 && static_cast<size_t>(index) < job->items.size())
         name = ShownName(job->items[static_cast<size_t>(index)].url);
     // Only what this run downloaded goes: the installers it wrote, never a module found elsewhere.
@@ -600,9 +622,19 @@ void UpdateController::OnModuleDownloadFailed(Job const* job, LPARAM index)
     Finish();
 }
 
-LRESULT UpdateController::OnDownloadProgress(WPARAM done, LPARAM total)
+LRESULT UpdateController::OnDownloadProgress(WPARAM, LPARAM sequence)
 {
-    if (progress_) SendMessageW(progress_->Handle(), QWProgressDialog::kStepMessage, done, total);
+    int done = 0;
+    int total = 0;
+    {
+        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        if (sequence != mailbox_->progressSequence || !job_ || mailbox_->progressJob.lock() != job_) return 1;
+        done = mailbox_->progressDone;
+        total = mailbox_->progressTotal;
+    }
+    if (progress_)
+        SendMessageW(progress_->Handle(), QWProgressDialog::kStepMessage, static_cast<WPARAM>(done),
+                     static_cast<LPARAM>(total));
     return 1;
 }
 

@@ -75,8 +75,8 @@ public:
 struct UpdateSeams {
     std::function<update::LocalDate()> today;        // the local date
     std::function<bool()> connected;                 // whether the system reports a network
-    std::function<std::wstring()> programFolder;     // where the update installer goes
-    std::function<std::wstring()> dataFolder;        // where module installers go (per user)
+    std::function<std::wstring()> programFolder;     // the program's folder: no download is written there
+    std::function<std::wstring()> dataFolder;        // per user; installers go to its "downloads"
     std::shared_ptr<InstallerRunner> runner;
     DWORD installerWaitMs = 10 * 60 * 1000;          // each module installer, at most
 };
@@ -110,7 +110,7 @@ public:
 
     // The frame's handlers; each returns 1.
     LRESULT OnUpdateCheckResult(WPARAM code, LPARAM lParam);  // WM_APP+0x64
-    LRESULT OnDownloadProgress(WPARAM done, LPARAM total);    // WM_APP+0x65
+    LRESULT OnDownloadProgress(WPARAM, LPARAM sequence);      // WM_APP+0x65
     LRESULT OnProgressLabel(WPARAM wParam, LPARAM sequence);  // WM_APP+0x68
     LRESULT OnCloseProgress(WPARAM position, LPARAM dialog);  // WM_APP+0x69
 

@@ -64,7 +64,7 @@ std::vector<unsigned char> EncodeTrailer(Trailer const& trailer)
     std::vector<unsigned char> out(kMagic, kMagic + 4);
     PutBig(out, kPackageVersion, 2);
     out.push_back(static_cast<unsigned char>(trailer.kind));
-    out.push_back(0);
+    out.push_back(trailer.index);
     PutBig(out, trailer.nameLength, 2);
     PutBig(out, 0, 2);
     PutBig(out, trailer.payloadLength, 8);
@@ -81,6 +81,7 @@ PackageError DecodeTrailer(unsigned char const* bytes, std::uint64_t fileSize, T
     if (kind != static_cast<unsigned>(PackageKind::Module) && kind != static_cast<unsigned>(PackageKind::Program))
         return PackageError::BadKind;
     trailer.kind = static_cast<PackageKind>(kind);
+    trailer.index = bytes[7];
     trailer.nameLength = static_cast<std::uint16_t>(GetBig(bytes + 8, 2));
     trailer.payloadLength = GetBig(bytes + 12, 8);
     trailer.crc = static_cast<std::uint32_t>(GetBig(bytes + 20, 4));
@@ -92,40 +93,83 @@ PackageError DecodeTrailer(unsigned char const* bytes, std::uint64_t fileSize, T
     return PackageError::None;
 }
 
+namespace {
+
+bool SameNameNoCase(std::string const& a, std::string const& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+}  // namespace
+
+bool Pack(std::vector<unsigned char> const& stub, PackageKind kind, std::vector<PackedFile> const& files,
+          std::vector<unsigned char>& package)
+{
+    if (files.empty() || files.size() > kMaxFiles || (kind == PackageKind::Module && files.size() != 1)) return false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!IsPlainFileName(files[i].name)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameNameNoCase(files[i].name, files[j].name)) return false;
+    }
+    package = stub;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PackedFile const& file = files[i];
+        Trailer trailer;
+        trailer.kind = kind;
+        trailer.index = static_cast<std::uint8_t>(i);
+        trailer.nameLength = static_cast<std::uint16_t>(file.name.size());
+        trailer.payloadLength = file.payload.size();
+        trailer.crc = Crc32(Crc32(0, file.payload.data(), file.payload.size()), file.name.data(), file.name.size());
+        package.insert(package.end(), file.payload.begin(), file.payload.end());
+        package.insert(package.end(), file.name.begin(), file.name.end());
+        std::vector<unsigned char> const tail = EncodeTrailer(trailer);
+        package.insert(package.end(), tail.begin(), tail.end());
+    }
+    return true;
+}
+
 bool Pack(std::vector<unsigned char> const& stub, PackageKind kind, std::string const& name,
           std::vector<unsigned char> const& payload, std::vector<unsigned char>& package)
 {
-    if (!IsPlainFileName(name)) return false;
-    Trailer trailer;
-    trailer.kind = kind;
-    trailer.nameLength = static_cast<std::uint16_t>(name.size());
-    trailer.payloadLength = payload.size();
-    trailer.crc = Crc32(Crc32(0, payload.data(), payload.size()), name.data(), name.size());
-    package = stub;
-    package.insert(package.end(), payload.begin(), payload.end());
-    package.insert(package.end(), name.begin(), name.end());
-    std::vector<unsigned char> const tail = EncodeTrailer(trailer);
-    package.insert(package.end(), tail.begin(), tail.end());
-    return true;
+    return Pack(stub, kind, std::vector<PackedFile>{PackedFile{name, payload}}, package);
 }
 
 PackageError Unpack(unsigned char const* data, std::size_t size, Unpacked& out)
 {
+    out = Unpacked();
     if (size < kTrailerSize) return PackageError::TooShort;
-    Trailer trailer;
-    PackageError const error = DecodeTrailer(data + size - kTrailerSize, size, trailer);
-    if (error != PackageError::None) return error;
-    std::size_t const nameOffset = size - kTrailerSize - trailer.nameLength;
-    std::size_t const payloadOffset = nameOffset - static_cast<std::size_t>(trailer.payloadLength);
-    std::string const name(reinterpret_cast<char const*>(data + nameOffset), trailer.nameLength);
-    if (!IsPlainFileName(name)) return PackageError::BadName;
-    std::uint32_t const crc =
-        Crc32(Crc32(0, data + payloadOffset, static_cast<std::size_t>(trailer.payloadLength)), name.data(), name.size());
-    if (crc != trailer.crc) return PackageError::BadChecksum;
-    out.kind = trailer.kind;
-    out.name = name;
-    out.payloadOffset = payloadOffset;
-    out.payloadLength = static_cast<std::size_t>(trailer.payloadLength);
+    // From the end: each file's trailer, then its name and payload; the bytes before them end
+    // with the previous file's trailer, down to the file of index 0.
+    std::size_t end = size;
+    std::vector<UnpackedFile> files;
+    for (int expected = -1;;) {
+        Trailer trailer;
+        PackageError const error =
+            end < kTrailerSize ? PackageError::BadSequence : DecodeTrailer(data + end - kTrailerSize, end, trailer);
+        if (error != PackageError::None) return files.empty() ? error : PackageError::BadSequence;
+        if (expected < 0) {
+            if (trailer.index >= kMaxFiles || (trailer.kind == PackageKind::Module && trailer.index != 0))
+                return PackageError::BadSequence;
+            expected = trailer.index;
+            out.kind = trailer.kind;
+        } else if (trailer.index != expected || trailer.kind != out.kind) {
+            return PackageError::BadSequence;
+        }
+        std::size_t const nameOffset = end - kTrailerSize - trailer.nameLength;
+        std::size_t const payloadOffset = nameOffset - static_cast<std::size_t>(trailer.payloadLength);
+        std::string const name(reinterpret_cast<char const*>(data + nameOffset), trailer.nameLength);
+        if (!IsPlainFileName(name)) return PackageError::BadName;
+        std::uint32_t const crc = Crc32(Crc32(0, data + payloadOffset, static_cast<std::size_t>(trailer.payloadLength)),
+                                        name.data(), name.size());
+        if (crc != trailer.crc) return PackageError::BadChecksum;
+        for (UnpackedFile const& later : files)
+            if (SameNameNoCase(later.name, name)) return PackageError::BadSequence;
+        files.push_back(UnpackedFile{name, payloadOffset, static_cast<std::size_t>(trailer.payloadLength)});
+        if (expected == 0) break;
+        --expected;
+        end = payloadOffset;
+    }
+    out.files.assign(files.rbegin(), files.rend());
     return PackageError::None;
 }
 
@@ -140,6 +184,7 @@ char const* Describe(PackageError error)
     case PackageError::BadLength: return "lengths do not fit the file";
     case PackageError::BadName: return "not a plain file name";
     case PackageError::BadChecksum: return "checksum mismatch";
+    case PackageError::BadSequence: return "files missing, out of order or named twice";
     }
     return "?";
 }

@@ -1,5 +1,5 @@
-// The installer stub: a small Windows program that carries its payload at its own end (see
-// package.h) and puts that one file in place.
+// The installer stub: a small Windows program that carries its files at its own end (see
+// package.h) and puts them in place: a module, or the program with its word-capture server.
 //
 //   Sorvo-<name>.exe [/VERYSILENT] [/DIR=folder] [/NORESTART]
 //
@@ -11,7 +11,9 @@
 // folder when a file of its name is there (so an update replaces the copy the program has open
 // rather than adding a second one), else to the per-user "dictionaries" folder; the program goes
 // to the running program's folder, else to the stub's own. A program install first asks the
-// running copy to quit and waits for it.
+// running copy to quit and waits for it, and registers each DLL it carries (the word-capture
+// server, of the program's bitness like the stub) through the DLL's own DllRegisterServer, under
+// the account that runs the installer.
 #include "package.h"
 
 #include <windows.h>
@@ -31,6 +33,7 @@ enum ExitCode : int {
     kNotWritable = 3,
     kProgramStillRunning = 4,
     kBadCommandLine = 5,
+    kNotRegistered = 6,
 };
 
 constexpr UINT kIdentifyMessage = WM_APP + 0x01;
@@ -204,6 +207,24 @@ bool PutInPlace(std::wstring const& folder, std::wstring const& name, unsigned c
 
 std::wstring Widen(std::string const& text) { return std::wstring(text.begin(), text.end()); }
 
+bool IsDll(std::wstring const& name)
+{
+    return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".dll") == 0;
+}
+
+// Registers a COM server DLL the way regsvr32 does: loads it and calls its DllRegisterServer.
+bool RegisterServer(std::wstring const& path)
+{
+    HMODULE const module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) return false;
+    using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
+    auto const registerServer =
+        reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    bool const ok = registerServer && SUCCEEDED(registerServer());
+    FreeLibrary(module);
+    return ok;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -216,7 +237,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (!ReadWholeFile(OwnPath(), bytes) ||
         installer::Unpack(bytes.data(), bytes.size(), package) != installer::PackageError::None)
         return kDamaged;
-    std::wstring const name = Widen(package.name);  // a plain ASCII name (checked by Unpack)
+    // Plain ASCII names (checked by Unpack); the first file names the package.
+    std::wstring const name = Widen(package.files.front().name);
     bool const program = package.kind == installer::PackageKind::Program;
 
     if (!options.silent) {
@@ -243,7 +265,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         if (process && WaitForSingleObject(process.get(), kQuitWaitMs) != WAIT_OBJECT_0) return kProgramStillRunning;
     }
 
-    if (!PutInPlace(folder, name, bytes.data() + package.payloadOffset, package.payloadLength)) return kNotWritable;
+    for (installer::UnpackedFile const& file : package.files)
+        if (!PutInPlace(folder, Widen(file.name), bytes.data() + file.payloadOffset, file.payloadLength))
+            return kNotWritable;
+    if (program) {
+        bool registered = true;
+        for (installer::UnpackedFile const& file : package.files)
+            if (IsDll(Widen(file.name))) registered = RegisterServer(folder + L"\\" + Widen(file.name)) && registered;
+        if (!registered) return kNotRegistered;
+    }
 
     if (program && options.restart) {
         std::wstring const path = folder + L"\\" + name;

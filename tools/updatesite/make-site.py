@@ -2,14 +2,20 @@
 """Builds an update site for Sorvo from dictionary modules (doc/update-server.md).
 
     make-site.py --stub sorvo-installer-stub.exe --base-url http://127.0.0.1:8765 --out SITE
-                 [--packer sorvo-pack] [--program Sorvo.exe] [--version 1.0.5] MODULE...
+                 [--packer sorvo-pack] [--program Sorvo.exe --capture-server wordcapture.dll]
+                 [--version 1.0.5] [--key private.pem] MODULE...
 
 Each module (freedict-<lang>-<lang>.qwd, conjugation-<code>.qwc) becomes a module installer,
 SITE/sorvo/windows/modules/<name>.exe, packed on the installer stub; SITE/sorvo/windows/modules.xml
 lists them, with their languages, sizes and SHA-256. The three version files name this build
 (--version), so a check against the site finds the program up to date; with --program they
-also offer its installer. Addresses are absolute: --base-url is the server's address as the
+also offer its installer, which carries the program and the word-capture server of the same
+bitness (--capture-server), and registers the server when it installs. Addresses are absolute: --base-url is the server's address as the
 program will reach it.
+
+With --key (an RSA private key in PEM) each of the four documents gets its detached signature,
+"<document>.sig": RSA PKCS#1 v1.5 over SHA-256, the raw signature bytes, most significant first.
+The program reads no document without a signature by the key it was built with.
 
 The packer is sorvo-pack when given; without it the same package format is written here (the
 native test updatesite.packer_agrees checks that both write the same bytes).
@@ -38,25 +44,46 @@ KIND_MODULE = 1
 KIND_PROGRAM = 2
 
 
-def pack(stub, kind, name, payload):
-    """stub + payload + name + 24-byte big-endian trailer (doc/installer-format.md)."""
-    encoded = name.encode("ascii")
-    crc = zlib.crc32(encoded, zlib.crc32(payload)) & 0xFFFFFFFF
-    trailer = b"SVPK" + struct.pack(">HBBHHQI", 1, kind, 0, len(encoded), 0, len(payload), crc)
-    return stub + payload + encoded + trailer
+def pack(stub, kind, files):
+    """stub + per file (name, payload): payload + name + 24-byte big-endian trailer whose index
+    counts the files before it (doc/installer-format.md)."""
+    package = stub
+    for index, (name, payload) in enumerate(files):
+        encoded = name.encode("ascii")
+        crc = zlib.crc32(encoded, zlib.crc32(payload)) & 0xFFFFFFFF
+        trailer = b"SVPK" + struct.pack(">HBBHHQI", 1, kind, index, len(encoded), 0, len(payload), crc)
+        package += payload + encoded + trailer
+    return package
 
 
-def write_package(args, kind, source, name, target):
+def write_package(args, kind, source, name, target, extra=()):
+    """Packs `source` as `name`, then each path of `extra` under its own file name."""
     if args.packer:
-        subprocess.run([args.packer, args.stub, "module" if kind == KIND_MODULE else "program", source,
-                        target, name], check=True)
+        command = [args.packer, args.stub, "module" if kind == KIND_MODULE else "program", source, target, name]
+        for path in extra:
+            command += ["--with", path]
+        subprocess.run(command, check=True)
         return
     with open(args.stub, "rb") as f:
         stub = f.read()
-    with open(source, "rb") as f:
-        payload = f.read()
+    files = []
+    for file_name, path in [(name, source)] + [(os.path.basename(p), p) for p in extra]:
+        with open(path, "rb") as f:
+            files.append((file_name, f.read()))
     with open(target, "wb") as f:
-        f.write(pack(stub, kind, name, payload))
+        f.write(pack(stub, kind, files))
+
+
+def pe_machine(path):
+    """The machine field of a Windows program's PE header (0x14c x86, 0x8664 x86-64), or None."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    if len(head) < 64 or head[:2] != b"MZ":
+        return None
+    offset = struct.unpack_from("<I", head, 60)[0]
+    if offset + 6 > len(head) or head[offset:offset + 4] != b"PE\0\0":
+        return None
+    return struct.unpack_from("<H", head, offset + 4)[0]
 
 
 def sha256(path):
@@ -95,6 +122,19 @@ def listed_size(path):
         return os.path.getsize(path)
 
 
+def sign(key_path, paths):
+    """Writes "<path>.sig" beside each document: the detached signature of its bytes."""
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import padding
+    with open(key_path, "rb") as f:
+        key = serialization.load_pem_private_key(f.read(), password=None)
+    for path in paths:
+        with open(path, "rb") as f:
+            document = f.read()
+        with open(path + ".sig", "wb") as f:
+            f.write(key.sign(document, padding.PKCS1v15(), hashes.SHA256()))
+
+
 def describe(path):
     """(type, language1, language2) of a module file, or None for a file that is no module."""
     base = os.path.basename(path)
@@ -118,9 +158,15 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--packer")
     parser.add_argument("--program")
+    parser.add_argument("--capture-server")
     parser.add_argument("--version", default="1.0.5")
+    parser.add_argument("--key")
     parser.add_argument("modules", nargs="*")
     args = parser.parse_args()
+    if args.program and not args.capture_server:
+        parser.error("--program needs --capture-server: the program package carries the word-capture server")
+    if args.program and pe_machine(args.program) != pe_machine(args.capture_server):
+        parser.error("%s and %s are not of the same bitness" % (args.program, args.capture_server))
 
     base = args.base_url.rstrip("/")
     windows = os.path.join(args.out, "sorvo", "windows")
@@ -158,14 +204,18 @@ def main():
     if args.program:
         installer = "Sorvo-%s-setup.exe" % args.version
         target = os.path.join(windows, installer)
-        write_package(args, KIND_PROGRAM, args.program, "Sorvo.exe", target)
+        write_package(args, KIND_PROGRAM, args.program, "Sorvo.exe", target, [args.capture_server])
         version += entry("InstallerURL", "string", "%s/sorvo/windows/%s" % (base, installer))
         version += entry("SHA256", "string", sha256(target))
     version += entry("VersionString", "string", args.version)
     version += "</dict>\n</plist>\n"
+    documents = [os.path.join(windows, "modules.xml")]
     for channel in ("version.xml", "version-beta.xml", "version-alpha.xml"):
-        with open(os.path.join(windows, channel), "w", encoding="utf-8") as f:
+        documents.append(os.path.join(windows, channel))
+        with open(documents[-1], "w", encoding="utf-8") as f:
             f.write(version)
+    if args.key:
+        sign(args.key, documents)
     print("make-site: %d modules in %s" % (len(records), args.out))
     return 0
 

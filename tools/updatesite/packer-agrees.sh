@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# make-site.py packs the same bytes with sorvo-pack as without it.
+# make-site.py packs the same bytes with sorvo-pack as without it, and signs its documents so that
+# the signatures verify with the public half of the key.
 #   packer-agrees.sh PYTHON MAKE_SITE SORVO_PACK FIXTURES SCRATCH
 set -euo pipefail
 python=$1 script=$2 packer=$3 fixtures=$4 scratch=$5
+keys=$(dirname "$script")/../../app/update/tests/keys
 rm -rf "$scratch" && mkdir -p "$scratch"
 printf 'MZ stand-in stub' > "$scratch/stub.exe"
+printf 'MZ stand-in capture server' > "$scratch/wordcapture.dll"
 "$python" "$script" --stub "$scratch/stub.exe" --base-url http://127.0.0.1:1 --out "$scratch/own" \
-  --program "$scratch/stub.exe" "$fixtures"/*
+  --program "$scratch/stub.exe" --capture-server "$scratch/wordcapture.dll" --key "$keys/test-private.pem" \
+  "$fixtures"/*
 "$python" "$script" --stub "$scratch/stub.exe" --base-url http://127.0.0.1:1 --out "$scratch/packer" \
-  --packer "$packer" --program "$scratch/stub.exe" "$fixtures"/*
+  --packer "$packer" --program "$scratch/stub.exe" --capture-server "$scratch/wordcapture.dll" \
+  --key "$keys/test-private.pem" "$fixtures"/*
 diff -r "$scratch/own" "$scratch/packer"
 test -s "$scratch/own/sorvo/windows/modules/freedict-eng-fra.exe"
+grep -q 'MZ stand-in capture server' "$scratch/own/sorvo/windows/Sorvo-1.0.5-setup.exe"
+"$python" - "$keys/test-public.pem" "$scratch/own/sorvo/windows" <<'PY'
+import sys
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import padding
+key = serialization.load_pem_public_key(open(sys.argv[1], "rb").read())
+for name in ("modules.xml", "version.xml", "version-beta.xml", "version-alpha.xml"):
+    path = sys.argv[2] + "/" + name
+    key.verify(open(path + ".sig", "rb").read(), open(path, "rb").read(), padding.PKCS1v15(), hashes.SHA256())
+PY
 echo "make-site and sorvo-pack agree"

@@ -193,6 +193,17 @@ std::ptrdiff_t GetElementText(std::ptrdiff_t start, std::wstring const& text, st
 
 namespace {
 
+// The "SHA256" string of a document, lower-cased; empty when it is missing or not 64 hexadecimal
+// digits in a "<string>" element.
+void ReadDigest(std::wstring const& text, std::wstring& sha)
+{
+    if (!ParsePropertyList(text, L"SHA256", L"string", sha) || !IsSha256Hex(sha)) {
+        sha.clear();
+        return;
+    }
+    for (wchar_t& c : sha) c = Lower(c);
+}
+
 struct ListedModule {
     ModuleRecord record;
     bool stemming = false;
@@ -209,7 +220,7 @@ bool ReadListedModule(std::wstring const& dict, LanguageFromName const& language
     bool const hasProduct = ParsePropertyList(dict, L"product", L"integer", product);
     bool const hasUncompressed = ParsePropertyList(dict, L"uncompressedsize", L"integer", uncompressed);
     bool const hasDownload = ParsePropertyList(dict, L"downloadsize", L"integer", download);
-    ParsePropertyList(dict, L"SHA256", L"string", sha);
+    ReadDigest(dict, sha);
 
     if (!IsHttpUrl(url)) return false;
     std::uint64_t productValue = 0, uncompressedValue = 0, downloadValue = 0;
@@ -217,7 +228,7 @@ bool ReadListedModule(std::wstring const& dict, LanguageFromName const& language
         !ReadUnsigned32(uncompressed, hasUncompressed, uncompressedValue) ||
         !ReadUnsigned32(download, hasDownload, downloadValue))
         return false;
-    if (!sha.empty() && !IsSha256Hex(sha)) return false;
+    if (sha.empty()) return false;
 
     out.stemming = type.find(L"stemming") != std::wstring::npos;
     if (!hasLanguage1 || language1.empty()) return false;
@@ -235,7 +246,6 @@ bool ReadListedModule(std::wstring const& dict, LanguageFromName const& language
     record.language2 = std::max(first, second);
     record.product = static_cast<std::uint32_t>(productValue);
     record.url = url;
-    for (wchar_t& c : sha) c = Lower(c);
     record.sha256 = sha;
     record.downloadSize = downloadValue;
     record.uncompressedSize = uncompressedValue;
@@ -269,6 +279,19 @@ void MarkStemming(ModuleRecord& record, std::vector<OpenModule> const& openConju
 }
 
 }  // namespace
+
+bool ReadVersionOffer(std::wstring const& text, VersionOffer& offer)
+{
+    offer = VersionOffer();
+    ParsePropertyList(text, L"InstallerURL", L"string", offer.installerUrl);
+    ParsePropertyList(text, L"VersionString", L"string", offer.version);
+    ReadDigest(text, offer.sha256);
+    if (!IsHttpUrl(offer.installerUrl) || offer.version.empty() || offer.sha256.empty()) {
+        offer = VersionOffer();
+        return false;
+    }
+    return true;
+}
 
 std::vector<ModuleRecord> BuildModuleRecords(std::wstring const& listText, std::vector<OpenModule> const& openModules,
                                              std::vector<OpenModule> const& openConjugationModules,

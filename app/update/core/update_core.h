@@ -39,6 +39,20 @@ std::ptrdiff_t GetElementText(std::ptrdiff_t start, std::wstring const& text, st
 // "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and numeric references decoded; anything else kept.
 std::wstring DecodeXmlEntities(std::wstring const& text);
 
+// ---- Version file ----
+
+// What a version file offers: the installer's address, the version and the installer's SHA-256.
+struct VersionOffer {
+    std::wstring installerUrl;
+    std::wstring version;
+    std::wstring sha256;  // lower-case hex
+};
+
+// Reads a version file's offer. False (`offer` empty) unless "InstallerURL" is an HTTP address,
+// "VersionString" is not empty and "SHA256" is a "<string>" of 64 hexadecimal digits (either
+// case): an installer whose digest is not known is never offered.
+bool ReadVersionOffer(std::wstring const& text, VersionOffer& offer);
+
 // ---- Module list ----
 
 // One module the engine has open, as far as the comparison needs it.
@@ -57,7 +71,7 @@ struct ModuleRecord {
     bool upToDate = false;   // installed with the offered size, and no stemming module it needs is stale
     bool installed = false;  // a matching module is open
     std::wstring url;
-    std::wstring sha256;        // the listed digest of the download (lower-case hex), or empty
+    std::wstring sha256;        // the listed digest of the download (lower-case hex)
     std::wstring stemmingUrl1;  // the stale stemming module of language1 this dictionary needs
     std::wstring stemmingSha1;
     std::wstring stemmingUrl2;  // the same for language2
@@ -72,8 +86,8 @@ constexpr int kSynonymsLanguage = 255;
 using LanguageFromName = std::function<int(std::wstring const& name)>;
 
 // The dictionary lines of a module list, in list order. A record is skipped when it cannot be
-// offered: no HTTP "URL", a missing or unknown language, or an integer that is not a decimal
-// number below 2^32. Stemming modules (a "type" containing "stemming") get no line of their
+// offered: no HTTP "URL", a missing or unknown language, an integer that is not a decimal
+// number below 2^32, or no "SHA256" string of 64 hexadecimal digits. Stemming modules (a "type" containing "stemming") get no line of their
 // own; a stale one is linked to the dictionaries of its language.
 std::vector<ModuleRecord> BuildModuleRecords(std::wstring const& listText, std::vector<OpenModule> const& openModules,
                                              std::vector<OpenModule> const& openConjugationModules,
@@ -82,7 +96,7 @@ std::vector<ModuleRecord> BuildModuleRecords(std::wstring const& listText, std::
 // Whether a line starts ticked: its module is open and stale.
 inline bool StartsTicked(ModuleRecord const& record) { return record.installed && !record.upToDate; }
 
-// One file to download: its address and, when the list gives one, its SHA-256.
+// One file to download: its address and its listed SHA-256.
 struct DownloadItem {
     std::wstring url;
     std::wstring sha256;

@@ -1,5 +1,5 @@
 // Bytes from a server as a module list, against a fixed set of open modules: never a crash,
-// never a line without an HTTP address or a language.
+// never a line without an HTTP address, a language or a digest.
 #include "update_core.h"
 
 #include <cstdlib>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::vector<bool> ticked;
     for (auto const& record : records) {
         if (!update::IsHttpUrl(record.url) || record.language1 == 0 || record.language1 > record.language2) std::abort();
+        if (!update::IsSha256Hex(record.sha256)) std::abort();
         ticked.push_back(update::StartsTicked(record));
     }
     if (update::AddressesToDownload(records, ticked).size() > records.size() * 3) std::abort();

@@ -160,6 +160,21 @@ TEST_F(ClientTest, RequestsCarryOurHeadersAndFlags)
     EXPECT_EQ(server.RequestCount(), 3u);
 }
 
+TEST_F(ClientTest, NothingIsLeftInTheInternetCache)
+{
+    // A downloaded installer or a fetched document must not wait in the cache for anyone.
+    std::wstring text;
+    ASSERT_EQ(update::FetchUrlToString(WideUrl("/ok"), text, 64 * 1024), update::kUpdateOk);
+    ScopedFolder folder;
+    DownloadOptions options;
+    ASSERT_EQ(update::DownloadFile(WideUrl("/utf8"), folder.Path() + L"\\file.exe", options), update::kUpdateOk);
+    for (char const* path : {"/ok", "/utf8"}) {
+        DWORD size = 0;
+        EXPECT_FALSE(GetUrlCacheEntryInfoW(WideUrl(path).c_str(), nullptr, &size)) << path;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << path;
+    }
+}
+
 TEST_F(ClientTest, AddressesThatReachNoServer)
 {
     std::wstring text;

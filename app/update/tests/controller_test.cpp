@@ -3,12 +3,15 @@
 #include "http_test_server.h"
 
 #include "controller_test_support.h"
+#include "update_crypto.h"
 
 #include "progress_dialog.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
+
+#include <tuple>
 
 namespace {
 
@@ -41,7 +44,7 @@ TEST_F(ControllerTest, ChannelPicksTheVersionFile)
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle());
     }
-    std::vector<std::string> const requests = server.Requests();
+    std::vector<std::string> const requests = DocumentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].rfind("GET /sorvo/windows/version-beta.xml ", 0), 0u);
     EXPECT_EQ(requests[1].rfind("GET /sorvo/windows/version-alpha.xml ", 0), 0u);
@@ -49,7 +52,7 @@ TEST_F(ControllerTest, ChannelPicksTheVersionFile)
 
 TEST_F(ControllerTest, NewerVersionIsOfferedDownloadedAndLaunched)
 {
-    std::string const installer = "new installer bytes";
+    std::string const installer = "MZ new installer bytes";
     Route("/sorvo/windows/version.xml", VersionFile("1.0.6b1", "/dl/Sorvo-setup.exe?x=1", Sha(installer)));
     Route("/dl/Sorvo-setup.exe?x=1", Ok(installer));
     sink.answer = IDYES;
@@ -58,8 +61,12 @@ TEST_F(ControllerTest, NewerVersionIsOfferedDownloadedAndLaunched)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].stringId, 13550u);
     EXPECT_NE(sink.Messages()[0].text.find(L"(1.0.6b1)"), std::wstring::npos) << sink.Messages()[0].text;
-    EXPECT_EQ(runner->Launches()[0], programFolder.Path() + L"\\Sorvo-setup.exe /VERYSILENT");
-    EXPECT_EQ(update_test::ReadBytes(programFolder.Path() + L"\\Sorvo-setup.exe"), installer);
+    // Saved under a name of the program's own in the downloads folder, the program's folder untouched.
+    std::vector<std::wstring> const downloads = update_test::ListFolder(Downloads());
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(runner->Launches()[0], Downloads() + L"\\" + downloads[0] + L" /VERYSILENT");
+    EXPECT_EQ(update_test::ReadBytes(Downloads() + L"\\" + downloads[0]), installer);
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
     // The progress dialog stays until the program quits or the user closes it.
     EXPECT_NE(controller->ProgressWindow(), nullptr);
     CancelProgress();
@@ -77,13 +84,15 @@ TEST_F(ControllerTest, InstallerThatFailsItsDigestIsNeverRun)
     EXPECT_EQ(sink.Messages()[1].text, L"Trouble downloading Sorvo-setup.exe.");
     EXPECT_TRUE(runner->Launches().empty());
     EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
 }
 
 TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
 {
-    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
-    HttpTestServer::Response drip = Ok(std::string(300, 'x'));
+    std::string const installer = "MZ" + std::string(300, 'x');
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
+    HttpTestServer::Response drip = Ok(installer);
     drip.dripIntervalMs = 100;
     Route("/Sorvo-setup.exe", drip);
     sink.answer = IDYES;
@@ -96,6 +105,7 @@ TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
     EXPECT_EQ(sink.Messages().size(), 1u);  // only the question: a cancel is no trouble
     EXPECT_TRUE(runner->Launches().empty());
     EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
@@ -125,17 +135,24 @@ TEST_F(ControllerTest, ACheckWithoutAReadableAnswerSaysSoOnlyWhenAsked)
         char const* why;
         std::wstring server;
         HttpTestServer::Response response;
+        bool signedByUs = true;
     } const cases[] = {
         {"404", served, Status(404)},
         {"500", served, Status(500)},
         {"not a property list", served, Ok("<html>hello</html>")},
         {"no version in it", served, Ok("<plist><dict><key>InstallerURL</key><string>http://x/y.exe</string></dict></plist>")},
         {"nobody listening", nobody, Status(404)},
+        {"not signed", served, VersionFile("1.0.5", "/x.exe"), false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.why);
         theApp.SetSettingString(kQWSettingUpdateServer, c.server);
-        Route("/sorvo/windows/version.xml", c.response);
+        if (c.signedByUs) {
+            Route("/sorvo/windows/version.xml", c.response);
+        } else {
+            server.Route("/sorvo/windows/version.xml", c.response);
+            server.Route("/sorvo/windows/version.xml.sig", Status(404));
+        }
         sink.Clear();
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle());
@@ -168,13 +185,13 @@ TEST_F(ControllerTest, AutomaticCheckFollowsItsScheduleAndStaysSilent)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.lastUpdate);
-        size_t const before = server.RequestCount();
+        size_t const before = DocumentRequests().size();
         theApp.SetSettingInt(kQWSettingLastUpdate, c.lastUpdate);
         online = c.online;
         controller->AutoCheckForUpdate();
         EXPECT_EQ(controller->ProgressWindow(), nullptr);
         ASSERT_TRUE(WaitIdle());
-        EXPECT_EQ(server.RequestCount() - before, c.asks ? 1u : 0u);
+        EXPECT_EQ(DocumentRequests().size() - before, c.asks ? 1u : 0u);
         EXPECT_EQ(theApp.GetSettingInt(kQWSettingLastUpdate), c.asks ? 20261212 : c.lastUpdate);
     }
     EXPECT_TRUE(sink.Messages().empty());
@@ -189,7 +206,7 @@ TEST_F(ControllerTest, ManualCheckDuringTheAutomaticOneJoinsIt)
     controller->OnCheckForUpdates();
     EXPECT_NE(controller->ProgressWindow(), nullptr);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].stringId, 13500u);
 }
@@ -210,7 +227,7 @@ TEST_F(ControllerTest, ASecondCommandWhileBusySendsNoSecondRequest)
     controller->OnCheckForUpdates();
     EXPECT_EQ(controller->ProgressWindow(), progress);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     EXPECT_EQ(dialogs, 1);
 }
 
@@ -258,9 +275,10 @@ TEST_F(ControllerTest, ModuleListThatCannotBeFetchedSays13300)
 TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
 {
     Route("/sorvo/windows/modules.xml",
-          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
-    Route("/m/en-fr.exe", Ok("installer one"));
-    Route("/m/en-es.exe", Ok("installer two"));
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"},
+                         {"/m/en-es.exe", "English", "Spanish", "MZ installer two"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));
+    Route("/m/en-es.exe", Ok("MZ installer two"));
     runner->outcomes = {RecordingRunner::Outcome::TimedOut, RecordingRunner::Outcome::Done};
     runner->seeFile = true;
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
@@ -269,20 +287,80 @@ TEST_F(ControllerTest, PickedModulesAreDownloadedThenInstalledAfterTheViewLetGo)
     // Both ran (the first failed and was reported), in list order, while the frame was disabled.
     std::vector<std::wstring> const runs = runner->Runs();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0], dataFolder.Path() + L"\\en-fr.exe /VERYSILENT [installer one] disabled");
-    EXPECT_EQ(runs[1], dataFolder.Path() + L"\\en-es.exe /VERYSILENT [installer two] disabled");
+    EXPECT_EQ(runs[0].rfind(Downloads() + L"\\module-", 0), 0u) << runs[0];
+    EXPECT_NE(runs[0].find(L".exe /VERYSILENT [MZ installer one] disabled"), std::wstring::npos) << runs[0];
+    EXPECT_NE(runs[1].find(L".exe /VERYSILENT [MZ installer two] disabled"), std::wstring::npos) << runs[1];
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble installing en-fr.exe.");
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
     EXPECT_TRUE(IsWindowEnabled(frame.window));
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+}
+
+// Runs no installer; calls `during` in each run, while the controller waits for it.
+class WatchingRunner : public InstallerRunner {
+public:
+    bool Launch(std::wstring const&, std::wstring const&) override { return false; }
+    Outcome RunAndWait(std::wstring const&, std::wstring const&, DWORD) override
+    {
+        ++runs;
+        if (during) during();
+        return Outcome::Done;
+    }
+    std::function<void()> during;
+    int runs = 0;
+};
+
+TEST_F(ControllerTest, CancelWhileInstallingOnlyClosesThatModulesDialog)
+{
+    Route("/sorvo/windows/modules.xml",
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"},
+                         {"/m/en-es.exe", "English", "Spanish", "MZ installer two"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));
+    Route("/m/en-es.exe", Ok("MZ installer two"));
+    auto const watching = std::make_shared<WatchingRunner>();
+    UpdateSeams seams;
+    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
+    seams.connected = [] { return true; };
+    seams.programFolder = [this] { return programFolder.Path(); };
+    seams.dataFolder = [this] { return dataFolder.Path(); };
+    seams.runner = watching;
+    controller->Shutdown();
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+
+    std::vector<std::wstring> labels;
+    std::vector<bool> busyAfterCancel;
+    watching->during = [&] {
+        HWND const progress = controller->ProgressWindow();
+        wchar_t label[128] = {};
+        if (progress) GetDlgItemTextW(progress, 2002, label, 128);
+        labels.push_back(label);
+        if (!progress) return;
+        // The user presses Cancel while this installer runs: its dialog goes, the rest goes on.
+        SendMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+        PumpFor(100);
+        EXPECT_EQ(controller->ProgressWindow(), nullptr);
+        busyAfterCancel.push_back(controller->Busy());
+    };
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(watching->runs, 2);
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"Installing en-fr.exe...", L"Installing en-es.exe..."}));
+    EXPECT_EQ(busyAfterCancel, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
+    EXPECT_TRUE(IsWindowEnabled(frame.window));
+    EXPECT_EQ(controller->ProgressWindow(), nullptr);
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
 {
     Route("/sorvo/windows/modules.xml",
-          Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}, {"/m/en-es.exe", "English", "Spanish"}})));
-    Route("/m/en-fr.exe", Ok("installer one"));  // the second answers 404
+          Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer one"}, {"/m/en-es.exe", "English", "Spanish"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer one"));  // the second answers 404
     update_test::WriteBytes(dataFolder.Path() + L"\\en-es.exe", "an earlier file of that name");
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     controller->OnDownloadModules();
@@ -290,7 +368,8 @@ TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading en-es.exe.");
     EXPECT_TRUE(runner->Runs().empty());
-    EXPECT_EQ(update_test::ListFolder(dataFolder.Path()), std::vector<std::wstring>{L"en-es.exe"});
+    EXPECT_EQ(update_test::ListFolder(dataFolder.Path()), (std::vector<std::wstring>{L"downloads\\", L"en-es.exe"}));
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
     EXPECT_EQ(update_test::ReadBytes(dataFolder.Path() + L"\\en-es.exe"), "an earlier file of that name");
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "rescan"}));
 }
@@ -301,13 +380,13 @@ TEST_F(ControllerTest, DialogCancelStartsNoDownload)
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
     controller->OnDownloadModules();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(DocumentRequests().size(), 1u);
     EXPECT_TRUE(sink.Messages().empty());
 }
 
 TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
 {
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French", std::string(200, 'x')}})));
     HttpTestServer::Response drip = Ok(std::string(200, 'x'));
     drip.dripIntervalMs = 100;
     Route("/m/slow.exe", drip);
@@ -325,12 +404,12 @@ TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading slow.exe.");
     // The worker, no longer waited for, removes what it wrote as it ends.
     ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }, 2000));
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
 {
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French"}})));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French", std::string(500, 'x')}})));
     HttpTestServer::Response drip = Ok(std::string(500, 'x'));
     drip.dripIntervalMs = 100;
     Route("/m/slow.exe", drip);
@@ -344,7 +423,7 @@ TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(200);
     EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 // A server that takes the request and never answers: the worker waits in WinInet, where closing
@@ -376,13 +455,13 @@ protected:
             Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/silent.exe", "English", "French"}})));
             Route("/m/silent.exe", silent);
             controller->OnDownloadModules();
-            ++requests;
+            requests += 2;  // the list's signature, then the module
         } else {
-            Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe"));
+            Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha("never sent")));
             Route("/Sorvo-setup.exe", silent);
             sink.answer = IDYES;
             controller->OnCheckForUpdates();
-            ++requests;
+            requests += 2;  // the version file's signature, then the installer
         }
         ASSERT_TRUE(WaitFor([&] { return server.RequestCount() == requests; }));
         PumpFor(200);  // the worker is well inside its wait
@@ -413,7 +492,7 @@ TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
         EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
         EXPECT_LT(GetTickCount() - start, 1500u);
         EXPECT_TRUE(runner->Launches().empty());
-        EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+        EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
         EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
         sink.Clear();
         sink.answer = IDOK;
@@ -431,7 +510,7 @@ TEST_F(SilentServerTest, ClosingDuringABlockedDownloadEndsEveryWorker)
     PumpFor(100);
     EXPECT_TRUE(sink.Messages().empty());
     EXPECT_TRUE(frame.calls == std::vector<std::string>{"open modules"});
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 TEST_F(ControllerTest, ForgedMessagesChangeNothing)
@@ -449,8 +528,8 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     EXPECT_FALSE(controller->Busy());
 
-    // While the progress dialog is open: labels with random parameters, to the frame and to the
-    // dialog itself, and results the worker did not post.
+    // While the progress dialog is open: labels and progress with random parameters, to the frame
+    // and to the dialog itself, and results the worker did not post.
     HttpTestServer::Response slow = Ok(ModuleList({}));
     slow.silenceMs = 600;
     Route("/sorvo/windows/modules.xml", slow);
@@ -462,6 +541,14 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
     controller->OnDownloadModules();
     HWND const progress = controller->ProgressWindow();
     ASSERT_NE(progress, nullptr);
+    // The worker's own progress reaches the bar (half way while the server keeps silent).
+    HWND const bar = GetDlgItem(progress, 2001);
+    auto barState = [bar] {
+        PBRANGE range{};
+        SendMessageW(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+        return std::make_tuple(static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)), range.iLow, range.iHigh);
+    };
+    ASSERT_TRUE(WaitFor([&] { return barState() == std::make_tuple(50, 0, 100); }, 2000));
     wchar_t before[128] = {};
     GetDlgItemTextW(progress, 2002, before, 128);
     unsigned seed = 12345;
@@ -470,6 +557,9 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
         LPARAM const random = (static_cast<LPARAM>(seed) << 13) ^ static_cast<LPARAM>(seed);
         PostMessageW(frame.window, update::kProgressLabelMessage, 0, random);
         PostMessageW(progress, QWProgressDialog::kLabelMessage, 0, random);
+        PostMessageW(frame.window, update::kDownloadProgressMessage, static_cast<WPARAM>(random), random);
+        // Small numbers too, as a worker's own would be.
+        PostMessageW(frame.window, update::kDownloadProgressMessage, 7, i);
     }
     for (WPARAM code : {7, 6, 0}) PostMessageW(frame.window, update::kUpdateResultMessage, code, 0);
     PumpFor(150);
@@ -478,6 +568,7 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
     wchar_t after[128] = {};
     GetDlgItemTextW(progress, 2002, after, 128);
     EXPECT_EQ(std::wstring(after), std::wstring(before));
+    EXPECT_EQ(barState(), std::make_tuple(50, 0, 100));
     // The real result still comes through.
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(dialogs, 1);
@@ -488,14 +579,14 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
 TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
 {
     Route("/sorvo/windows/version.xml", VersionFile("1.0.5", "/x.exe"));
-    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}})));
-    Route("/m/en-fr.exe", Ok("installer"));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French", "MZ installer"}})));
+    Route("/m/en-fr.exe", Ok("MZ installer"));
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     auto cycle = [&](int i) {
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle());
         // Every other download fails (404).
-        Route("/m/en-fr.exe", i % 2 ? Status(404) : Ok("installer"));
+        Route("/m/en-fr.exe", i % 2 ? Status(404) : Ok("MZ installer"));
         controller->OnDownloadModules();
         ASSERT_TRUE(WaitIdle());
         ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }));
@@ -561,6 +652,12 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     std::string const port = std::to_string(server.Port());
     for (auto const& file : files) {
         std::string body = update_test::ReadBytes(file.second);
+        if (update_test::IsSignedDocumentPath(file.first)) {
+            // The site's own signature holds for the document as the site wrote it.
+            update_test::Bytes const signature = update_test::ReadBytes(file.second + L".sig");
+            EXPECT_TRUE(update::VerifyDocumentSignature(body, signature, update::TrustedUpdateKey())) << file.first;
+        }
+        if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".sig") == 0) continue;
         for (size_t at = body.find("@PORT@"); at != std::string::npos; at = body.find("@PORT@", at))
             body.replace(at, 6, port);
         Route(file.first, Ok(body));
@@ -600,7 +697,7 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     EXPECT_EQ(update_test::ReadBytes(installed + L"freedict-eng-deu.qwd"),
               update_test::Bytes("fixture module English-German, a little longer\n"));
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
-    EXPECT_TRUE(update_test::ListFolder(dataFolder.Path()).empty());  // the installers ran and went
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());  // the installers ran and went
     for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
 }
 

@@ -142,6 +142,22 @@ void ControllerTest::TearDown()
     theApp.SetSettingString(kQWSettingUpdateServer, L"");
 }
 
+void ControllerTest::Route(std::string const& path, classlib_test::HttpTestServer::Response response)
+{
+    if (IsSignedDocumentPath(path)) server.Route(path + ".sig", Ok(SignDocument(response.body)));
+    server.Route(path, std::move(response));
+}
+
+std::vector<std::string> ControllerTest::DocumentRequests() const
+{
+    std::vector<std::string> requests;
+    for (std::string const& request : server.Requests()) {
+        std::string const line = request.substr(0, request.find('\r'));
+        if (line.find(".sig ") == std::string::npos) requests.push_back(request);
+    }
+    return requests;
+}
+
 std::string ControllerTest::Url(std::string const& path) const
 {
     return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
@@ -170,7 +186,9 @@ std::string ControllerTest::ModuleList(std::vector<ListedModule> const& modules)
         text += "<key>language2</key><string>" + m.language2 + "</string>";
         text += "<key>product</key><integer>1</integer>";
         text += "<key>uncompressedsize</key><integer>1000</integer>";
-        text += "<key>downloadsize</key><integer>100</integer></dict>\n";
+        text += "<key>downloadsize</key><integer>100</integer>";
+        std::wstring const sha = Sha(m.installer);
+        text += "<key>SHA256</key><string>" + std::string(sha.begin(), sha.end()) + "</string></dict>\n";
     }
     return text + "</array></plist>\n";
 }

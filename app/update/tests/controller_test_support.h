@@ -93,6 +93,7 @@ struct ListedModule {
     std::string path;
     std::string language1;
     std::string language2;
+    std::string installer = "MZ installer";  // the list gives its SHA-256
 };
 
 class ControllerTest : public ::testing::Test {
@@ -100,11 +101,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Route(std::string const& path, classlib_test::HttpTestServer::Response response)
-    {
-        server.Route(path, std::move(response));
-    }
+    // Serves `response` at `path`; a version file or module list also gets its signature by the
+    // trusted test key (tests of unsigned documents route through `server` directly).
+    void Route(std::string const& path, classlib_test::HttpTestServer::Response response);
     std::string Url(std::string const& path) const;
+    // The requests the server got, without those for signatures ("GET /path HTTP/1.1...").
+    std::vector<std::string> DocumentRequests() const;
     classlib_test::HttpTestServer::Response VersionFile(std::string const& version, std::string const& installerPath,
                                                         std::wstring const& sha = std::wstring()) const;
     std::string ModuleList(std::vector<ListedModule> const& modules) const;
@@ -112,6 +114,8 @@ protected:
     static classlib_test::HttpTestServer::Response Status(int status);
     static std::wstring Sha(std::string const& bytes) { return Sha256Hex()(bytes); }
 
+    // The folder installers are downloaded to.
+    std::wstring Downloads() const { return update::DownloadsFolder(dataFolder.Path()); }
     bool WaitIdle(unsigned milliseconds = 10000);
     static bool WaitFor(std::function<bool()> const& done, unsigned milliseconds = 10000);
     static void PumpFor(unsigned milliseconds);

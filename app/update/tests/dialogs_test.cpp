@@ -154,14 +154,17 @@ std::wstring const kList =
     L"<dict><key>URL</key><string>http://h/en-fr.exe</string><key>type</key><string>dictionary</string>"
     L"<key>language1</key><string>English</string><key>language2</key><string>French</string>"
     L"<key>product</key><integer>1</integer><key>uncompressedsize</key><integer>1000</integer>"
-    L"<key>downloadsize</key><integer>1572864</integer></dict>"
+    L"<key>downloadsize</key><integer>1572864</integer>"
+    L"<key>SHA256</key><string>0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef</string></dict>"
     L"<dict><key>URL</key><string>http://h/en-de.exe</string><key>type</key><string>dictionary</string>"
     L"<key>language1</key><string>German</string><key>language2</key><string>English</string>"
     L"<key>product</key><integer>1</integer><key>uncompressedsize</key><integer>5</integer>"
-    L"<key>downloadsize</key><integer>10</integer></dict>"
+    L"<key>downloadsize</key><integer>10</integer>"
+    L"<key>SHA256</key><string>0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef</string></dict>"
     L"<dict><key>URL</key><string>http://h/de-stem.exe</string><key>type</key><string>stemming</string>"
     L"<key>language1</key><string>German</string><key>uncompressedsize</key><integer>7</integer>"
-    L"<key>downloadsize</key><integer>20</integer></dict>"
+    L"<key>downloadsize</key><integer>20</integer>"
+    L"<key>SHA256</key><string>0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef</string></dict>"
     L"</array></plist>";
 
 TEST(ModuleDialogTest, LinesShowTheListAgainstTheOpenModules)
@@ -255,7 +258,7 @@ protected:
         std::vector<std::wstring> refused;
         ScanModuleFolder(data, programFolder.Path(), taken, refused);
         ASSERT_EQ(taken.size(), 3u);
-        EXPECT_TRUE(refused.empty());
+        ASSERT_TRUE(refused.empty());
         QWList<QWModuleType> found;
         data.getModuleList(found);
         Copy(found, modules);

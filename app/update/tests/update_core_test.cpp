@@ -106,13 +106,16 @@ int English(std::wstring const& name)
     return found == codes.end() ? 0 : found->second;
 }
 
+// A digest every listed record carries unless a test says otherwise.
+std::wstring const kDigest = L"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+
 struct Listed {
     Listed(std::wstring u = L"", std::wstring t = L"dictionary", std::wstring l1 = L"", std::wstring l2 = L"",
            std::wstring p = L"1", std::wstring uncompressedSize = L"1000", std::wstring downloadSize = L"500",
-           std::wstring digest = L"")
+           std::wstring digest = kDigest, std::wstring digestType = L"string")
         : url(std::move(u)), type(std::move(t)), language1(std::move(l1)), language2(std::move(l2)),
           product(std::move(p)), uncompressed(std::move(uncompressedSize)), download(std::move(downloadSize)),
-          sha(std::move(digest))
+          sha(std::move(digest)), shaType(std::move(digestType))
     {
     }
     std::wstring url;
@@ -122,7 +125,8 @@ struct Listed {
     std::wstring product;
     std::wstring uncompressed;
     std::wstring download;
-    std::wstring sha;
+    std::wstring sha;      // empty: no "SHA256" key at all
+    std::wstring shaType;
 };
 
 std::wstring Dict(Listed const& m)
@@ -138,7 +142,7 @@ std::wstring Dict(Listed const& m)
     add(L"product", L"integer", m.product);
     add(L"uncompressedsize", L"integer", m.uncompressed);
     add(L"downloadsize", L"integer", m.download);
-    if (!m.sha.empty()) add(L"SHA256", L"string", m.sha);
+    if (!m.sha.empty()) add(L"SHA256", m.shaType.c_str(), m.sha);
     return text + L"</dict>\n";
 }
 
@@ -203,7 +207,12 @@ TEST(ModuleRecords, RecordsThatCannotBeOfferedAreSkipped)
         {"product over 2^32", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"4294967296"}},
         {"negative size", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"-5"}},
         {"size not a number", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1000", L"12k"}},
-        {"bad digest", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1", L"1", L"abc"}},
+        {"digest missing", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1", L"1", L""}},
+        {"digest short", {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1", L"1", kDigest.substr(1)}},
+        {"digest not hexadecimal",
+         {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1", L"1", L"x" + kDigest.substr(1)}},
+        {"digest not a string",
+         {L"http://h/a.exe", L"dictionary", L"English", L"French", L"1", L"1", L"1", kDigest, L"data"}},
     };
     for (Case const& c : cases) {
         std::vector<ModuleRecord> const records =
@@ -217,6 +226,50 @@ TEST(ModuleRecords, RecordsThatCannotBeOfferedAreSkipped)
     std::vector<ModuleRecord> const records = update::BuildModuleRecords(List({largest}), {}, {}, English);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].product, 4294967295u);
+
+    // A digest in capitals is the same digest; it is kept in the form a file's digest is compared in.
+    Listed upper = good;
+    upper.sha = L"00112233445566778899AABBCCDDEEFF00112233445566778899AaBbCcDdEeFf";
+    std::vector<ModuleRecord> const upperRecords = update::BuildModuleRecords(List({upper}), {}, {}, English);
+    ASSERT_EQ(upperRecords.size(), 1u);
+    EXPECT_EQ(upperRecords[0].sha256, kDigest);
+}
+
+TEST(VersionFile, AnOfferNeedsAnAddressAVersionAndADigest)
+{
+    auto file = [](std::wstring const& url, std::wstring const& version, std::wstring const& digest) {
+        return L"<plist><dict><key>InstallerURL</key><string>" + url + L"</string><key>VersionString</key><string>" +
+               version + L"</string>" + digest + L"</dict></plist>";
+    };
+    auto sha = [](std::wstring const& value, std::wstring const& type = L"string") {
+        return L"<key>SHA256</key><" + type + L">" + value + L"</" + type + L">";
+    };
+    std::wstring const upper = L"00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF";
+    struct Case {
+        char const* why;
+        std::wstring text;
+        bool offered;
+    } const cases[] = {
+        {"whole", file(L"http://h/s.exe", L"1.0.6", sha(kDigest)), true},
+        {"digest in capitals", file(L"http://h/s.exe", L"1.0.6", sha(upper)), true},
+        {"digest missing", file(L"http://h/s.exe", L"1.0.6", L""), false},
+        {"digest short", file(L"http://h/s.exe", L"1.0.6", sha(kDigest.substr(2))), false},
+        {"digest not hexadecimal", file(L"http://h/s.exe", L"1.0.6", sha(kDigest.substr(1) + L"-")), false},
+        {"digest not a string", file(L"http://h/s.exe", L"1.0.6", sha(kDigest, L"integer")), false},
+        {"no version", file(L"http://h/s.exe", L"", sha(kDigest)), false},
+        {"no HTTP address", file(L"file:///c:/s.exe", L"1.0.6", sha(kDigest)), false},
+    };
+    for (Case const& c : cases) {
+        update::VersionOffer offer;
+        EXPECT_EQ(update::ReadVersionOffer(c.text, offer), c.offered) << c.why;
+        if (c.offered) {
+            EXPECT_EQ(offer.installerUrl, L"http://h/s.exe") << c.why;
+            EXPECT_EQ(offer.version, L"1.0.6") << c.why;
+            EXPECT_EQ(offer.sha256, kDigest) << c.why;
+        } else {
+            EXPECT_TRUE(offer.installerUrl.empty() && offer.version.empty() && offer.sha256.empty()) << c.why;
+        }
+    }
 }
 
 TEST(ModuleRecords, StaleStemmingModulesJoinTheirDictionariesOnce)

@@ -2,13 +2,10 @@
 
 #include "qwapp.h"
 #include "update_core.h"
-
-#include <bcrypt.h>
+#include "update_crypto.h"
 
 #include <algorithm>
-
-// The program defines the application object in its start-up code; the tests have their own.
-QWApp theApp;
+#include <vector>
 
 namespace update_test {
 
@@ -80,17 +77,67 @@ bool WriteBytes(std::wstring const& path, Bytes const& bytes)
 
 std::wstring Sha256Hex::operator()(Bytes const& bytes) const
 {
-    unsigned char digest[32] = {};
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return std::wstring();
-    if (BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
-        BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), static_cast<ULONG>(bytes.size()), 0);
-        BCryptFinishHash(hash, digest, sizeof digest, 0);
-        BCryptDestroyHash(hash);
+    update::Sha256Hash hash;
+    hash.Add(bytes.data(), bytes.size());
+    return hash.Hex();
+}
+
+namespace {
+
+Bytes Resource(wchar_t const* name)
+{
+    HMODULE const module = GetModuleHandleW(nullptr);
+    HRSRC const found = FindResourceW(module, name, MAKEINTRESOURCEW(10));  // RT_RCDATA
+    HGLOBAL const loaded = found ? LoadResource(module, found) : nullptr;
+    void const* const bytes = loaded ? LockResource(loaded) : nullptr;
+    return bytes ? Bytes(static_cast<char const*>(bytes), SizeofResource(module, found)) : Bytes();
+}
+
+}  // namespace
+
+Bytes SignDocument(Bytes const& document, TestKey key)
+{
+    Bytes const pem = Resource(key == TestKey::Trusted ? L"TESTSIGNKEY" : L"OTHERSIGNKEY");
+    DWORD derSize = 0;
+    if (pem.empty() || !CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                                             nullptr, &derSize, nullptr, nullptr))
+        return Bytes();
+    std::vector<BYTE> der(derSize);
+    CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(), &derSize,
+                         nullptr, nullptr);
+    BYTE* blob = nullptr;
+    DWORD blobSize = 0;
+    if (!CryptDecodeObjectEx(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, PKCS_RSA_PRIVATE_KEY, der.data(), derSize,
+                             CRYPT_DECODE_ALLOC_FLAG, nullptr, &blob, &blobSize))
+        return Bytes();
+    Bytes signature;
+    HCRYPTPROV provider = 0;
+    HCRYPTKEY imported = 0;
+    HCRYPTHASH hash = 0;
+    if (CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT | CRYPT_SILENT) &&
+        CryptImportKey(provider, blob, blobSize, 0, 0, &imported) &&
+        CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash) &&
+        CryptHashData(hash, reinterpret_cast<BYTE const*>(document.data()), static_cast<DWORD>(document.size()), 0)) {
+        DWORD size = 0;
+        if (CryptSignHashW(hash, AT_KEYEXCHANGE, nullptr, 0, nullptr, &size)) {
+            std::vector<BYTE> bytes(size);
+            if (CryptSignHashW(hash, AT_KEYEXCHANGE, nullptr, 0, bytes.data(), &size))
+                signature.assign(bytes.rbegin(), bytes.rend());  // CryptoAPI writes it backwards
+        }
     }
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return update::ToHex(digest, sizeof digest);
+    if (hash) CryptDestroyHash(hash);
+    if (imported) CryptDestroyKey(imported);
+    if (provider) CryptReleaseContext(provider, 0);
+    LocalFree(blob);
+    return signature;
+}
+
+bool IsSignedDocumentPath(std::string const& path)
+{
+    for (char const* document : {"/sorvo/windows/version.xml", "/sorvo/windows/version-beta.xml",
+                                 "/sorvo/windows/version-alpha.xml", "/sorvo/windows/modules.xml"})
+        if (path == document) return true;
+    return false;
 }
 
 }  // namespace update_test

@@ -50,4 +50,13 @@ struct Sha256Hex {
     std::wstring operator()(Bytes const& bytes) const;
 };
 
+// Signing keys of the tests, resources of the test program: the key the program under test
+// trusts (its UPDATEKEY resource is the public half) and a key it does not know.
+enum class TestKey { Trusted, Other };
+// The detached signature of `document` as the update server gives it (RSA PKCS#1 v1.5 over
+// SHA-256, most significant byte first); empty when signing failed.
+Bytes SignDocument(Bytes const& document, TestKey key = TestKey::Trusted);
+// Whether `path` names one of the documents the client reads only when signed.
+bool IsSignedDocumentPath(std::string const& path);
+
 }  // namespace update_test

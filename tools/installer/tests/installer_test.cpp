@@ -255,4 +255,63 @@ TEST_F(InstallerTest, ProgramInstallAsksTheRunningCopyToQuitThenReplacesIt)
     CloseHandle(running.hProcess);
 }
 
+// The InprocServer32 path registered for the capture engine's class; empty when none.
+std::wstring RegisteredEngineServer()
+{
+    wchar_t value[MAX_PATH * 2] = {};
+    LONG size = sizeof value;
+    if (RegQueryValueW(HKEY_CLASSES_ROOT, L"CLSID\\{8F267988-0CA4-418C-8F94-B4BC5862B390}\\InprocServer32", value,
+                       &size) != ERROR_SUCCESS)
+        return std::wstring();
+    return value;
+}
+
+// Calls DllRegisterServer or DllUnregisterServer of a DLL; false when that was not possible.
+bool CallServerEntry(std::wstring const& path, char const* entry)
+{
+    HMODULE const module = LoadLibraryW(path.c_str());
+    if (!module) return false;
+    using Entry = HRESULT(STDAPICALLTYPE*)();
+    auto const function = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, entry)));
+    bool const ok = function && SUCCEEDED(function());
+    FreeLibrary(module);
+    return ok;
+}
+
+TEST_F(InstallerTest, ProgramPackageInstallsAndRegistersTheCaptureServer)
+{
+    std::wstring const previous = RegisteredEngineServer();  // the prefix's own registration, if any
+    Bytes const server = ReadFileBytes(ExeFolder() + L"\\wordcapture.dll");
+    ASSERT_FALSE(server.empty());
+    std::wstring const folder = scratch + L"\\program";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    Bytes package;
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", Text("MZ the new program")}, {"wordcapture.dll", server}}, package));
+    std::wstring const path = scratch + L"\\program-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+
+    EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 0);
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"wordcapture.dll"}));
+    EXPECT_EQ(ReadFileBytes(folder + L"\\wordcapture.dll"), server);
+    std::wstring const registered = RegisteredEngineServer();
+    EXPECT_EQ(_wcsicmp(registered.c_str(), (folder + L"\\wordcapture.dll").c_str()), 0) << std::string(registered.begin(), registered.end());
+
+    // Put the prefix back as it was.
+    EXPECT_TRUE(CallServerEntry(folder + L"\\wordcapture.dll", "DllUnregisterServer"));
+    if (!previous.empty()) EXPECT_TRUE(CallServerEntry(previous, "DllRegisterServer"));
+}
+
+TEST_F(InstallerTest, AComponentThatCannotBeRegisteredIsReported)
+{
+    std::wstring const folder = scratch + L"\\program";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    Bytes package;
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", Text("MZ program")}, {"broken.dll", Text("not a library")}}, package));
+    std::wstring const path = scratch + L"\\broken-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+    EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 6);
+}
+
 }  // namespace
