@@ -62,14 +62,14 @@ LRESULT CALLBACK FrameStandIn::Proc(HWND window, UINT message, WPARAM wParam, LP
 
 bool RecordingRunner::Launch(std::wstring const& path, std::wstring const& parameters)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     launches_.push_back(path + L" " + parameters);
     return true;
 }
 
 InstallerRunner::Outcome RecordingRunner::RunAndWait(std::wstring const& path, std::wstring const& parameters, DWORD)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     std::wstring record = path + L" " + parameters;
     if (seeFile) {
         Bytes const bytes = ReadBytes(path);
@@ -85,13 +85,13 @@ InstallerRunner::Outcome RecordingRunner::RunAndWait(std::wstring const& path, s
 
 std::vector<std::wstring> RecordingRunner::Launches() const
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     return launches_;
 }
 
 std::vector<std::wstring> RecordingRunner::Runs() const
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     return runs_;
 }
 
@@ -248,6 +248,20 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 }
 }  // namespace
 
+int CountThreads()
+{
+    int threads = 0;
+    HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++threads;
+        CloseHandle(snapshot);
+    }
+    return threads;
+}
+
 ResourceCounts CountResources()
 {
     ResourceCounts counts;
@@ -269,14 +283,7 @@ ResourceCounts CountResources()
         }
         ++counts.handlesByType[type];
     }
-    HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot != INVALID_HANDLE_VALUE) {
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++counts.threads;
-        CloseHandle(snapshot);
-    }
+    counts.threads = CountThreads();
     EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&counts.windows));
     return counts;
 }

@@ -9,6 +9,7 @@
 
 #include "classlib/dialog.h"
 #include "classlib/modal.h"
+#include "classlib/thread.h"
 #include "qwapp.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ public:
 
 private:
     HWND frame_;
-    mutable std::mutex lock_;
+    mutable classlib::CriticalLock lock_;  // no handle of its own: the tests count handles
     std::vector<std::wstring> launches_;
     std::vector<std::wstring> runs_;
 };
@@ -142,5 +143,7 @@ struct ResourceCounts {
     int windows = 0;  // top-level windows of this process
 };
 ResourceCounts CountResources();
+// The threads of this process (the toolhelp snapshot; the quick part of CountResources).
+int CountThreads();
 
 }  // namespace update_test
