@@ -248,20 +248,6 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 }
 }  // namespace
 
-int CountThreads()
-{
-    int threads = 0;
-    HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot != INVALID_HANDLE_VALUE) {
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++threads;
-        CloseHandle(snapshot);
-    }
-    return threads;
-}
-
 ResourceCounts CountResources()
 {
     ResourceCounts counts;
@@ -283,7 +269,14 @@ ResourceCounts CountResources()
         }
         ++counts.handlesByType[type];
     }
-    counts.threads = CountThreads();
+    HANDLE const snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+            if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++counts.threads;
+        CloseHandle(snapshot);
+    }
     EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&counts.windows));
     return counts;
 }

@@ -143,7 +143,5 @@ struct ResourceCounts {
     int windows = 0;  // top-level windows of this process
 };
 ResourceCounts CountResources();
-// The threads of this process (the toolhelp snapshot; the quick part of CountResources).
-int CountThreads();
 
 }  // namespace update_test
