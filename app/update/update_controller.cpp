@@ -70,7 +70,7 @@ struct ResultMailbox {
         WPARAM code;
         LPARAM lParam;
     };
-    std::mutex lock;
+    classlib::CriticalLock lock;  // no handle of its own: the program's handle counts stay put
     std::deque<Posted> posted;
     // The last label a worker left, the job that left it and its number.
     std::wstring label;
@@ -125,14 +125,14 @@ struct UpdateController::Job {
     }
     void Post(int code, LPARAM lParam = 0)
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         if (PostMessageW(frame, update::kUpdateResultMessage, static_cast<WPARAM>(code), lParam))
             mailbox->posted.push_back({self.lock(), static_cast<WPARAM>(code), lParam});
     }
     // Leaves `label` in the slot and tells the frame its number.
     void Label(std::wstring const& label)
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         mailbox->label = label;
         mailbox->labelJob = self;
         LPARAM const sequence = ++mailbox->labelSequence;
@@ -473,7 +473,7 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
     std::shared_ptr<Job> job;
     {
         // Only a result a worker posted counts; anything else came from another program.
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (mailbox_->posted.empty()) return 1;
         ResultMailbox::Posted const& posted = mailbox_->posted.front();
         if (posted.code != code || posted.lParam != lParam) return 1;
@@ -642,7 +642,7 @@ LRESULT UpdateController::OnProgressLabel(WPARAM, LPARAM sequence)
 {
     std::wstring label;
     {
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (sequence != mailbox_->labelSequence || !job_ || mailbox_->labelJob.lock() != job_) return 1;
         label = mailbox_->label;
     }
