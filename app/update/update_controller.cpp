@@ -116,7 +116,7 @@ struct UpdateController::Job {
     // Leaves the progress in the slot and tells the frame its number.
     bool Progress(int done, int total) const
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         mailbox->progressDone = done;
         mailbox->progressTotal = total;
         mailbox->progressJob = self;
@@ -627,7 +627,7 @@ LRESULT UpdateController::OnDownloadProgress(WPARAM, LPARAM sequence)
     int done = 0;
     int total = 0;
     {
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (sequence != mailbox_->progressSequence || !job_ || mailbox_->progressJob.lock() != job_) return 1;
         done = mailbox_->progressDone;
         total = mailbox_->progressTotal;
