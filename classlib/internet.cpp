@@ -1,6 +1,7 @@
 #include "classlib/internet.h"
 
 #include "classlib/strings.h"
+#include "classlib/thread.h"
 
 #include <cwctype>
 #include <map>
@@ -14,21 +15,8 @@ namespace {
 // WinInet's callback receives a handle and the request's context (1 for every request of the
 // program), not our object: every handle we open is recorded with its session.
 // WinInet's threads take this lock in every status callback while ours register and close
-// handles. A critical section rather than std::mutex, whose threads library gives a mutex an
-// event of its own the first time it is contended, at any moment of a long run.
-class HandlesLock {
-public:
-    HandlesLock() { InitializeCriticalSection(&section_); }
-    ~HandlesLock() { DeleteCriticalSection(&section_); }
-    HandlesLock(HandlesLock const&) = delete;
-    HandlesLock& operator=(HandlesLock const&) = delete;
-    void lock() { EnterCriticalSection(&section_); }
-    void unlock() { LeaveCriticalSection(&section_); }
-
-private:
-    CRITICAL_SECTION section_;
-};
-HandlesLock gHandlesLock;
+// handles.
+CriticalLock gHandlesLock;
 std::map<HINTERNET, InternetSession*>& Handles()
 {
     static std::map<HINTERNET, InternetSession*> handles;
@@ -54,13 +42,13 @@ bool IsPending(HttpFile::Completion const& completion);
 
 void Register(HINTERNET handle, InternetSession& session)
 {
-    std::lock_guard<HandlesLock> lock(gHandlesLock);
+    std::lock_guard<CriticalLock> lock(gHandlesLock);
     Handles()[handle] = &session;
 }
 
 void Unregister(HINTERNET handle)
 {
-    std::lock_guard<HandlesLock> lock(gHandlesLock);
+    std::lock_guard<CriticalLock> lock(gHandlesLock);
     Handles().erase(handle);
     auto const found = Completions().find(handle);
     if (found == Completions().end()) return;
@@ -75,7 +63,7 @@ void CALLBACK StatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, 
     if (status == INTERNET_STATUS_REQUEST_COMPLETE) Complete(handle, information, length);
     InternetSession* session = nullptr;
     {
-        std::lock_guard<HandlesLock> lock(gHandlesLock);
+        std::lock_guard<CriticalLock> lock(gHandlesLock);
         auto found = Handles().find(handle);
         if (found != Handles().end()) session = found->second;
     }
@@ -122,7 +110,7 @@ void Complete(HINTERNET handle, void const* information, DWORD length)
 {
     std::shared_ptr<HttpFile::Completion> completion;
     {
-        std::lock_guard<HandlesLock> lock(gHandlesLock);
+        std::lock_guard<CriticalLock> lock(gHandlesLock);
         auto found = Completions().find(handle);
         if (found != Completions().end()) {
             completion = found->second;
@@ -308,7 +296,7 @@ std::unique_ptr<HttpFile> HttpConnection::OpenRequest(std::wstring const& verb, 
     std::unique_ptr<HttpFile> file(new HttpFile(session_, request));
     if (session_.IsAsync()) {
         file->completion_ = std::make_shared<HttpFile::Completion>();
-        std::lock_guard<HandlesLock> lock(gHandlesLock);
+        std::lock_guard<CriticalLock> lock(gHandlesLock);
         Completions()[request] = file->completion_;
     }
     return file;

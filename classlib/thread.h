@@ -5,6 +5,10 @@
 // an owning handle. Dropping the handle does not stop or wait for the thread; it only closes the
 // handle. A worker talks to the user-interface thread with PostMessageW / SendMessageW to a
 // window: a sent message runs on the window's thread before SendMessageW returns.
+//
+// CriticalLock is a lock for std::lock_guard that holds no kernel object: the threads library's
+// std::mutex gives a mutex an event of its own the first time it is contended, at any moment of
+// a long run, which a count of the process's handles then sees as one more.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +16,19 @@
 namespace classlib {
 
 using WorkerFunction = unsigned (*)(void* param);
+
+class CriticalLock {
+public:
+    CriticalLock() { InitializeCriticalSection(&section_); }
+    ~CriticalLock() { DeleteCriticalSection(&section_); }
+    CriticalLock(CriticalLock const&) = delete;
+    CriticalLock& operator=(CriticalLock const&) = delete;
+    void lock() { EnterCriticalSection(&section_); }
+    void unlock() { LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
+};
 
 class WorkerThread {
 public:

@@ -24,6 +24,7 @@
 #include "qwlanguage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,3 +171,15 @@ private:
 // The one application object of the process; it is defined by the program's start-up code
 // (and by each test program of the shell).
 extern QWApp theApp;
+
+// ---- Seam for the start-up tests ----
+
+// What start-up calls to bring up OLE on its thread and to make the engine; an empty member
+// takes the real one (App::InitOle, QWDataManager::create). Neither can be made to fail for
+// real inside a test process, where OLE, once up, stays up.
+struct QWStartupServices {
+    std::function<bool()> initOle;
+    std::function<QWDataManager*()> makeDataManager;
+};
+// Replaces the start-up services; a default-made value puts the real ones back.
+void SetStartupServices(QWStartupServices services);

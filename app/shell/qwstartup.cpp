@@ -29,6 +29,7 @@ namespace {
 
 std::wstring gProgramFolderOverride;
 QWViewFactory gViewFactory;
+QWStartupServices gStartupServices;
 
 // The thread that ran start-up: the user-interface thread.
 std::atomic<DWORD> gInterfaceThread{0};
@@ -123,6 +124,11 @@ void SetStartupProgramFolder(std::wstring folder)
 void SetStartupViewFactory(QWViewFactory factory)
 {
     gViewFactory = std::move(factory);
+}
+
+void SetStartupServices(QWStartupServices services)
+{
+    gStartupServices = std::move(services);
 }
 
 // ---- The assertion handler ----
@@ -234,7 +240,8 @@ bool QWApp::InitInstance()
     }
     mutexOwned_ = true;
 
-    if (!InitOle()) return false;
+    bool const oleUp = gStartupServices.initOle ? gStartupServices.initOle() : InitOle();
+    if (!oleUp) return false;
     InitCommonControls();
     ReadInterfaceLanguage();
 
@@ -249,7 +256,8 @@ bool QWApp::InitInstance()
     // Installed before the engine exists: its construction may already report.
     previousAssertionHandler_ = qwSetAssertionHandler(&QWAssertionBox);
     assertionHandlerInstalled_ = true;
-    QWDataManager* const data = QWDataManager::create();
+    QWDataManager* const data =
+        gStartupServices.makeDataManager ? gStartupServices.makeDataManager() : QWDataManager::create();
     if (!data) return false;
     SetDataManager(data);
 

@@ -410,6 +410,7 @@ protected:
         SetCurrentDirectoryW(previousFolder_);
         SetHelpViewer(nullptr);
         SetStartupViewFactory(nullptr);
+        SetStartupServices(QWStartupServices());
         SetStartupProgramFolder(L"");
         theApp.SetProgramFolder(L"");
         startup_test::ClearUserModules();
@@ -659,6 +660,73 @@ TEST_F(StartupTest, AMainWindowThatCannotBeMadeEndsTheStartAndLeavesNothing)
     ASSERT_TRUE(theApp.InitInstance());
     EXPECT_NE(QWFrame::Current(), nullptr);
     EXPECT_EQ(Shutdown(), 0);
+}
+
+TEST_F(StartupTest, AFailedOleOrEngineEndsTheStartSilentlyAndLeavesNothing)
+{
+    // One whole start first, so that what a first start loads for good is counted in.
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(Shutdown(), 0);
+    frame_test::ObjectCounts const balanced = frame_test::CountObjects();
+
+    struct Case {
+        char const* road;
+        bool oleUp;
+        std::vector<std::wstring> calls;  // what start-up asked for before it gave up
+        bool handlerInstalled;            // the assertion box was in place before the failure
+    } const cases[] = {
+        {"OLE", false, {L"OLE"}, false},
+        {"engine", true, {L"OLE", L"engine"}, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.road);
+        std::vector<std::wstring> calls;
+        QWStartupServices services;
+        services.initOle = [&calls, &c] {
+            calls.push_back(L"OLE");
+            return c.oleUp && theApp.InitOle();
+        };
+        services.makeDataManager = [&calls]() -> QWDataManager* {
+            calls.push_back(L"engine");
+            return nullptr;
+        };
+        SetStartupServices(std::move(services));
+        SkinCalls().clear();
+        messages.clear();
+
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(QWFrame::Current(), nullptr);
+        EXPECT_EQ(theApp.MainWindow(), nullptr);
+        EXPECT_EQ(theApp.DataManager(), nullptr);
+        EXPECT_TRUE(messages.empty()) << "a failed start says nothing";
+        ::ReportAssertion("before", "engine.cpp", 11);
+        EXPECT_EQ(messages.size(), c.handlerInstalled ? 1u : 0u);
+
+        EXPECT_EQ(Shutdown(), 0);
+        ASSERT_FALSE(SkinCalls().empty());
+        EXPECT_EQ(SkinCalls().back(), L"SkinLibExit");
+        EXPECT_EQ(std::count(SkinCalls().begin(), SkinCalls().end(), L"SkinLibExit"), 1);
+        size_t const reported = messages.size();
+        ::ReportAssertion("after", "engine.cpp", 12);  // the previous handler is back
+        EXPECT_EQ(messages.size(), reported);
+        EXPECT_EQ(frame_test::CountObjects(), balanced) << "the mutex and everything else went";
+        {
+            HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
+            EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the mutex is free";
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+
+        // The real services are back, and the next start is a whole one.
+        SetStartupServices(QWStartupServices());
+        ASSERT_TRUE(theApp.InitInstance());
+        ASSERT_NE(theApp.DataManager(), nullptr);
+        EXPECT_EQ(theApp.DataManager()->getNModules(), 2u);
+        EXPECT_NE(QWFrame::Current(), nullptr);
+        EXPECT_EQ(Shutdown(), 0);
+        EXPECT_EQ(frame_test::CountObjects(), balanced);
+    }
 }
 
 // A window of the class library's kind titled "Sorvo" that is not a running copy's frame: it

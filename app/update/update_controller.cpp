@@ -70,7 +70,7 @@ struct ResultMailbox {
         WPARAM code;
         LPARAM lParam;
     };
-    std::mutex lock;
+    classlib::CriticalLock lock;  // no handle of its own: the program's handle counts stay put
     std::deque<Posted> posted;
     // The last label a worker left, the job that left it and its number.
     std::wstring label;
@@ -116,7 +116,7 @@ struct UpdateController::Job {
     // Leaves the progress in the slot and tells the frame its number.
     bool Progress(int done, int total) const
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         mailbox->progressDone = done;
         mailbox->progressTotal = total;
         mailbox->progressJob = self;
@@ -125,14 +125,14 @@ struct UpdateController::Job {
     }
     void Post(int code, LPARAM lParam = 0)
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         if (PostMessageW(frame, update::kUpdateResultMessage, static_cast<WPARAM>(code), lParam))
             mailbox->posted.push_back({self.lock(), static_cast<WPARAM>(code), lParam});
     }
     // Leaves `label` in the slot and tells the frame its number.
     void Label(std::wstring const& label)
     {
-        std::lock_guard<std::mutex> guard(mailbox->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox->lock);
         mailbox->label = label;
         mailbox->labelJob = self;
         LPARAM const sequence = ++mailbox->labelSequence;
@@ -473,7 +473,7 @@ LRESULT UpdateController::OnUpdateCheckResult(WPARAM code, LPARAM lParam)
     std::shared_ptr<Job> job;
     {
         // Only a result a worker posted counts; anything else came from another program.
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (mailbox_->posted.empty()) return 1;
         ResultMailbox::Posted const& posted = mailbox_->posted.front();
         if (posted.code != code || posted.lParam != lParam) return 1;
@@ -627,7 +627,7 @@ LRESULT UpdateController::OnDownloadProgress(WPARAM, LPARAM sequence)
     int done = 0;
     int total = 0;
     {
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (sequence != mailbox_->progressSequence || !job_ || mailbox_->progressJob.lock() != job_) return 1;
         done = mailbox_->progressDone;
         total = mailbox_->progressTotal;
@@ -642,7 +642,7 @@ LRESULT UpdateController::OnProgressLabel(WPARAM, LPARAM sequence)
 {
     std::wstring label;
     {
-        std::lock_guard<std::mutex> guard(mailbox_->lock);
+        std::lock_guard<classlib::CriticalLock> guard(mailbox_->lock);
         if (sequence != mailbox_->labelSequence || !job_ || mailbox_->labelJob.lock() != job_) return 1;
         label = mailbox_->label;
     }

@@ -75,13 +75,13 @@ HttpTestServer::~HttpTestServer()
 
 void HttpTestServer::Route(std::string const& path, Response response)
 {
-    std::lock_guard<std::mutex> lock(lock_);
+    std::lock_guard<classlib::CriticalLock> lock(lock_);
     routes_[path] = std::move(response);
 }
 
 std::vector<std::string> HttpTestServer::Requests() const
 {
-    std::lock_guard<std::mutex> lock(lock_);
+    std::lock_guard<classlib::CriticalLock> lock(lock_);
     return requests_;
 }
 
@@ -170,7 +170,7 @@ void HttpTestServer::Answer(SOCKET client)
 
     Response response;
     {
-        std::lock_guard<std::mutex> lock(lock_);
+        std::lock_guard<classlib::CriticalLock> lock(lock_);
         requests_.push_back(request);
         auto const found = routes_.find(target);
         if (found != routes_.end()) {

@@ -11,6 +11,8 @@
 
 #include <winsock2.h>
 
+#include "classlib/thread.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -69,7 +71,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<unsigned> lifetimeMs_{120000};
     unsigned long started_ = 0;
-    mutable std::mutex lock_;
+    mutable classlib::CriticalLock lock_;  // no handle of its own: the tests count handles
     std::map<std::string, Response> routes_;
     std::vector<std::string> requests_;
     std::thread thread_;

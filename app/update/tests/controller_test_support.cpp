@@ -62,14 +62,14 @@ LRESULT CALLBACK FrameStandIn::Proc(HWND window, UINT message, WPARAM wParam, LP
 
 bool RecordingRunner::Launch(std::wstring const& path, std::wstring const& parameters)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     launches_.push_back(path + L" " + parameters);
     return true;
 }
 
 InstallerRunner::Outcome RecordingRunner::RunAndWait(std::wstring const& path, std::wstring const& parameters, DWORD)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     std::wstring record = path + L" " + parameters;
     if (seeFile) {
         Bytes const bytes = ReadBytes(path);
@@ -85,13 +85,13 @@ InstallerRunner::Outcome RecordingRunner::RunAndWait(std::wstring const& path, s
 
 std::vector<std::wstring> RecordingRunner::Launches() const
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     return launches_;
 }
 
 std::vector<std::wstring> RecordingRunner::Runs() const
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<classlib::CriticalLock> guard(lock_);
     return runs_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "classlib/dialog.h"
 #include "classlib/modal.h"
+#include "classlib/thread.h"
 #include "qwapp.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ public:
 
 private:
     HWND frame_;
-    mutable std::mutex lock_;
+    mutable classlib::CriticalLock lock_;  // no handle of its own: the tests count handles
     std::vector<std::wstring> launches_;
     std::vector<std::wstring> runs_;
 };
