@@ -68,9 +68,18 @@ bool StaleMove(MSG const& msg)
     return !ReportedAt(msg.pt, gPointer) && !ReportedAt(carried, gPointer);
 }
 
+// The desktop's echo has moved the real pointer away from where the test put it.
+bool PointerAway()
+{
+    POINT at{};
+    return gPointer.x != -10000 && GetCursorPos(&at) && !ReportedAt(at, gPointer);
+}
+
 // Sees every message this thread takes from its queue, in a test's pump and in modal loops alike:
 // a stale move becomes WM_NULL and the pointer goes back where the test put it (from there the
-// desktop's next echo is the point itself); the others are noted for MovePointerTo.
+// desktop's next echo is the point itself); the others are noted for MovePointerTo. Any other
+// message taken while the echo holds the pointer elsewhere first puts the pointer back: a leave
+// or a tracking timer handled in between would read the echo's point as the pointer's.
 LRESULT CALLBACK FilterMoves(int code, WPARAM removal, LPARAM lParam)
 {
     auto* const msg = reinterpret_cast<MSG*>(lParam);
@@ -78,8 +87,9 @@ LRESULT CALLBACK FilterMoves(int code, WPARAM removal, LPARAM lParam)
         if (StaleMove(*msg)) {
             msg->message = WM_NULL;
             SetCursorPos(gPointer.x, gPointer.y);
-        } else if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
-            gMoves.push_back(msg->pt);
+        } else {
+            if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) gMoves.push_back(msg->pt);
+            if (PointerAway()) SetCursorPos(gPointer.x, gPointer.y);
         }
     }
     return CallNextHookEx(nullptr, code, removal, lParam);

@@ -314,9 +314,7 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         {"press in the toolbar", Then::Press, false},
     };
     // The moves of the real pointer reach the toolbar a little later than SetCursorPos returns;
-    // each step lets them arrive before it looks. The leaves stay raw moves: waiting out the
-    // desktop's stale move there (or dropping it) leaves the tip hidden when the pointer went onto
-    // it, which is still to be understood.
+    // each step lets them arrive before it looks.
     auto settle = [] {
         Sleep(100);
         Pump();
@@ -336,9 +334,9 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
             SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
         } else {
             if (c.then == Then::LeaveOntoTheTip) {
-                SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
             } else {
-                SetCursorPos(1270, 1010);
+                MovePointerTo(POINT{1270, 1010});
             }
             settle();
             PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
@@ -348,7 +346,7 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         EXPECT_EQ(IsWindowVisible(Tip()) != FALSE, c.kept) << c.what;
         SkinSharedTooltip().Hide();
         SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
-        SetCursorPos(1270, 1010);
+        MovePointerTo(POINT{1270, 1010});
         settle();
     }
 }
