@@ -313,7 +313,7 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         {"leave elsewhere", Then::LeaveElsewhere, false},
         {"press in the toolbar", Then::Press, false},
     };
-    // The moves of the real pointer reach the toolbar a little later than SetCursorPos returns;
+    // The moves of the real pointer reach the toolbar a little after they are made;
     // each step lets them arrive before it looks.
     auto settle = [] {
         Sleep(100);
