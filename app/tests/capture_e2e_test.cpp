@@ -10,6 +10,7 @@
 #include "qwwinlistbox.h"
 #include "target_window.h"
 #include "wordcapture/wordcapture.h"
+#include "support/testpointer.h"
 
 #include <windows.h>
 
@@ -42,8 +43,9 @@ void PumpFor(DWORD ms)
     }
 }
 
-// Moves the pointer and waits until the system reports it there, twice a moment apart: Wine
-// moves it through the X server and may answer the old place for a while. The waits pump, so
+// Moves the pointer (waiting out the desktop's stale move back) and waits until the system reports
+// it there, twice a moment apart: Wine moves it through the X server and may answer the old place
+// for a while. The waits pump, so
 // that what the pop-up's trigger posts meanwhile is handled.
 bool MoveCursor(POINT at)
 {
@@ -52,7 +54,7 @@ bool MoveCursor(POINT at)
         return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
     };
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (!SetCursorPos(at.x, at.y)) return false;
+        MovePointerTo(at);
         PumpFor(120);
         if (!there()) continue;
         PumpFor(120);

@@ -8,6 +8,7 @@
 #include "classlib/gdi.h"
 #include "classlib/modal.h"
 #include "classlib/strings.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,7 @@ TEST_F(MessageBoxTest, TopmostAndAtThePointer)
 {
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
-    ASSERT_TRUE(SetCursorPos(desktop.right - 1, desktop.bottom - 1));
+    MovePointerTo(POINT{desktop.right - 1, desktop.bottom - 1});
     int hookCalls = 0;
     classlib::SetDialogUpHook([&](classlib::Dialog& up) {
         ++hookCalls;

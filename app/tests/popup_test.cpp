@@ -9,6 +9,7 @@
 #include "qwlocalized.h"
 #include "qwview.h"
 #include "qwviewlayout.h"
+#include "support/testpointer.h"
 
 #include <windows.h>
 
@@ -79,20 +80,6 @@ protected:
                                               });
         ASSERT_NE(popup->Handle(), nullptr);
     }
-    // Wine moves the pointer through the X server and may report the old place for a while:
-    // wait until it reports the new one.
-    static void PointAt(int x, int y)
-    {
-        POINT p{};
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            SetCursorPos(x, y);
-            GetCursorPos(&p);
-            if (p.x == x && p.y == y) break;
-            Sleep(50);
-        }
-        ASSERT_EQ(p.x, x);
-        ASSERT_EQ(p.y, y);
-    }
     void Tick() { SendMessageW(popup->Handle(), WM_TIMER, kQWPopupHideTimer, 0); }
 
     struct Pair {
@@ -105,6 +92,8 @@ protected:
     std::vector<Pair> followed;
 
 private:
+    // The hide timer reads the real pointer: no stale move of Wine's may put it back meanwhile.
+    StaleMoveFilter pointer_;
     QWCaptureCreate previousCreate_;
     std::unique_ptr<frame_test::ScopedFixtureModules> modules_;
 };
@@ -134,7 +123,7 @@ TEST_F(PopupTest, APostedHotKeyShowsTheCapturedWordBesideThePointer)
 {
     MakePopup();
     script.word = L"  (house).";
-    PointAt(200, 150);
+    MovePointerTo(POINT{200, 150});
     PostMessageW(FindWindowW(nullptr, L"Sorvo Hotkey"), WM_HOTKEY, 1, 0);
     ASSERT_TRUE(PumpUntil([this] { return IsWindowVisible(popup->Handle()) != FALSE; }));
     RECT rect{};
@@ -171,7 +160,7 @@ TEST_F(PopupTest, BrowseModeBrowsesTheCapturedWord)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         theApp.SetSettingInt(kQWSettingDisplayMode, c.mode);
         MakePopup();
-        PointAt(100, 100);
+        MovePointerTo(POINT{100, 100});
         popup->ShowCapturedWord(L"hous");
         ASSERT_EQ(history.records.size(), 1u);
         EXPECT_EQ(history.records[0]->text, L"hous");
@@ -207,19 +196,19 @@ TEST_F(PopupTest, EnterRecordsTheLookUpAndAHistoryPickDoesNot)
 TEST_F(PopupTest, AutoHideKeepsTheWindowWithin15PixelsAndHidesBeyond)
 {
     MakePopup();
-    PointAt(300, 200);
+    MovePointerTo(POINT{300, 200});
     popup->ShowCapturedWord(L"house");
     ASSERT_TRUE(IsWindowVisible(popup->Handle()));
     RECT rect{};
     GetWindowRect(popup->Handle(), &rect);
-    PointAt(rect.left + 10, rect.top + 10);  // once inside: the margins go
+    MovePointerTo(POINT{rect.left + 10, rect.top + 10});  // once inside: the margins go
     Tick();
-    PointAt(rect.right - 1 + 14, rect.top + 50);
+    MovePointerTo(POINT{rect.right - 1 + 14, rect.top + 50});
     for (int i = 0; i < 3; ++i) {
         Tick();
         EXPECT_TRUE(IsWindowVisible(popup->Handle())) << i;
     }
-    PointAt(rect.right - 1 + 16, rect.top + 50);
+    MovePointerTo(POINT{rect.right - 1 + 16, rect.top + 50});
     Tick();
     EXPECT_FALSE(IsWindowVisible(popup->Handle()));
 }
@@ -227,14 +216,14 @@ TEST_F(PopupTest, AutoHideKeepsTheWindowWithin15PixelsAndHidesBeyond)
 TEST_F(PopupTest, ADragWithTheButtonHeldKeepsTheWindow)
 {
     MakePopup();
-    PointAt(300, 200);
+    MovePointerTo(POINT{300, 200});
     popup->ShowCapturedWord(L"house");
     RECT rect{};
     GetWindowRect(popup->Handle(), &rect);
     SendMessageW(popup->Handle(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
     EXPECT_TRUE(popup->AutoHide().dragging);
     // Far away with the primary button down (pressed by injected input, released after).
-    PointAt(rect.right + 200, rect.bottom + 100);
+    MovePointerTo(POINT{rect.right + 200, rect.bottom + 100});
     INPUT press{};
     press.type = INPUT_MOUSE;
     press.mi.dwFlags = GetSystemMetrics(SM_SWAPBUTTON) ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
@@ -260,7 +249,7 @@ TEST_F(PopupTest, AnotherProductOfTheSamePairIsSwitchedTo)
     EXPECT_EQ(theApp.GetSettingInt(kQWSettingProduct), 5);
     // Hidden, the main view is not moved along; shown, it is.
     EXPECT_TRUE(followed.empty());
-    PointAt(100, 100);
+    MovePointerTo(POINT{100, 100});
     popup->ShowCapturedWord(L"house");
     popup->SetLanguagePair(kQWGerman, kQWEnglish, 0);
     ASSERT_EQ(followed.size(), 1u);
@@ -360,12 +349,12 @@ TEST_F(PopupTest, FiftyShowsAndHidesBalance)
     frame_test::ObjectCounts before;
     for (int i = -1; i < 50; ++i) {
         if (i == 0) before = frame_test::CountObjects();  // after one show made the list's caches
-        PointAt(300 + i, 200);
+        MovePointerTo(POINT{300 + i, 200});
         PostMessageW(popup->Handle(), WM_HOTKEY, 1, 0);
         Pump();
         ASSERT_TRUE(IsWindowVisible(popup->Handle())) << i;
         ASSERT_EQ(gLiveObjects, 2) << i;
-        PointAt(5, 5);
+        MovePointerTo(POINT{5, 5});
         Tick();
         ASSERT_FALSE(IsWindowVisible(popup->Handle())) << i;
     }

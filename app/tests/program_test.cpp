@@ -7,6 +7,7 @@
 #include "qwframe.h"
 #include "qwlocalized.h"
 #include "qwstartup.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -551,8 +552,7 @@ TEST_F(ProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
     POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
     ClientToScreen(edit, &point);
     ASSERT_TRUE(PumpUntil([&] {
-        SetCursorPos(point.x, point.y);
-        Sleep(100);
+        MovePointerTo(point);
         POINT now{};
         return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
     }));

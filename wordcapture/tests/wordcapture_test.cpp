@@ -6,6 +6,7 @@
 #include "wordcapture/wordcapture.h"
 #include "modifiers.h"
 #include "wordfind.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 #include <olectl.h>
@@ -73,9 +74,10 @@ void Pump(DWORD ms)
     Pump(ms, [] { return false; });
 }
 
-// Moves the pointer and waits until the system reports it there, and still there a moment
-// later: Wine moves it through the X server, and for a while may still answer the old position
-// once its cached one is older than 100 ms. False when it never settles.
+// Moves the pointer (waiting out the desktop's stale move back) and waits until the system
+// reports it there, and still there a moment later: Wine moves it through the X server, and for a
+// while may still answer the old position once its cached one is older than 100 ms. False when it
+// never settles.
 bool MoveCursor(POINT at)
 {
     auto const there = [&] {
@@ -83,7 +85,7 @@ bool MoveCursor(POINT at)
         return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
     };
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (!SetCursorPos(at.x, at.y)) return false;
+        MovePointerTo(at);
         Sleep(120);
         if (!there()) continue;
         Sleep(120);

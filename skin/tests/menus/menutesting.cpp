@@ -189,8 +189,6 @@ SkinPopupMenuWindow* AtDepth(int depth)
     return p;
 }
 
-void PlacePointer(POINT screen);
-
 void PostToRoot(UINT message, WPARAM wParam, POINT screen)
 {
     HWND const root = CurrentRoot();
@@ -293,100 +291,7 @@ Step Check(std::function<void()> assertion)
 
 namespace {
 
-// Where the real pointer was put last, and where the mouse moves this thread has taken from its
-// queue since then were (Wine merges moves still queued into the last of them).
-POINT gPointer{-10000, -10000};
-std::vector<POINT> gMoves;
-
-bool SamePoint(POINT a, POINT b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-// Where Wine reports the pointer put at a point: there, or in a mirrored window one pixel beside it.
-bool ReportedAt(POINT reported, POINT put)
-{
-    return reported.y == put.y && reported.x >= put.x - 1 && reported.x <= put.x + 1;
-}
-
-void PlacePointer(POINT screen)
-{
-    gMoves.clear();
-    gPointer = screen;
-    SetCursorPos(screen.x, screen.y);
-}
-
-// A move to a point over a window of this thread is delivered here.
-bool OverOwnWindow(POINT screen)
-{
-    HWND const window = WindowFromPoint(screen);
-    return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-}
-
-}  // namespace
-
-// Wine moves the real pointer under a pointer grab on the virtual desktop's window. The grab tells
-// the process that owns the desktop that the pointer entered the desktop where it was before the
-// move; whenever that process next runs, it moves the pointer back there and delivers that move to
-// whichever window lies under the old point or holds the capture. Late, that stale move would undo
-// the test's: an open menu would see the pointer leave its item or slide back to the title it came
-// from, a title under the old point would light up again, and the hover timer would read the old
-// point. The tests are the only source of input, so
-//  - a move is done once this thread has had Wine's own report of the pointer at the point (the
-//    display has carried the move out and sent the desktop's process its news of the grab), and a
-//    message sent to the desktop has been answered (that thread reads its display input before it
-//    handles a message it wakes up for, so its stale move is queued by then);
-//  - while a test runs, every mouse move from anywhere but where the test put the pointer is dropped
-//    as the thread takes it from its queue, and the pointer put back there (from where it is, the
-//    desktop's next echo is the point itself).
-void MovePointerTo(POINT screen)
-{
-    POINT at{};
-    if (SamePoint(gPointer, screen) && GetCursorPos(&at) && SamePoint(at, screen)) return;  // nothing moves
-    PlacePointer(screen);
-    // Off the test's windows nothing of the move comes here.
-    if (OverOwnWindow(screen)) {
-        auto const arrived = [screen] {
-            return std::any_of(gMoves.begin(), gMoves.end(), [screen](POINT p) { return ReportedAt(p, screen); });
-        };
-        PumpFor(5000, arrived);
-        if (!arrived()) ADD_FAILURE() << "Wine never reported the pointer at " << screen.x << "," << screen.y;
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutW(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    }
-    PumpFor(0);
-}
-
-namespace {
-
-// A mouse move from anywhere but where the test put the pointer: the desktop's stale echo. The
-// test's own posted moves carry its point in lParam.
-bool StaleMove(MSG const& msg)
-{
-    if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) return false;
-    POINT carried{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-    if (msg.message == WM_MOUSEMOVE) ClientToScreen(msg.hwnd, &carried);
-    return !ReportedAt(msg.pt, gPointer) && !ReportedAt(carried, gPointer);
-}
-
-// Sees every message this thread takes from its queue, in PumpFor and in a menu's own loop alike:
-// a stale move becomes WM_NULL and the pointer goes back where the test put it; the others are
-// noted for MovePointerTo.
-LRESULT CALLBACK FilterMoves(int code, WPARAM removal, LPARAM lParam)
-{
-    auto* const msg = reinterpret_cast<MSG*>(lParam);
-    if (code == HC_ACTION && removal == PM_REMOVE) {
-        if (StaleMove(*msg)) {
-            msg->message = WM_NULL;
-            SetCursorPos(gPointer.x, gPointer.y);
-        } else if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
-            gMoves.push_back(msg->pt);
-        }
-    }
-    return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
-HHOOK gFilter = nullptr;
+std::unique_ptr<StaleMoveFilter> gFilter;
 
 }  // namespace
 
@@ -443,8 +348,11 @@ void MenuTest::SetUp()
     gPending.clear();
     mGdi = SkinGdiLiveObjects();
     SetSkinMenuTrackHook(&OnRoot);
-    gFilter = SetWindowsHookExW(WH_GETMESSAGE, &FilterMoves, nullptr, GetCurrentThreadId());
-    ASSERT_NE(gFilter, nullptr);
+    // Stale moves are dropped for the whole test: the scripts post moves of their own, and an
+    // echo inside a menu's loop would undo them.
+    gFilter = std::make_unique<StaleMoveFilter>();
+    ASSERT_TRUE(gFilter->Installed());
+    SetPointerPump([](int ms, std::function<bool()> const& done) { PumpFor(ms, done); });
     MovePointerTo(POINT{1200, 1000});  // parked away from every menu
     ASSERT_EQ(SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0), 1);
     ASSERT_EQ(SkinLoadFromFile(SKIN_DEFAULT_SKIN_W), 1);
@@ -463,8 +371,8 @@ void MenuTest::TearDown()
     EXPECT_EQ(LivePopupWindows(), 0) << "popup windows left";
     SkinLibExit();
     SetSkinMenuTrackHook(nullptr);
-    if (gFilter) UnhookWindowsHookEx(gFilter);
-    gFilter = nullptr;
+    SetPointerPump(nullptr);
+    gFilter.reset();
     EXPECT_EQ(SkinGdiLiveObjects(), mGdi) << "GDI objects leaked";
 }
 

@@ -7,6 +7,7 @@
 #define SORVO_SKIN_TESTS_MENUS_MENUTESTING_H
 
 #include "menus/skinpopupmenu.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,6 @@ int Track(HMENU menu, UINT flags, HWND owner, POINT at = POINT{200, 150}, bool s
 
 // Pumps the thread's messages for at least `ms` milliseconds or until done() holds.
 void PumpFor(int ms, std::function<bool()> done = nullptr);
-// Moves the real pointer to a screen point and returns once the moves Wine makes of it have come in
-// (see menutesting.cpp); a stale one from where the pointer was, should it come later, is dropped.
-void MovePointerTo(POINT screen);
 // Windows of the popup class that still exist on this thread.
 int LivePopupWindows();
 

@@ -10,6 +10,7 @@
 #include "skinrecords.h"
 #include "win/skingdi.h"
 #include "win/skinsurface.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -216,11 +217,11 @@ TEST_F(NcScrollBar, HoldingAnArrowRepeatsWhileTheCursorStaysOnIt)
     EXPECT_EQ(GetCapture(), w.Get());
     SendMessageW(w.Get(), WM_TIMER, kSkinScrollTimerDelay, 0);  // the 300 ms delay: no scroll, repeats start
     EXPECT_EQ(w.Codes(WM_VSCROLL).size(), 1u);
-    SetCursorPos(down.x, down.y);
+    MovePointerTo(down);
     SendMessageW(w.Get(), WM_TIMER, kSkinScrollTimerRepeat, 0);
     SendMessageW(w.Get(), WM_TIMER, kSkinScrollTimerRepeat, 0);
     EXPECT_EQ(w.Codes(WM_VSCROLL), (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
-    SetCursorPos(down.x - 100, down.y);  // off the arrow: no repeat
+    MovePointerTo(POINT{down.x - 100, down.y});  // off the arrow: no repeat
     SendMessageW(w.Get(), WM_TIMER, kSkinScrollTimerRepeat, 0);
     EXPECT_EQ(w.Codes(WM_VSCROLL).size(), 3u);
     w.Release();
@@ -296,7 +297,7 @@ TEST_F(NcScrollBar, LostCaptureEndsThePressAndTheRepeats)
     ScrollTestWindow w;
     Attach(w);
     POINT const down = w.VerticalAt(w.ClientOnScreen().bottom - w.ClientOnScreen().top - Arrow() / 2);
-    SetCursorPos(down.x, down.y);
+    MovePointerTo(down);
     w.Press(down, HTVSCROLL);
     SendMessageW(w.Get(), WM_TIMER, kSkinScrollTimerDelay, 0);
     ReleaseCapture();
@@ -339,7 +340,7 @@ TEST_F(NcScrollBar, HotTrackingBelongsToOneWindowAndBar)
     EXPECT_EQ(t.hotWindow, nullptr) << "a destroyed window's hot state goes with it";
     // The same bar of another window is not "already hot": it becomes the hot bar.
     POINT const pb = b.VerticalAt(Arrow() / 2);
-    SetCursorPos(pb.x, pb.y);
+    MovePointerTo(pb);
     SendMessageW(b.Get(), WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(pb.x, pb.y));
     EXPECT_EQ(t.hotWindow, b.Get());
     // The other bar of the same window takes over.
@@ -347,7 +348,7 @@ TEST_F(NcScrollBar, HotTrackingBelongsToOneWindowAndBar)
     SendMessageW(b.Get(), WM_NCMOUSEMOVE, HTHSCROLL, MAKELPARAM(ph.x, ph.y));
     EXPECT_EQ(t.hotBar, 0);
     // The 20 ms tick finds the cursor off the bar: nothing is hot any more.
-    SetCursorPos(ph.x, ph.y - 100);
+    MovePointerTo(POINT{ph.x, ph.y - 100});
     SendMessageW(b.Get(), WM_TIMER, kSkinScrollTimerHot, 0);
     EXPECT_EQ(t.hotWindow, nullptr);
     EXPECT_EQ(t.hotPart, kScrollPartNone);

@@ -7,6 +7,7 @@
 #include "skindatamanager.h"
 #include "support/skincapture.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ GoldenCase const kCases[] = {
     {"hot-arrow", true, 0,
      [](ScrollTestWindow& w) {
          POINT const p = w.HorizontalAt(Arrow() / 2);
-         SetCursorPos(p.x, p.y);
+         MovePointerTo(p);
          SendMessageW(w.Get(), WM_NCMOUSEMOVE, HTHSCROLL, MAKELPARAM(p.x, p.y));
      }},
     {"arrows-disabled", true, 0, [](ScrollTestWindow& w) { SkinNcEnableScrollBar(w.Get(), SB_BOTH, ESB_DISABLE_BOTH); }},
@@ -44,7 +45,7 @@ protected:
     {
         ASSERT_TRUE(mSkin.LoadFromFile(SKIN_DEFAULT_SKIN)) << mSkin.ErrorCode();
         SkinNcScrollBarResetTracking();
-        SetCursorPos(0, 0);
+        MovePointerTo(POINT{0, 0});
         mLive = SkinGdiLiveObjects();
     }
     void TearDown() override

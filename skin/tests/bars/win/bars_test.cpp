@@ -15,6 +15,7 @@
 #include "support/skincapture.h"
 #include "tooltip/skintooltipwindow.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -120,7 +121,7 @@ protected:
         POINT pt = ButtonCentre(index);
         POINT screen = pt;
         ClientToScreen(mToolbar, &screen);
-        SetCursorPos(screen.x, screen.y);
+        MovePointerTo(screen);
         PostMessageW(mToolbar, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         Pump();
     }
@@ -164,7 +165,7 @@ TEST_F(ToolbarTest, Pictures)
         EXPECT_TRUE(SkinMatchesGolden(SkinCaptureWindow(toolbar), SKIN_GOLDEN_DIR, c.name)) << c.name;
         DestroyWindow(toolbar);
         mToolbar = nullptr;
-        SetCursorPos(1270, 1010);
+        MovePointerTo(POINT{1270, 1010});
         Pump();
     }
 }
@@ -312,7 +313,7 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         {"leave elsewhere", Then::LeaveElsewhere, false},
         {"press in the toolbar", Then::Press, false},
     };
-    // The moves of the real pointer reach the toolbar a little later than SetCursorPos returns;
+    // The moves of the real pointer reach the toolbar a little after they are made;
     // each step lets them arrive before it looks.
     auto settle = [] {
         Sleep(100);
@@ -333,9 +334,9 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
             SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
         } else {
             if (c.then == Then::LeaveOntoTheTip) {
-                SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
             } else {
-                SetCursorPos(1270, 1010);
+                MovePointerTo(POINT{1270, 1010});
             }
             settle();
             PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
@@ -345,7 +346,7 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         EXPECT_EQ(IsWindowVisible(Tip()) != FALSE, c.kept) << c.what;
         SkinSharedTooltip().Hide();
         SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
-        SetCursorPos(1270, 1010);
+        MovePointerTo(POINT{1270, 1010});
         settle();
     }
 }

@@ -5,6 +5,7 @@
 #include "htmlgdiobjects.h"
 #include "registry/skinregistry.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -50,7 +51,7 @@ void Pump()
 void BarsTest::SetUp()
 {
     gParent = ParentLog{};
-    SetCursorPos(1270, 1010);  // away from every test window
+    MovePointerTo(POINT{1270, 1010});  // away from every test window
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     mGdi = SkinGdiLiveObjects();

@@ -14,6 +14,7 @@
 #include "tooltip/tooltipplacement.h"
 #include "win/skingdi.h"
 #include "win/skinwindow.h"
+#include "support/testpointer.h"
 
 #include <string>
 
@@ -132,7 +133,7 @@ TEST_F(TooltipTest, TheSecondShowWinsAndAGivenPointIsKept)
     POINT const first{100, 100}, second{400, 300};
     tip.Show(L"first", &first);
     tip.Show(L"second", &second);
-    SetCursorPos(700, 600);
+    MovePointerTo(POINT{700, 600});
     Tick(Tip(), kTipShowTimer);
     ASSERT_TRUE(IsWindowVisible(Tip()));
     EXPECT_EQ(tip.Text(), L"second");
@@ -146,7 +147,7 @@ TEST_F(TooltipTest, TheSecondShowWinsAndAGivenPointIsKept)
 
 TEST_F(TooltipTest, WithoutAPointTheCursorIsTheAnchor)
 {
-    SetCursorPos(500, 450);
+    MovePointerTo(POINT{500, 450});
     tip.Show(L"at the cursor", nullptr);
     Tick(Tip(), kTipShowTimer);
     EXPECT_EQ(tip.Anchor().x, 500);

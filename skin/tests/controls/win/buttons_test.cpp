@@ -16,6 +16,7 @@
 #include "api/vellumkit.h"
 #include "core/skinslots.h"
 #include "win/skindraw.h"
+#include "support/testpointer.h"
 
 #include <string>
 #include <typeinfo>
@@ -398,18 +399,6 @@ HWND TipWindow()
     return gTip;
 }
 
-// Moves the pointer and waits until the system reports it there.
-void PlaceCursor(int x, int y)
-{
-    SetCursorPos(x, y);
-    POINT at{};
-    for (int i = 0; i < 50 && (!GetCursorPos(&at) || at.x != x || at.y != y); ++i) {
-        Pump();
-        Sleep(10);
-    }
-    Pump();
-}
-
 TEST_F(ControlsTest, TheTipStaysWhenThePointerMovesOntoIt)
 {
     OpenDialog();
@@ -419,7 +408,7 @@ TEST_F(ControlsTest, TheTipStaysWhenThePointerMovesOntoIt)
                            nullptr, GetModuleHandleW(nullptr), nullptr);
     SkinTipSlot const previous = SetSkinTipSlot(SkinTipSlot{&TipShow, &TipHide, &TipWindow});
     gTipHides = 0;
-    PlaceCursor(620, 610);
+    MovePointerTo(POINT{620, 610});
     SendMessageW(push, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     SendMessageW(push, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(gTipHides, 0) << "the pointer is on the tip";

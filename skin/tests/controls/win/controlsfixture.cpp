@@ -6,6 +6,7 @@
 #include "skindatamanager.h"
 #include "support/skincapture.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -152,7 +153,7 @@ void ControlsTest::SetUp()
 {
     gCommands.clear();
     gBackgroundRequests = 0;
-    SetCursorPos(900, 700);  // away from the dialog: no control starts hot
+    MovePointerTo(POINT{900, 700});  // away from the dialog: no control starts hot
     mGdi = SkinGdiLiveObjects();
     mRichEdit = LoadLibraryW(L"riched32.dll");
     mPrevious = SetSkinObjectMaker(&MakeForTests);

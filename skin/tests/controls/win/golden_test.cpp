@@ -6,6 +6,7 @@
 #include "controls/skinborderedcontrol.h"
 #include "support/skincapture.h"
 #include "win/skindraw.h"
+#include "support/testpointer.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ControlsTest, GoldenPressedHoveredAndHot)
     GetClientRect(combo, &client);
     POINT at{client.right - 6, client.bottom / 2};
     ClientToScreen(combo, &at);
-    SetCursorPos(at.x, at.y);
+    MovePointerTo(at);
     SendMessageW(combo, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 6, client.bottom / 2));
     SendMessageW(Item(IDC_PUSH), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     SendMessageW(Item(IDC_CHECK), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

@@ -12,6 +12,7 @@
 #include "skinrecords.h"
 #include "support/skincapture.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ protected:
     void SetUp() override
     {
         gSink = Sink{};
-        SetCursorPos(900, 700);  // away from every control
+        MovePointerTo(POINT{900, 700});  // away from every control
         mGdi = SkinGdiLiveObjects();
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
         InitCommonControlsEx(&icc);

@@ -4,6 +4,7 @@
 #include "registry/skinregistry.h"
 #include "skindatamanager.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -78,7 +79,7 @@ void PumpViews()
 void ViewsTest::SetUp()
 {
     gLog = ViewsParentLog{};
-    SetCursorPos(900, 700);  // away from the controls: nothing starts hot
+    MovePointerTo(POINT{900, 700});  // away from the controls: nothing starts hot
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&icc);
     mGdi = SkinGdiLiveObjects();

@@ -6,6 +6,7 @@
 #include "skindatamanager.h"
 #include "win/skindraw.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <windowsx.h>
 
@@ -261,7 +262,7 @@ void NcMouse(HWND window, UINT message, POINT windowPoint)
     RECT wr;
     GetWindowRect(window, &wr);
     POINT const screen{wr.left + windowPoint.x, wr.top + windowPoint.y};
-    SetCursorPos(screen.x, screen.y);
+    MovePointerTo(screen);
     // The real mouse messages of the move come first, as they would for a person's mouse.
     PumpFor(20);
     LRESULT const hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));

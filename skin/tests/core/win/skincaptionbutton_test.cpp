@@ -7,6 +7,7 @@
 #include "registry/skinregistry.h"
 #include "skindatamanager.h"
 #include "win/skinsurface.h"
+#include "support/testpointer.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(CaptionButton, HoverPressAndLeave)
     // The cursor leaves while the button is held: the timer notices, the button lets go.
     RECT wr;
     GetWindowRect(window, &wr);
-    SetCursorPos(wr.left + 200, wr.top + 150);
+    MovePointerTo(POINT{wr.left + 200, wr.top + 150});
     PumpFor(1000, [&] { return !SeenOf(WM_SKINPART_LEAVE).empty(); });
     auto const leaves = SeenOf(WM_SKINPART_LEAVE);
     ASSERT_EQ(leaves.size(), 1u);
@@ -278,7 +279,7 @@ TEST_F(CaptionButton, NoLeaveTimerOutlivesItsWindowOrSkin)
     // A skin loaded meanwhile replaces the parts: the timer and the tip go with the old button,
     // which never tells that the cursor left it (the new skin's button has another id).
     std::uint32_t const oldId = close->PartId();
-    SetCursorPos(0, 0);
+    MovePointerTo(POINT{0, 0});
     UseSkin(ButtonSkin(1));
     ASSERT_NE(ButtonOfKind(window, 1)->PartId(), oldId);
     EXPECT_EQ(Slots().tipOwner, nullptr);
@@ -293,7 +294,7 @@ TEST_F(CaptionButton, NoLeaveTimerOutlivesItsWindowOrSkin)
     NcMouse(window, WM_NCMOUSEMOVE, Centre(*again));
     ASSERT_TRUE(again->LeaveTimerRuns());
     DestroyWindow(window);
-    SetCursorPos(0, 0);
+    MovePointerTo(POINT{0, 0});
     PumpFor(300);
     EXPECT_EQ(CoreHost::Live(), 0);
     EXPECT_EQ(Slots().tipOwner, nullptr);

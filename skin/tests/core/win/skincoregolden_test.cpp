@@ -3,6 +3,7 @@
 #include "core/win/corehost.h"
 
 #include "support/skincapture.h"
+#include "support/testpointer.h"
 
 #include <functional>
 #include <string>
@@ -50,7 +51,7 @@ TEST_P(CoreGolden, MatchesThePicture)
     HWND const window = Frame(c.record, c.style, c.width, c.height, c.exStyle);
     ASSERT_NE(HostOf(window), nullptr);
     SetWindowTextW(window, c.title);
-    SetCursorPos(0, 0);  // nothing hovered by accident
+    MovePointerTo(POINT{0, 0});  // nothing hovered by accident
     PumpFor(20);
     CoreHost& host = *HostOf(window);
     host.LayoutForWindow();

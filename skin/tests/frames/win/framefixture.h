@@ -14,6 +14,7 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ inline LRESULT NcMouse(HWND window, UINT message, POINT at, WPARAM hit = HTCAPTI
 {
     RECT wr;
     GetWindowRect(window, &wr);
-    SetCursorPos(wr.left + at.x, wr.top + at.y);
+    MovePointerTo(POINT{wr.left + at.x, wr.top + at.y});
     return SendMessageW(window, message, hit, MAKELPARAM(wr.left + at.x, wr.top + at.y));
 }
 

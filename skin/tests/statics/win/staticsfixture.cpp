@@ -5,6 +5,7 @@
 #include "registry/skinregistry.h"
 #include "support/skincapture.h"
 #include "win/skingdi.h"
+#include "support/testpointer.h"
 
 #include <commctrl.h>
 
@@ -185,7 +186,7 @@ void StaticsTest::SetUp()
     gNotifies.clear();
     gParentClicks = 0;
     gAction = nullptr;
-    SetCursorPos(900, 700);
+    MovePointerTo(POINT{900, 700});
     mGdi = SkinGdiLiveObjects();
     mClips = TempClips();
     ASSERT_EQ(SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0), 1);

@@ -1,0 +1,44 @@
+// The real pointer in Windows tests. Under Wine's virtual desktop a move of the pointer is followed,
+// whenever the desktop's process next runs, by a stale move back to where the pointer was; a test
+// that moves the pointer and then reads hover state would see that echo after its own move.
+// MovePointerTo moves the pointer and returns once the echo, if any, has been dropped; a
+// StaleMoveFilter keeps dropping such echoes for as long as it lives (for tests that also post
+// their own moves or run modal loops of their own).
+#ifndef SORVO_SKIN_TESTS_SUPPORT_TESTPOINTER_H
+#define SORVO_SKIN_TESTS_SUPPORT_TESTPOINTER_H
+
+#include <windows.h>
+
+#include <functional>
+
+// Moves the real pointer to a screen point and returns once the moves Wine makes of it have come
+// in and the desktop's stale move back, if it comes, has been dropped. Every wait is bounded (5 s);
+// the test fails only if Wine never reports the pointer at the point.
+void MovePointerTo(POINT screen);
+// Notes a point as where the pointer is meant to be and puts the real pointer there without
+// waiting (for tests that post their own moves to that point right after).
+void PlacePointer(POINT screen);
+// Where the pointer was put last.
+POINT PointerTarget();
+
+// How MovePointerTo pumps this thread's messages while it waits: for at least `ms` milliseconds or
+// until done() holds. Tests with bookkeeping of their own in their pump set theirs; an empty one
+// restores the plain pump.
+using PointerPump = std::function<void(int ms, std::function<bool()> const& done)>;
+void SetPointerPump(PointerPump pump);
+
+// While one lives, every mouse move this thread takes from its queue that does not come from where
+// the test put the pointer becomes WM_NULL, and the pointer goes back there.
+class StaleMoveFilter {
+public:
+    StaleMoveFilter();
+    ~StaleMoveFilter();
+    StaleMoveFilter(StaleMoveFilter const&) = delete;
+    StaleMoveFilter& operator=(StaleMoveFilter const&) = delete;
+    bool Installed() const { return mHook != nullptr; }
+
+private:
+    HHOOK mHook = nullptr;
+};
+
+#endif
