@@ -601,7 +601,15 @@ TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
     cycle(1);
     update_test::ResourceCounts const before = settledCounts();
     for (int i = 2; i < 22; ++i) cycle(i);
-    update_test::ResourceCounts const after = settledCounts();
+    // The platform's network requests run on its thread pool, which keeps a worker it no longer
+    // needs for some seconds (and not always the oldest one): every thread the cycles added must
+    // have ended within a bounded wait, and what their handles held with them.
+    update_test::ResourceCounts after;
+    WaitFor([&] {
+        after = settledCounts();
+        return after.threads <= before.threads;
+    }, 15000);
+    EXPECT_LE(after.threads, before.threads);
     // Wine creates the event of a contended lock the first time it is contended, which may
     // happen in any cycle; one such event is no leak. Every other kind must balance exactly.
     for (auto const& kind : after.handlesByType) {
@@ -613,7 +621,6 @@ TEST_F(ControllerTest, RepeatedOperationsReturnToTheirStartingCounts)
         }
     }
     EXPECT_LE(after.handles, before.handles + 1);
-    EXPECT_EQ(after.threads, before.threads);
     EXPECT_EQ(after.windows, before.windows);
 }
 

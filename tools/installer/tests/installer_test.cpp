@@ -299,7 +299,9 @@ TEST_F(InstallerTest, ProgramPackageInstallsAndRegistersTheCaptureServer)
 
     // Put the prefix back as it was.
     EXPECT_TRUE(CallServerEntry(folder + L"\\wordcapture.dll", "DllUnregisterServer"));
-    if (!previous.empty()) EXPECT_TRUE(CallServerEntry(previous, "DllRegisterServer"));
+    if (!previous.empty()) {
+        EXPECT_TRUE(CallServerEntry(previous, "DllRegisterServer"));
+    }
 }
 
 TEST_F(InstallerTest, AComponentThatCannotBeRegisteredIsReported)
