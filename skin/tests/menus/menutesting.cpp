@@ -297,18 +297,7 @@ std::unique_ptr<StaleMoveFilter> gFilter;
 
 void PumpFor(int ms, std::function<bool()> done)
 {
-    DWORD const start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        DropEndedRuns();
-        if (done && done()) return;
-        Sleep(5);
-    } while (GetTickCount() - start < static_cast<DWORD>(ms));
+    PumpMessagesFor(ms, done, DropEndedRuns);
 }
 
 int Track(HMENU menu, UINT flags, HWND owner, POINT at, bool systemMenu)

@@ -34,27 +34,12 @@ bool OverOwnWindow(POINT screen)
     return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
 }
 
-void PlainPump(int ms, std::function<bool()> const& done)
-{
-    DWORD const start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done && done()) return;
-        Sleep(5);
-    } while (GetTickCount() - start < static_cast<DWORD>(ms));
-}
-
 void Pump(int ms, std::function<bool()> const& done)
 {
     if (gPump) {
         gPump(ms, done);
     } else {
-        PlainPump(ms, done);
+        PumpMessagesFor(ms, done);
     }
 }
 
@@ -96,6 +81,22 @@ LRESULT CALLBACK FilterMoves(int code, WPARAM removal, LPARAM lParam)
 }
 
 }  // namespace
+
+void PumpMessagesFor(int ms, std::function<bool()> const& done, std::function<void()> const& eachRound)
+{
+    DWORD const start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (eachRound) eachRound();
+        if (done && done()) return;
+        Sleep(5);
+    } while (GetTickCount() - start < static_cast<DWORD>(ms));
+}
 
 StaleMoveFilter::StaleMoveFilter()
 {

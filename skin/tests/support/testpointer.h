@@ -21,6 +21,10 @@ void PlacePointer(POINT screen);
 // Where the pointer was put last.
 POINT PointerTarget();
 
+// Runs this thread's messages (a WM_QUIT is passed over) for at least `ms` milliseconds or until
+// done() holds; `eachRound`, when given, runs each time the queue has been emptied.
+void PumpMessagesFor(int ms, std::function<bool()> const& done, std::function<void()> const& eachRound = nullptr);
+
 // How MovePointerTo pumps this thread's messages while it waits: for at least `ms` milliseconds or
 // until done() holds. Tests with bookkeeping of their own in their pump set theirs; an empty one
 // restores the plain pump.
