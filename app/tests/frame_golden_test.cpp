@@ -1,6 +1,6 @@
 // The toolbar as people see it: the full edition in English, drawn on the screen, compared with
 // a golden picture within a tolerance. A failure writes toolbar.actual.png and toolbar.diff.png
-// into the working folder; SORVO_UPDATE_GOLDENS=1 writes the golden (look at it before
+// beside the golden; SORVO_UPDATE_GOLDENS=1 writes the golden (look at it before
 // committing).
 #include "frame_test_support.h"
 

@@ -1,7 +1,7 @@
 // Golden pictures of the result list as people see it: a 420 x 300 list at a fixed place, drawn
 // in DejaVu Sans 9 pt on the converted FreeDict dictionaries (skipped when they were not
 // converted), and on the test dictionaries for the speaker icons and a tagged text of its own.
-// A failure writes <name>.actual.png and <name>.diff.png into the working folder; goldens change
+// A failure writes <name>.actual.png and <name>.diff.png beside the golden; goldens change
 // only with SORVO_UPDATE_GOLDENS=1 (look at them before committing).
 #include "listbox_fixture.h"
 #include "qwdatamanager.h"

@@ -127,7 +127,7 @@ inline HtmlPicture Capture(HWND window)
 RECT InkBox(HtmlPicture const& picture, RECT const& area, std::uint32_t background = 0xFFFFFF);
 
 // Compares `actual` with the golden PNG `name` of the test goldens folder within a tolerance;
-// writes <name>.actual.png and <name>.diff.png into the working folder on failure, and the golden
+// writes <name>.actual.png and <name>.diff.png beside the golden on failure, and the golden
 // itself when SORVO_UPDATE_GOLDENS=1. Adds the failure to the running test.
 void ExpectMatchesGolden(HtmlPicture const& actual, char const* name);
 // The names in a folder and every folder under it, relative to it, sorted.

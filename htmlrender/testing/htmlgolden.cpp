@@ -12,6 +12,15 @@ bool Updating()
     return flag && std::strcmp(flag, "1") == 0;
 }
 
+// Where a failure's pictures go: beside the golden, "<golden>.actual.png" and "<golden>.diff.png",
+// so that they are found next to what they failed against.
+std::string BesideGolden(std::string const& goldenPath, char const* suffix)
+{
+    std::string stem = goldenPath;
+    if (stem.size() >= 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+    return stem + suffix;
+}
+
 }  // namespace
 
 ::testing::AssertionResult HtmlMatchesGolden(HtmlPicture const& actual, std::string const& goldenPath,
@@ -24,10 +33,12 @@ bool Updating()
     HtmlPicture golden;
     if (!htmlReadPng(goldenPath, golden))
         return ::testing::AssertionFailure() << "no golden " << goldenPath << " (SORVO_UPDATE_GOLDENS=1 writes it)";
+    std::string const actualPath = BesideGolden(goldenPath, ".actual.png");
     if (golden.width != actual.width || golden.height != actual.height) {
-        htmlWritePng(name + ".actual.png", actual);
+        htmlWritePng(actualPath, actual);
         return ::testing::AssertionFailure() << name << ": golden " << golden.width << "x" << golden.height << ", drawn "
-                                             << actual.width << "x" << actual.height;
+                                             << actual.width << "x" << actual.height << " (written to " << actualPath
+                                             << ")";
     }
     int differing = 0, regionMismatch = 0, inside = 0;
     HtmlPicture diff = actual;
@@ -53,8 +64,10 @@ bool Updating()
     }
     int const limit = static_cast<int>(static_cast<long long>(inside) * rule.allowedPerMille / 1000);
     if (regionMismatch == 0 && differing <= limit) return ::testing::AssertionSuccess();
-    htmlWritePng(name + ".actual.png", actual);
-    htmlWritePng(name + ".diff.png", diff);
+    std::string const diffPath = BesideGolden(goldenPath, ".diff.png");
+    htmlWritePng(actualPath, actual);
+    htmlWritePng(diffPath, diff);
     return ::testing::AssertionFailure() << name << ": " << regionMismatch << " pixels differ in the region, " << differing
-                                         << " of " << inside << " inside it differ in colour (allowed " << limit << ")";
+                                         << " of " << inside << " inside it differ in colour (allowed " << limit
+                                         << "); see " << actualPath << " and " << diffPath;
 }

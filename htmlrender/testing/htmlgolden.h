@@ -2,8 +2,9 @@
 // compared with a checked-in PNG within a tolerance, because text is antialiased.
 //
 // Goldens change only with SORVO_UPDATE_GOLDENS=1 (look at them before committing): the comparison
-// then writes the picture as the golden and passes. A failing comparison writes <name>.actual.png
-// and <name>.diff.png (the differing pixels red) into the working folder.
+// then writes the picture as the golden and passes. A failing comparison writes the drawn picture
+// and the difference (the differing pixels red) beside the golden: for golden/x.png,
+// golden/x.actual.png and golden/x.diff.png (git ignores them).
 #pragma once
 
 #include "htmlpng.h"
@@ -24,6 +25,6 @@ struct HtmlGoldenRule {
 
 // Compares `actual` with the golden PNG at `goldenPath`: the same size, the same pixels outside
 // the region, and at most the allowed share of the pixels inside it differing by more than the
-// tolerance. `name` names the failure's pictures.
+// tolerance. `name` names the picture in the failure's message.
 ::testing::AssertionResult HtmlMatchesGolden(HtmlPicture const& actual, std::string const& goldenPath,
                                              std::string const& name, HtmlGoldenRule const& rule = {});

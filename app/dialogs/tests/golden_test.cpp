@@ -1,6 +1,6 @@
 // Golden pictures of the dialogs as people see them (skinning off): the client area of each,
 // drawn in the test's virtual desktop, compared with a tolerance because text is antialiased. A
-// failure writes <name>.actual.png and <name>.diff.png into the working folder. Goldens change
+// failure writes <name>.actual.png and <name>.diff.png beside the golden. Goldens change
 // only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
 #include "dialogs_test_support.h"
 

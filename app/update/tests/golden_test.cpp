@@ -1,6 +1,6 @@
 // Golden pictures of the two dialogs' client areas as people see them (skinning is not involved
 // here), compared with the renderer's tolerance. A failure writes <name>.actual.png and <name>.diff.png
-// beside the test. Goldens change only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
+// beside the golden. Goldens change only when SORVO_UPDATE_GOLDENS=1 is set; look at them before committing.
 #include "controller_test_support.h"
 #include "module_dialog.h"
 #include "progress_dialog.h"

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -92,24 +93,35 @@ TEST_P(GoldenCompare, MatchesOnlyWithinTheRule)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCompare, ::testing::ValuesIn(kGoldenCompareCases));
 
-TEST(Golden, AFailureWritesTheDrawnPictureAndTheDifferenceInRed)
+TEST(Golden, AFailureWritesTheDrawnPictureAndTheDifferenceInRedBesideTheGolden)
 {
     SetUpdating(false);
-    std::string const name = "golden-failure";
-    HtmlPicture const golden = Flat(4, 2, 0x000000);
-    HtmlPicture actual = golden;
+    std::filesystem::path const folder = "golden-failure-folder";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::string const golden = (folder / "toolbar.png").string();
+    HtmlPicture const goldenPicture = Flat(4, 2, 0x000000);
+    HtmlPicture actual = goldenPicture;
     actual.pixels[1] = actual.pixels[6] = 0xFFFFFF;
-    ASSERT_TRUE(htmlWritePng(name + ".png", golden));
-    EXPECT_FALSE(HtmlMatchesGolden(actual, name + ".png", name));
+    ASSERT_TRUE(htmlWritePng(golden, goldenPicture));
+    auto const result = HtmlMatchesGolden(actual, golden, "the toolbar");
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find((folder / "toolbar.actual.png").string()), std::string::npos)
+        << result.message();
     HtmlPicture written, diff;
-    ASSERT_TRUE(htmlReadPng(name + ".actual.png", written));
+    ASSERT_TRUE(htmlReadPng((folder / "toolbar.actual.png").string(), written));
     EXPECT_EQ(written.pixels, actual.pixels);
-    ASSERT_TRUE(htmlReadPng(name + ".diff.png", diff));
+    ASSERT_TRUE(htmlReadPng((folder / "toolbar.diff.png").string(), diff));
     ASSERT_EQ(diff.pixels.size(), 8u);
     EXPECT_EQ(diff.pixels[1], 0xFF0000u);
     EXPECT_EQ(diff.pixels[6], 0xFF0000u);
     EXPECT_EQ(diff.pixels[0], 0x7F7F7Fu);  // a matching pixel, faded
-    for (char const* suffix : {".png", ".actual.png", ".diff.png"}) std::remove((name + suffix).c_str());
+    EXPECT_FALSE(std::filesystem::exists("the toolbar.actual.png"));
+    // A picture of another size: the drawn one is written all the same.
+    std::filesystem::remove(folder / "toolbar.actual.png");
+    EXPECT_FALSE(HtmlMatchesGolden(Flat(2, 2, 0), golden, "the toolbar"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "toolbar.actual.png"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Golden, AMissingGoldenFailsUnlessGoldensAreBeingUpdated)

@@ -1,6 +1,6 @@
 // Golden pictures of skinned scroll bars as people see them: a 200 x 150 bordered window with both
 // bars, captured from its window DC and compared with a tolerance. A failure writes
-// <name>.actual.png and <name>.diff.png into the working folder; goldens change only when
+// <name>.actual.png and <name>.diff.png beside the golden; goldens change only when
 // SORVO_UPDATE_GOLDENS=1 is set (look at them before committing).
 #include "scrollbars/ncscrollbar.h"
 #include "scrollbars/scrollwindow.h"

@@ -4,8 +4,8 @@
 // Pixels outside the window's region are not compared: the capture paints them kSkinOutside, so a
 // golden records the region too and the comparison checks it exactly (a pixel outside in one
 // picture must be outside in the other). Goldens change only with SORVO_UPDATE_GOLDENS=1 (look at
-// them before committing); a failing comparison writes <name>.actual.png and <name>.diff.png into
-// the working folder.
+// them before committing); a failing comparison writes <name>.actual.png and <name>.diff.png beside
+// the golden.
 //
 // Run programs that capture frames, dialogs, menus or caption areas inside Wine's virtual
 // desktop (sorvo_add_test DESKTOP): on a bare X server such non-client pixels read back black.
