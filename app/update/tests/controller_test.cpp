@@ -16,6 +16,7 @@
 namespace {
 
 using classlib_test::HttpTestServer;
+using update_test::CancelEveryDialog;
 using update_test::ControllerTest;
 using update_test::RecordingRunner;
 using update_test::ScopedDialogHook;
@@ -199,9 +200,7 @@ TEST_F(ControllerTest, AutomaticCheckFollowsItsScheduleAndStaysSilent)
 
 TEST_F(ControllerTest, ManualCheckDuringTheAutomaticOneJoinsIt)
 {
-    HttpTestServer::Response slow = VersionFile("1.0.5", "/x.exe");
-    slow.silenceMs = 500;
-    Route("/sorvo/windows/version.xml", slow);
+    Route("/sorvo/windows/version.xml", After(500, VersionFile("1.0.5", "/x.exe")));
     controller->AutoCheckForUpdate();
     controller->OnCheckForUpdates();
     EXPECT_NE(controller->ProgressWindow(), nullptr);
@@ -213,14 +212,8 @@ TEST_F(ControllerTest, ManualCheckDuringTheAutomaticOneJoinsIt)
 
 TEST_F(ControllerTest, ASecondCommandWhileBusySendsNoSecondRequest)
 {
-    HttpTestServer::Response slow = Ok(ModuleList({}));
-    slow.silenceMs = 600;
-    Route("/sorvo/windows/modules.xml", slow);
-    int dialogs = 0;
-    ScopedDialogHook hook([&](classlib::Dialog& dialog) {
-        ++dialogs;
-        PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
-    });
+    Route("/sorvo/windows/modules.xml", After(600, Ok(ModuleList({}))));
+    CancelEveryDialog dialogs;
     controller->OnDownloadModules();
     HWND const progress = controller->ProgressWindow();
     controller->OnDownloadModules();
@@ -228,14 +221,12 @@ TEST_F(ControllerTest, ASecondCommandWhileBusySendsNoSecondRequest)
     EXPECT_EQ(controller->ProgressWindow(), progress);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(DocumentRequests().size(), 1u);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs.opened, 1);
 }
 
 TEST_F(ControllerTest, CancelDuringTheListFetchOpensNoDialog)
 {
-    HttpTestServer::Response slow = Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}}));
-    slow.silenceMs = 500;
-    Route("/sorvo/windows/modules.xml", slow);
+    Route("/sorvo/windows/modules.xml", After(500, Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}}))));
     int dialogs = 0;
     ScopedDialogHook hook([&](classlib::Dialog&) { ++dialogs; });
     controller->OnDownloadModules();
@@ -250,16 +241,14 @@ TEST_F(ControllerTest, CancelDuringTheListFetchOpensNoDialog)
 
 TEST_F(ControllerTest, ALateCancelOfAnEarlierDialogCancelsNothing)
 {
-    HttpTestServer::Response slow = Ok(ModuleList({}));
-    slow.silenceMs = 400;
-    Route("/sorvo/windows/modules.xml", slow);
+    Route("/sorvo/windows/modules.xml", After(400, Ok(ModuleList({}))));
     controller->OnDownloadModules();
     HWND const progress = controller->ProgressWindow();
     // A cancel that names another dialog (an earlier one, long gone) is ignored.
     SendMessageW(frame.window, update::kCloseProgressMessage, 0, reinterpret_cast<LPARAM>(frame.window));
     EXPECT_EQ(controller->ProgressWindow(), progress);
     EXPECT_TRUE(controller->Busy());
-    ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
+    CancelEveryDialog cancelling;
     ASSERT_TRUE(WaitIdle());
 }
 
@@ -377,7 +366,7 @@ TEST_F(ControllerTest, AFailedModuleDownloadLeavesNothingOfTheRun)
 TEST_F(ControllerTest, DialogCancelStartsNoDownload)
 {
     Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/en-fr.exe", "English", "French"}})));
-    ScopedDialogHook hook([&](classlib::Dialog& dialog) { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
+    CancelEveryDialog cancelling;
     controller->OnDownloadModules();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(DocumentRequests().size(), 1u);
@@ -530,14 +519,8 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
 
     // While the progress dialog is open: labels and progress with random parameters, to the frame
     // and to the dialog itself, and results the worker did not post.
-    HttpTestServer::Response slow = Ok(ModuleList({}));
-    slow.silenceMs = 600;
-    Route("/sorvo/windows/modules.xml", slow);
-    int dialogs = 0;
-    ScopedDialogHook hook([&](classlib::Dialog& dialog) {
-        ++dialogs;
-        PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
-    });
+    Route("/sorvo/windows/modules.xml", After(600, Ok(ModuleList({}))));
+    CancelEveryDialog dialogs;
     controller->OnDownloadModules();
     HWND const progress = controller->ProgressWindow();
     ASSERT_NE(progress, nullptr);
@@ -571,7 +554,7 @@ TEST_F(ControllerTest, ForgedMessagesChangeNothing)
     EXPECT_EQ(barState(), std::make_tuple(50, 0, 100));
     // The real result still comes through.
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs.opened, 1);
     EXPECT_EQ(frame.calls, std::vector<std::string>{"open modules"});
     EXPECT_TRUE(sink.Messages().empty());
 }

@@ -90,6 +90,22 @@ private:
     classlib::DialogUpHook previous_;
 };
 
+// While one lives, every dialog is cancelled as it comes up; `opened` counts them.
+class CancelEveryDialog {
+public:
+    CancelEveryDialog()
+        : hook_([this](classlib::Dialog& dialog) {
+              ++opened;
+              PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+          })
+    {
+    }
+    int opened = 0;
+
+private:
+    ScopedDialogHook hook_;
+};
+
 struct ListedModule {
     std::string path;
     std::string language1;
@@ -113,6 +129,13 @@ protected:
     std::string ModuleList(std::vector<ListedModule> const& modules) const;
     static classlib_test::HttpTestServer::Response Ok(std::string body);
     static classlib_test::HttpTestServer::Response Status(int status);
+    // `response`, given after the server has kept silent for `silenceMs`.
+    static classlib_test::HttpTestServer::Response After(unsigned silenceMs,
+                                                         classlib_test::HttpTestServer::Response response)
+    {
+        response.silenceMs = silenceMs;
+        return response;
+    }
     static std::wstring Sha(std::string const& bytes) { return Sha256Hex()(bytes); }
 
     // The folder installers are downloaded to.
