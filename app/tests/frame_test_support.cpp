@@ -5,6 +5,7 @@
 #include "module_builder_fixture.h"
 #include "qwdatamanager.h"
 #include "qwlocalized.h"
+#include "qwview.h"
 
 namespace frame_test {
 
@@ -167,19 +168,35 @@ void FrameTest::TearDown()
     DeleteKeyTree(L"Software\\Sorvo\\Sorvo");
 }
 
-QWFrame* FrameTest::MakeFrame(bool withView, bool plainChild)
+namespace {
+
+QWFrame* LoadFrameOver(classlib::CreateContext* context)
 {
     auto frame = std::make_unique<QWFrame>();
+    if (!frame->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, context)) {
+        ADD_FAILURE() << "the frame was not created";
+        return nullptr;
+    }
+    return frame.release();  // it owns itself from here
+}
+
+}  // namespace
+
+QWFrame* FrameTest::MakeFrame(bool withView, bool plainChild)
+{
     classlib::CreateContext context;
     context.makeView = [plainChild]() -> std::unique_ptr<classlib::View> {
         if (plainChild) return std::make_unique<PlainChild>();
         return std::make_unique<FakeView>();
     };
-    if (!frame->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, withView ? &context : nullptr)) {
-        ADD_FAILURE() << "the frame was not created";
-        return nullptr;
-    }
-    return frame.release();  // it owns itself from here
+    return LoadFrameOver(withView ? &context : nullptr);
+}
+
+QWFrame* FrameTest::MakeViewFrame()
+{
+    classlib::CreateContext context;
+    context.makeView = []() -> std::unique_ptr<classlib::View> { return std::make_unique<QWView>(); };
+    return LoadFrameOver(&context);
 }
 
 bool FrameTest::DestroyFrame(QWFrame*& frame)

@@ -89,6 +89,9 @@ protected:
     // Makes a frame over a FakeView (or a plain child, or no view at all). Never null: fails
     // the test instead.
     QWFrame* MakeFrame(bool withView = true, bool plainChild = false);
+    // Makes a frame over the program's own view, as the document template does, not yet shown;
+    // null (and a failure) when it cannot be made.
+    QWFrame* MakeViewFrame();
     // Destroys the frame and lets its object go; true when the frame pointer is null after.
     bool DestroyFrame(QWFrame*& frame);
     FakeView* View(QWFrame* frame) const;

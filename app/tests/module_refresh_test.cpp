@@ -171,15 +171,8 @@ protected:
             return MakeProgramUpdateControllerWithSeams(frame, std::move(seams));
         };
         SetFrameServices(services);
-        frame_ = new QWFrame();
-        classlib::CreateContext context;
-        context.makeView = []() -> std::unique_ptr<classlib::View> { return std::make_unique<QWView>(); };
-        if (!frame_->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-            delete frame_;
-            frame_ = nullptr;
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
+        frame_ = MakeViewFrame();
+        if (!frame_) return nullptr;
         SetWindowPos(frame_->Handle(), nullptr, 20, 20, 640, 480, SWP_NOZORDER);
         frame_->InitialUpdateFrame(SW_SHOW);
         Pump();

@@ -57,15 +57,8 @@ protected:
         theApp.SetSettingString(kQWSettingTranslationLanguage, L"French");
         theApp.SetSettingInt(kQWSettingProduct, 0);
         theApp.SetSettingInt(kQWSettingDisplayMode, mode);
-        frame_ = new QWFrame();
-        classlib::CreateContext context;
-        context.makeView = []() -> std::unique_ptr<classlib::View> { return std::make_unique<QWView>(); };
-        if (!frame_->LoadFrame(kQWFrameResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-            delete frame_;
-            frame_ = nullptr;
-            ADD_FAILURE() << "no frame";
-            return nullptr;
-        }
+        frame_ = MakeViewFrame();
+        if (!frame_) return nullptr;
         frame_->InitialUpdateFrame(SW_SHOW);
         Pump();
         view_ = dynamic_cast<QWView*>(frame_->GetView());
