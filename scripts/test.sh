@@ -46,8 +46,10 @@ run_ctest() {  # PRESET
 run_ctest native "$jobs"
 run_ctest asan "$jobs"
 run_ctest fuzz "$jobs"
-# One Wine prefix serves the whole Windows run; its programs run one after another.
-run_ctest "$win" 1
+# One Wine prefix serves the whole Windows run; its programs take it one after another (they
+# share the resource lock "wineprefix"). The test of the run command's prefix boots prefixes of
+# its own and runs beside them.
+run_ctest "$win" 2
 
 echo "${passed} passed, ${failed} failed"
 [ "$failed" -eq 0 ]

@@ -52,7 +52,6 @@ set_version() {  # DIR VERSION
   local name=$version
   [ "$name" = winxp ] && name=winxp64  # the name XP has in a 64-bit prefix
   "${WINE[@]}" winecfg -v "$name" >/dev/null 2>&1 || die "winecfg -v $name failed"
-  wineserver -w
   echo "$version" > "$dir/version"
 }
 
@@ -110,8 +109,9 @@ start() {  # DIR [VERSION] [--keep]
   fi
   env_for "$dir"
   local t0=$SECONDS
+  # The settings below go to the server wineboot started; the one wait at the end has it write
+  # them out (each wait costs the seconds a server lingers after its last program).
   "${WINE[@]}" "${boot[@]}" >/dev/null 2>&1 || die "wineboot failed"
-  wineserver -w
   set_version "$dir" "$version"
   # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden
   # pictures never depend on which fallback Wine happens to pick.
