@@ -147,11 +147,11 @@ LRESULT SkinGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         HDC const dc = BeginPaint(window, &ps);
         if (dc) DrawControl(dc);
         EndPaint(window, &ps);
-        // The controls inside the box go over the frame.
+        // The controls inside the box go over the frame, and over the inside a new font erased.
+        // Those that start a group too: every label of a resource template does.
         RECT mine;
         GetWindowRect(window, &mine);
         for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (GetWindowLongPtrW(w, GWL_STYLE) & WS_GROUP) continue;
             RECT r, overlap;
             GetWindowRect(w, &r);
             if (IntersectRect(&overlap, &r, &mine)) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

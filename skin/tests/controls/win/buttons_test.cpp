@@ -369,6 +369,36 @@ TEST_F(ControlsTest, AShorterGroupCaptionLeavesNothingOfTheLongerOne)
     EXPECT_TRUE(incremental.pixels == full.pixels) << "the repaint after the shorter caption matches a full repaint";
 }
 
+// The part of a picture of the dialog's client area that a control covers.
+std::vector<std::uint32_t> PixelsUnder(HtmlPicture const& picture, HWND dialog, HWND control)
+{
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    std::vector<std::uint32_t> pixels;
+    for (int y = std::max(0L, r.top); y < std::min(static_cast<long>(picture.height), r.bottom); ++y)
+        for (int x = std::max(0L, r.left); x < std::min(static_cast<long>(picture.width), r.right); ++x)
+            pixels.push_back(picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                            static_cast<std::size_t>(x)]);
+    return pixels;
+}
+
+TEST_F(ControlsTest, AGroupBoxGivenANewFontLeavesEveryControlInsideItShowing)
+{
+    OpenDialog();
+    HWND const group = Item(IDC_GROUP);
+    // A1 and B1 start groups of their own (as every label of a resource template does).
+    for (int id : {IDC_RADIO_A1, IDC_RADIO_A2, IDC_RADIO_B1}) {
+        HWND const inside = Item(id);
+        RedrawWindow(inside, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        std::vector<std::uint32_t> const shown = PixelsUnder(CaptureClient(Dialog()), Dialog(), inside);
+        // A new font has the box erase its old frame before it draws the new one.
+        SendMessageW(group, WM_SETFONT, static_cast<WPARAM>(SendMessageW(group, WM_GETFONT, 0, 0)), TRUE);
+        UpdateWindow(group);
+        EXPECT_TRUE(PixelsUnder(CaptureClient(Dialog()), Dialog(), inside) == shown) << "control " << id;
+    }
+}
+
 TEST_F(ControlsTest, AFailedAttachLeavesNoObjectBehind)
 {
     OpenDialog();
