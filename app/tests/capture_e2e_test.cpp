@@ -209,26 +209,7 @@ protected:
     {
         std::atomic<bool> done{false};
         std::thread injector([&] {
-            std::vector<INPUT> inputs;
-            auto add = [&](DWORD type, DWORD flags) {
-                INPUT input{};
-                input.type = type;
-                if (type == INPUT_KEYBOARD) {
-                    input.ki.wVk = VK_CONTROL;
-                    input.ki.dwFlags = flags;
-                } else {
-                    input.mi.dwFlags = flags;
-                }
-                inputs.push_back(input);
-            };
-            add(INPUT_KEYBOARD, 0);
-            add(INPUT_MOUSE, MOUSEEVENTF_RIGHTDOWN);
-            add(INPUT_MOUSE, MOUSEEVENTF_RIGHTUP);
-            add(INPUT_KEYBOARD, KEYEVENTF_KEYUP);
-            for (INPUT& input : inputs) {
-                SendInput(1, &input, sizeof input);
-                Sleep(30);
-            }
+            InjectClick(false, VK_CONTROL);
             done = true;
         });
         PumpUntil([&] { return done.load(); }, 5000);

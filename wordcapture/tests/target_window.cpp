@@ -118,4 +118,29 @@ HWND CreateTargetWindow(int x, int y)
     return window;
 }
 
+void InjectClick(bool left, WORD modifier)
+{
+    auto send = [](INPUT input) {
+        SendInput(1, &input, sizeof input);
+        Sleep(30);
+    };
+    auto key = [&](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = modifier;
+        input.ki.dwFlags = flags;
+        send(input);
+    };
+    auto button = [&](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        send(input);
+    };
+    if (modifier) key(0);
+    button(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+    button(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+    if (modifier) key(KEYEVENTF_KEYUP);
+}
+
 }  // namespace wordcapture_test

@@ -43,4 +43,9 @@ wchar_t const kNoPrefixText[] = L"R&D lab";         // SS_NOPREFIX: drawn as it 
 // Creates and shows the window with its top-left corner at (x, y), 560 x 300 pixels.
 HWND CreateTargetWindow(int x, int y);
 
+// Presses and releases a mouse button where the pointer is, with a modifier key held when one is
+// named, as injected input 30 ms apart (what the capture trigger takes for a person's click).
+// Blocks for the whole gesture: call it from a second thread while the trigger's thread pumps.
+void InjectClick(bool left, WORD modifier);
+
 }  // namespace wordcapture_test

@@ -721,28 +721,7 @@ protected:
         std::atomic<bool> done{false};
         std::thread injector([&] {
             moved_ = MoveCursor(at);
-            std::vector<INPUT> inputs;
-            auto key = [&](DWORD flags) {
-                INPUT input{};
-                input.type = INPUT_KEYBOARD;
-                input.ki.wVk = modifier;
-                input.ki.dwFlags = flags;
-                inputs.push_back(input);
-            };
-            auto button = [&](DWORD flags) {
-                INPUT input{};
-                input.type = INPUT_MOUSE;
-                input.mi.dwFlags = flags;
-                inputs.push_back(input);
-            };
-            if (modifier) key(0);
-            button(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
-            button(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
-            if (modifier) key(KEYEVENTF_KEYUP);
-            for (INPUT& input : inputs) {
-                SendInput(1, &input, sizeof input);
-                Sleep(30);
-            }
+            InjectClick(left, modifier);
             done = true;
         });
         Pump(5000, [&] { return done.load(); });
@@ -883,20 +862,7 @@ TEST_F(MouseTriggerTest, TheHookEatsTheClickWhileTheStartingThreadIsBusy)
     LONG const clicksBefore = RightClicksOf(Targets::Remote());
     std::thread injector([&] {
         moved_ = MoveCursor(at);
-        for (auto const& [type, flags] : {std::pair{INPUT_KEYBOARD, DWORD{0}}, {INPUT_MOUSE, DWORD{MOUSEEVENTF_RIGHTDOWN}},
-                                          {INPUT_MOUSE, DWORD{MOUSEEVENTF_RIGHTUP}},
-                                          {INPUT_KEYBOARD, DWORD{KEYEVENTF_KEYUP}}}) {
-            INPUT input{};
-            input.type = type;
-            if (type == INPUT_KEYBOARD) {
-                input.ki.wVk = VK_CONTROL;
-                input.ki.dwFlags = flags;
-            } else {
-                input.mi.dwFlags = flags;
-            }
-            SendInput(1, &input, sizeof input);
-            Sleep(30);
-        }
+        InjectClick(false, VK_CONTROL);
     });
     injector.join();
     Sleep(300);
