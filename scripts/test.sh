@@ -17,11 +17,12 @@ for preset in "${presets[@]}"; do
   configure_and_build "$preset" "${targets[@]}" || { echo "build of $preset failed"; exit 1; }
 done
 if [ "$win" != windows ]; then
-  # The 32-bit program is the product even where it cannot run: build it. Nothing runs it here,
-  # so it is compiled unoptimised, which checks it at its pointer size for half the cost.
+  # The 32-bit program is the product even where it cannot run: build it, and its DLLs, whose
+  # export tables the native tests check. Nothing runs them here, so they are compiled
+  # unoptimised, which checks them at their pointer size for half the cost.
   echo "=== build windows (the 32-bit program)"
   configure_args=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG")
-  configure_and_build windows Sorvo || { echo "build of the 32-bit program failed"; exit 1; }
+  configure_and_build windows Sorvo sorvo_dlls || { echo "build of the 32-bit program failed"; exit 1; }
   configure_args=()
 fi
 bash scripts/dictionaries.sh || { echo "converting the FreeDict dictionaries failed"; exit 1; }

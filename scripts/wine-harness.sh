@@ -5,7 +5,9 @@
 #                                            fresh prefix in DIR, X server if there is no display;
 #                                            --keep: DIR's prefix as the last run left it (settings,
 #                                            per-user files), booted afresh only when there is none;
-#                                            SORVO_WINE_UNMANAGED=1: no window is managed
+#                                            SORVO_WINE_UNMANAGED=1: no window is managed;
+#                                            SORVO_WINE_NO_CRASH_DIALOG=1: a crashing program
+#                                            ends at once (see start)
 #   wine-harness.sh run DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
 #       runs EXE in DIR's prefix (--version: the Windows version EXE alone sees, winxp by
 #       default); a test program is judged by its GoogleTest summary, never by wine's exit
@@ -127,6 +129,14 @@ start() {  # DIR [VERSION] [--keep]
     "${WINE[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
       || die "could not make the windows unmanaged"
   fi
+  if [ "${SORVO_WINE_NO_CRASH_DIALOG:-0}" = 1 ]; then
+    # Test runs: a program that crashes ends at once. Wine's debugger still starts on the
+    # unhandled exception, writes the crash and a backtrace into the program's output and ends
+    # it, instead of holding it behind its "Program Error" box until the harness's time-out. The
+    # run command's prefix keeps the box: there a person is meant to see it.
+    "${WINE[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
+      || die "could not switch off the crash dialog"
+  fi
   wineserver -w
   # Keep the server up between test programs: a restart costs seconds per program.
   wineserver -p >/dev/null 2>&1 &
@@ -165,7 +175,8 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   local private=0
   if [ ! -d "$dir/prefix" ]; then
     private=1
-    start "$dir" winxp || exit 2  # the program's own version is set below
+    # A private prefix serves one test program: a crash ends it at once, as in a test run's.
+    SORVO_WINE_NO_CRASH_DIALOG=1 start "$dir" winxp || exit 2  # the program's version: below
   fi
   dir=$(cd "$dir" && pwd)
   env_for "$dir"
@@ -188,14 +199,20 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   tr -d '\r' < "$log"
   [ $private -eq 1 ] && stop "$dir"
 
-  # GoogleTest's own verdict: a PASSED line, and no FAILED line.
-  local verdict=1
+  # GoogleTest's own verdict: a PASSED line, and no FAILED line; and no crash, not even one after
+  # the summary (Wine says "wine: Unhandled <exception> ..." as its debugger starts).
+  local verdict=1 crash
+  crash=$(tr -d '\r' < "$log" | grep -m1 '^wine: Unhandled')
   if grep -q '^\[  PASSED  \] [0-9]* test' <(tr -d '\r' < "$log") \
-     && ! grep -q '^\[  FAILED  \]' <(tr -d '\r' < "$log"); then
+     && ! grep -q '^\[  FAILED  \]' <(tr -d '\r' < "$log") && [ -z "$crash" ]; then
     verdict=0
   fi
   rm -f "$log"
-  if [ $verdict -ne 0 ]; then
+  if [ -n "$crash" ]; then
+    echo "wine-harness: $(basename "$exe") crashed (wine exit code $wine_rc): $crash" >&2
+  elif [ $wine_rc -eq 124 ] || [ $wine_rc -eq 137 ]; then
+    echo "wine-harness: $(basename "$exe") was ended after ${SORVO_WINE_TIMEOUT:-540} s" >&2
+  elif [ $verdict -ne 0 ]; then
     echo "wine-harness: $(basename "$exe") did not pass (wine exit code $wine_rc)" >&2
   fi
   return $verdict

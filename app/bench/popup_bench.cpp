@@ -15,6 +15,7 @@
 #include "qwhotkeywnd.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
+#include "support/testpointer.h"
 #include "target_window.h"
 
 #include <algorithm>
@@ -64,20 +65,13 @@ bool PumpUntil(Done done, DWORD ms)
     return done();
 }
 
+// Moves the real pointer through the test programs' helper, which waits out Wine's stale moves;
+// true once the pointer is reported at the point (or one pixel beside it, as Wine may).
 bool MoveCursor(POINT at)
 {
-    auto const there = [&] {
-        POINT now{};
-        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-    };
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (!SetCursorPos(at.x, at.y)) return false;
-        PumpUntil([] { return false; }, 120);
-        if (!there()) continue;
-        PumpUntil([] { return false; }, 120);
-        if (there()) return true;
-    }
-    return false;
+    MovePointerTo(at);
+    POINT now{};
+    return GetCursorPos(&now) && now.y == at.y && now.x >= at.x - 1 && now.x <= at.x + 1;
 }
 
 class NoHistory : public QWHistoryOwner {
@@ -158,7 +152,7 @@ int main()
         return 1;
     }
     HWND target = nullptr;
-    PumpUntil([&] { return (target = FindWindowW(wordcapture_test::kTargetClass, nullptr)) != nullptr; }, 20000);
+    PumpUntil([&] { return (target = wordcapture_test::FindShownTargetWindow()) != nullptr; }, 20000);
     HWND const edit = target ? GetDlgItem(target, wordcapture_test::kSingleEdit) : nullptr;
 
     NoHistory history;
@@ -166,9 +160,9 @@ int main()
     if (!edit || !popup->Handle() || !popup->Capture().Available() || !popup->Capture().TriggerActive()) {
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
-        std::printf("target %d (exit %lu), pop-up %d, server %d, trigger %d (register wordcapture.dll in the "
-                    "prefix)\n",
-                    edit != nullptr, static_cast<unsigned long>(code), popup->Handle() != nullptr,
+        std::printf("target window %d, its edit box %d (exit %lu), pop-up %d, server %d, trigger %d (register "
+                    "wordcapture.dll in the prefix)\n",
+                    target != nullptr, edit != nullptr, static_cast<unsigned long>(code), popup->Handle() != nullptr,
                     popup->Capture().Available(), popup->Capture().TriggerActive());
         if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
         if (target) PostMessageW(target, WM_CLOSE, 0, 0);

@@ -125,7 +125,7 @@ public:
             return;
         DWORD const start = GetTickCount();
         while (!window_ && GetTickCount() - start < 20000) {
-            window_ = FindWindowW(kTargetClass, nullptr);
+            window_ = FindShownTargetWindow();
             if (!window_) Sleep(20);
         }
     }

@@ -118,6 +118,12 @@ HWND CreateTargetWindow(int x, int y)
     return window;
 }
 
+HWND FindShownTargetWindow()
+{
+    HWND const window = FindWindowW(kTargetClass, nullptr);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
 void InjectClick(bool left, WORD modifier)
 {
     auto send = [](INPUT input) {

@@ -43,6 +43,10 @@ wchar_t const kNoPrefixText[] = L"R&D lab";         // SS_NOPREFIX: drawn as it 
 // Creates and shows the window with its top-left corner at (x, y), 560 x 300 pixels.
 HWND CreateTargetWindow(int x, int y);
 
+// A target window once it is whole, or null. The window exists before its controls do (another
+// process may find it in between) and is shown only after the last of them is made.
+HWND FindShownTargetWindow();
+
 // Presses and releases a mouse button where the pointer is, with a modifier key held when one is
 // named, as injected input 30 ms apart (what the capture trigger takes for a person's click).
 // Blocks for the whole gesture: call it from a second thread while the trigger's thread pumps.

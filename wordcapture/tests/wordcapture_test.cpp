@@ -111,7 +111,7 @@ public:
                                    &process_));
         DWORD const start = GetTickCount();
         while (!remote_ && GetTickCount() - start < 20000) {
-            remote_ = FindWindowW(kTargetClass, nullptr);
+            remote_ = FindShownTargetWindow();
             if (!remote_) Sleep(20);
         }
         ASSERT_NE(remote_, nullptr) << "the target program shows no window";

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The export tables of the DLLs a Windows tree built: a 32-bit compiler decorates stdcall names
+# ("Name@8"), and GetProcAddress(module, "Name") then answers null, which a test that calls what it
+# got turns into a crash. Every DLL below TREE must be listed in LIST, export every name listed for
+# it, and export nothing decorated.
+#
+#   dll_exports_check.sh TREE [LIST]      (LIST: dll_exports.txt beside this script)
+#
+# Exit 0 when all hold, 1 with a line per fault otherwise, 77 when TREE was not built.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tree=${1:?usage: dll_exports_check.sh TREE [LIST]}
+list=${2:-$here/dll_exports.txt}
+
+[ -f "$tree/build.ninja" ] || { echo "dll_exports_check: $tree was not built; nothing to check"; exit 77; }
+
+# The DLL's own export names, from the "[Ordinal/Name Pointer] Table" that objdump prints.
+exports_of() {  # DLL
+  local objdump
+  for objdump in i686-w64-mingw32-objdump x86_64-w64-mingw32-objdump objdump; do
+    command -v "$objdump" >/dev/null && break
+  done
+  "$objdump" -p "$1" | awk '
+    /^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
+    table && /^[ \t]*\[ *[0-9]+\]/ { sub(/^[ \t]*\[ *[0-9]+\][ \t]*/, ""); print; next }
+    table && !/^[ \t]*$/ { table = 0 }'
+}
+
+declare -A wanted=()
+while read -r dll names; do
+  case $dll in ''|'#'*) continue ;; esac
+  wanted[$dll]=$names
+done < "$list"
+
+faults=0
+fault() { echo "dll_exports_check: $*"; faults=$((faults + 1)); }
+found=0
+while IFS= read -r -d '' path; do
+  found=$((found + 1))
+  dll=$(basename "$path")
+  if [ -z "${wanted[$dll]+set}" ]; then
+    fault "$dll is built but not listed in $(basename "$list"): list the names looked up in it"
+    continue
+  fi
+  exports=$(exports_of "$path")
+  [ -n "$exports" ] || fault "$dll exports nothing"
+  while IFS= read -r name; do
+    [[ $name == *@[0-9]* ]] && fault "$dll exports the decorated name $name"
+  done <<<"$exports"
+  for name in ${wanted[$dll]}; do
+    grep -qxF "$name" <<<"$exports" || fault "$dll does not export $name"
+  done
+  echo "dll_exports_check: $dll: $(wc -l <<<"$exports") exports"
+done < <(find "$tree" -name '*.dll' -not -path '*/wine-run/*' -not -path '*/CMakeFiles/*' -print0 | sort -z)
+
+for dll in "${!wanted[@]}"; do
+  [ -n "$(find "$tree" -name "$dll" -not -path '*/wine-run/*' -print -quit)" ] ||
+    fault "$dll is listed but $tree has none (build the DLL targets)"
+done
+[ "$found" -gt 0 ] || fault "$tree holds no DLL"
+[ "$faults" -eq 0 ] || { echo "dll_exports_check: FAILED ($faults faults)"; exit 1; }
+echo "dll_exports_check: passed"
