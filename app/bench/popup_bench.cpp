@@ -6,9 +6,11 @@
 // same look-up and paint through ShowCapturedWord, without capture (goal: within 2x).
 // Moving the pointer onto the word is outside both timings: Wine confirms a move only after a
 // few X round trips.
-// Run it through the harness (scripts/wine-harness.sh run DIR popup_bench.exe, the server
-// registered with "register DIR wordcapture.dll"); it needs the converted FreeDict modules
-// (scripts/dictionaries.sh). Not a test: it prints and exits 0.
+// Run it through the harness in a prefix started as the tests start theirs, with unmanaged
+// windows (SORVO_WINE_UNMANAGED=1 scripts/wine-harness.sh start DIR; on an X server without a
+// window manager each hide of the pop-up otherwise waits two seconds, outside the timings), the
+// server registered ("register DIR wordcapture.dll"), then "run DIR popup_bench.exe"; it needs
+// the converted FreeDict modules (scripts/dictionaries.sh). Not a test: it prints and exits 0.
 #include "classlib/strings.h"
 #include "qwapp.h"
 #include "qwdatamanager.h"
