@@ -5,6 +5,7 @@
 #include "classlib/strings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace classlib {
 
@@ -19,7 +20,61 @@ UINT DialogUpMessage()
 
 UINT_PTR const kWatchdogTimer = 0x5D0E;
 
+RECT PlatformWorkArea(RECT const& rect)
+{
+    RECT workArea{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) GetClientRect(GetDesktopWindow(), &workArea);
+    return workArea;
+}
+
+WorkAreaFinder& CurrentWorkAreaFinder()
+{
+    static WorkAreaFinder finder;
+    return finder;
+}
+
+RECT WorkAreaOf(RECT const& rect)
+{
+    WorkAreaFinder const& finder = CurrentWorkAreaFinder();
+    return finder ? finder(rect) : PlatformWorkArea(rect);
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
 }  // namespace
+
+WorkAreaFinder SetWorkAreaFinder(WorkAreaFinder finder)
+{
+    WorkAreaFinder previous = std::move(CurrentWorkAreaFinder());
+    CurrentWorkAreaFinder() = std::move(finder);
+    return previous;
+}
+
+RECT RestoredWindowRect(HWND window)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!IsIconic(window) || !GetWindowPlacement(window, &placement)) return WindowRect(window);
+    RECT rect = placement.rcNormalPosition;
+    HWND const parent = GetAncestor(window, GA_PARENT);
+    if (parent && parent != GetDesktopWindow()) {
+        // Hidden under another window (the tray's owner window): the parent's client coordinates.
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    } else if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+        // Workspace coordinates: from the primary monitor's work area, not from the screen's corner.
+        RECT primary{};
+        if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0)) OffsetRect(&rect, primary.left, primary.top);
+    }
+    return rect;
+}
 
 POINT CenteredInside(SIZE size, RECT const& over, RECT const& workArea)
 {
@@ -88,6 +143,7 @@ bool Dialog::CreateModeless(HWND parent)
         owner = nullptr;
     }
     modal_ = false;
+    shownBefore_ = false;
     HWND const window = CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), owner,
                                            &detail::BindingDialogProc, reinterpret_cast<LPARAM>(this));
     if (window && Handle() != window) {
@@ -160,33 +216,46 @@ void Dialog::PlaceOverOwner()
 {
     HWND const dialog = Handle();
     auto const usable = [](HWND window) { return window && IsWindowVisible(window) && !IsIconic(window); };
+    App* const app = App::Current();
+    HWND const mainWindow = app && app->MainWindow() ? app->MainWindow()->Handle() : nullptr;
     HWND anchor = GetWindow(dialog, GW_OWNER);
-    if (!usable(anchor)) {
-        App* const app = App::Current();
-        anchor = app && app->MainWindow() ? app->MainWindow()->Handle() : nullptr;
-        if (!usable(anchor)) anchor = nullptr;
-    }
+    if (!usable(anchor)) anchor = usable(mainWindow) ? mainWindow : nullptr;
+    RECT const window = WindowRect(dialog);
+    RECT over{};
     RECT workArea{};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(anchor ? anchor : dialog, MONITOR_DEFAULTTONEAREST), &monitor))
-        workArea = monitor.rcWork;
-    else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0))
-        GetClientRect(GetDesktopWindow(), &workArea);
-    RECT over = workArea;
-    if (anchor) GetWindowRect(anchor, &over);
-    RECT window{};
-    GetWindowRect(dialog, &window);
+    if (anchor) {
+        over = WindowRect(anchor);
+        workArea = WorkAreaOf(over);
+    } else {
+        // Nothing to centre on. The dialog still stands at its template's position, which says
+        // nothing of where the user works: the monitor the main window comes back on does.
+        workArea = WorkAreaOf(mainWindow && IsWindow(mainWindow) ? RestoredWindowRect(mainWindow) : window);
+        over = workArea;
+    }
     POINT const corner =
         CenteredInside(SIZE{window.right - window.left, window.bottom - window.top}, over, workArea);
     SetWindowPos(dialog, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Dialog::KeepInsideWorkArea()
+{
+    RECT const window = WindowRect(Handle());
+    POINT const corner = CenteredInside(SIZE{window.right - window.left, window.bottom - window.top}, window,
+                                        WorkAreaOf(window));
+    if (corner.x == window.left && corner.y == window.top) return;
+    SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // lParam 0: shown by ShowWindow (the platform does so after WM_INITDIALOG for a template
     // with WS_VISIBLE), not brought back with a restored owner, where it stays where it was.
-    if (message == WM_SHOWWINDOW && wParam && lParam == 0 && !modal_ && PlacedByTheLayer()) PlaceOverOwner();
+    // The first showing centres it; later ones leave it where the user put it.
+    if (message == WM_SHOWWINDOW && wParam && lParam == 0 && !modal_ && PlacedByTheLayer()) {
+        if (shownBefore_) KeepInsideWorkArea();
+        else PlaceOverOwner();
+        shownBefore_ = true;
+    }
     if (modal_ && message == DialogUpMessage()) {
         if (ModalWatchdog() > 0) SetTimer(Handle(), kWatchdogTimer, ModalWatchdog(), nullptr);
         if (DialogUpHook const& hook = detail::CurrentDialogUpHook()) hook(*this);

@@ -32,26 +32,12 @@ site_server=$!
 trap 'kill "$site_server" 2>/dev/null' EXIT
 echo "Update site of the converted modules at http://127.0.0.1:$port"
 
-# On a display the prefix is kept from one run to the next, with the user's settings, history,
-# window placement and per-user files; the run without one starts afresh for its screenshot.
-if [ -n "${DISPLAY:-}" ]; then
-  bash "$harness" start "$rundir" winxp --keep || exit 1
-else
-  bash "$harness" start "$rundir" winxp || exit 1
-fi
-# The word-capture server the hot key reads words through, registered in the prefix just
-# started (a private prefix of "run --gui" would be gone before Sorvo.exe runs).
+# The prefix (scripts/run-prefix.sh): kept between runs on a display, afresh without one, English
+# to German when it has no settings yet, with the word-capture server the hot key reads words
+# through and the update site above.
 configure_and_build "$win" wordcapture || exit 1
-bash "$harness" register "$rundir" "$root/build/$win/wordcapture/wordcapture.dll" || exit 1
-reg=$rundir/prefix/drive_c/windows/system32/reg.exe
-settings='HKCU\Software\Sorvo\Sorvo\Settings'
-# A prefix without settings yet starts on English to German.
-if ! bash "$harness" run "$rundir" --gui "$reg" query "$settings" >/dev/null 2>&1; then
-  bash "$harness" run "$rundir" --gui "$reg" add "$settings" /v 'Search Language' /d English /f >/dev/null || exit 1
-  bash "$harness" run "$rundir" --gui "$reg" add "$settings" /v 'Translation Language' /d German /f >/dev/null || exit 1
-fi
-bash "$harness" run "$rundir" --gui "$reg" add "$settings" /v 'Update Server' /d "http://127.0.0.1:$port" /f \
-  >/dev/null || exit 1
+bash scripts/run-prefix.sh "$rundir" --register "$root/build/$win/wordcapture/wordcapture.dll" \
+  --update-server "http://127.0.0.1:$port" || exit 1
 
 if [ -n "${DISPLAY:-}" ]; then
   bash "$harness" run "$rundir" --gui "$exe"

@@ -15,6 +15,13 @@ namespace {
 std::atomic<DWORD> gTimeout{30000};
 std::atomic<WPARAM> gLastSequence{0};
 
+// The port numbers of device names: the digits, and the superscript one to three, which the
+// system's name check takes for digits too ("COM\u00B9" is the first serial port).
+bool IsPortNumber(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+}
+
 // Windows opens a device, not a file, for these names in any folder and with any extension
 // ("nul.wav", "COM1.txt"), so a cache file of that name would write to a port or vanish.
 bool IsDeviceName(std::wstring const& component)
@@ -26,7 +33,7 @@ bool IsDeviceName(std::wstring const& component)
         base == L"CONOUT$")
         return true;
     return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
-           base[3] >= L'0' && base[3] <= L'9';
+           IsPortNumber(base[3]);
 }
 
 // A path part that module data may not smuggle into a file name or an address: "#" would cut the

@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -597,6 +598,76 @@ TEST_F(AdvancedSearchTest, ALookUpWhileItRunsChangesNothing)
     PostMessageW(view_->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdStopButton, BN_CLICKED), 0);
     Pump();
     EXPECT_FALSE(Running());
+}
+
+// However a history pick meets a running advanced search, the refused look-up ends the pick:
+// once the search is over, Standard mode looks up by stem again and typing does not search.
+TEST_F(AdvancedSearchTest, ARefusedLookUpEndsTheHistoryPick)
+{
+    ASSERT_NE(Open(kQWFullEditionFlags, 2), nullptr);
+    Go(L"house");  // a browse entry of the view's own pair
+    QWView::SetSliceLimits(10, 1);
+    HWND const edit = view_->SearchBox().EditWindow();
+    ASSERT_NE(edit, nullptr);
+    auto const browseEntry = [&] {
+        for (int i = 0; i < QWComboHistory::Count(Box()); ++i)
+            if (QWComboHistory::Record(Box(), i)->type == kQWBrowsingSearch) return i;
+        return -1;
+    };
+    struct Case {
+        char const* name;
+        std::function<void()> pick;  // sets the pick and asks for a look-up while the search runs
+    };
+    Case const cases[] = {
+        {"the search button after a pick",
+         [&] {
+             view_->SetHistoryPick(true);
+             SendMessageW(view_->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdSearchButton, BN_CLICKED), 0);
+         }},
+        {"typing after a pick",
+         [&] {
+             view_->SetHistoryPick(true);
+             SendMessageW(edit, WM_CHAR, L'x', 1);
+         }},
+        {"a pick from the drop-down list",
+         [&] {
+             SendMessageW(Box(), CB_SETCURSEL, static_cast<WPARAM>(browseEntry()), 0);
+             SendMessageW(view_->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdSearchBox, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(Box()));
+         }},
+        {"a step to a browse entry",
+         [&] {
+             SendMessageW(Box(), CB_SETCURSEL, static_cast<WPARAM>(browseEntry() - 1), 0);
+             view_->StepHistory(1);
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command(kQWCmdModeAdvanced);
+        PutText(L"b*");
+        view_->Search();
+        ASSERT_TRUE(Running());
+        ASSERT_GT(browseEntry(), 0);  // the pattern is the newest entry
+        c.pick();
+        Pump();  // a drop-down pick looks up when its posted command arrives
+        EXPECT_TRUE(Running());
+        EXPECT_EQ(view_->MainList()->GetSearchType(), kQWRegexSearch);
+        EXPECT_FALSE(view_->HistoryPick());
+
+        PostMessageW(view_->Handle(), WM_COMMAND, MAKEWPARAM(kQWIdStopButton, BN_CLICKED), 0);
+        Pump();
+        ASSERT_FALSE(Running());
+        PutText(L"praised");
+        Command(kQWCmdModeStandard);
+        EXPECT_EQ(view_->GetSearchType(), kQWStemmedSearch);
+        EXPECT_EQ(view_->MainList()->GetSearchType(), kQWStemmedSearch);
+        std::vector<std::wstring> const history = Entries();
+        SendMessageW(edit, WM_CHAR, L's', 1);  // typing in Standard mode searches nothing
+        Pump();
+        EXPECT_EQ(Entries(), history);
+        Go(L"praised");
+        EXPECT_EQ(view_->MainList()->GetSearchType(), kQWStemmedSearch);
+    }
 }
 
 TEST_F(AdvancedSearchTest, TheEndHidesBothAndAnEmptyPatternShowsNothing)

@@ -347,6 +347,9 @@ TEST(SpokenWordPlaces, DeviceNamesAndFragmentsAreRefusedInEveryComponent)
         {L"#/house", L"tts", false},    {L"house", L"t#s", false},        {L"en/conch", L"tts", true},
         {L"en/com10", L"tts", true},    {L"nullify/house", L"tts", true}, {L"lpt/com", L"tts", true},
         {L"en/us/console.x", L"tts", true},
+        // Superscript one to three are port numbers as well; other superscripts are not.
+        {L"COM\u00B9", L"tts", false},  {L"en/lpt\u00B2.wav", L"tts", false}, {L"Com\u00B3 /house", L"tts", false},
+        {L"house", L"LPT\u00B9", false}, {L"en/com\u2074", L"tts", true},      {L"en/com\u00B9\u00B2", L"tts", true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.path, c.path + std::wcslen(c.path)));

@@ -69,8 +69,13 @@ void QWView::Search()
     // Without Browse mode in the edition only Standard and Advanced remain.
     if (!QWProductFlags::Has(kQWFlagBrowseMode) && mode_ != 3) mode_ = 1;
     // A new look-up is refused while an advanced search steps through the list: nothing
-    // happens, neither to the reverse list nor to the history.
-    if (VListBox::AdvancedSearchRunning()) return;
+    // happens, neither to the reverse list nor to the history. A history pick browses once,
+    // and the refused look-up was its once: kept, it would make the next keystroke in Standard
+    // mode browse after the search ends.
+    if (VListBox::AdvancedSearchRunning()) {
+        historyPick_ = false;
+        return;
+    }
     std::wstring const text = SearchBoxText();
     if (mainList_) {
         int const type = GetSearchType();

@@ -414,4 +414,144 @@ TEST_F(PlacementTest, ADialogThatPlacesItselfKeepsItsPlace)
     }
 }
 
+// Two monitors side by side, through the placement's seam: a rectangle belongs to the work
+// area it overlaps most, the nearer one when it overlaps neither.
+class TwoWorkAreas {
+public:
+    static constexpr RECT kLeft{0, 0, 640, 1000};
+    static constexpr RECT kRight{640, 0, 1280, 1000};
+
+    TwoWorkAreas()
+        : previous_(classlib::SetWorkAreaFinder([](RECT const& rect) {
+              auto const overlap = [&rect](RECT const& area) {
+                  RECT common{};
+                  if (!IntersectRect(&common, &rect, &area)) return 0L;
+                  return (common.right - common.left) * (common.bottom - common.top);
+              };
+              long const left = overlap(kLeft), right = overlap(kRight);
+              if (left != right) return left > right ? kLeft : kRight;
+              return (rect.left + rect.right) / 2 < kLeft.right ? kLeft : kRight;
+          }))
+    {
+    }
+    ~TwoWorkAreas() { classlib::SetWorkAreaFinder(std::move(previous_)); }
+    TwoWorkAreas(TwoWorkAreas const&) = delete;
+    TwoWorkAreas& operator=(TwoWorkAreas const&) = delete;
+
+private:
+    classlib::WorkAreaFinder previous_;
+};
+
+TEST_F(PlacementTest, OverAMainWindowOnAnotherMonitorTheDialogStaysInItsWorkArea)
+{
+    TwoWorkAreas monitors;
+    // Over the right monitor's left edge: centred on the main window, it would reach into the
+    // left one.
+    SetWindowPos(main_.Handle(), nullptr, 650, 300, 100, 80, SWP_NOZORDER);
+    ExchangeDialog dialog;
+    RECT const rect = ModalRect(dialog, GetDesktopWindow());
+    EXPECT_EQ(rect.left, TwoWorkAreas::kRight.left);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, 340, 1);
+}
+
+// A minimised main window stands at its icon's place and a main window in the tray is hidden:
+// the dialog opens on the monitor the main window comes back on, centred in its work area.
+TEST_F(PlacementTest, OverAMinimisedOrHiddenMainWindowTheDialogTakesItsMonitor)
+{
+    TwoWorkAreas monitors;
+    struct Case {
+        char const* name;
+        bool minimise;
+        bool hide;
+        bool underTrayOwner;  // as the tray hides it: a child of a hidden window at (0, 0)
+    };
+    Case const cases[] = {
+        {"minimised", true, false, false},
+        {"hidden", false, true, false},
+        {"minimised, then hidden", true, true, false},
+        {"hidden under the tray's window", false, true, true},
+        {"minimised, then hidden under the tray's window", true, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        classlib::Window main;
+        classlib::Window trayOwner;
+        ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                                  RECT{800, 200, 1200, 500}, nullptr, 0));
+        ASSERT_TRUE(trayOwner.CreateEx(0, nullptr, L"tray", WS_POPUP, RECT{}, nullptr, 0));
+        app_.SetMainWindow(&main);
+        if (c.minimise) {
+            ShowWindow(main.Handle(), SW_MINIMIZE);
+            ASSERT_TRUE(IsIconic(main.Handle()));
+        }
+        if (c.hide && c.underTrayOwner) {
+            SetParent(main.Handle(), trayOwner.Handle());
+            SetWindowLongPtrW(main.Handle(), GWL_STYLE, GetWindowLongPtrW(main.Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+        } else if (c.hide) {
+            ShowWindow(main.Handle(), SW_HIDE);
+        }
+        ASSERT_FALSE(IsWindowVisible(main.Handle()) && !IsIconic(main.Handle()));
+        RECT const restored = classlib::RestoredWindowRect(main.Handle());
+        EXPECT_EQ(restored.left, 800);
+        EXPECT_EQ(restored.top, 200);
+
+        ExchangeDialog modal;
+        ExpectCentredOn(ModalRect(modal, GetDesktopWindow()), TwoWorkAreas::kRight);
+        ExchangeDialog modeless;
+        ASSERT_TRUE(modeless.CreateModeless(GetDesktopWindow()));
+        ShowWindow(modeless.Handle(), SW_SHOW);
+        ExpectCentredOn(WindowRect(modeless.Handle()), TwoWorkAreas::kRight);
+        modeless.Destroy();
+        app_.SetMainWindow(&main_);
+        SetParent(main.Handle(), nullptr);
+        main.Destroy();
+        trayOwner.Destroy();
+    }
+}
+
+TEST_F(PlacementTest, AModelessDialogOpensAgainWhereItWasLeftInsideItsWorkArea)
+{
+    TwoWorkAreas monitors;
+    SetWindowPos(main_.Handle(), nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // on the left monitor
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    ExpectCentredOn(WindowRect(dialog.Handle()), WindowRect(main_.Handle()));
+    RECT const first = WindowRect(dialog.Handle());
+    int const w = first.right - first.left, h = first.bottom - first.top;
+    ASSERT_LT(w, 640);
+    ASSERT_LT(h, 1000);
+
+    struct Case {
+        char const* name;
+        POINT leftAt;    // where the user moved it before closing it
+        POINT opensAt;   // where it opens again
+    };
+    Case const cases[] = {
+        {"moved", {30, 40}, {30, 40}},
+        {"half below the left monitor", {100, 1000 - h / 2}, {100, 1000 - h}},
+        {"half off the right monitor's right edge", {1280 - w / 2, 60}, {1280 - w, 60}},
+        {"mostly on the right monitor, across the edge", {640 - w / 3, 70}, {640, 70}},
+        {"above and left of everything", {-w / 2, -h / 2}, {0, 0}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowPos(dialog.Handle(), nullptr, c.leftAt.x, c.leftAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SendMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);  // the close box, Escape
+        ASSERT_FALSE(IsWindowVisible(dialog.Handle()));
+        // The main window moving meanwhile changes nothing.
+        SetWindowPos(main_.Handle(), nullptr, 300, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(dialog.Handle(), SW_SHOW);
+        RECT const rect = WindowRect(dialog.Handle());
+        EXPECT_EQ(rect.left, c.opensAt.x);
+        EXPECT_EQ(rect.top, c.opensAt.y);
+    }
+    // Created anew, it is centred again.
+    SetWindowPos(main_.Handle(), nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.Destroy();
+    ASSERT_TRUE(dialog.CreateModeless(GetDesktopWindow()));
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    ExpectCentredOn(WindowRect(dialog.Handle()), WindowRect(main_.Handle()));
+}
+
 }  // namespace

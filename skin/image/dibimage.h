@@ -144,7 +144,12 @@ public:
     bool Stretch(HDC dc, int x, int y, int width, int height) const;
     bool DrawTransparent(HDC dc, int x = 0, int y = 0, int width = -1, int height = -1) const;
     bool Draw(HDC dc, int x = 0, int y = 0, int width = -1, int height = -1, RECT const* clip = nullptr) const;
+    // Copies of the picture at its own size from rect's top-left corner, the last column and row
+    // cut to rect; pixel for pixel what Draw of each copy clipped to its part of rect gives, in a
+    // few blits whatever the number of copies.
     bool Tile(HDC dc, RECT const& rect) const;
+    // Blits the drawing functions have made through GDI in this process, for benchmarks.
+    static unsigned long GdiBlits();
 #endif
 
 private:
@@ -160,6 +165,19 @@ private:
     // Copies this image's selection into `out` by a pixel mapping (target x, y -> source x, y).
     template <class Map>
     void MapSelection(DibImage& out, Map map) const;
+#ifdef _WIN32
+    // Fill a top-down 24-bit buffer of columns.size() x rows.size() pixels (`stride` bytes a row)
+    // with the source pixels (columns[tx], rows[ty]), rows as held (from the bottom): copied, or
+    // blended over what the buffer holds by alpha and the transparent colour.
+    void CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
+                    std::vector<int> const& rows) const;
+    void BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
+                     std::vector<int> const& rows) const;
+    // Puts the mapped source pixels on the context's visible part `vis` (inside its clip box).
+    bool PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const;
+    // Whether the picture covers what lies under it: no transparent colour, alpha or palette alpha.
+    bool IsOpaque() const { return mInfo.backgroundIndex < 0 && !mAlpha && !mInfo.paletteAlpha; }
+#endif
 
     struct Info {
         std::uint32_t effWidth = 0;        // bytes per row, a multiple of 4

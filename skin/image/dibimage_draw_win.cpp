@@ -5,10 +5,33 @@
 #include "imagegdi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+std::atomic<unsigned long> gBlits{0};
+
+// Every blit of this file goes through one of these, so that benchmarks can count them.
+int DibToDevice(HDC dc, int x, int y, int w, int h, int srcY, int rows, void const* bits, BITMAPINFO const* bi)
+{
+    gBlits.fetch_add(1, std::memory_order_relaxed);
+    return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, srcY, 0, static_cast<UINT>(rows), bits,
+                             bi, DIB_RGB_COLORS);
+}
+
+BOOL Blit(HDC dc, int x, int y, int w, int h, HDC from, int fromX, int fromY, DWORD rop)
+{
+    gBlits.fetch_add(1, std::memory_order_relaxed);
+    return BitBlt(dc, x, y, w, h, from, fromX, fromY, rop);
+}
+
+BOOL StretchBlit(HDC dc, int x, int y, int w, int h, HDC from, int fromW, int fromH, DWORD rop)
+{
+    gBlits.fetch_add(1, std::memory_order_relaxed);
+    return StretchBlt(dc, x, y, w, h, from, 0, 0, fromW, fromH, rop);
+}
 
 // A top-down 24-bit DIB header for a buffer of w x h pixels.
 BITMAPINFO TopDown24(int w, int h)
@@ -78,10 +101,16 @@ bool DibImage::CreateFromHBITMAP(HBITMAP bitmap, HPALETTE palette)
     return true;
 }
 
+unsigned long DibImage::GdiBlits()
+{
+    return gBlits.load(std::memory_order_relaxed);
+}
+
 bool DibImage::Stretch(HDC dc, int x, int y, int width, int height) const
 {
     if (!mDib || !dc) return false;
     SetStretchBltMode(dc, COLORONCOLOR);
+    gBlits.fetch_add(1, std::memory_order_relaxed);
     return StretchDIBits(dc, x, y, width, height, 0, 0, Width(), Height(), mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib),
                          DIB_RGB_COLORS, SRCCOPY) != 0;
 }
@@ -105,13 +134,13 @@ bool DibImage::DrawTransparent(HDC dc, int x, int y, int width, int height) cons
     Stretch(mem.Get(), 0, 0, width, height);
     SkinRgbQuad const key = mHeader.clrUsed ? GetPaletteColor(static_cast<std::uint32_t>(mInfo.backgroundIndex)) : mInfo.backgroundColor;
     SetBkColor(mem.Get(), RGB(key.red, key.green, key.blue));
-    BitBlt(maskDC.Get(), 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
+    Blit(maskDC.Get(), 0, 0, width, height, mem.Get(), 0, 0, SRCCOPY);
     // White mask bits keep the target (its background colour white), black ones clear it.
     COLORREF const oldBk = SetBkColor(dc, RGB(255, 255, 255));
     COLORREF const oldText = SetTextColor(dc, RGB(0, 0, 0));
-    StretchBlt(dc, x, y, width, height, mem.Get(), 0, 0, width, height, SRCINVERT);
-    StretchBlt(dc, x, y, width, height, maskDC.Get(), 0, 0, width, height, SRCAND);
-    StretchBlt(dc, x, y, width, height, mem.Get(), 0, 0, width, height, SRCINVERT);
+    StretchBlit(dc, x, y, width, height, mem.Get(), width, height, SRCINVERT);
+    StretchBlit(dc, x, y, width, height, maskDC.Get(), width, height, SRCAND);
+    StretchBlit(dc, x, y, width, height, mem.Get(), width, height, SRCINVERT);
     SetBkColor(dc, oldBk);
     SetTextColor(dc, oldText);
     return true;
@@ -135,31 +164,32 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
     if (!IntersectRect(&vis, &target, &box)) return true;
     int const vw = vis.right - vis.left, vh = vis.bottom - vis.top;
     int const W = Width(), H = Height();
-    // Nearest-neighbour mapping from a target position to a source column / row from the top.
-    auto srcX = [&](int tx) { return std::min(W - 1, static_cast<int>(static_cast<long long>(tx - x) * W / width)); };
-    auto srcY = [&](int ty) { return std::min(H - 1, static_cast<int>(static_cast<long long>(ty - y) * H / height)); };
 
-    bool const plain = mInfo.backgroundIndex < 0 && !mAlpha && !mInfo.paletteAlpha;
-    if (plain && width == W && height == H) {
+    if (IsOpaque() && width == W && height == H) {
         SetStretchBltMode(dc, COLORONCOLOR);
-        SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(W), static_cast<DWORD>(H), 0, 0, 0, static_cast<UINT>(H), mInfo.pixels,
-                          reinterpret_cast<BITMAPINFO const*>(mDib), DIB_RGB_COLORS);
+        DibToDevice(dc, x, y, W, H, 0, H, mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib));
         return true;
     }
+    // Nearest-neighbour mapping from a target position to a source column / row (as held).
+    std::vector<int> columns(static_cast<std::size_t>(vw)), rows(static_cast<std::size_t>(vh));
+    for (int tx = 0; tx < vw; ++tx)
+        columns[static_cast<std::size_t>(tx)] =
+            std::min(W - 1, static_cast<int>(static_cast<long long>(vis.left + tx - x) * W / width));
+    for (int ty = 0; ty < vh; ++ty)
+        rows[static_cast<std::size_t>(ty)] =
+            H - 1 - std::min(H - 1, static_cast<int>(static_cast<long long>(vis.top + ty - y) * H / height));
+    return PutMapped(dc, vis, columns, rows);
+}
+
+bool DibImage::PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const
+{
+    int const vw = vis.right - vis.left, vh = vis.bottom - vis.top;
     std::size_t const stride = ((static_cast<std::size_t>(vw) * 3) + 3) & ~static_cast<std::size_t>(3);
     BITMAPINFO bi = TopDown24(vw, vh);
-    if (plain) {
+    if (IsOpaque()) {
         std::vector<std::uint8_t> buffer(stride * static_cast<std::size_t>(vh));
-        for (int ty = 0; ty < vh; ++ty) {
-            std::uint8_t* out = buffer.data() + stride * static_cast<std::size_t>(ty);
-            int const sy = H - 1 - srcY(vis.top + ty);
-            for (int tx = 0; tx < vw; ++tx) {
-                SkinRgbQuad const c = GetPixelColor(srcX(vis.left + tx), sy);
-                out[tx * 3] = c.blue, out[tx * 3 + 1] = c.green, out[tx * 3 + 2] = c.red;
-            }
-        }
-        SetDIBitsToDevice(dc, vis.left, vis.top, static_cast<DWORD>(vw), static_cast<DWORD>(vh), 0, 0, 0, static_cast<UINT>(vh),
-                          buffer.data(), &bi, DIB_RGB_COLORS);
+        CopyMapped(buffer.data(), stride, columns, rows);
+        DibToDevice(dc, vis.left, vis.top, vw, vh, 0, vh, buffer.data(), &bi);
         return true;
     }
     // Blend into a copy of what the context already shows.
@@ -168,17 +198,37 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
     skingdi::Bitmap section(CreateDIBSection(mem.Get(), &bi, DIB_RGB_COLORS, &bitsPtr, nullptr, 0));
     if (!mem || !section || !bitsPtr) return false;
     skingdi::Select selectSection(mem.Get(), section.Get());
-    BitBlt(mem.Get(), 0, 0, vw, vh, dc, vis.left, vis.top, SRCCOPY);
+    Blit(mem.Get(), 0, 0, vw, vh, dc, vis.left, vis.top, SRCCOPY);
     GdiFlush();
-    auto* bits = static_cast<std::uint8_t*>(bitsPtr);
+    BlendMapped(static_cast<std::uint8_t*>(bitsPtr), stride, columns, rows);
+    Blit(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
+    return true;
+}
+
+void DibImage::CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
+                          std::vector<int> const& rows) const
+{
+    for (std::size_t ty = 0; ty < rows.size(); ++ty) {
+        std::uint8_t* out = bits + stride * ty;
+        for (std::size_t tx = 0; tx < columns.size(); ++tx) {
+            SkinRgbQuad const c = GetPixelColor(columns[tx], rows[ty]);
+            out[tx * 3] = c.blue, out[tx * 3 + 1] = c.green, out[tx * 3 + 2] = c.red;
+        }
+    }
+}
+
+void DibImage::BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
+                           std::vector<int> const& rows) const
+{
+    int const W = Width();
     SkinRgbQuad const key = mHeader.clrUsed && mInfo.backgroundIndex >= 0
                                 ? GetPaletteColor(static_cast<std::uint32_t>(mInfo.backgroundIndex))
                                 : mInfo.backgroundColor;
-    for (int ty = 0; ty < vh; ++ty) {
-        std::uint8_t* out = bits + stride * static_cast<std::size_t>(ty);
-        int const sy = H - 1 - srcY(vis.top + ty);
-        for (int tx = 0; tx < vw; ++tx) {
-            int const sx = srcX(vis.left + tx);
+    for (std::size_t ty = 0; ty < rows.size(); ++ty) {
+        std::uint8_t* out = bits + stride * ty;
+        int const sy = rows[ty];
+        for (std::size_t tx = 0; tx < columns.size(); ++tx) {
+            int const sx = columns[tx];
             SkinRgbQuad c;
             std::uint32_t palAlpha = 255;
             if (mHeader.clrUsed) {
@@ -204,18 +254,57 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
             }
         }
     }
-    BitBlt(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
-    return true;
 }
 
 bool DibImage::Tile(HDC dc, RECT const& rect) const
 {
     if (!mDib || Width() <= 0 || Height() <= 0) return false;
-    for (int y = rect.top; y < rect.bottom; y += Height()) {
-        for (int x = rect.left; x < rect.right; x += Width()) {
-            RECT const piece{x, y, std::min<LONG>(x + Width(), rect.right), std::min<LONG>(y + Height(), rect.bottom)};
-            Draw(dc, x, y, -1, -1, &piece);
-        }
+    if (!dc) return false;
+    if (!mInfo.enabled || rect.left >= rect.right || rect.top >= rect.bottom) return true;
+    // The copies' clips together are rect: one clip to it does for all of them.
+    ClipKeeper keep(dc);
+    skingdi::Region area(CreateRectRgnIndirect(&rect));
+    ExtSelectClipRgn(dc, area.Get(), RGN_AND);
+    RECT box{};
+    if (GetClipBox(dc, &box) == ERROR) return false;
+    RECT vis{};
+    if (!IntersectRect(&vis, &rect, &box)) return true;
+    int const vw = vis.right - vis.left, vh = vis.bottom - vis.top;
+    int const W = Width(), H = Height();
+    // The pattern's phase at the visible part's corner.
+    int const phaseX = (vis.left - rect.left) % W, phaseY = (vis.top - rect.top) % H;
+
+    if (!IsOpaque()) {
+        // What shows through differs from copy to copy: one pass blends every pixel of the
+        // visible part over a copy of what the context shows.
+        std::vector<int> columns(static_cast<std::size_t>(vw)), rows(static_cast<std::size_t>(vh));
+        for (int tx = 0; tx < vw; ++tx) columns[static_cast<std::size_t>(tx)] = (phaseX + tx) % W;
+        for (int ty = 0; ty < vh; ++ty) rows[static_cast<std::size_t>(ty)] = H - 1 - (phaseY + ty) % H;
+        return PutMapped(dc, vis, columns, rows);
     }
+    // Opaque copies are composed in a bitmap like the context's, so that its pixels convert as
+    // they would drawn straight onto it: the copies that meet its first period (one to four),
+    // then that period doubled along the first row of copies and the rows doubled down, and the
+    // whole put on the context in one blit under its clip.
+    skingdi::DC mem = skingdi::DC::Compatible(dc);
+    skingdi::Bitmap canvas(CreateCompatibleBitmap(dc, vw, vh));
+    if (!mem || !canvas) return false;
+    skingdi::Select selectCanvas(mem.Get(), canvas.Get());
+    int const periodW = std::min(W, vw), periodH = std::min(H, vh);
+    for (int cy = -phaseY; cy < periodH; cy += H)
+        for (int cx = -phaseX; cx < periodW; cx += W)
+            DibToDevice(mem.Get(), cx, cy, W, H, 0, H, mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib));
+    // Each copy starts a whole number of periods on, so the pattern runs on unbroken.
+    for (int filled = periodW; filled < vw;) {
+        int const n = std::min(filled, vw - filled);
+        Blit(mem.Get(), filled, 0, n, periodH, mem.Get(), 0, 0, SRCCOPY);
+        filled += n;
+    }
+    for (int filled = periodH; filled < vh;) {
+        int const n = std::min(filled, vh - filled);
+        Blit(mem.Get(), 0, filled, vw, n, mem.Get(), 0, 0, SRCCOPY);
+        filled += n;
+    }
+    Blit(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
     return true;
 }

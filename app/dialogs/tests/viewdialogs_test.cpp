@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RecordingView : public QWViewDialogHost {
@@ -150,6 +152,57 @@ TEST_F(ViewDialogsTest, NumbersAndInternetSearchOpen)
     dialogs.OnInternetSearch();
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// The conjugation and number dialogs open centred the first time; closed and opened again they
+// stand where the user left them, moved back inside the work area when left partly off it.
+TEST_F(ViewDialogsTest, TheToolDialogsOpenAgainWhereTheyWereLeft)
+{
+    dialogs.Create();
+    struct Case {
+        char const* name;
+        std::function<HWND()> open;
+    } const cases[] = {
+        {"conjugation", [&] { dialogs.OnConjugate(); return dialogs.Conjugation()->Handle(); }},
+        {"numbers", [&] { dialogs.OnTranslateNumbers(); return dialogs.Numbers()->Handle(); }},
+    };
+    auto const rectOf = [](HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND const dialog = c.open();
+        ASSERT_TRUE(IsWindowVisible(dialog));
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor));
+        RECT const work = monitor.rcWork;
+        RECT const first = rectOf(dialog);
+        int const w = first.right - first.left, h = first.bottom - first.top;
+        // No main window in these tests: centred in the work area.
+        EXPECT_NEAR(first.left - work.left, work.right - first.right, 1);
+        EXPECT_NEAR(first.top - work.top, work.bottom - first.bottom, 1);
+
+        POINT const moves[][2] = {
+            {{40, 50}, {40, 50}},                                                   // moved by the user
+            {{work.right - w / 2, 60}, {work.right - w, 60}},                       // half off to the right
+            {{70, work.bottom - h / 3}, {70, work.bottom - h}},                     // mostly below
+            {{work.left - w / 2, work.top - h / 2}, {work.left, work.top}},         // off the top-left corner
+        };
+        for (auto const& move : moves) {
+            SetWindowPos(dialog, nullptr, move[0].x, move[0].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box
+            ASSERT_FALSE(IsWindowVisible(dialog));
+            c.open();
+            ASSERT_TRUE(IsWindowVisible(dialog));
+            RECT const rect = rectOf(dialog);
+            EXPECT_EQ(rect.left, move[1].x) << "left at " << move[0].x << ", " << move[0].y;
+            EXPECT_EQ(rect.top, move[1].y) << "left at " << move[0].x << ", " << move[0].y;
+        }
+        SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
 }
 
 TEST_F(ViewDialogsTest, TheBasicEditionOffersNoneOfThem)

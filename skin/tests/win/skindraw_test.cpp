@@ -1,16 +1,21 @@
-// GDI side under Wine, drawing into 24-bit DIB sections whose pixels are read back directly.
+// GDI side under Wine, drawing into DIB sections whose pixels are read back directly.
 #include "image/dibimage.h"
+#include "image/imagegdi.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "support/skinfixtures.h"
-#include "win/skinsurface.h"
 #include "win/skindraw.h"
 #include "win/skingdi.h"
+#include "win/skinsurface.h"
+#include "win/tilereference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 TEST(DibImageDraw, StretchedTransparentAndBlended)
 {
@@ -218,3 +223,210 @@ TEST(DefaultSkin, LinkingMakesFontsAndRegionsThatClearingFrees)
     }
     EXPECT_EQ(SkinGdiLiveObjects(), before);  // and so does destroying the manager
 }
+
+// ---- Tiling ----
+// DibImage::Tile against the copy-by-copy tiling it replaces: the same pixels, byte for byte, for
+// small and larger pieces over a large area, paletted pieces on a context of another depth,
+// pieces with alpha or a transparent colour over an uneven background, and contexts clipped to a
+// region that cuts the copies; the context's clip comes back as it was and nothing is left over.
+
+namespace tile_test {
+
+// A memory context over a top-down DIB section of the given depth, filled with an uneven
+// background (no two neighbours alike), whose pixel bytes can be compared whole.
+class TileSurface {
+public:
+    TileSurface(int w, int h, int depth) : width_(w), height_(h)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = static_cast<WORD>(depth);
+        dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<std::uint8_t*>(bits);
+        old_ = SelectObject(dc_, bitmap_);
+        size_ = static_cast<std::size_t>(((w * depth + 31) / 32) * 4) * static_cast<std::size_t>(h);
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(((w * 3) + 3) & ~3) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = rgb.data() + static_cast<std::size_t>(((w * 3) + 3) & ~3) * static_cast<std::size_t>(y);
+            for (int x = 0; x < w; ++x) {
+                row[x * 3] = static_cast<std::uint8_t>(x * 7 + y * 3);
+                row[x * 3 + 1] = static_cast<std::uint8_t>((x * 13) ^ (y * 5));
+                row[x * 3 + 2] = static_cast<std::uint8_t>(x + y * 11);
+            }
+        }
+        BITMAPINFO from = bi;
+        from.bmiHeader.biBitCount = 24;
+        SetDIBitsToDevice(dc_, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h), rgb.data(), &from,
+                          DIB_RGB_COLORS);
+        GdiFlush();
+    }
+    ~TileSurface()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    TileSurface(TileSurface const&) = delete;
+    TileSurface& operator=(TileSurface const&) = delete;
+
+    HDC Dc() const { return dc_; }
+    // The first pixel (x, y from the top) where the two differ, or an empty text.
+    std::string FirstDifference(TileSurface const& other) const
+    {
+        GdiFlush();
+        if (std::memcmp(bits_, other.bits_, size_) == 0) return std::string();
+        std::size_t const stride = size_ / static_cast<std::size_t>(height_);
+        for (std::size_t i = 0; i < size_; ++i)
+            if (bits_[i] != other.bits_[i])
+                return "byte " + std::to_string(i % stride) + " of row " + std::to_string(i / stride);
+        return std::string();
+    }
+
+private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    std::uint8_t* bits_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+std::uint32_t TileColour(int x, int y)
+{
+    return (static_cast<std::uint32_t>(x * 40 + 17) << 16) | (static_cast<std::uint32_t>(y * 60 + 9) << 8) |
+           static_cast<std::uint32_t>((x * y * 23) & 0xFF);
+}
+
+// An 8-bit paletted piece whose indexes run through a palette of 256 grey-blue shades.
+DibImage PalettedPiece(int w, int h)
+{
+    DibImage image(w, h, 8, kDibBmp);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        image.SetPaletteColor(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                              static_cast<std::uint8_t>(i / 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.SetPixelIndex(x, y, static_cast<std::uint8_t>(x * 8 + y * 3));
+    return image;
+}
+
+// A piece whose alpha runs from fully transparent to opaque.
+DibImage AlphaPiece(int w, int h)
+{
+    DibImage image = Image(w, h, TileColour);
+    image.AlphaCreate();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.AlphaSet(x, y, static_cast<std::uint8_t>(w * h == 1 ? 128 : (x + y * w) * 255 / (w * h - 1)));
+    return image;
+}
+
+// A piece with a transparent colour, which two of its pixels have.
+DibImage KeyedPiece()
+{
+    DibImage image = Image(4, 4, [](int x, int y) { return x == y ? 0x00FF00u : TileColour(x, y); });
+    image.SetTransIndex(0);
+    image.SetTransColor(SkinRgbQuad{0, 255, 0, 0});
+    return image;
+}
+
+struct TileCase {
+    char const* name;
+    std::function<DibImage()> piece;
+    RECT rect;
+    int depth;                      // of the context
+    std::vector<RECT> clip;         // the context's clip region (none when empty)
+};
+
+void PrintTo(TileCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DibImageTile : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(DibImageTile, GivesThePixelsOfOneDrawPerCopy)
+{
+    TileCase const& c = GetParam();
+    DibImage const piece = c.piece();
+    ASSERT_TRUE(piece.IsValid());
+    TileSurface expected(1000, 800, c.depth);
+    TileSurface seen(1000, 800, c.depth);
+    skingdi::Region clip;
+    for (RECT const& r : c.clip) {
+        skingdi::Region part(CreateRectRgnIndirect(&r));
+        if (!clip) clip.Reset(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(clip.Get(), clip.Get(), part.Get(), RGN_OR);
+    }
+    for (HDC dc : {expected.Dc(), seen.Dc()})
+        if (clip) SelectClipRgn(dc, clip.Get());
+    long const objects = SkinGdiLiveObjects();
+
+    TileCopyByCopy(piece, expected.Dc(), c.rect);
+    ASSERT_TRUE(piece.Tile(seen.Dc(), c.rect));
+    EXPECT_EQ(seen.FirstDifference(expected), std::string());
+
+    // Nothing the tiling made is left; the clip is the caller's again, none staying none.
+    EXPECT_EQ(SkinGdiLiveObjects(), objects);
+    skingdi::Region after(CreateRectRgn(0, 0, 0, 0));
+    int const has = GetClipRgn(seen.Dc(), after.Get());
+    EXPECT_EQ(has, clip ? 1 : 0);
+    if (clip && has == 1) {
+        EXPECT_TRUE(EqualRgn(after.Get(), clip.Get()));
+    }
+}
+
+TileCase const kTileCases[] = {
+    {"OnePixelOverTheWhole", [] { return Image(1, 1, TileColour); }, {0, 0, 1000, 800}, 24, {}},
+    {"ThreeByTwoFromAnOddCorner", [] { return Image(3, 2, TileColour); }, {1, 2, 998, 797}, 24, {}},
+    {"ThirtyTwoSquare", [] { return Image(32, 32, TileColour); }, {0, 0, 1000, 800}, 24, {}},
+    {"ThirtyTwoPalettedOnSixteenBitsClipped", [] { return PalettedPiece(32, 32); }, {5, 3, 1000, 800}, 16, {{40, 50, 700, 600}}},
+    {"ThirtyTwoOnThirtyTwoBits", [] { return Image(32, 32, TileColour); }, {7, 0, 993, 790}, 32, {}},
+    {"LargerThanTheRectangle", [] { return Image(32, 32, TileColour); }, {101, 203, 121, 213}, 24, {}},
+    {"AlphaOverAnUnevenBackground", [] { return AlphaPiece(5, 3); }, {2, 1, 603, 400}, 24, {}},
+    {"OnePixelAlphaOverAnUnevenBackground", [] { return AlphaPiece(1, 1); }, {30, 40, 250, 190}, 24, {}},
+    {"TransparentColourOverAnUnevenBackground", KeyedPiece, {0, 0, 599, 399}, 24, {}},
+    {"OnePixelInAClippedContext", [] { return Image(1, 1, TileColour); }, {0, 0, 1000, 800}, 24,
+     {{10, 11, 300, 200}, {250, 150, 621, 480}}},
+    // The clips start inside a copy, not on its corner.
+    {"ThreeByTwoInAClippedContext", [] { return Image(3, 2, TileColour); }, {1, 1, 1000, 800}, 24,
+     {{11, 12, 300, 200}, {250, 150, 621, 480}, {900, 700, 1200, 900}}},
+    {"AlphaInAClippedContext", [] { return AlphaPiece(5, 3); }, {0, 0, 700, 600}, 24, {{12, 13, 300, 200}, {250, 150, 621, 480}}},
+    {"TransparentColourInAClippedContextOnSixteenBits", KeyedPiece, {3, 3, 800, 600}, 16,
+     {{12, 13, 300, 200}, {250, 150, 621, 480}}},
+    {"OutsideTheClip", [] { return Image(3, 2, TileColour); }, {0, 0, 100, 100}, 24, {{500, 500, 600, 600}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pieces, DibImageTile, ::testing::ValuesIn(kTileCases),
+                         [](::testing::TestParamInfo<TileCase> const& param) { return std::string(param.param.name); });
+
+TEST(DibImageTileCost, AOnePixelPieceTakesAFewBlitsNotOnePerCopy)
+{
+    DibImage const piece = Image(1, 1, TileColour);
+    TileSurface surface(1000, 800, 24);
+    unsigned long const before = DibImage::GdiBlits();
+    ASSERT_TRUE(piece.Tile(surface.Dc(), RECT{0, 0, 1000, 800}));
+    // One copy, ten doublings along the row, ten down, one blit onto the context.
+    EXPECT_LE(DibImage::GdiBlits() - before, 22ul);
+}
+
+TEST(DibImageTileCost, EmptyAndDisabledDrawNothing)
+{
+    DibImage piece = Image(2, 2, TileColour);
+    TileSurface surface(10, 10, 24);
+    TileSurface untouched(10, 10, 24);
+    unsigned long const before = DibImage::GdiBlits();
+    EXPECT_TRUE(piece.Tile(surface.Dc(), RECT{5, 5, 5, 9}));
+    EXPECT_TRUE(piece.Tile(surface.Dc(), RECT{8, 8, 2, 2}));
+    piece.Enable(false);
+    EXPECT_TRUE(piece.Tile(surface.Dc(), RECT{0, 0, 10, 10}));
+    EXPECT_FALSE(piece.Tile(nullptr, RECT{0, 0, 10, 10}));
+    EXPECT_EQ(DibImage::GdiBlits(), before);
+    EXPECT_EQ(surface.FirstDifference(untouched), std::string());
+}
+
+}  // namespace tile_test
