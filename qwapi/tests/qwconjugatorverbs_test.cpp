@@ -471,4 +471,99 @@ TEST(QWConjugatorVerbs, GetVerbsByPrefixCutsAnElidedPronoun)
     EXPECT_EQ(texts(out), (std::vector<std::string>{"asseoir"}));
 }
 
+// ---- Damaged verb data ----
+
+// How a segment of sorted records of class 1, whose infinitives all begin with "ab", is damaged.
+enum class Damage {
+    kNoTerminators,  // every infinitive lacks its 0x01: a text runs on into the records behind it
+    kNoSeparators,   // no 0x00 anywhere: the segment is one record
+    kEqualRun,       // one infinitive, "abbey", in every record, each without its 0x01
+};
+
+// About size bytes of damaged records.
+std::string damagedRecords(std::size_t size, Damage damage)
+{
+    std::string out;
+    for (unsigned n = 0; out.size() < size; ++n) {
+        std::string infinitive = "ab";
+        if (damage == Damage::kEqualRun) {
+            infinitive += "bey";
+        } else {
+            // Distinct and ascending: n in four base-26 letters.
+            for (unsigned d = 17576; d > 0; d /= 26) infinitive += static_cast<char>('a' + n / d % 26);
+            infinitive += "er";
+        }
+        out += '\x01';
+        out += infinitive;
+        if (damage == Damage::kNoSeparators) {
+            out += "\x01\x50";  // the infinitive's end, then a property whose text runs on
+        } else {
+            out += '\x00';
+        }
+    }
+    return out;
+}
+
+struct ReadsOfLookUp {
+    char const* what;
+    QWReadCount count;
+};
+
+// Every look-up that searches the sorted segments, on a file whose verb, stemming-model and stem
+// segments all hold the damaged records, with what each read.
+std::vector<ReadsOfLookUp> readsOfLookUps(std::size_t size, Damage damage)
+{
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
+    std::string const records = damagedRecords(size, damage);
+    for (int segment : {kQWCVerbSegment, kQWCStemmingModelSegment, kQWCStemSegment}) segments[segment] = records;
+    std::string const path = conjugation::writeSegmentsFixture("damaged.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    EXPECT_TRUE(conjugator.open(engine(path)));
+    AssertionRecorder recorder;  // damaged records are reported; the counts are what matters here
+
+    std::vector<ReadsOfLookUp> reads;
+    auto measure = [&](char const* what, auto lookUp) {
+        ReadsOfLookUp r{what, QWReadCount()};
+        conjugator.setReadCount(&r.count);
+        lookUp();
+        conjugator.setReadCount(nullptr);
+        reads.push_back(r);
+    };
+    QWVerb verb;
+    unsigned long offset = 0;
+    QWList<qwstring> verbs;
+    QWList<QWStem> stems;
+    measure("findVerb a", [&] { conjugator.findVerb(engine("a"), offset, verb); });
+    measure("findVerb abbey", [&] { conjugator.findVerb(engine("abbey"), offset, verb); });
+    measure("findVerb zzz", [&] { conjugator.findVerb(engine("zzz"), offset, verb); });
+    measure("getVerbsByPrefix abb, 3", [&] { conjugator.getVerbsByPrefix(engine("abb"), verbs, true, 3); });
+    measure("getInfinitivesForForm abbey", [&] { conjugator.getInfinitivesForForm(engine("abbey"), stems, 2); });
+    measure("getStemsForForm abbey", [&] { conjugator.getStemsForForm(engine("abbey"), stems); });
+    return reads;
+}
+
+TEST(QWConjugatorVerbs, DamagedRecordsCostALookUpFewReads)
+{
+    // A look-up decodes no more of the records its probes compare than the key decides, and the
+    // one record it returns (all of a segment without separators); record starts are found by
+    // scans of at most a block a span. The stemmed look-ups list the verbs that begin like the
+    // form (here up to every record, which is what they ask for) and search again for at most 100
+    // of them. Reads that grew with the square of the segment, as when every probe decoded a text
+    // that ran on to the segment's end, would pass these bounds many times over.
+    for (Damage damage : {Damage::kNoTerminators, Damage::kNoSeparators, Damage::kEqualRun}) {
+        for (std::size_t kilobytes : {6, 24, 96}) {
+            std::size_t const size = kilobytes * 1024;
+            for (ReadsOfLookUp const& r : readsOfLookUps(size, damage)) {
+                bool const lists = std::string(r.what).find("Form") != std::string::npos;
+                uint64_t const maxBytes = lists ? 2 * size + 100 * 1024 : size + 4096;
+                uint64_t const maxSpans = lists ? size / 4 + 100 * 256 : 256;
+                EXPECT_LE(r.count.bytes, maxBytes) << r.what << ", " << kilobytes << " KB, damage " << int(damage);
+                EXPECT_LE(r.count.spans, maxSpans) << r.what << ", " << kilobytes << " KB, damage " << int(damage);
+            }
+        }
+    }
+}
+
 }  // namespace
