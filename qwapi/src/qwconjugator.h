@@ -385,7 +385,14 @@ unsigned long QWConjugator::lowerBound(unsigned long segment, Compare compare, u
     unsigned long lo = from;
     unsigned long hi = to;
     while (lo < hi) {
-        unsigned long const start = probeRecordStart(segment, lo + (hi - lo) / 2, lo);
+        unsigned long const mid = lo + (hi - lo) / 2;
+        unsigned long const start = probeRecordStart(segment, mid, lo);
+        if (start >= hi) {
+            // The probe met a 0x00 just before hi (two in a row, in a damaged segment): no record
+            // starts behind it in the range.
+            hi = mid;
+            continue;
+        }
         if (compare(start) > 0)
             lo = nextRecordStart(segment, start, hi);
         else
