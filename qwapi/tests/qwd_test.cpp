@@ -1,6 +1,7 @@
 #include "qwd.h"
 
 #include "assertion_recorder.h"
+#include "listbox_fixture.h"
 #include "module_builder_fixture.h"
 #include "qwditerator.h"
 #include "qwdwriter.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -939,4 +941,61 @@ TEST(QWD, ModuleSourceTextBuildsWhatItSays)
     ASSERT_TRUE(parseModuleSource(undeclared, source, error));
     EXPECT_FALSE(buildModule(source, files.path("x.qwd"), files.compressor(), error));
     EXPECT_EQ(error, "entry 'cat': undeclared part of speech 'noun'");
+}
+
+// A module whose every block of one segment is damaged, looked up as the program looks words up:
+// each damaged block is reported once, when a look-up first meets it, and what is read through
+// it (terms, headwords) is empty without a report of its own, so a second round of the same
+// look-ups reports nothing.
+TEST(QWD, LookUpsThroughDamagedBlocksReportEachBlockOnce)
+{
+    ModuleFiles files;
+    ModuleSource const source = randomSource(5, 7, 900);
+    qwstring const soundPath = files.build(source, "sound.qwd");
+    std::vector<unsigned char> const soundBytes = readFileBytes(soundPath);
+
+    // Ten words of the red side, every 50th, searched by stems and by browsing in turn.
+    std::vector<std::string> words;
+    int i = 0;
+    for (QWList<QWTerm>::const_iterator it = source.entries.begin(); !it.isAtEnd() && words.size() < 10; ++it) {
+        if (it->mSearchLanguage == source.red && i++ % 50 == 0) words.push_back(it->mText.c_str());
+    }
+    ASSERT_EQ(words.size(), 10u);
+
+    for (uint32_t segment : {kQWDTermSegment, kQWDHeadwordSegment}) {
+        std::vector<unsigned char> bytes = soundBytes;
+        StoredBlocks const blocks = storedBlocks(bytes, segment);
+        ASSERT_GE(blocks.starts.size(), 1u);
+        for (size_t b = 0; b < blocks.starts.size(); ++b) bytes[blocks.starts[b] + blocks.lengths[b] / 2] ^= 0x55;
+        qwstring const path = files.path("damaged-" + std::to_string(segment) + ".qwd");
+        writeFileBytes(path, bytes);
+
+        std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+        ASSERT_TRUE(manager);
+        ASSERT_EQ(manager->addDictionaryModule(path), 0);
+        std::unique_ptr<RecordingListBox> box = makeListBox(manager.get(), source.product);
+        box->setLanguages(source.red, source.green, source.product, false);
+        auto lookUpAll = [&] {
+            for (size_t w = 0; w < words.size(); ++w) {
+                box->setSearchType(w % 2 ? kQWBrowsingSearch : kQWStemmedSearch);
+                box->find(qwstring(words[w].c_str()), source.red);
+            }
+        };
+
+        AssertionRecorder recorder;
+        lookUpAll();
+        EXPECT_GT(recorder.reports().size(), 0u) << "segment " << segment << ": the look-ups met damaged blocks";
+        EXPECT_LE(recorder.reports().size(), blocks.starts.size()) << "segment " << segment;
+        std::vector<std::string> others;
+        for (auto const& report : recorder.reports()) {
+            if (report.file.find("qwsegment") == std::string::npos) others.push_back(report.expression + " in " + report.file);
+        }
+        EXPECT_TRUE(others.empty()) << "segment " << segment << ": " << others.size()
+                                    << " reports beside the blocks' own, the first: " << others.front();
+        recorder.clear();
+        lookUpAll();
+        EXPECT_TRUE(recorder.empty()) << "segment " << segment << ": " << recorder.reports().size()
+                                      << " reports, the first: "
+                                      << (recorder.empty() ? "" : recorder.reports()[0].expression);
+    }
 }
