@@ -524,39 +524,6 @@ TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
 
 namespace {
 
-uint32_t bigEndian32(std::vector<unsigned char> const& bytes, size_t at)
-{
-    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
-}
-
-// Where the blocks of a compressed segment lie in a container file's bytes: the first byte of
-// each block's stored data and its length, and the segment's uncompressed block size.
-struct StoredBlocks {
-    uint32_t blockSize = 0;
-    std::vector<size_t> starts;
-    std::vector<size_t> lengths;
-};
-
-StoredBlocks storedBlocks(std::vector<unsigned char> const& file, uint32_t segment)
-{
-    StoredBlocks blocks;
-    size_t const entry = QWSegmentedFile::kHeaderSize + segment * QWSegmentedFile::kEntrySize;
-    uint32_t const start = bigEndian32(file, entry);
-    uint32_t const uncompressed = bigEndian32(file, entry + 4);
-    uint32_t const stored = bigEndian32(file, entry + 8);
-    uint32_t const blockWord = bigEndian32(file, entry + 12);
-    EXPECT_NE(blockWord & QWSegment::kCompressedFlag, 0u);
-    blocks.blockSize = blockWord & ~QWSegment::kCompressedFlag;
-    size_t const n = (uncompressed + blocks.blockSize - 1) / blocks.blockSize;
-    size_t const data = start + 3 * n;
-    for (size_t b = 0; b < n; ++b) {
-        size_t const offset = (size_t(file[start + 3 * b]) << 16) | (size_t(file[start + 3 * b + 1]) << 8) | file[start + 3 * b + 2];
-        blocks.starts.push_back(data + offset);
-    }
-    for (size_t b = 0; b < n; ++b) blocks.lengths.push_back((b + 1 < n ? blocks.starts[b + 1] : data + stored) - blocks.starts[b]);
-    return blocks;
-}
-
 // Every term of the headword record the iterator stands on, each with every field; the walk is
 // bounded, so a look-up that ran away would show as a failure, not a hang.
 std::vector<std::string> termsOfRecord(QWDIterator& it)
@@ -963,10 +930,10 @@ TEST(QWD, LookUpsThroughDamagedBlocksReportEachBlockOnce)
     ASSERT_EQ(words.size(), 10u);
 
     for (uint32_t segment : {kQWDTermSegment, kQWDHeadwordSegment}) {
-        std::vector<unsigned char> bytes = soundBytes;
-        StoredBlocks const blocks = storedBlocks(bytes, segment);
+        StoredBlocks const blocks = storedBlocks(soundBytes, segment);
         ASSERT_GE(blocks.starts.size(), 1u);
-        for (size_t b = 0; b < blocks.starts.size(); ++b) bytes[blocks.starts[b] + blocks.lengths[b] / 2] ^= 0x55;
+        std::vector<unsigned char> bytes = soundBytes;
+        damageBlocks(bytes, segment);
         qwstring const path = files.path("damaged-" + std::to_string(segment) + ".qwd");
         writeFileBytes(path, bytes);
 
