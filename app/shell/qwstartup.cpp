@@ -97,6 +97,37 @@ bool MarkShown(char const* file, int line)
     return gShownReports.insert(std::make_pair(std::string(file ? file : ""), line)).second;
 }
 
+// The common controls' subclassing functions, found at run time: the version of the library
+// that comes without a manifest exports them by ordinal only on some systems, and a missing
+// import would keep the program from starting at all. All three or none.
+struct SubclassFunctions {
+    using Set = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
+    using Remove = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR);
+    using Default = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+    Set set = nullptr;
+    Remove remove = nullptr;
+    Default callDefault = nullptr;
+};
+
+SubclassFunctions const& Subclassing()
+{
+    static SubclassFunctions const functions = [] {
+        SubclassFunctions f;
+        HMODULE const library = LoadLibraryW(L"comctl32.dll");
+        if (!library) return f;
+        auto const find = [library](char const* name, WORD ordinal) {
+            FARPROC const byName = GetProcAddress(library, name);
+            return reinterpret_cast<void*>(byName ? byName : GetProcAddress(library, MAKEINTRESOURCEA(ordinal)));
+        };
+        f.set = reinterpret_cast<SubclassFunctions::Set>(find("SetWindowSubclass", 410));
+        f.remove = reinterpret_cast<SubclassFunctions::Remove>(find("RemoveWindowSubclass", 412));
+        f.callDefault = reinterpret_cast<SubclassFunctions::Default>(find("DefSubclassProc", 413));
+        if (!f.set || !f.remove || !f.callDefault) f = SubclassFunctions();
+        return f;
+    }();
+    return functions;
+}
+
 // While an assertion box is up, its message loop runs inside the engine call that made the
 // report. Whatever else that loop would hand to the program's windows could start engine work
 // again in the middle of that call: a timer, the pop-up's hot key, a posted command, a paint of a
@@ -120,8 +151,10 @@ public:
         std::vector<HWND> const topLevel = windows_;
         for (HWND window : topLevel) EnumChildWindows(window, &BoxGuard::CollectChild, 0);
         std::sort(windows_.begin(), windows_.end());
-        for (HWND window : windows_) {
-            if (SetWindowSubclass(window, &BoxGuard::HoldSlices, kSubclassId, 0)) subclassed_.push_back(window);
+        if (SubclassFunctions::Set const subclass = Subclassing().set) {
+            for (HWND window : windows_) {
+                if (subclass(window, &BoxGuard::HoldSlices, kSubclassId, 0)) subclassed_.push_back(window);
+            }
         }
         hook_ = SetWindowsHookExW(WH_GETMESSAGE, &BoxGuard::FilterMessage, nullptr, GetCurrentThreadId());
     }
@@ -130,7 +163,7 @@ public:
     {
         if (hook_) UnhookWindowsHookEx(hook_);
         for (HWND window : subclassed_) {
-            if (IsWindow(window)) RemoveWindowSubclass(window, &BoxGuard::HoldSlices, kSubclassId);
+            if (IsWindow(window)) Subclassing().remove(window, &BoxGuard::HoldSlices, kSubclassId);
         }
         current_ = nullptr;
         for (HWND window : unpainted_) {
@@ -204,7 +237,7 @@ private:
             Sleep(kSliceHoldMs);
             return 1;
         }
-        return DefSubclassProc(window, message, wParam, lParam);
+        return Subclassing().callDefault(window, message, wParam, lParam);
     }
 
     static BoxGuard* current_;
