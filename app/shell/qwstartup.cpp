@@ -147,9 +147,9 @@ public:
     BoxGuard()
     {
         current_ = this;
-        EnumThreadWindows(GetCurrentThreadId(), &BoxGuard::CollectTopLevel, 0);
+        EnumThreadWindows(GetCurrentThreadId(), &BoxGuard::Collect, 0);
         std::vector<HWND> const topLevel = windows_;
-        for (HWND window : topLevel) EnumChildWindows(window, &BoxGuard::CollectChild, 0);
+        for (HWND window : topLevel) EnumChildWindows(window, &BoxGuard::Collect, 0);
         std::sort(windows_.begin(), windows_.end());
         if (SubclassFunctions::Set const subclass = Subclassing().set) {
             for (HWND window : windows_) {
@@ -184,12 +184,7 @@ private:
     static constexpr UINT_PTR kSubclassId = 0x53A5;
     static constexpr DWORD kSliceHoldMs = 50;
 
-    static BOOL CALLBACK CollectTopLevel(HWND window, LPARAM)
-    {
-        current_->windows_.push_back(window);
-        return TRUE;
-    }
-    static BOOL CALLBACK CollectChild(HWND window, LPARAM)
+    static BOOL CALLBACK Collect(HWND window, LPARAM)
     {
         current_->windows_.push_back(window);
         return TRUE;
