@@ -471,6 +471,92 @@ TEST(QWConjugatorVerbs, GetVerbsByPrefixCutsAnElidedPronoun)
     EXPECT_EQ(texts(out), (std::vector<std::string>{"asseoir"}));
 }
 
+// ---- The search against a scan of every record ----
+
+// The searches probe a few records and find the first of a run of equal ones by a second binary
+// search; a scan of every record, decoded whole, must come to the same answers: for findVerb the
+// same result, the same offset (the exact match, else the first of the run) and a verb of the
+// run; for getVerbsByPrefix the same list in the same order.
+TEST(QWConjugatorVerbs, SearchesAgreeWithAScanOfEveryRecord)
+{
+    std::vector<std::string> const infinitives = {
+        "abattre", "abîmer",  "aboyer",  "accueillir", "aimer",    "aller",     "an·fangen", "an+kommen",
+        "Être",    "être",    "ETRE",    "étreindre",  "faire",    "finir",     "haïr",      "pa¼rler",
+        "parler",  "Parler",  "partir",  "passer",     "s'asseoir", "se taire", "zézayer",   "zut"};
+    std::string source = "language fr\nclass 1\n";
+    for (std::string const& infinitive : infinitives) source += "verb 1 \"" + infinitive + "\"\n";
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments const segments = conjugation::fixtureSegments(source);
+    std::string const path = conjugation::writeSegmentsFixture("scan.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    ASSERT_TRUE(conjugator.open(engine(path)));
+
+    // Every record, in file order, decoded whole.
+    std::string const& bytes = segments[kQWCVerbSegment];
+    std::vector<unsigned long> starts;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 0 || bytes[i - 1] == '\0') starts.push_back(static_cast<unsigned long>(i));
+    }
+    std::vector<qwstring> stored;
+    for (unsigned long start : starts) {
+        QWVerb verb;
+        conjugator.readVerb(start, verb);
+        stored.push_back(verb.getInfinitive());
+    }
+    ASSERT_EQ(stored.size(), infinitives.size());
+
+    for (char const* typed : {"a", "abimer", "aller", "anfangen", "ankommen", "etre", "Être", "ÊTRE", "être", "faire",
+                             "fairez", "parler", "PARLER", "pa rler", "partir", "s'asseoir", "zzz", "", "+"}) {
+        qwstring const key = engine(typed);
+        // The scan: the first record the key does not sort after, and the run equal to the key.
+        std::size_t first = 0;
+        while (first < stored.size() && QWConjugator::compareVerbKeys(key, stored[first], true, true) > 0) ++first;
+        std::size_t end = first;
+        while (end < stored.size() && QWConjugator::compareVerbKeys(key, stored[end], true, true) == 0) ++end;
+        std::size_t exact = first;
+        while (exact < end && QWConjugator::compareVerbKeys(key, stored[exact], false, false) != 0) ++exact;
+
+        QWVerb verb;
+        unsigned long offset = 0;
+        bool const found = conjugator.findVerb(key, offset, verb);
+        EXPECT_EQ(found, end > first) << typed;
+        unsigned long const size = static_cast<unsigned long>(bytes.size());
+        if (end > first) {
+            EXPECT_EQ(offset, starts[exact < end ? exact : first]) << typed;
+            bool inRun = false;
+            for (std::size_t r = first; r < end; ++r) inRun = inRun || text(stored[r]) == text(verb.getInfinitive());
+            EXPECT_TRUE(inRun) << typed << " gave " << text(verb.getInfinitive());
+            if (exact < end) {
+                EXPECT_EQ(text(verb.getInfinitive()), text(stored[exact])) << typed;
+            }
+        } else {
+            EXPECT_EQ(offset, first < starts.size() ? starts[first] : size) << typed;
+            EXPECT_EQ(text(verb.getInfinitive()), first < stored.size() ? text(stored[first]) : "") << typed;
+        }
+
+        qwstring k = key;
+        QWConjugator::normalizeVerbKey(k, true, true);
+        // The listing starts where the key in its search form would stand.
+        std::vector<std::string> expected;
+        if (!k.empty()) {
+            std::size_t from = 0;
+            while (from < stored.size() && QWConjugator::compareVerbKeys(k, stored[from], true, true) > 0) ++from;
+            for (std::size_t r = from; r < stored.size(); ++r) {
+                qwstring n = stored[r];
+                QWConjugator::normalizeVerbKey(n, true, true);
+                if (!(n.length() >= k.length() && n.substr(0, k.length()) == k)) break;
+                qwstring shown = stored[r];
+                QWConjugator::removeVerbMarkers(shown);
+                expected.push_back(text(shown));
+            }
+        }
+        QWList<qwstring> listed;
+        conjugator.getVerbsByPrefix(key, listed, true, 0);
+        EXPECT_EQ(texts(listed), expected) << typed;
+    }
+}
+
 // ---- Damaged verb data ----
 
 // How a segment of sorted records of class 1, whose infinitives all begin with "ab", is damaged.
