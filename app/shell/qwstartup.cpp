@@ -20,9 +20,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cwctype>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +86,165 @@ BOOL CALLBACK FindFrameProc(HWND window, LPARAM data)
     return FALSE;
 }
 
+// The reports shown in a box in this run, by source file and line.
+std::mutex gShownLock;
+std::set<std::pair<std::string, int>> gShownReports;
+
+// Records the report as shown; false when it was shown before.
+bool MarkShown(char const* file, int line)
+{
+    std::lock_guard<std::mutex> guard(gShownLock);
+    return gShownReports.insert(std::make_pair(std::string(file ? file : ""), line)).second;
+}
+
+// The common controls' subclassing functions, found at run time: the version of the library
+// that comes without a manifest exports them by ordinal only on some systems, and a missing
+// import would keep the program from starting at all. All three or none.
+struct SubclassFunctions {
+    using Set = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
+    using Remove = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR);
+    using Default = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+    Set set = nullptr;
+    Remove remove = nullptr;
+    Default callDefault = nullptr;
+};
+
+SubclassFunctions const& Subclassing()
+{
+    static SubclassFunctions const functions = [] {
+        SubclassFunctions f;
+        HMODULE const library = LoadLibraryW(L"comctl32.dll");
+        if (!library) return f;
+        auto const find = [library](char const* name, WORD ordinal) {
+            FARPROC const byName = GetProcAddress(library, name);
+            return reinterpret_cast<void*>(byName ? byName : GetProcAddress(library, MAKEINTRESOURCEA(ordinal)));
+        };
+        f.set = reinterpret_cast<SubclassFunctions::Set>(find("SetWindowSubclass", 410));
+        f.remove = reinterpret_cast<SubclassFunctions::Remove>(find("RemoveWindowSubclass", 412));
+        f.callDefault = reinterpret_cast<SubclassFunctions::Default>(find("DefSubclassProc", 413));
+        if (!f.set || !f.remove || !f.callDefault) f = SubclassFunctions();
+        return f;
+    }();
+    return functions;
+}
+
+// While an assertion box is up, its message loop runs inside the engine call that made the
+// report. Whatever else that loop would hand to the program's windows could start engine work
+// again in the middle of that call: a timer, the pop-up's hot key, a posted command, a paint of a
+// result list, a slice of the advanced search sent by its worker. BoxGuard holds all of it back
+// for the windows of this thread that existed before the box came up (the box's own windows are
+// newer and go on as usual):
+//   - paints: the window is validated and painted again once the box is gone;
+//   - timers and input (keys, mouse, hot keys): dropped; timers come again by themselves, and
+//     input to windows under a modal box is not wanted;
+//   - other posted messages, also those posted to the thread: kept, and posted again in order
+//     once the box is gone;
+//   - the advanced search's slices, sent from its worker: answered "not done yet" after a short
+//     wait, without running, so the worker asks again after the box.
+// One guard at a time, on the thread that shows the box.
+class BoxGuard {
+public:
+    BoxGuard()
+    {
+        current_ = this;
+        EnumThreadWindows(GetCurrentThreadId(), &BoxGuard::Collect, 0);
+        std::vector<HWND> const topLevel = windows_;
+        for (HWND window : topLevel) EnumChildWindows(window, &BoxGuard::Collect, 0);
+        std::sort(windows_.begin(), windows_.end());
+        if (SubclassFunctions::Set const subclass = Subclassing().set) {
+            for (HWND window : windows_) {
+                if (subclass(window, &BoxGuard::HoldSlices, kSubclassId, 0)) subclassed_.push_back(window);
+            }
+        }
+        hook_ = SetWindowsHookExW(WH_GETMESSAGE, &BoxGuard::FilterMessage, nullptr, GetCurrentThreadId());
+    }
+
+    ~BoxGuard()
+    {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        for (HWND window : subclassed_) {
+            if (IsWindow(window)) Subclassing().remove(window, &BoxGuard::HoldSlices, kSubclassId);
+        }
+        current_ = nullptr;
+        for (HWND window : unpainted_) {
+            if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
+        }
+        for (MSG const& message : kept_) {
+            if (message.hwnd)
+                PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+            else
+                PostThreadMessageW(GetCurrentThreadId(), message.message, message.wParam, message.lParam);
+        }
+    }
+
+    BoxGuard(BoxGuard const&) = delete;
+    BoxGuard& operator=(BoxGuard const&) = delete;
+
+private:
+    static constexpr UINT_PTR kSubclassId = 0x53A5;
+    static constexpr DWORD kSliceHoldMs = 50;
+
+    static BOOL CALLBACK Collect(HWND window, LPARAM)
+    {
+        current_->windows_.push_back(window);
+        return TRUE;
+    }
+
+    // Whether the window is one of the program's, not the box's.
+    bool IsHeld(HWND window) const
+    {
+        HWND const root = GetAncestor(window, GA_ROOT);
+        return std::binary_search(windows_.begin(), windows_.end(), root ? root : window);
+    }
+
+    static bool IsInput(UINT message)
+    {
+        return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+               (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+               (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_HOTKEY ||
+               message == WM_MOUSEHOVER || message == WM_MOUSELEAVE || message == WM_NCMOUSEHOVER ||
+               message == WM_NCMOUSELEAVE;
+    }
+
+    void Filter(MSG& message)
+    {
+        if (message.message == WM_NULL || message.message == WM_QUIT) return;
+        if (message.hwnd && !IsHeld(message.hwnd)) return;
+        if (message.message == WM_PAINT && message.hwnd) {
+            ValidateRect(message.hwnd, nullptr);
+            if (std::find(unpainted_.begin(), unpainted_.end(), message.hwnd) == unpainted_.end())
+                unpainted_.push_back(message.hwnd);
+        } else if (message.message != WM_TIMER && !IsInput(message.message)) {
+            kept_.push_back(message);
+        }
+        message.message = WM_NULL;
+    }
+
+    static LRESULT CALLBACK FilterMessage(int code, WPARAM removal, LPARAM data)
+    {
+        if (code == HC_ACTION && removal == PM_REMOVE && current_) current_->Filter(*reinterpret_cast<MSG*>(data));
+        return CallNextHookEx(nullptr, code, removal, data);
+    }
+
+    static LRESULT CALLBACK HoldSlices(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+    {
+        if (message == VListBox::kSearchSliceMessage && InSendMessage() && current_) {
+            Sleep(kSliceHoldMs);
+            return 1;
+        }
+        return Subclassing().callDefault(window, message, wParam, lParam);
+    }
+
+    static BoxGuard* current_;
+    HHOOK hook_ = nullptr;
+    std::vector<HWND> windows_;     // sorted once collected
+    std::vector<HWND> subclassed_;
+    std::vector<HWND> unpainted_;
+    std::vector<MSG> kept_;
+};
+
+BoxGuard* BoxGuard::current_ = nullptr;
+
 void Widen(char const* text, std::wstring& out)
 {
     // The engine's texts here are source names and C expressions: one byte, one character.
@@ -135,13 +299,20 @@ void SetStartupServices(QWStartupServices services)
 
 void QWAssertionBox(char const* expression, char const* file, int line)
 {
+    char debugText[512];
+    std::snprintf(debugText, sizeof debugText, "Assertion (%s, line %d): %s\n", file ? file : "", line,
+                  expression ? expression : "");
     bool expected = false;
     if (!gAssertionBoxUp.compare_exchange_strong(expected, true)) {
         // One box at a time: a paint under the box, or another thread, meeting the same fault.
-        char text[512];
-        std::snprintf(text, sizeof text, "Assertion (%s, line %d): %s\n", file ? file : "", line,
-                      expression ? expression : "");
-        OutputDebugStringA(text);
+        OutputDebugStringA(debugText);
+        return;
+    }
+    if (!MarkShown(file, line)) {
+        // Asked once: a damaged file meets the same check again and again, and the answer
+        // stands.
+        gAssertionBoxUp.store(false);
+        OutputDebugStringA(debugText);
         return;
     }
     std::wstring text = L"Assertion (";
@@ -157,13 +328,23 @@ void QWAssertionBox(char const* expression, char const* file, int line)
     message.text = text;
     message.caption = GetProductName();
     message.style = MB_YESNO;
-    int const answer = classlib::RouteModalMessage(message, [](classlib::ModalMessage const& m) {
-        return MessageBoxW(m.owner, m.text.c_str(), m.caption.c_str(), m.style);
-    });
+    int answer;
+    {
+        BoxGuard const guard;
+        answer = classlib::RouteModalMessage(message, [](classlib::ModalMessage const& m) {
+            return MessageBoxW(m.owner, m.text.c_str(), m.caption.c_str(), m.style);
+        });
+    }
     // The process ends here and now: the fault may sit on another thread, and the globals'
     // destructors must not run under it.
     if (answer == IDYES) ExitProcess(1);
     gAssertionBoxUp.store(false);
+}
+
+void ForgetShownAssertions()
+{
+    std::lock_guard<std::mutex> guard(gShownLock);
+    gShownReports.clear();
 }
 
 // ---- The running copy ----

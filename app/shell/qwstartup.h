@@ -33,8 +33,11 @@ std::wstring ReadModulePath(std::function<DWORD(wchar_t* buffer, DWORD size)> co
                             DWORD initialSize = MAX_PATH);
 
 // The engine's assertion handler: asks the user whether to quit (yes ends the process at once
-// with exit code 1). While one report's box is up, on any thread, further reports go to the
-// debug output and return, so the engine takes its fallback.
+// with exit code 1). A report (its source file and line) is shown once per run; later ones, and
+// every report while a box is up on any thread, go to the debug output and return, so the
+// engine takes its fallback. While the box is up, the windows of its thread get no timers,
+// input, posted messages, paints or advanced-search slices (they are held back or dropped until
+// it is gone), so nothing re-enters the engine call that made the report.
 void QWAssertionBox(char const* expression, char const* file, int line);
 
 // The running copy's main window: a top-level window titled with the product name, of one of
@@ -46,6 +49,9 @@ HWND FindRunningFrame();
 void BringRunningCopyForward();
 
 // ---- Seams for the tests ----
+
+// Forgets which reports were shown, so that the next of each shows its box again.
+void ForgetShownAssertions();
 
 // The program folder start-up uses instead of the executable's; empty puts the executable's back.
 void SetStartupProgramFolder(std::wstring folder);

@@ -6,14 +6,18 @@
 #include "qwapp.h"
 #include "qwlocalized.h"
 #include "qwsearchmenus.h"
+#include "qwstartup.h"
 #include "qwview.h"
 
+#include "qwassert.h"
 #include "qwcontainers.h"
+#include "qwd.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,57 @@ TEST_F(SearchTest, TheEffectiveTypeFollowsModePickAndEdition)
         EXPECT_EQ(view_->Mode(), mode) << command;
         EXPECT_EQ(theApp.GetSettingInt(kQWSettingDisplayMode), mode);
     }
+}
+
+// A module whose every term block is damaged, searched through the view with the program's own
+// assertion handler: the first look-up meets the damage and asks once; the nine after it, which
+// meet the same damage, ask nothing more.
+TEST_F(SearchTest, LookUpsOnADamagedModuleShowOneBox)
+{
+    ModuleFiles files;
+    ModuleSource source;
+    source.red = kQWEnglish;
+    source.green = kQWFrench;
+    source.product = 0;
+    source.segments = 7;
+    source.indexDensity = 4;
+    std::vector<std::wstring> words;
+    for (int i = 0; i < 400; ++i) {
+        std::string const word = "w" + std::to_string(1000 + i);
+        QWTerm entry = makeEntry(kQWEnglish, (word + " and a longer phrase of " + word).c_str());
+        entry.mHeadword = word.c_str();
+        entry.mDefinitions.push_back(makeDefinition(("mot " + word + " en francais").c_str()));
+        source.entries.push_back(entry);
+        if (i % 40 == 0) words.push_back(std::wstring(word.begin(), word.end()));
+    }
+    qwstring const path = files.build(source, "damaged.qwd");
+    std::vector<unsigned char> bytes = readFileBytes(path);
+    ASSERT_GE(storedBlocks(bytes, kQWDTermSegment).starts.size(), 4u);
+    damageBlocks(bytes, kQWDTermSegment);
+    writeFileBytes(path, bytes);
+
+    std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->addDictionaryModule(path), 0);
+    theApp.SetDataManager(manager.get());
+    ForgetShownAssertions();
+    QWAssertionHandler const previous = qwSetAssertionHandler(&QWAssertionBox);
+    sinkAnswer = IDNO;
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(words.size(), 10u);
+    for (std::wstring const& word : words) Go(word);
+    size_t const lookUps = Entries().size();
+    qwSetAssertionHandler(previous);
+    DestroyFrame(frame_);  // before the engine it shows
+    theApp.SetDataManager(nullptr);
+
+    std::vector<std::wstring> boxes;
+    for (Recorded const& message : messages) {
+        if (message.text.compare(0, 11, L"Assertion (") == 0) boxes.push_back(message.text);
+    }
+    EXPECT_EQ(lookUps, 10u) << "every look-up ran";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"qwsegment"), std::wstring::npos) << boxes[0];
 }
 
 TEST_F(SearchTest, StoredModesOutOfRangeReadAsStandard)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -297,6 +298,7 @@ struct BoxRecord {
 
 TEST(AssertionBox, AsksWhetherToQuitAndNoGoesOn)
 {
+    ForgetShownAssertions();
     std::vector<BoxRecord> boxes;
     classlib::ScopedMessageSink sink([&boxes](classlib::ModalMessage const& m) {
         boxes.push_back({m.text, m.caption, m.style, m.owner});
@@ -313,6 +315,7 @@ TEST(AssertionBox, AsksWhetherToQuitAndNoGoesOn)
 
 TEST(AssertionBox, AReportWhileTheBoxIsUpShowsNoSecondBox)
 {
+    ForgetShownAssertions();
     int boxes = 0;
     classlib::ScopedMessageSink sink([&boxes](classlib::ModalMessage const&) {
         ++boxes;
@@ -327,6 +330,7 @@ TEST(AssertionBox, AReportWhileTheBoxIsUpShowsNoSecondBox)
 
 TEST(AssertionBox, AWorkerThreadsReportHasNoOwner)
 {
+    ForgetShownAssertions();
     std::vector<BoxRecord> boxes;
     std::mutex lock;
     classlib::ScopedMessageSink sink([&](classlib::ModalMessage const& m) {
@@ -339,6 +343,139 @@ TEST(AssertionBox, AWorkerThreadsReportHasNoOwner)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_EQ(boxes[0].text, L"Assertion (download.cpp, line 3): worker\r\nDo you want to quit Sorvo now?");
+}
+
+TEST(AssertionBox, AReportIsShownOncePerRun)
+{
+    ForgetShownAssertions();
+    std::vector<std::wstring> shown;
+    classlib::ScopedMessageSink sink([&shown](classlib::ModalMessage const& m) {
+        shown.push_back(m.text);
+        return IDNO;
+    });
+    // The same check met again and again, as on every row of a damaged module, asks once; the
+    // file and line name the report, whatever the expression says.
+    for (int i = 0; i < 5; ++i) QWAssertionBox("nBytes == uncompressedBlockSize", "qwsegment.cpp", 271);
+    QWAssertionBox("another text", "qwsegment.cpp", 271);
+    QWAssertionBox("nBytes == uncompressedBlockSize", "qwsegment.cpp", 272);
+    QWAssertionBox("nBytes == uncompressedBlockSize", "qwd.cpp", 271);
+    std::thread other([] { QWAssertionBox("nBytes == uncompressedBlockSize", "qwsegment.cpp", 271); });
+    other.join();
+    EXPECT_EQ(shown, (std::vector<std::wstring>{
+                         L"Assertion (qwsegment.cpp, line 271): nBytes == uncompressedBlockSize\r\nDo you want to quit Sorvo now?",
+                         L"Assertion (qwsegment.cpp, line 272): nBytes == uncompressedBlockSize\r\nDo you want to quit Sorvo now?",
+                         L"Assertion (qwd.cpp, line 271): nBytes == uncompressedBlockSize\r\nDo you want to quit Sorvo now?"}));
+    // A report met while another's box was up was not shown: it asks the next time.
+    shown.clear();
+    classlib::ScopedMessageSink nested([&shown](classlib::ModalMessage const& m) {
+        shown.push_back(m.text);
+        if (shown.size() == 1) QWAssertionBox("under", "paint.cpp", 9);
+        return IDNO;
+    });
+    QWAssertionBox("over", "paint.cpp", 8);
+    QWAssertionBox("under", "paint.cpp", 9);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+// What the program's windows get while the box is up, from a stand-in for the box's message loop:
+// a window of the program records every message it is handed.
+std::vector<UINT> gHandled;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+    }
+    if (message == WM_PAINT || message == WM_TIMER || message == WM_HOTKEY || message == WM_KEYDOWN ||
+        message >= WM_APP)
+        gHandled.push_back(message);
+    if (message == VListBox::kSearchSliceMessage) return 7;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeRecordingWindow(wchar_t const* className, HWND parent, bool visible = true)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &RecordingProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    DWORD const style = (parent ? WS_CHILD : WS_POPUP) | (visible ? WS_VISIBLE : 0);
+    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, className, L"", style, parent ? 0 : -2000,
+                           parent ? 0 : -2000, 60, 40, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void PumpFor(DWORD milliseconds)
+{
+    DWORD const start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
+{
+    ForgetShownAssertions();
+    HWND const frame = MakeRecordingWindow(L"SorvoBoxGuardFrame", nullptr);
+    HWND const view = MakeRecordingWindow(L"SorvoBoxGuardView", frame);
+    ASSERT_TRUE(frame && view);
+    PumpFor(20);
+    gHandled.clear();
+
+    std::vector<UINT> underTheBox;
+    std::vector<UINT> boxWindowGot;
+    LRESULT sliceAnswer = 0;
+    classlib::ScopedMessageSink sink([&](classlib::ModalMessage const&) {
+        // The box's own window, made while it is up, is served as usual.
+        HWND const box = MakeRecordingWindow(L"SorvoBoxGuardBox", nullptr, false);
+        PostMessageW(box, WM_APP + 2, 0, 0);
+        // What would start engine work in the program's windows.
+        PostMessageW(view, WM_APP + 1, 11, 0);
+        PostMessageW(frame, WM_KEYDOWN, 'A', 0);
+        PostMessageW(frame, WM_HOTKEY, 1, 0);
+        SetTimer(view, 5, 1, nullptr);
+        InvalidateRect(view, nullptr, TRUE);
+        std::thread worker([&] { sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0); });
+        PumpFor(150);
+        worker.join();
+        underTheBox = gHandled;
+        gHandled.clear();
+        DestroyWindow(box);
+        return IDNO;
+    });
+    QWAssertionBox("index < size", "qwlistbox.cpp", 77);
+
+    // Under the box only the box's window got its message; the slice was answered "go on"
+    // without the view's procedure.
+    EXPECT_EQ(underTheBox, (std::vector<UINT>{WM_APP + 2}));
+    EXPECT_EQ(sliceAnswer, 1);
+    // After it: the posted message again, the paint, the timer; input was dropped.
+    PumpFor(60);
+    KillTimer(view, 5);
+    auto const got = [](UINT message) { return std::count(gHandled.begin(), gHandled.end(), message); };
+    EXPECT_EQ(got(WM_APP + 1), 1);
+    EXPECT_GE(got(WM_PAINT), 1);
+    EXPECT_GE(got(WM_TIMER), 1);
+    EXPECT_EQ(got(WM_KEYDOWN), 0);
+    EXPECT_EQ(got(WM_HOTKEY), 0);
+    // A slice sent now runs again.
+    gHandled.clear();
+    std::atomic<bool> answered{false};
+    std::thread worker([&] {
+        sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0);
+        answered = true;
+    });
+    for (int i = 0; i < 200 && !answered; ++i) PumpFor(5);
+    worker.join();
+    EXPECT_EQ(sliceAnswer, 7);
+    DestroyWindow(frame);
 }
 
 TEST(AssertionBox, YesEndsTheProcessWithCodeOne)

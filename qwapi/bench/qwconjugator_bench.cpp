@@ -4,12 +4,20 @@
 //   by conjugating candidates instead of storing every form;
 // - the full display tables of être, finir and aller (every tense and person), beside joining the
 //   same strings precomputed.
+// - stemmed look-ups on damaged verb data of 6, 24 and 96 KB (see damagedFile), with the bytes
+//   and spans each look-up reads.
 // Counters report the mean and the slowest form in microseconds. Goals: a mean under 1 ms a
-// form, none over 10 ms; a table under 0.3 ms.
+// form, none over 10 ms; a table under 0.3 ms; a stemmed look-up on 24 KB of damaged verb data
+// under 1 ms.
 //
 // The file is found through the environment variable SORVO_CONJUGATION_DIR, else in
 // conjugation/ or ../conjugation/ from the working folder (the build tree's root or qwapi/).
+#include "conjugation_builder.h"
 #include "conjugation_builder_kit.h"
+#include "qwassert.h"
+#include "qwcompressor.h"
+#include "qwfile.h"
+#include "qwsegmentedfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -220,6 +229,113 @@ void JoinPrecomputedTables(benchmark::State& state)
     state.counters["us_per_table"] = total / static_cast<double>(state.iterations() * 3);
 }
 BENCHMARK(JoinPrecomputedTables);
+
+// The segments of the conjugation file at path, as stored bytes; empty when it does not open.
+conjugation::Segments readSegments(std::string const& path)
+{
+    conjugation::Segments segments;
+    std::unique_ptr<QWCompressor> const compressor(QWCompressor::create());
+    QWSegmentedFile file(compressor.get());
+    if (!file.open(qwstring(path.c_str()), QWFile::kQWReadOnly, kQWCNSegments)) return segments;
+    for (unsigned long segment = 0; segment < file.getNSegments(); ++segment) {
+        std::string bytes;
+        for (unsigned long offset = 0; offset < file.getSegmentSize(segment); ++offset)
+            bytes += static_cast<char>(file.getByte(segment, offset));
+        segments.push_back(bytes);
+    }
+    return segments;
+}
+
+// Damaged verb data of about kilobytes KB in a copy of the French file, written once per case
+// into the temporary folder:
+//   0: the French verb segment's first records, every 0x01 terminator in them lost, so that each
+//      infinitive runs on through its properties to its record's end;
+//   1: sorted records that all begin with "ab" and lack their terminators, in the verb, the
+//      stemming-model and the stem segments: every stemmed look-up of a form in "ab" lists and
+//      sorts all of them as candidates, which is what the candidate guess asks for.
+std::string damagedFile(std::string const& french, int kilobytes, int kind)
+{
+    conjugation::Segments segments = readSegments(french);
+    if (segments.size() < kQWCNSegments) return std::string();
+    std::size_t const size = static_cast<std::size_t>(kilobytes) * 1024;
+    if (kind == 0) {
+        std::string& verbs = segments[kQWCVerbSegment];
+        std::size_t const end = verbs.find('\0', size);
+        if (end != std::string::npos) verbs.resize(end + 1);
+        for (char& byte : verbs) {
+            if (byte == '\x01') byte = '~';
+        }
+    } else {
+        std::string records;
+        for (unsigned n = 0; records.size() < size; ++n) {
+            records += '\x01';
+            records += "ab";
+            for (unsigned d = 17576; d > 0; d /= 26) records += static_cast<char>('a' + n / d % 26);
+            records += "er";
+            records += '\0';
+        }
+        for (int segment : {kQWCVerbSegment, kQWCStemmingModelSegment, kQWCStemSegment}) segments[segment] = records;
+    }
+    char const* const folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string const path = std::string(folder) + "/qwconjugator_bench_damaged_" + std::to_string(kind) + "_" +
+                             std::to_string(kilobytes) + ".qwc";
+    std::string error;
+    if (!conjugation::writeContainerFile(path, segments, true, error)) return std::string();
+    return path;
+}
+
+void StemsOnDamagedVerbData(benchmark::State& state)
+{
+    French& f = french();
+    if (!f.ready) {
+        state.SkipWithError("no French conjugation file (set SORVO_CONJUGATION_DIR)");
+        return;
+    }
+    int const kilobytes = static_cast<int>(state.range(0));
+    int const kind = static_cast<int>(state.range(1));
+    std::string const path = damagedFile(f.path, kilobytes, kind);
+    conjugation::OpenConjugator conjugator;
+    if (path.empty() || !conjugator.open(path)) {
+        state.SkipWithError("the damaged file could not be written");
+        return;
+    }
+    // Forms of the verbs the damaged records held (the sample's forms in "a"), and forms that
+    // meet none of them.
+    std::vector<qwstring> forms;
+    for (std::string const& form : f.sample) {
+        if (form[0] == 'a' && forms.size() < 40) forms.push_back(qwstring(form.c_str()));
+    }
+    for (char const* form : {"abbey", "parle", "zzz"}) forms.push_back(qwstring(form));
+    QWAssertionHandler const previous = qwSetAssertionHandler([](char const*, char const*, int) {});
+    QWReadCount count;
+    conjugator->setReadCount(&count);
+    double slowest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        for (qwstring const& form : forms) {
+            auto const start = std::chrono::steady_clock::now();
+            QWList<QWStem> stems;
+            conjugator->getStemsForForm(form, stems);
+            conjugator->getInfinitivesForForm(form, stems, 2);
+            double const us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (us > slowest) slowest = us;
+            total += us;
+            benchmark::DoNotOptimize(stems);
+        }
+    }
+    conjugator->setReadCount(nullptr);
+    qwSetAssertionHandler(previous);
+    double const lookUps = static_cast<double>(state.iterations() * forms.size());
+    state.counters["mean_us"] = total / lookUps;
+    state.counters["slowest_us"] = slowest;
+    state.counters["bytes_per_lookup"] = static_cast<double>(count.bytes) / lookUps;
+    state.counters["spans_per_lookup"] = static_cast<double>(count.spans) / lookUps;
+}
+BENCHMARK(StemsOnDamagedVerbData)
+    ->ArgsProduct({{6, 24, 96}, {0, 1}})
+    ->ArgNames({"KB", "kind"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "qwassert.h"
 #include "qwfile.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -154,31 +155,47 @@ void QWConjugator::readText(unsigned long segment, unsigned long& offset, unsign
         offset = size;
         return;
     }
-    mSegmentedFile.getString(out, segment, offset, terminator);
+    mSegmentedFile.getString(out, segment, offset, terminator, size);
 }
 
-unsigned long QWConjugator::probeRecordStart(unsigned long segment, unsigned long pos)
+unsigned long QWConjugator::probeRecordStart(unsigned long segment, unsigned long pos, unsigned long floor)
 {
-    while (pos > 0 && mSegmentedFile.getByte(segment, pos) != 0) --pos;
-    return mSegmentedFile.getByte(segment, pos) == 0 ? pos + 1 : 0;
-}
-
-unsigned long QWConjugator::previousRecordStart(unsigned long segment, unsigned long start)
-{
-    // The byte before a record is the 0x00 that ends the previous one; that record begins after
-    // the 0x00 before it. Two separators in a row would make an empty record: there is none.
-    if (start < 2) return start;
-    unsigned long pos = start - 2;
-    while (pos > 0 && mSegmentedFile.getByte(segment, pos) != 0) --pos;
-    if (mSegmentedFile.getByte(segment, pos) != 0) return 0;
-    return pos + 1 < start - 1 ? pos + 1 : start;
+    // Back over the loaded bytes of a block at a time. Without the floor, a damaged segment of
+    // few separators would cost its whole length on every probe.
+    unsigned long p = pos + 1;  // the bytes before p are still to look at
+    while (p > floor) {
+        unsigned long length = 0;
+        unsigned char const* const at = mSegmentedFile.getSpanBackwards(segment, p - 1, length);
+        if (!at) return p;
+        if (length > p - floor) length = p - floor;
+        for (unsigned long passed = 0; passed < length; ++passed) {
+            if (*(at - passed) == 0) return p - passed;
+        }
+        p -= length;
+    }
+    return floor;
 }
 
 unsigned long QWConjugator::nextRecordStart(unsigned long segment, unsigned long start, unsigned long limit)
 {
     unsigned long pos = start;
-    while (pos < limit && mSegmentedFile.getByte(segment, pos) != 0) ++pos;
+    while (pos < limit) {
+        unsigned long length = 0;
+        unsigned char const* const span = mSegmentedFile.getSpan(segment, pos, length);
+        if (!span) return pos + 1;
+        if (length > limit - pos) length = limit - pos;
+        if (void const* const zero = std::memchr(span, 0, length))
+            return pos + static_cast<unsigned long>(static_cast<unsigned char const*>(zero) - span) + 1;
+        pos += length;
+    }
     return pos + 1;
+}
+
+unsigned long QWConjugator::recordEnd(unsigned long segment, unsigned long from, unsigned long size)
+{
+    if (from >= size) return size;
+    unsigned long const next = nextRecordStart(segment, from, size);
+    return next - 1 < size ? next - 1 : size;
 }
 
 // ---- Tables ----
@@ -262,7 +279,9 @@ void QWConjugator::loadSuffixModels()
 
 void QWConjugator::readStemmingModel(unsigned long offset, QWStemmingModel& model)
 {
-    unsigned long const size = segmentSize(kQWCStemmingModelSegment);
+    // Nothing of a record is read past its 0x00, which no record holds: a damaged record's text
+    // cannot run on through the records behind it.
+    unsigned long const size = recordEnd(kQWCStemmingModelSegment, offset + 1, segmentSize(kQWCStemmingModelSegment));
     model.mFormType = byteAt(kQWCStemmingModelSegment, offset++, size);
     QW_CHECK(model.mFormType >= kQWCStemmingFirstForm && model.mFormType <= kQWCStemmingLastForm);
     readText(kQWCStemmingModelSegment, offset, size, 0x01, model.mForm);
@@ -280,11 +299,12 @@ void QWConjugator::readStemmingModel(unsigned long offset, QWStemmingModel& mode
 
 void QWConjugator::readStem(unsigned long offset, QWStem& stem)
 {
-    unsigned long const size = segmentSize(kQWCStemSegment);
-    if (offset >= size) {
+    unsigned long const segmentEnd = segmentSize(kQWCStemSegment);
+    if (offset >= segmentEnd) {
         stem.clear();
         return;
     }
+    unsigned long const size = recordEnd(kQWCStemSegment, offset + 2, segmentEnd);
     stem.mType = kQWVerbStemType;
     stem.mTense = byteAt(kQWCStemSegment, offset++, size);
     stem.mPerson = byteAt(kQWCStemSegment, offset++, size);

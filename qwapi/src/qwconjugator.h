@@ -59,6 +59,9 @@ public:
 
     // The data manager's compressor, shared by every container file; not owned.
     void setCompressor(QWCompressor* compressor);
+    // Counts what later look-ups read from the file into count (null stops counting; not owned),
+    // for tests and benchmarks that bound their work. It stays set across open and close.
+    void setReadCount(QWReadCount* count) { mSegmentedFile.setReadCount(count); }
 
     // ---- The file ----
 
@@ -278,14 +281,15 @@ private:
     void readText(unsigned long segment, unsigned long& offset, unsigned long size,
                   unsigned long terminator, qwstring& out);
     // The start of the record that a binary-search probe at pos lands in: the byte after the
-    // nearest 0x00 at or before pos, or 0.
-    unsigned long probeRecordStart(unsigned long segment, unsigned long pos);
-    // The start of the record before the one starting at start (start > 0), or start itself
-    // when there is none.
-    unsigned long previousRecordStart(unsigned long segment, unsigned long start);
+    // nearest 0x00 at or before pos, looking back no further than floor (a record start, or 0).
+    // A byte that cannot be read counts as the 0x00 getByte gives for it.
+    unsigned long probeRecordStart(unsigned long segment, unsigned long pos, unsigned long floor);
     // The byte after the 0x00 that ends the record starting at start, looking no further than
     // limit (then limit + 1).
     unsigned long nextRecordStart(unsigned long segment, unsigned long start, unsigned long limit);
+    // The offset of the first 0x00 at or after from, which ends the record that holds from, or
+    // size when there is none. No record holds a 0x00, so nothing of a record is read past it.
+    unsigned long recordEnd(unsigned long segment, unsigned long from, unsigned long size);
 
     // Reads segment 0 of the open file into mHeader; false when the file is not one this
     // conjugator can read (segment count, header size, magic, version, class count).
@@ -297,19 +301,33 @@ private:
     void loadSuffixModels();
 
     // Binary search over a sorted segment of records separated by single 0x00 bytes (segments
-    // 5, 6 and 8). compare(offset) decodes the record that starts at offset and answers -1, 0 or
-    // 1 as the key sorts before, equal to or after it. Found: true, hit is the record the search
-    // met and firstOfRun the first of the records around it that compare 0. Not found: false,
-    // insertion is where the key would stand (the segment's size after the last record).
+    // 5, 6 and 8). compare(offset) compares the key with the record that starts at offset and
+    // answers -1, 0 or 1 as the key sorts before, equal to or after it; it should read no more of
+    // the record than decides. Found: true, hit is the record the search met first and firstOfRun
+    // the first of the records before it that compare 0. Not found: false, insertion is where the
+    // key would stand (the segment's size after the last record).
     // The bounds are signed: a key before the first record ends the search at offset 0.
     template <class Compare>
     bool searchSortedSegment(unsigned long segment, Compare compare, unsigned long& firstOfRun, unsigned long& hit,
                              unsigned long& insertion);
+    // The first record starting in [from, to) that the key does not sort after (compare <= 0), or
+    // to when there is none; from must be a record start, and in the range every record the key
+    // sorts after must stand before every one it does not.
+    template <class Compare>
+    unsigned long lowerBound(unsigned long segment, Compare compare, unsigned long from, unsigned long to);
 
-    // searchSortedSegment over the verbs with compareVerbKeys(key, infinitive, true, true);
-    // verb is left on the last record compared.
-    bool searchVerb(qwstring const& key, QWVerb& verb, unsigned long& firstOfRun, unsigned long& hit,
-                    unsigned long& insertion);
+    // compareVerbKeys(key, infinitive, lower, baseOnly) against the infinitive of the verb record
+    // at start, read in place: characters are decoded from the segment one at a time, and reading
+    // stops at the first that decides, at the infinitive's 0x01 or at the record's 0x00.
+    int compareVerbAt(qwstring const& key, unsigned long start, bool lower, bool baseOnly);
+    // One pass of compareVerbAt; bothEnded tells whether key and infinitive matched to their ends.
+    int compareVerbPassAt(qwstring const& key, unsigned long start, bool lower, bool base, bool& bothEnded);
+    // The infinitive of the verb record at start, without its properties; empty past the segment.
+    void readInfinitive(unsigned long start, qwstring& out);
+    // key.compare(form, true, true, language 0) against the form of the record at start of
+    // segment 6 or 8, whose form text begins skip bytes into the record; scratch takes the form.
+    int compareFormAt(unsigned long segment, unsigned long skip, qwstring const& key, unsigned long start,
+                      qwstring& scratch);
 
     QWConjugatorHeader mHeader;
     QWSegmentedFile mSegmentedFile;
@@ -336,7 +354,9 @@ bool QWConjugator::searchSortedSegment(unsigned long segment, Compare compare, u
     long long hi = static_cast<long long>(size) - 1;
     bool found = false;
     while (lo < hi) {
-        unsigned long const start = probeRecordStart(segment, static_cast<unsigned long>((lo + hi) / 2));
+        // lo is a record start: the walk back from the middle need go no further.
+        unsigned long const start = probeRecordStart(segment, static_cast<unsigned long>((lo + hi) / 2),
+                                                     static_cast<unsigned long>(lo));
         int const r = compare(start);
         if (r == 0) {
             found = true;
@@ -352,15 +372,34 @@ bool QWConjugator::searchSortedSegment(unsigned long segment, Compare compare, u
         insertion = static_cast<unsigned long>(lo);
         return false;
     }
-
-    // Equal records stand together; walk back to the first of them.
-    firstOfRun = hit;
-    for (;;) {
-        unsigned long const before = previousRecordStart(segment, firstOfRun);
-        if (before == firstOfRun || compare(before) != 0) break;
-        firstOfRun = before;
-    }
+    // Every record before lo sorts before the key, so the first of the equal records around the
+    // hit stands between lo and the hit: a second binary search finds it, where a walk back
+    // record by record would cost a probe per equal record.
+    firstOfRun = lowerBound(segment, compare, static_cast<unsigned long>(lo), hit);
     return true;
+}
+
+template <class Compare>
+unsigned long QWConjugator::lowerBound(unsigned long segment, Compare compare, unsigned long from, unsigned long to)
+{
+    unsigned long lo = from;
+    unsigned long hi = to;
+    while (lo < hi) {
+        unsigned long const mid = lo + (hi - lo) / 2;
+        unsigned long const start = probeRecordStart(segment, mid, lo);
+        if (start >= hi) {
+            // The probe met a 0x00 just before hi (two in a row, in a damaged segment): no record
+            // starts behind it in the range.
+            hi = mid;
+            continue;
+        }
+        if (compare(start) > 0)
+            lo = nextRecordStart(segment, start, hi);
+        else
+            hi = start;
+    }
+    // A damaged record that runs past to leaves lo behind it.
+    return lo < to ? lo : to;
 }
 
 #endif

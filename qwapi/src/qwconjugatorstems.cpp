@@ -68,45 +68,57 @@ void QWConjugator::addUniqueStem(QWStem const& stem, QWList<QWStem>& out)
 
 // ---- Searches of the sorted tables ----
 
+int QWConjugator::compareFormAt(unsigned long segment, unsigned long skip, qwstring const& key, unsigned long start,
+                                qwstring& scratch)
+{
+    // The form alone, bounded by the record's 0x00: the rest of the record is read only for the
+    // records a search returns.
+    unsigned long offset = start + skip;
+    readText(segment, offset, recordEnd(segment, offset, segmentSize(segment)), 0x01, scratch);
+    return key.compare(scratch, true, true, kQWNoLanguage);
+}
+
 bool QWConjugator::getStemmingModels(qwstring const& key, QWList<QWStemmingModel>& out)
 {
     out.clear();
-    QWStemmingModel model;
-    auto compare = [this, &key, &model](unsigned long offset) {
-        readStemmingModel(offset, model);
-        return key.compare(model.mForm, true, true, kQWNoLanguage);
-    };
-    unsigned long firstOfRun;
-    unsigned long hit;
-    unsigned long insertion;
-    if (!searchSortedSegment(kQWCStemmingModelSegment, compare, firstOfRun, hit, insertion)) return false;
     unsigned long const size = segmentSize(kQWCStemmingModelSegment);
-    for (unsigned long pos = firstOfRun; pos < size; pos = nextRecordStart(kQWCStemmingModelSegment, pos, size)) {
+    if (size <= 1) return false;
+    qwstring form;
+    auto compare = [this, &key, &form](unsigned long start) {
+        return compareFormAt(kQWCStemmingModelSegment, 1, key, start, form);  // past the form type
+    };
+    bool found = false;
+    QWStemmingModel model;
+    for (unsigned long pos = lowerBound(kQWCStemmingModelSegment, compare, 0, size); pos < size;
+         pos = nextRecordStart(kQWCStemmingModelSegment, pos, size)) {
         if (compare(pos) != 0) break;
+        readStemmingModel(pos, model);
         out.insert(model);
+        found = true;
     }
-    return true;
+    return found;
 }
 
 bool QWConjugator::getStemsForKey(qwstring const& key, QWList<QWStem>& out)
 {
-    QWStem stem;
-    stem.mLabel = "v.";
-    stem.mPartOfSpeech = 6;
-    auto compare = [this, &key, &stem](unsigned long offset) {
-        readStem(offset, stem);
-        return key.compare(stem.mForm, true, true, kQWNoLanguage);
-    };
-    unsigned long firstOfRun;
-    unsigned long hit;
-    unsigned long insertion;
-    if (!searchSortedSegment(kQWCStemSegment, compare, firstOfRun, hit, insertion)) return false;
     unsigned long const size = segmentSize(kQWCStemSegment);
-    for (unsigned long pos = firstOfRun; pos < size; pos = nextRecordStart(kQWCStemSegment, pos, size)) {
+    if (size <= 1) return false;
+    qwstring form;
+    auto compare = [this, &key, &form](unsigned long start) {
+        return compareFormAt(kQWCStemSegment, 2, key, start, form);  // past tense and person
+    };
+    bool found = false;
+    QWStem stem;
+    for (unsigned long pos = lowerBound(kQWCStemSegment, compare, 0, size); pos < size;
+         pos = nextRecordStart(kQWCStemSegment, pos, size)) {
         if (compare(pos) != 0) break;
+        stem.mLabel = "v.";
+        stem.mPartOfSpeech = 6;
+        readStem(pos, stem);
         addUniqueStem(stem, out);
+        found = true;
     }
-    return true;
+    return found;
 }
 
 bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)

@@ -1,6 +1,10 @@
 // Verb look-up: comparing typed texts with stored infinitives, decoding verb records, and the
-// binary search over the verb segment, which is searched in place (no index is built): every
-// probe decodes one record, and record starts are found from the 0x00 separators around it.
+// binary search over the verb segment, which is searched in place (no index is built). A probe
+// compares the key with a record's infinitive character by character where it stands and stops
+// at the first character that decides; record starts are found from the 0x00 separators around
+// it, never looking past the search's bounds. Only the record a look-up returns is decoded, so a
+// damaged segment (a text without its terminator, records without separators) costs a look-up
+// the same few probes as a sound one.
 #include "qwconjugator.h"
 
 #include "qwassert.h"
@@ -100,12 +104,15 @@ void QWConjugator::removeVerbMarkers(qwstring& s)
 
 void QWConjugator::readVerb(unsigned long offset, QWVerb& verb)
 {
-    unsigned long const size = segmentSize(kQWCVerbSegment);
+    unsigned long const segmentEnd = segmentSize(kQWCVerbSegment);
     verb.reset();
-    if (offset >= size) {
+    if (offset >= segmentEnd) {
         ReportAssertion("offset < mSegmentedFile.getSegmentSize( kQWCVerbSegment )", __FILE__, __LINE__);
         return;
     }
+    // The record ends at its 0x00: a text that lacks its 0x01 stops there instead of running on
+    // through every record behind it. The class ID is read whatever it is (a 0 there is reported).
+    unsigned long const size = recordEnd(kQWCVerbSegment, offset + 1, segmentEnd);
 
     verb.setClassID(byteAt(kQWCVerbSegment, offset++, size));
     QW_CHECK(verb.getClassID() != 0);
@@ -122,45 +129,119 @@ void QWConjugator::readVerb(unsigned long offset, QWVerb& verb)
     }
 }
 
-bool QWConjugator::searchVerb(qwstring const& key, QWVerb& verb, unsigned long& firstOfRun, unsigned long& hit,
-                              unsigned long& insertion)
+void QWConjugator::readInfinitive(unsigned long start, qwstring& out)
 {
-    bool const found = searchSortedSegment(
-        kQWCVerbSegment,
-        [this, &key, &verb](unsigned long offset) {
-            readVerb(offset, verb);
-            return compareVerbKeys(key, verb.getInfinitive(), true, true);
-        },
-        firstOfRun, hit, insertion);
-    if (!found) {
-        // The verb where the key would stand, or none past the last record (or in a segment
-        // too short to hold one).
-        unsigned long const size = segmentSize(kQWCVerbSegment);
-        if (size > 1 && insertion < size)
-            readVerb(insertion, verb);
-        else
-            verb.reset();
+    unsigned long const segmentEnd = segmentSize(kQWCVerbSegment);
+    unsigned long offset = start + 1;  // past the class ID
+    readText(kQWCVerbSegment, offset, recordEnd(kQWCVerbSegment, offset, segmentEnd), 0x01, out);
+}
+
+int QWConjugator::compareVerbPassAt(qwstring const& key, unsigned long start, bool lower, bool base, bool& bothEnded)
+{
+    unsigned long const size = segmentSize(kQWCVerbSegment);
+    unsigned long offset = start + 1;  // past the class ID
+    // The infinitive's next character; false at its 0x01, at the record's 0x00 or at the
+    // segment's end. Decoded as readVerb decodes it, but without reports: a damaged record is
+    // reported once, when a look-up returns it and reads it whole.
+    auto next = [&](unsigned long& c) -> bool {
+        if (offset >= size) return false;
+        unsigned char const lead = mSegmentedFile.getByte(kQWCVerbSegment, offset);
+        if (lead <= 0x01) return false;
+        ++offset;
+        if (lead < 0x80) {
+            c = lead;
+            return true;
+        }
+        int n;
+        unsigned long value;
+        if (lead < 0xE0) {
+            n = 1;
+            value = lead & 0x1F;
+        } else if (lead < 0xF0) {
+            n = 2;
+            value = lead & 0x0F;
+        } else if (lead < 0xF8) {
+            n = 3;
+            value = lead & 0x07;
+        } else if (lead < 0xFC) {
+            n = 4;
+            value = lead & 0x03;
+        } else if (lead < 0xFE) {
+            n = 5;
+            value = lead & 0x01;
+        } else {
+            c = 0xFFFD;
+            return true;
+        }
+        for (int i = 0; i < n; ++i) {
+            // A character cut short by the record's or the segment's end is not one.
+            if (offset >= size) return false;
+            unsigned char const following = mSegmentedFile.getByte(kQWCVerbSegment, offset);
+            if (following == 0) return false;
+            ++offset;
+            value = (value << 6) | (following & 0x3F);
+        }
+        c = value;
+        return true;
+    };
+
+    qwstring_iterator a = key.begin();
+    unsigned long ca = 0;
+    unsigned long cb = 0;
+    bool infinitiveEnded = false;
+    for (;;) {
+        while (!a.isAtEnd() && isSkipped(ca = fold(*a, lower, base))) ++a;
+        for (;;) {
+            unsigned long raw = 0;
+            if (!next(raw)) {
+                infinitiveEnded = true;
+                break;
+            }
+            if (!isSkipped(cb = fold(raw, lower, base))) break;
+        }
+        if (a.isAtEnd() || infinitiveEnded || ca != cb) break;
+        ++a;
     }
-    return found;
+    bothEnded = a.isAtEnd() && infinitiveEnded;
+    if (a.isAtEnd()) return infinitiveEnded ? 0 : -1;
+    if (infinitiveEnded) return 1;
+    unsigned long const ra = qw_rank(ca, kQWNoLanguage);
+    unsigned long const rb = qw_rank(cb, kQWNoLanguage);
+    return ra < rb ? -1 : (ra == rb ? 0 : 1);
+}
+
+int QWConjugator::compareVerbAt(qwstring const& key, unsigned long start, bool lower, bool baseOnly)
+{
+    bool bothEnded = false;
+    int const byBase = compareVerbPassAt(key, start, lower, true, bothEnded);
+    if (baseOnly || !bothEnded) return byBase;
+    return compareVerbPassAt(key, start, lower, false, bothEnded);
 }
 
 bool QWConjugator::findVerb(qwstring const& key, unsigned long& offset, QWVerb& verb)
 {
+    auto compare = [this, &key](unsigned long start) { return compareVerbAt(key, start, true, true); };
     unsigned long firstOfRun;
     unsigned long hit;
     unsigned long insertion;
-    if (!searchVerb(key, verb, firstOfRun, hit, insertion)) {
+    unsigned long const size = segmentSize(kQWCVerbSegment);
+    if (!searchSortedSegment(kQWCVerbSegment, compare, firstOfRun, hit, insertion)) {
         offset = insertion;
+        // The verb where the key would stand, or none past the last record (or in a segment too
+        // short to hold one).
+        if (size > 1 && insertion < size)
+            readVerb(insertion, verb);
+        else
+            verb.reset();
         return false;
     }
 
     // Prefer the record that matches exactly, case and accents and all.
-    unsigned long const size = segmentSize(kQWCVerbSegment);
     for (unsigned long pos = firstOfRun; pos < size; pos = nextRecordStart(kQWCVerbSegment, pos, size)) {
-        readVerb(pos, verb);
-        if (compareVerbKeys(key, verb.getInfinitive(), true, true) != 0) break;
-        if (compareVerbKeys(key, verb.getInfinitive(), false, false) == 0) {
+        if (compareVerbAt(key, pos, true, true) != 0) break;
+        if (compareVerbAt(key, pos, false, false) == 0) {
             offset = pos;
+            readVerb(pos, verb);
             return true;
         }
     }
@@ -184,25 +265,22 @@ void QWConjugator::getVerbsByPrefix(qwstring const& prefix, QWList<qwstring>& ou
     if (k.empty()) return;
 
     // Every infinitive that begins with k sorts at or after k, so the listing starts at the first
-    // record of the run equal to k, or where k would stand.
-    QWVerb verb;
-    unsigned long firstOfRun;
-    unsigned long hit;
-    unsigned long insertion;
-    unsigned long pos = searchVerb(k, verb, firstOfRun, hit, insertion) ? firstOfRun : insertion;
-
+    // record that k does not sort after: the first of the run equal to k, or where k would stand.
     unsigned long const size = segmentSize(kQWCVerbSegment);
+    auto compare = [this, &k](unsigned long start) { return compareVerbAt(k, start, true, true); };
+    unsigned long pos = size > 1 ? lowerBound(kQWCVerbSegment, compare, 0, size) : size;
+
     unsigned long count = max > 0 ? out.size() : 0;
+    qwstring infinitive;
     qwstring text;
     for (; pos < size; pos = nextRecordStart(kQWCVerbSegment, pos, size)) {
-        readVerb(pos, verb);
-        text = verb.getInfinitive();
+        readInfinitive(pos, infinitive);
+        text = infinitive;
         normalizeVerbKey(text, true, true);
         if (!startsWith(text, k)) break;
         if (max > 0 && count >= max) break;
-        text = verb.getInfinitive();
-        removeVerbMarkers(text);
-        out.push_back(text);
+        removeVerbMarkers(infinitive);
+        out.push_back(infinitive);
         ++count;
     }
 }

@@ -262,10 +262,22 @@ void QWD::readHeadword(qwstring& out, unsigned long offset)
         mSegmentedFile.getString(out, kQWDHeadwordSegment, p, 0);
 }
 
+bool QWD::readable(unsigned long segment, unsigned long offset, unsigned long n)
+{
+    // Reading a byte loads its block; a block that cannot load is reported then, once per open.
+    unsigned long const last = offset + n - 1;
+    mSegmentedFile.getByte(segment, offset);
+    if (last != offset) mSegmentedFile.getByte(segment, last);
+    return !mSegmentedFile.hasBlockFailed(segment, offset) && !mSegmentedFile.hasBlockFailed(segment, last);
+}
+
 unsigned long QWD::termOffsetOf(unsigned long offset, unsigned long max)
 {
     unsigned long const termSize = mSegmentedFile.getSegmentSize(kQWDTermSegment);
     if (offset >= max || offset + 4 > mSegmentedFile.getSegmentSize(kQWDHeadwordSegment)) return termSize;
+    // A record in a block that failed to load has no terms: its digits would read as zeros, each
+    // reported, on every step over it.
+    if (!readable(kQWDHeadwordSegment, offset, 4)) return termSize;
     unsigned long const termOffset = mSegmentedFile.getBase255Int(kQWDHeadwordSegment, offset);
     return termOffset < termSize ? termOffset : termSize;
 }
@@ -306,8 +318,12 @@ void QWD::readIndexTable(unsigned long indexSegment, IndexTable& table)
     // A record runs to its 0 byte; its key starts 4 bytes in and runs to the next 0 (in a record
     // cut short, the next record's) or the end. A block that cannot be read ends the segment.
     unsigned long const segmentSize = mSegmentedFile.getSegmentSize(indexSegment);
+    // The table keeps a pointer into the segment's bytes, which stay where they are only in a
+    // segment read into one buffer; a block cache would move them. Without that the search goes
+    // without the index, which only narrows it.
+    if (segmentSize == 0 || !QW_CHECK(mSegmentedFile.isLoadedWhole(indexSegment))) return;
     unsigned long length = 0;
-    unsigned char const* const bytes = segmentSize > 0 ? mSegmentedFile.getRun(indexSegment, 0, length) : nullptr;
+    unsigned char const* const bytes = mSegmentedFile.getRun(indexSegment, 0, length);
     if (!bytes) return;
     if (length > segmentSize) length = segmentSize;
     table.bytes = bytes;
@@ -334,17 +350,18 @@ void QWD::readIndexTable(unsigned long indexSegment, IndexTable& table)
 bool QWD::searchIndex(qwstring const& text, unsigned long indexSegment, unsigned long min, unsigned long max,
                       qwstring& found, unsigned long& position, unsigned long& low, unsigned long& high)
 {
-    unsigned long const size = mSegmentedFile.getSegmentSize(indexSegment);
-    // The offset stored in the index record at p, kept inside the language's range.
+    // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
+    // stand; only a text in another encoding needs the key as a string of its own.
+    IndexTable const& table = indexTable(indexSegment);
+    // The offset stored in the index record at p, kept inside the language's range. The table
+    // holds the bytes that loaded: an offset cut by a block that failed (reported when it
+    // failed) is not read again, as zeros, on every search.
     auto storedOffset = [&](unsigned long p, unsigned long outside) {
-        if (p + 4 > size) return outside;
+        if (p + 4 > table.size) return outside;
         unsigned long const offset = mSegmentedFile.getBase255Int(indexSegment, p);
         return offset < min ? min : (offset > max ? max : offset);
     };
 
-    // The keys are 8-bit text taken as UTF-8. A UTF-8 text compares with a key's bytes as they
-    // stand; only a text in another encoding needs the key as a string of its own.
-    IndexTable const& table = indexTable(indexSegment);
     auto keyOf = [&](size_t record) { return reinterpret_cast<char const*>(table.bytes + table.keyStarts[record]); };
     // The key as a string of its own: the loaded bytes need not end in a 0 behind it.
     auto keyString = [&](size_t record) { return qwstring(std::string(keyOf(record), table.keyLengths[record]).c_str()); };
@@ -636,7 +653,12 @@ bool QWD::readTermKey(QWTerm& term, unsigned long headwordOffset, unsigned long 
     unsigned long offset = termOffset;
     bodyOffset = size;
     if (offset >= size) return false;
-    partOfSpeechOf(mSegmentedFile.getByte(kQWDTermSegment, offset++), term.mPartOfSpeech, term.mPartOfSpeechNumber);
+    unsigned char const partOfSpeech = mSegmentedFile.getByte(kQWDTermSegment, offset++);
+    // A term in a block that failed to load reads as zeros. The block's failure was reported when
+    // it failed; the term stays empty (its key only) without a report of its own, however often
+    // look-ups come back to it.
+    if (mSegmentedFile.hasBlockFailed(kQWDTermSegment, termOffset)) return false;
+    partOfSpeechOf(partOfSpeech, term.mPartOfSpeech, term.mPartOfSpeechNumber);
     readTermString(term.mText, offset, size);
     term.mText.replace(2ul, term.mHeadword);
     bodyOffset = offset;

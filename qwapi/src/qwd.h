@@ -257,8 +257,11 @@ private:
     // reads it.
     unsigned long findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte);
     // The term offset stored in the headword record at offset; the term segment's size at or
-    // past the end of the range.
+    // past the end of the range, and for a record in a block that failed to load.
     unsigned long termOffsetOf(unsigned long offset, unsigned long max);
+    // Whether the n bytes at offset (n at most a block) lie in blocks that load; reading them
+    // loads their blocks, so a block that cannot load is reported here the first time only.
+    bool readable(unsigned long segment, unsigned long offset, unsigned long n);
     // The range of the language in the headword segment.
     void rangeOf(QWLanguage language, unsigned long& min, unsigned long& max);
     // Reads one string of the term segment ended by byte 1; false at the segment's end.

@@ -210,7 +210,9 @@ QWDIterator& QWDIterator::operator--()
     if (mTermOffset > mMinTermOffset && !isAtEnd()) {
         // Back over the 3 that ends the previous term, then to the byte after the 3 before it.
         unsigned long p = mTermOffset - 1;
-        QW_CHECK(mQWD->mSegmentedFile.getByte(kQWDTermSegment, p) == uint8_t('\003'));
+        // A block that failed to load was reported when it failed: its zeros are no new fault.
+        uint8_t const closing = file.getByte(kQWDTermSegment, p);
+        if (!file.hasBlockFailed(kQWDTermSegment, p)) QW_CHECK(closing == uint8_t('\003'));
         // Backwards a block at a time; a block that cannot be read holds no 3 (getByte reads its
         // bytes as 0) and is passed whole.
         while (p > mMinTermOffset) {

@@ -147,10 +147,10 @@ bool readCharFrom(QWSegment& segment, unsigned long& offset, unsigned long limit
 
 }  // namespace
 
-QWSegmentedFile::QWSegmentedFile() : mCompressor(nullptr), mNSegments(0), mWriteFailed(false) {}
+QWSegmentedFile::QWSegmentedFile() : mCompressor(nullptr), mNSegments(0), mReadCount(nullptr), mWriteFailed(false) {}
 
 QWSegmentedFile::QWSegmentedFile(QWCompressor* compressor)
-    : mCompressor(compressor), mNSegments(0), mWriteFailed(false)
+    : mCompressor(compressor), mNSegments(0), mReadCount(nullptr), mWriteFailed(false)
 {
 }
 
@@ -276,6 +276,7 @@ unsigned short QWSegmentedFile::getInt16(unsigned long segmentIndex, unsigned lo
 {
     QWSegment* segment = segmentAt(segmentIndex);
     if (!segment) return 0;
+    if (mReadCount) mReadCount->bytes += 2;
     return static_cast<unsigned short>((segment->getByte(offset) << 8) | segment->getByte(offset + 1));
 }
 
@@ -283,6 +284,7 @@ unsigned long QWSegmentedFile::getInt32(unsigned long segmentIndex, unsigned lon
 {
     QWSegment* segment = segmentAt(segmentIndex);
     if (!segment) return 0;
+    if (mReadCount) mReadCount->bytes += 4;
     uint32_t value = 0;
     for (unsigned long i = 0; i < 4; ++i) value = (value << 8) | segment->getByte(offset + i);
     return value;
@@ -292,6 +294,7 @@ unsigned long QWSegmentedFile::getBase255Int(unsigned long segmentIndex, unsigne
 {
     QWSegment* segment = segmentAt(segmentIndex);
     if (!segment) return 0;
+    if (mReadCount) mReadCount->bytes += 4;
     uint8 const ch1 = segment->getByte(offset);
     uint8 const ch2 = segment->getByte(offset + 1);
     uint8 const ch3 = segment->getByte(offset + 2);
@@ -316,17 +319,41 @@ bool QWSegmentedFile::readChar(unsigned long segmentIndex, unsigned long& offset
     codePoint = 0;
     QWSegment* segment = segmentAt(segmentIndex);
     if (!segment) return false;
-    return readCharFrom(*segment, offset, limit, codePoint);
+    unsigned long const from = offset;
+    bool const ended = readCharFrom(*segment, offset, limit, codePoint);
+    if (mReadCount) mReadCount->bytes += offset - from;
+    return ended;
 }
 
 bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset,
                                 unsigned long terminator)
 {
+    return getString(s, segmentIndex, offset, terminator, 0xFFFFFFFFul);
+}
+
+bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset,
+                                unsigned long terminator, unsigned long limit)
+{
+    unsigned long const from = offset;
+    bool const ended = readString(s, segmentIndex, offset, terminator, limit);
+    if (mReadCount && offset > from) mReadCount->bytes += offset - from;
+    return ended;
+}
+
+bool QWSegmentedFile::readString(qwstring& s, unsigned long segmentIndex, unsigned long& offset,
+                                 unsigned long terminator, unsigned long limit)
+{
     if (!QW_CHECK(s.getEncoding() == kQWSUTF8)) s = qwstring();
     QWSegment* segment = segmentAt(segmentIndex);
-    unsigned long const limit = segment ? segment->getUncompressedSize() : 0;
-    if (!segment || !QW_CHECK(offset < limit)) {
+    unsigned long const size = segment ? segment->getUncompressedSize() : 0;
+    if (!segment || !QW_CHECK(offset < size)) {
         s.clear();
+        return false;
+    }
+    if (limit > size) limit = size;
+    if (offset >= limit) {
+        s.clear();
+        offset = limit;
         return false;
     }
 
@@ -334,6 +361,7 @@ bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigne
     // terminator 0 ends it in place, so the string takes the bytes straight from the block.
     unsigned long firstSpanLength = 0;
     if (unsigned char const* span = segment->getSpan(offset, firstSpanLength)) {
+        if (firstSpanLength > limit - offset) firstSpanLength = limit - offset;
         if (terminator < 0x80) {
             unsigned char const* end =
                 static_cast<unsigned char const*>(std::memchr(span, static_cast<int>(terminator), firstSpanLength));
@@ -377,6 +405,7 @@ bool QWSegmentedFile::getString(qwstring& s, unsigned long segmentIndex, unsigne
         unsigned long spanLength = 0;
         unsigned char const* span = segment->getSpan(offset, spanLength);
         if (!span) break;  // the block cannot be loaded (reported): the string cannot be read
+        if (spanLength > limit - offset) spanLength = limit - offset;
         unsigned long const maxRun = spanLength < kChunkSize - used ? spanLength : kChunkSize - used;
         unsigned long run = 0;
         while (run < maxRun && span[run] < 0x80 && span[run] != 0 && span[run] != terminator) ++run;
@@ -427,6 +456,7 @@ bool QWSegmentedFile::getPlainBytes(std::string& out, unsigned long segmentIndex
         size_t const n = end ? static_cast<size_t>(end - span) : length;
         out.append(reinterpret_cast<char const*>(span), n);
         offset += n;
+        if (mReadCount) mReadCount->bytes += n + (end ? 1 : 0);
         if (end) {
             ++offset;
             return isPlainBytes(reinterpret_cast<unsigned char const*>(out.data()), out.size());

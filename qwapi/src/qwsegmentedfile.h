@@ -29,6 +29,15 @@
 class QWCompressor;
 class QWFile;
 
+// What readers took from a container's segments, for tests and benchmarks that bound the work of
+// a look-up: the bytes decoded (getByte, the integers, readChar, getString, getPlainBytes), and
+// apart from them the spans handed out for scans (getSpan, getSpanBackwards, getRun), each at most
+// a block that the reader searches with memchr and may stop in anywhere.
+struct QWReadCount {
+    uint64_t bytes = 0;
+    uint64_t spans = 0;
+};
+
 class QWSegmentedFile {
 public:
     static uint32_t const kMagic = 0x05E9F17E;
@@ -46,6 +55,8 @@ public:
     QWSegmentedFile& operator=(QWSegmentedFile const&) = delete;
 
     void setCompressor(QWCompressor* compressor) { mCompressor = compressor; }
+    // Counts every later read into count (null stops counting); the count is not owned.
+    void setReadCount(QWReadCount* count) { mReadCount = count; }
 
     // mode: QWFile::kQWReadOnly or QWFile::kQWWriteOnly. Reading takes the segment count from the
     // file; nSegments only bounds the two arrays. Writing makes nSegments empty plain segments.
@@ -66,6 +77,7 @@ public:
     unsigned char getByte(unsigned long segmentIndex, unsigned long offset)
     {
         QWSegment* segment = segmentAt(segmentIndex);
+        if (mReadCount) ++mReadCount->bytes;
         return segment ? segment->getByte(offset) : 0;
     }
     // The loaded bytes from offset to the end of their block, for scans over runs of bytes;
@@ -74,7 +86,9 @@ public:
     {
         QWSegment* segment = segmentAt(segmentIndex);
         length = 0;
-        return segment ? segment->getSpan(offset, length) : nullptr;
+        unsigned char const* const bytes = segment ? segment->getSpan(offset, length) : nullptr;
+        if (mReadCount) ++mReadCount->spans;
+        return bytes;
     }
     // The loaded byte at offset and length, the number of bytes from the start of its block up to
     // and including it, for scans backwards. Null (after the report getByte makes) when none.
@@ -82,7 +96,9 @@ public:
     {
         QWSegment* segment = segmentAt(segmentIndex);
         length = 0;
-        return segment ? segment->getSpanBackwards(offset, length) : nullptr;
+        unsigned char const* const bytes = segment ? segment->getSpanBackwards(offset, length) : nullptr;
+        if (mReadCount) ++mReadCount->spans;
+        return bytes;
     }
     // The loaded bytes from offset on across the blocks that follow, up to the segment's end or
     // the first block that cannot be loaded (see QWSegment::getRun: in a segment loaded whole
@@ -92,7 +108,9 @@ public:
     {
         QWSegment* segment = segmentAt(segmentIndex);
         length = 0;
-        return segment ? segment->getRun(offset, length) : nullptr;
+        unsigned char const* const bytes = segment ? segment->getRun(offset, length) : nullptr;
+        if (mReadCount) ++mReadCount->spans;
+        return bytes;
     }
     // The offset behind the block that holds offset (the segment's size for its last block; offset
     // itself for a segment that is out of range or not loaded): where a scan that found offset's
@@ -108,6 +126,22 @@ public:
     {
         QWSegment* segment = segmentAt(segmentIndex);
         return segment ? segment->blockBegin(offset) : offset;
+    }
+    // Whether the block that holds offset failed to load since the file was opened (its failure
+    // was reported then): readers that land in it give an empty result without a further report.
+    // False for a segment that is out of range or not loaded, and for an offset outside it.
+    bool hasBlockFailed(unsigned long segmentIndex, unsigned long offset)
+    {
+        QWSegment* segment = segmentIndex < mNSegments && mSegments ? mSegments[segmentIndex].get() : nullptr;
+        if (!segment || segment->getBlockSize() == 0 || offset >= segment->getUncompressedSize()) return false;
+        return segment->hasBlockFailed(static_cast<uint32_t>(offset / segment->getBlockSize()));
+    }
+    // Whether the segment is read into one buffer of the whole segment (load mode 1), where a run
+    // of getRun stays valid until the file closes; false for a segment out of range or not loaded.
+    bool isLoadedWhole(unsigned long segmentIndex) const
+    {
+        QWSegment const* segment = segmentIndex < mNSegments && mSegments ? mSegments[segmentIndex].get() : nullptr;
+        return segment && segment->getLoadMode() == QWSegment::kQWLoadWhole;
     }
     unsigned short getInt16(unsigned long segmentIndex, unsigned long offset);  // big-endian
     unsigned long getInt32(unsigned long segmentIndex, unsigned long offset);   // big-endian
@@ -126,6 +160,10 @@ public:
     // before a terminator or a block of the string cannot be loaded (s then holds the
     // characters read before; offset is the segment's size).
     bool getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
+    // The same, reading no byte at or beyond limit (a record's end): the string ends there as it
+    // would at the segment's end.
+    bool getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator,
+                   unsigned long limit);
     // The bytes of a string from offset up to the terminator (an ASCII byte), as stored, into out;
     // offset then behind the terminator. Only for text that getString would take byte for byte:
     // false (out and offset then unspecified) unless the bytes are well-formed UTF-8 of characters
@@ -163,6 +201,8 @@ private:
         return reportMissingSegment(segmentIndex);
     }
     QWSegment* reportMissingSegment(unsigned long segmentIndex);
+    bool readString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator,
+                    unsigned long limit);
     bool readEntries(uint32_t nSegmentsGiven, uint32_t const* loadFlags, uint32_t const* cacheSizes);
     bool isWriting() const;
 
@@ -170,6 +210,7 @@ private:
     QWCompressor* mCompressor;                   // shared, not owned
     std::unique_ptr<std::unique_ptr<QWSegment>[]> mSegments;  // mNSegments; null = not loaded
     uint32_t mNSegments;
+    QWReadCount* mReadCount;  // not owned; null when reads are not counted
     bool mWriteFailed;  // sticky: some write failed, the old file must stay
 };
 

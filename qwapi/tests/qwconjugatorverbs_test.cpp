@@ -471,4 +471,185 @@ TEST(QWConjugatorVerbs, GetVerbsByPrefixCutsAnElidedPronoun)
     EXPECT_EQ(texts(out), (std::vector<std::string>{"asseoir"}));
 }
 
+// ---- The search against a scan of every record ----
+
+// The searches probe a few records and find the first of a run of equal ones by a second binary
+// search; a scan of every record, decoded whole, must come to the same answers: for findVerb the
+// same result, the same offset (the exact match, else the first of the run) and a verb of the
+// run; for getVerbsByPrefix the same list in the same order.
+TEST(QWConjugatorVerbs, SearchesAgreeWithAScanOfEveryRecord)
+{
+    std::vector<std::string> const infinitives = {
+        "abattre", "abîmer",  "aboyer",  "accueillir", "aimer",    "aller",     "an·fangen", "an+kommen",
+        "Être",    "être",    "ETRE",    "étreindre",  "faire",    "finir",     "haïr",      "pa¼rler",
+        "parler",  "Parler",  "partir",  "passer",     "s'asseoir", "se taire", "zézayer",   "zut"};
+    std::string source = "language fr\nclass 1\n";
+    for (std::string const& infinitive : infinitives) source += "verb 1 \"" + infinitive + "\"\n";
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments const segments = conjugation::fixtureSegments(source);
+    std::string const path = conjugation::writeSegmentsFixture("scan.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    ASSERT_TRUE(conjugator.open(engine(path)));
+
+    // Every record, in file order, decoded whole.
+    std::string const& bytes = segments[kQWCVerbSegment];
+    std::vector<unsigned long> starts;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 0 || bytes[i - 1] == '\0') starts.push_back(static_cast<unsigned long>(i));
+    }
+    std::vector<qwstring> stored;
+    for (unsigned long start : starts) {
+        QWVerb verb;
+        conjugator.readVerb(start, verb);
+        stored.push_back(verb.getInfinitive());
+    }
+    ASSERT_EQ(stored.size(), infinitives.size());
+
+    for (char const* typed : {"a", "abimer", "aller", "anfangen", "ankommen", "etre", "Être", "ÊTRE", "être", "faire",
+                             "fairez", "parler", "PARLER", "pa rler", "partir", "s'asseoir", "zzz", "", "+"}) {
+        qwstring const key = engine(typed);
+        // The scan: the first record the key does not sort after, and the run equal to the key.
+        std::size_t first = 0;
+        while (first < stored.size() && QWConjugator::compareVerbKeys(key, stored[first], true, true) > 0) ++first;
+        std::size_t end = first;
+        while (end < stored.size() && QWConjugator::compareVerbKeys(key, stored[end], true, true) == 0) ++end;
+        std::size_t exact = first;
+        while (exact < end && QWConjugator::compareVerbKeys(key, stored[exact], false, false) != 0) ++exact;
+
+        QWVerb verb;
+        unsigned long offset = 0;
+        bool const found = conjugator.findVerb(key, offset, verb);
+        EXPECT_EQ(found, end > first) << typed;
+        unsigned long const size = static_cast<unsigned long>(bytes.size());
+        if (end > first) {
+            EXPECT_EQ(offset, starts[exact < end ? exact : first]) << typed;
+            bool inRun = false;
+            for (std::size_t r = first; r < end; ++r) inRun = inRun || text(stored[r]) == text(verb.getInfinitive());
+            EXPECT_TRUE(inRun) << typed << " gave " << text(verb.getInfinitive());
+            if (exact < end) {
+                EXPECT_EQ(text(verb.getInfinitive()), text(stored[exact])) << typed;
+            }
+        } else {
+            EXPECT_EQ(offset, first < starts.size() ? starts[first] : size) << typed;
+            EXPECT_EQ(text(verb.getInfinitive()), first < stored.size() ? text(stored[first]) : "") << typed;
+        }
+
+        qwstring k = key;
+        QWConjugator::normalizeVerbKey(k, true, true);
+        // The listing starts where the key in its search form would stand.
+        std::vector<std::string> expected;
+        if (!k.empty()) {
+            std::size_t from = 0;
+            while (from < stored.size() && QWConjugator::compareVerbKeys(k, stored[from], true, true) > 0) ++from;
+            for (std::size_t r = from; r < stored.size(); ++r) {
+                qwstring n = stored[r];
+                QWConjugator::normalizeVerbKey(n, true, true);
+                if (!(n.length() >= k.length() && n.substr(0, k.length()) == k)) break;
+                qwstring shown = stored[r];
+                QWConjugator::removeVerbMarkers(shown);
+                expected.push_back(text(shown));
+            }
+        }
+        QWList<qwstring> listed;
+        conjugator.getVerbsByPrefix(key, listed, true, 0);
+        EXPECT_EQ(texts(listed), expected) << typed;
+    }
+}
+
+// ---- Damaged verb data ----
+
+// How a segment of sorted records of class 1, whose infinitives all begin with "ab", is damaged.
+enum class Damage {
+    kNoTerminators,  // every infinitive lacks its 0x01: a text runs on into the records behind it
+    kNoSeparators,   // no 0x00 anywhere: the segment is one record
+    kEqualRun,       // one infinitive, "abbey", in every record, each without its 0x01
+};
+
+// About size bytes of damaged records.
+std::string damagedRecords(std::size_t size, Damage damage)
+{
+    std::string out;
+    for (unsigned n = 0; out.size() < size; ++n) {
+        std::string infinitive = "ab";
+        if (damage == Damage::kEqualRun) {
+            infinitive += "bey";
+        } else {
+            // Distinct and ascending: n in four base-26 letters.
+            for (unsigned d = 17576; d > 0; d /= 26) infinitive += static_cast<char>('a' + n / d % 26);
+            infinitive += "er";
+        }
+        out += '\x01';
+        out += infinitive;
+        if (damage == Damage::kNoSeparators) {
+            out += "\x01\x50";  // the infinitive's end, then a property whose text runs on
+        } else {
+            out += '\x00';
+        }
+    }
+    return out;
+}
+
+struct ReadsOfLookUp {
+    char const* what;
+    QWReadCount count;
+};
+
+// Every look-up that searches the sorted segments, on a file whose verb, stemming-model and stem
+// segments all hold the damaged records, with what each read.
+std::vector<ReadsOfLookUp> readsOfLookUps(std::size_t size, Damage damage)
+{
+    std::unique_ptr<QWCompressor> compressor(QWCompressor::create());
+    conjugation::Segments segments = conjugation::fixtureSegments("language fr\nclass 1\n");
+    std::string const records = damagedRecords(size, damage);
+    for (int segment : {kQWCVerbSegment, kQWCStemmingModelSegment, kQWCStemSegment}) segments[segment] = records;
+    std::string const path = conjugation::writeSegmentsFixture("damaged.qwc", segments);
+    QWConjugator conjugator;
+    conjugator.setCompressor(compressor.get());
+    EXPECT_TRUE(conjugator.open(engine(path)));
+    AssertionRecorder recorder;  // damaged records are reported; the counts are what matters here
+
+    std::vector<ReadsOfLookUp> reads;
+    auto measure = [&](char const* what, auto lookUp) {
+        ReadsOfLookUp r{what, QWReadCount()};
+        conjugator.setReadCount(&r.count);
+        lookUp();
+        conjugator.setReadCount(nullptr);
+        reads.push_back(r);
+    };
+    QWVerb verb;
+    unsigned long offset = 0;
+    QWList<qwstring> verbs;
+    QWList<QWStem> stems;
+    measure("findVerb a", [&] { conjugator.findVerb(engine("a"), offset, verb); });
+    measure("findVerb abbey", [&] { conjugator.findVerb(engine("abbey"), offset, verb); });
+    measure("findVerb zzz", [&] { conjugator.findVerb(engine("zzz"), offset, verb); });
+    measure("getVerbsByPrefix abb, 3", [&] { conjugator.getVerbsByPrefix(engine("abb"), verbs, true, 3); });
+    measure("getInfinitivesForForm abbey", [&] { conjugator.getInfinitivesForForm(engine("abbey"), stems, 2); });
+    measure("getStemsForForm abbey", [&] { conjugator.getStemsForForm(engine("abbey"), stems); });
+    return reads;
+}
+
+TEST(QWConjugatorVerbs, DamagedRecordsCostALookUpFewReads)
+{
+    // A look-up decodes no more of the records its probes compare than the key decides, and the
+    // one record it returns (all of a segment without separators); record starts are found by
+    // scans of at most a block a span. The stemmed look-ups list the verbs that begin like the
+    // form (here up to every record, which is what they ask for) and search again for at most 100
+    // of them. Reads that grew with the square of the segment, as when every probe decoded a text
+    // that ran on to the segment's end, would pass these bounds many times over.
+    for (Damage damage : {Damage::kNoTerminators, Damage::kNoSeparators, Damage::kEqualRun}) {
+        for (std::size_t kilobytes : {6, 24, 96}) {
+            std::size_t const size = kilobytes * 1024;
+            for (ReadsOfLookUp const& r : readsOfLookUps(size, damage)) {
+                bool const lists = std::string(r.what).find("Form") != std::string::npos;
+                uint64_t const maxBytes = lists ? 2 * size + 100 * 1024 : size + 4096;
+                uint64_t const maxSpans = lists ? size / 4 + 100 * 256 : 256;
+                EXPECT_LE(r.count.bytes, maxBytes) << r.what << ", " << kilobytes << " KB, damage " << int(damage);
+                EXPECT_LE(r.count.spans, maxSpans) << r.what << ", " << kilobytes << " KB, damage " << int(damage);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "qwd.h"
 
 #include "assertion_recorder.h"
+#include "listbox_fixture.h"
 #include "module_builder_fixture.h"
 #include "qwditerator.h"
 #include "qwdwriter.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -522,39 +524,6 @@ TEST(QWD, WalksOverACorruptTermSegmentStopAtItsEnd)
 
 namespace {
 
-uint32_t bigEndian32(std::vector<unsigned char> const& bytes, size_t at)
-{
-    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
-}
-
-// Where the blocks of a compressed segment lie in a container file's bytes: the first byte of
-// each block's stored data and its length, and the segment's uncompressed block size.
-struct StoredBlocks {
-    uint32_t blockSize = 0;
-    std::vector<size_t> starts;
-    std::vector<size_t> lengths;
-};
-
-StoredBlocks storedBlocks(std::vector<unsigned char> const& file, uint32_t segment)
-{
-    StoredBlocks blocks;
-    size_t const entry = QWSegmentedFile::kHeaderSize + segment * QWSegmentedFile::kEntrySize;
-    uint32_t const start = bigEndian32(file, entry);
-    uint32_t const uncompressed = bigEndian32(file, entry + 4);
-    uint32_t const stored = bigEndian32(file, entry + 8);
-    uint32_t const blockWord = bigEndian32(file, entry + 12);
-    EXPECT_NE(blockWord & QWSegment::kCompressedFlag, 0u);
-    blocks.blockSize = blockWord & ~QWSegment::kCompressedFlag;
-    size_t const n = (uncompressed + blocks.blockSize - 1) / blocks.blockSize;
-    size_t const data = start + 3 * n;
-    for (size_t b = 0; b < n; ++b) {
-        size_t const offset = (size_t(file[start + 3 * b]) << 16) | (size_t(file[start + 3 * b + 1]) << 8) | file[start + 3 * b + 2];
-        blocks.starts.push_back(data + offset);
-    }
-    for (size_t b = 0; b < n; ++b) blocks.lengths.push_back((b + 1 < n ? blocks.starts[b + 1] : data + stored) - blocks.starts[b]);
-    return blocks;
-}
-
 // Every term of the headword record the iterator stands on, each with every field; the walk is
 // bounded, so a look-up that ran away would show as a failure, not a hang.
 std::vector<std::string> termsOfRecord(QWDIterator& it)
@@ -939,4 +908,61 @@ TEST(QWD, ModuleSourceTextBuildsWhatItSays)
     ASSERT_TRUE(parseModuleSource(undeclared, source, error));
     EXPECT_FALSE(buildModule(source, files.path("x.qwd"), files.compressor(), error));
     EXPECT_EQ(error, "entry 'cat': undeclared part of speech 'noun'");
+}
+
+// A module whose every block of one segment is damaged, looked up as the program looks words up:
+// each damaged block is reported once, when a look-up first meets it, and what is read through
+// it (terms, headwords) is empty without a report of its own, so a second round of the same
+// look-ups reports nothing.
+TEST(QWD, LookUpsThroughDamagedBlocksReportEachBlockOnce)
+{
+    ModuleFiles files;
+    ModuleSource const source = randomSource(5, 7, 900);
+    qwstring const soundPath = files.build(source, "sound.qwd");
+    std::vector<unsigned char> const soundBytes = readFileBytes(soundPath);
+
+    // Ten words of the red side, every 50th, searched by stems and by browsing in turn.
+    std::vector<std::string> words;
+    int i = 0;
+    for (QWList<QWTerm>::const_iterator it = source.entries.begin(); !it.isAtEnd() && words.size() < 10; ++it) {
+        if (it->mSearchLanguage == source.red && i++ % 50 == 0) words.push_back(it->mText.c_str());
+    }
+    ASSERT_EQ(words.size(), 10u);
+
+    for (uint32_t segment : {kQWDTermSegment, kQWDHeadwordSegment}) {
+        StoredBlocks const blocks = storedBlocks(soundBytes, segment);
+        ASSERT_GE(blocks.starts.size(), 1u);
+        std::vector<unsigned char> bytes = soundBytes;
+        damageBlocks(bytes, segment);
+        qwstring const path = files.path("damaged-" + std::to_string(segment) + ".qwd");
+        writeFileBytes(path, bytes);
+
+        std::unique_ptr<QWDataManager> manager(QWDataManager::create());
+        ASSERT_TRUE(manager);
+        ASSERT_EQ(manager->addDictionaryModule(path), 0);
+        std::unique_ptr<RecordingListBox> box = makeListBox(manager.get(), source.product);
+        box->setLanguages(source.red, source.green, source.product, false);
+        auto lookUpAll = [&] {
+            for (size_t w = 0; w < words.size(); ++w) {
+                box->setSearchType(w % 2 ? kQWBrowsingSearch : kQWStemmedSearch);
+                box->find(qwstring(words[w].c_str()), source.red);
+            }
+        };
+
+        AssertionRecorder recorder;
+        lookUpAll();
+        EXPECT_GT(recorder.reports().size(), 0u) << "segment " << segment << ": the look-ups met damaged blocks";
+        EXPECT_LE(recorder.reports().size(), blocks.starts.size()) << "segment " << segment;
+        std::vector<std::string> others;
+        for (auto const& report : recorder.reports()) {
+            if (report.file.find("qwsegment") == std::string::npos) others.push_back(report.expression + " in " + report.file);
+        }
+        EXPECT_TRUE(others.empty()) << "segment " << segment << ": " << others.size()
+                                    << " reports beside the blocks' own, the first: " << others.front();
+        recorder.clear();
+        lookUpAll();
+        EXPECT_TRUE(recorder.empty()) << "segment " << segment << ": " << recorder.reports().size()
+                                      << " reports, the first: "
+                                      << (recorder.empty() ? "" : recorder.reports()[0].expression);
+    }
 }

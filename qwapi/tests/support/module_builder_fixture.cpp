@@ -1,5 +1,7 @@
 #include "module_builder_fixture.h"
 
+#include "qwsegmentedfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,4 +96,39 @@ void writeFileBytes(qwstring const& path, std::vector<unsigned char> const& byte
 {
     std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+uint32_t bigEndian32(std::vector<unsigned char> const& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+}  // namespace
+
+StoredBlocks storedBlocks(std::vector<unsigned char> const& file, uint32_t segment)
+{
+    StoredBlocks blocks;
+    size_t const entry = QWSegmentedFile::kHeaderSize + segment * QWSegmentedFile::kEntrySize;
+    uint32_t const start = bigEndian32(file, entry);
+    uint32_t const uncompressed = bigEndian32(file, entry + 4);
+    uint32_t const stored = bigEndian32(file, entry + 8);
+    uint32_t const blockWord = bigEndian32(file, entry + 12);
+    EXPECT_NE(blockWord & QWSegment::kCompressedFlag, 0u);
+    blocks.blockSize = blockWord & ~QWSegment::kCompressedFlag;
+    size_t const n = (uncompressed + blocks.blockSize - 1) / blocks.blockSize;
+    size_t const data = start + 3 * n;
+    for (size_t b = 0; b < n; ++b) {
+        size_t const offset = (size_t(file[start + 3 * b]) << 16) | (size_t(file[start + 3 * b + 1]) << 8) | file[start + 3 * b + 2];
+        blocks.starts.push_back(data + offset);
+    }
+    for (size_t b = 0; b < n; ++b) blocks.lengths.push_back((b + 1 < n ? blocks.starts[b + 1] : data + stored) - blocks.starts[b]);
+    return blocks;
+}
+
+void damageBlocks(std::vector<unsigned char>& file, uint32_t segment)
+{
+    StoredBlocks const blocks = storedBlocks(file, segment);
+    for (size_t b = 0; b < blocks.starts.size(); ++b) file[blocks.starts[b] + blocks.lengths[b] / 2] ^= 0x55;
 }

@@ -8,6 +8,8 @@
 #include "qwcompressor.h"
 #include "qwtokenizer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,5 +41,17 @@ QWDefinition makeDefinition(char const* text, char const* partOfSpeech = "");
 
 std::vector<unsigned char> readFileBytes(qwstring const& path);
 void writeFileBytes(qwstring const& path, std::vector<unsigned char> const& bytes);
+
+// Where the blocks of a compressed segment lie in a container file's bytes: the first byte of
+// each block's stored data and its length, and the segment's uncompressed block size.
+struct StoredBlocks {
+    uint32_t blockSize = 0;
+    std::vector<size_t> starts;
+    std::vector<size_t> lengths;
+};
+StoredBlocks storedBlocks(std::vector<unsigned char> const& file, uint32_t segment);
+// Flips a byte in the middle of every stored block of a compressed segment, so that no block of
+// it inflates.
+void damageBlocks(std::vector<unsigned char>& file, uint32_t segment);
 
 #endif
