@@ -8,7 +8,18 @@ harness=$scripts/wine-harness.sh
 base=$(mktemp -d)
 dir=$base/run-wine
 xvfb=
-trap 'bash "$harness" stop "$dir" >/dev/null 2>&1; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$base"' EXIT
+# The prefix's Wine and X servers and the test's own X server end with the test, also when it is
+# interrupted or timed out (a signal skips the EXIT trap unless it ends the shell through exit).
+cleanup() {
+  bash "$harness" stop "$dir" >/dev/null 2>&1
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  fi
+  rm -rf "$base"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 key='HKCU\Software\Sorvo\Sorvo\Settings'
 fail() { echo "run_prefix_test: FAILED: $*" >&2; exit 1; }
 reg() { bash "$harness" run "$dir" --gui "$dir/prefix/drive_c/windows/system32/reg.exe" "$@"; }
