@@ -919,6 +919,19 @@ TEST_F(ControllerTest, TheStartUpSweepDeletesOnlyTheProgramsDownloads)
               (std::vector<std::wstring>{L"Sorvo.exe", L"module-xyz.exe", L"notes.txt", L"program-0123abcd.exe.old"}));
 }
 
+TEST(ShellInstallerRunnerTest, AQuitDoesNotCutTheWaitForARunningInstallerShort)
+{
+    std::wstring const installer = TestFolder() + L"\\update_installer_stand_in.exe";
+    ASSERT_NE(GetFileAttributesW(installer.c_str()), INVALID_FILE_ATTRIBUTES);
+    ShellInstallerRunner runner;
+    PostQuitMessage(0);
+    // Done only once the process ended with its exit code; cut short, the wait says TimedOut.
+    EXPECT_EQ(runner.RunAndWait(installer, L"/VERYSILENT", 10000), InstallerRunner::Outcome::Done);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // left for the program's loop
+    classlib_test::DrainQuit();
+}
+
 // A read that WinInet leaves pending for good: the request's own record keeps what WinInet would
 // write, so the worker leaves the moment it is cancelled or the program closes.
 std::atomic<bool> gReadsPend{false};
