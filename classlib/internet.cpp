@@ -3,6 +3,7 @@
 #include "classlib/strings.h"
 #include "classlib/thread.h"
 
+#include <cstring>
 #include <cwctype>
 #include <map>
 #include <mutex>
@@ -10,70 +11,106 @@
 
 namespace classlib {
 
+// What WinInet's callback reaches a session through. The callback runs on WinInet's threads while
+// the session may be ending on its own: every call into the session is made under `lock`, and the
+// session's end takes that lock to let go of it, so no call outlives the session.
+struct SessionLink {
+    CriticalLock lock;
+    InternetSession* session = nullptr;
+};
+
 namespace {
 
-// WinInet's callback receives a handle and the request's context (1 for every request of the
-// program), not our object: every handle we open is recorded with its session.
-// WinInet's threads take this lock in every status callback while ours register and close
-// handles.
+// Every handle we open is given a context value of its own (never 0, never given twice), and
+// WinInet names that value in each notification of the handle: a late notification of a closed
+// request finds that request's record, never the record of a later request that was given the
+// same handle value.
+struct HandleRecord {
+    std::shared_ptr<SessionLink> link;
+    DWORD_PTR callerContext = 0;                     // the context the caller asked for
+    std::shared_ptr<HttpFile::Completion> completion; // requests of an asynchronous session
+    bool closed = false;  // closed while a call was pending: kept until WinInet is done with it
+};
+
+// WinInet's threads take this lock in every status callback while ours open and close handles.
 CriticalLock gHandlesLock;
-std::map<HINTERNET, InternetSession*>& Handles()
+std::map<DWORD_PTR, HandleRecord>& Handles()
 {
-    static std::map<HINTERNET, InternetSession*> handles;
+    static std::map<DWORD_PTR, HandleRecord> handles;
     return handles;
 }
 
-// The completions of asynchronous requests, by handle.
-std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>>& Completions()
+DWORD_PTR NewHandleContext()
 {
-    static std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>> completions;
-    return completions;
+    static std::atomic<DWORD_PTR> next{0};
+    DWORD_PTR context = 0;
+    while (context == 0) context = ++next;
+    return context;
 }
 
-// The completions of requests closed while a call was still pending: WinInet may still write the
-// call's result into them, so they live on until that call completes.
-std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>>& GivenUp()
+std::atomic<InternetReadFunction> gReadFile{nullptr};
+
+BOOL ReadInternetFile(HINTERNET handle, void* buffer, DWORD size, DWORD* read)
 {
-    static std::map<HINTERNET, std::shared_ptr<HttpFile::Completion>> givenUp;
-    return givenUp;
+    InternetReadFunction const replaced = gReadFile.load();
+    return replaced ? replaced(handle, buffer, size, read) : InternetReadFile(handle, buffer, size, read);
 }
 
 bool IsPending(HttpFile::Completion const& completion);
+void Complete(HttpFile::Completion& completion, void const* information, DWORD length);
 
-void Register(HINTERNET handle, InternetSession& session)
+// Records a handle about to be opened; returns the context value to open it with.
+DWORD_PTR Register(std::shared_ptr<SessionLink> const& link, DWORD_PTR callerContext,
+                   std::shared_ptr<HttpFile::Completion> completion = nullptr)
 {
+    DWORD_PTR const context = NewHandleContext();
     std::lock_guard<CriticalLock> lock(gHandlesLock);
-    Handles()[handle] = &session;
+    HandleRecord& record = Handles()[context];
+    record.link = link;
+    record.callerContext = callerContext;
+    record.completion = std::move(completion);
+    return context;
 }
 
-void Unregister(HINTERNET handle)
+// The handle is about to be closed: its record goes, unless a call on it is still pending, whose
+// results WinInet may still write into the completion record.
+void Unregister(DWORD_PTR context)
 {
     std::lock_guard<CriticalLock> lock(gHandlesLock);
-    Handles().erase(handle);
-    auto const found = Completions().find(handle);
-    if (found == Completions().end()) return;
-    if (IsPending(*found->second)) GivenUp()[handle] = found->second;
-    Completions().erase(found);
+    auto const found = Handles().find(context);
+    if (found == Handles().end()) return;
+    if (found->second.completion && IsPending(*found->second.completion)) found->second.closed = true;
+    else Handles().erase(found);
 }
 
-void Complete(HINTERNET handle, void const* information, DWORD length);
-
-void CALLBACK StatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID information, DWORD length)
+void CALLBACK StatusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information, DWORD length)
 {
-    if (status == INTERNET_STATUS_REQUEST_COMPLETE) Complete(handle, information, length);
-    InternetSession* session = nullptr;
+    std::shared_ptr<SessionLink> link;
+    std::shared_ptr<HttpFile::Completion> completion;
+    DWORD_PTR callerContext = 0;
     {
         std::lock_guard<CriticalLock> lock(gHandlesLock);
-        auto found = Handles().find(handle);
-        if (found != Handles().end()) session = found->second;
+        auto const found = Handles().find(context);
+        if (found == Handles().end()) return;
+        link = found->second.link;
+        completion = found->second.completion;
+        callerContext = found->second.callerContext;
+        // A request given up on: its pending call is over, or WinInet lets go of the handle. Nothing
+        // writes into its record any more.
+        if (found->second.closed &&
+            (status == INTERNET_STATUS_REQUEST_COMPLETE || status == INTERNET_STATUS_HANDLE_CLOSING))
+            Handles().erase(found);
     }
-    if (session) session->OnStatusCallback(context, status, information, length);
+    if (status == INTERNET_STATUS_REQUEST_COMPLETE && completion) Complete(*completion, information, length);
+    if (!link) return;
+    std::lock_guard<CriticalLock> hold(link->lock);
+    if (link->session) link->session->OnStatusCallback(callerContext, status, information, length);
 }
 
-void CloseInternetHandle(HINTERNET& handle)
+void CloseInternetHandle(HINTERNET& handle, DWORD_PTR context)
 {
     if (!handle) return;
-    Unregister(handle);
+    Unregister(context);
     InternetCloseHandle(handle);
     handle = nullptr;
 }
@@ -85,6 +122,11 @@ std::wstring Lower(std::wstring text)
 }
 
 }  // namespace
+
+InternetReadFunction SetInternetReadFunctionForTests(InternetReadFunction function)
+{
+    return gReadFile.exchange(function);
+}
 
 struct HttpFile::Completion {
     Completion() : event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
@@ -99,33 +141,25 @@ struct HttpFile::Completion {
     std::atomic<DWORD_PTR> result{0};
     std::atomic<DWORD> error{0};
     std::atomic<bool> pending{false};  // a call returned ERROR_IO_PENDING and has not completed
-    DWORD available = 0;               // where WinInet writes a pending InternetQueryDataAvailable's count
+    // Where WinInet writes the results of a pending call: they belong to this record, which
+    // outlives the request object when a wait is given up.
+    DWORD available = 0;      // InternetQueryDataAvailable's count
+    std::vector<char> buffer; // InternetReadFile's bytes
+    DWORD got = 0;            // and their number
 };
 
 namespace {
 
 bool IsPending(HttpFile::Completion const& completion) { return completion.pending; }
 
-void Complete(HINTERNET handle, void const* information, DWORD length)
+void Complete(HttpFile::Completion& completion, void const* information, DWORD length)
 {
-    std::shared_ptr<HttpFile::Completion> completion;
-    {
-        std::lock_guard<CriticalLock> lock(gHandlesLock);
-        auto found = Completions().find(handle);
-        if (found != Completions().end()) {
-            completion = found->second;
-        } else {
-            // The pending call of a request given up is over: nothing writes into it any more.
-            GivenUp().erase(handle);
-            return;
-        }
-    }
     INTERNET_ASYNC_RESULT outcome{};
     if (information && length >= sizeof outcome) outcome = *static_cast<INTERNET_ASYNC_RESULT const*>(information);
-    completion->result = outcome.dwResult;
-    completion->error = outcome.dwError;
-    completion->pending = false;  // WinInet wrote the call's results before telling us
-    SetEvent(completion->event);
+    completion.result = outcome.dwResult;
+    completion.error = outcome.dwError;
+    completion.pending = false;  // WinInet wrote the call's results before telling us
+    SetEvent(completion.event);
 }
 
 }  // namespace
@@ -208,11 +242,11 @@ bool ParseUrl(std::wstring const& url, ParsedUrl& out)
 
 InternetSession::InternetSession(std::wstring const& agent, DWORD_PTR context, DWORD accessType,
                                  wchar_t const* proxy, wchar_t const* proxyBypass, DWORD flags)
-    : context_(context), async_((flags & INTERNET_FLAG_ASYNC) != 0)
+    : context_(context), async_((flags & INTERNET_FLAG_ASYNC) != 0), link_(std::make_shared<SessionLink>())
 {
+    link_->session = this;
     handle_ = InternetOpenW(agent.c_str(), accessType, proxy, proxyBypass, flags);
     if (!handle_) lastError_ = GetLastError();
-    else Register(handle_, *this);
 }
 
 InternetSession::~InternetSession()
@@ -222,7 +256,13 @@ InternetSession::~InternetSession()
 
 void InternetSession::Close()
 {
-    CloseInternetHandle(handle_);
+    {
+        // Waits for a callback that is inside OnStatusCallback; none starts after this.
+        std::lock_guard<CriticalLock> hold(link_->lock);
+        link_->session = nullptr;
+    }
+    if (handle_) InternetCloseHandle(handle_);
+    handle_ = nullptr;
 }
 
 bool InternetSession::EnableStatusCallback(bool enable)
@@ -251,19 +291,21 @@ std::unique_ptr<HttpConnection> InternetSession::GetHttpConnection(std::wstring 
         lastError_ = ERROR_INVALID_HANDLE;
         return nullptr;
     }
+    DWORD_PTR const key = Register(link_, context_);
     HINTERNET const connection =
-        InternetConnectW(handle_, server.c_str(), port, user, password, INTERNET_SERVICE_HTTP, 0, context_);
+        InternetConnectW(handle_, server.c_str(), port, user, password, INTERNET_SERVICE_HTTP, 0, key);
     if (!connection) {
         lastError_ = GetLastError();
+        Unregister(key);
         return nullptr;
     }
-    Register(connection, *this);
-    return std::unique_ptr<HttpConnection>(new HttpConnection(*this, connection));
+    return std::unique_ptr<HttpConnection>(new HttpConnection(*this, connection, key));
 }
 
 // --- HttpConnection
 
-HttpConnection::HttpConnection(InternetSession& session, HINTERNET handle) : session_(session), handle_(handle)
+HttpConnection::HttpConnection(InternetSession& session, HINTERNET handle, DWORD_PTR key)
+    : session_(session), handle_(handle), key_(key)
 {
 }
 
@@ -274,7 +316,7 @@ HttpConnection::~HttpConnection()
 
 void HttpConnection::Close()
 {
-    CloseInternetHandle(handle_);
+    CloseInternetHandle(handle_, key_);
 }
 
 std::unique_ptr<HttpFile> HttpConnection::OpenRequest(std::wstring const& verb, std::wstring const& object,
@@ -286,25 +328,25 @@ std::unique_ptr<HttpFile> HttpConnection::OpenRequest(std::wstring const& verb, 
         lastError_ = ERROR_INVALID_HANDLE;
         return nullptr;
     }
+    std::shared_ptr<HttpFile::Completion> completion;
+    if (session_.IsAsync()) completion = std::make_shared<HttpFile::Completion>();
+    DWORD_PTR const key = Register(session_.link_, context, completion);
     HINTERNET const request = HttpOpenRequestW(handle_, verb.c_str(), object.c_str(), version, referrer,
-                                               acceptTypes, flags, context);
+                                               acceptTypes, flags, key);
     if (!request) {
         lastError_ = GetLastError();
+        Unregister(key);
         return nullptr;
     }
-    Register(request, session_);
-    std::unique_ptr<HttpFile> file(new HttpFile(session_, request));
-    if (session_.IsAsync()) {
-        file->completion_ = std::make_shared<HttpFile::Completion>();
-        std::lock_guard<CriticalLock> lock(gHandlesLock);
-        Completions()[request] = file->completion_;
-    }
+    std::unique_ptr<HttpFile> file(new HttpFile(session_, request, key));
+    file->completion_ = std::move(completion);
     return file;
 }
 
 // --- HttpFile
 
-HttpFile::HttpFile(InternetSession& session, HINTERNET handle) : session_(session), handle_(handle)
+HttpFile::HttpFile(InternetSession& session, HINTERNET handle, DWORD_PTR key)
+    : session_(session), handle_(handle), key_(key)
 {
 }
 
@@ -315,7 +357,7 @@ HttpFile::~HttpFile()
 
 void HttpFile::Close()
 {
-    CloseInternetHandle(handle_);
+    CloseInternetHandle(handle_, key_);
 }
 
 bool HttpFile::AddRequestHeaders(std::wstring const& headers, DWORD modifiers)
@@ -325,7 +367,7 @@ bool HttpFile::AddRequestHeaders(std::wstring const& headers, DWORD modifiers)
     return false;
 }
 
-bool HttpFile::AwaitCompletion(bool cancellable, DWORD_PTR& result)
+bool HttpFile::AwaitCompletion(DWORD_PTR& result)
 {
     result = 0;
     // A completed call reports success by a nonzero dwResult; only a failed one has its error in
@@ -346,7 +388,6 @@ bool HttpFile::AwaitCompletion(bool cancellable, DWORD_PTR& result)
             lastError_ = error != ERROR_SUCCESS && error != ERROR_IO_PENDING ? error : ERROR_INTERNET_CONNECTION_ABORTED;
             return false;
         }
-        if (!cancellable) continue;
         if (session_.cancel_ && session_.cancel_->load()) {
             lastError_ = ERROR_INTERNET_OPERATION_CANCELLED;
             return false;
@@ -374,7 +415,7 @@ bool HttpFile::SendRequest(std::wstring const& headers, void const* body, DWORD 
     if (lastError_ != ERROR_IO_PENDING || !completion_) return false;
     // The headers and body are copied by WinInet before the call returns: giving up is safe.
     DWORD_PTR result = 0;
-    return AwaitCompletion(true, result);
+    return AwaitCompletion(result);
 }
 
 bool HttpFile::QueryDataAvailable(DWORD& available)
@@ -402,7 +443,7 @@ bool HttpFile::QueryDataAvailable(DWORD& available)
         }
         // The data is fetched into WinInet's own buffer; asking again then answers at once.
         DWORD_PTR result = 0;
-        if (!AwaitCompletion(true, result)) return false;
+        if (!AwaitCompletion(result)) return false;
     }
 }
 
@@ -462,28 +503,40 @@ bool HttpFile::QueryContentLength(unsigned long long& length)
 bool HttpFile::Read(void* buffer, DWORD size, DWORD& read)
 {
     read = 0;
-    if (completion_) {
-        // Never more than has arrived: such a read is answered from WinInet's buffer at once, so
-        // `buffer` is never left to a read that finishes after this call.
-        DWORD available = 0;
-        if (!QueryDataAvailable(available)) return false;
-        if (available == 0) return true;
-        if (size > available) size = available;
-        ResetEvent(completion_->event);
-        completion_->pending = true;
-    }
-    DWORD got = 0;
-    if (!InternetReadFile(handle_, buffer, size, &got)) {
-        lastError_ = GetLastError();
-        if (lastError_ != ERROR_IO_PENDING || !completion_) {
-            if (completion_) completion_->pending = false;
+    if (!completion_) {
+        DWORD got = 0;
+        if (!ReadInternetFile(handle_, buffer, size, &got)) {
+            lastError_ = GetLastError();
             return false;
         }
-        // The buffer is ours until WinInet is done with it: this wait cannot be given up.
-        DWORD_PTR result = 0;
-        if (!AwaitCompletion(false, result)) return false;
+        read = got;
+        return true;
     }
-    if (completion_) completion_->pending = false;
+    // Never more than has arrived, so that a server dripping its body never holds a read until a
+    // whole buffer is full.
+    DWORD available = 0;
+    if (!QueryDataAvailable(available)) return false;
+    if (available == 0) return true;
+    if (size > available) size = available;
+    // WinInet reads into the completion record, never into `buffer`: a wait given up leaves it
+    // writing into memory that lives until it is done, and the caller's buffer is free at once.
+    Completion& record = *completion_;
+    if (record.buffer.size() < size) record.buffer.resize(size);
+    record.got = 0;
+    ResetEvent(record.event);
+    record.pending = true;
+    if (!ReadInternetFile(handle_, record.buffer.data(), size, &record.got)) {
+        lastError_ = GetLastError();
+        if (lastError_ != ERROR_IO_PENDING) {
+            record.pending = false;
+            return false;
+        }
+        DWORD_PTR result = 0;
+        if (!AwaitCompletion(result)) return false;
+    }
+    record.pending = false;
+    DWORD const got = record.got < size ? record.got : size;
+    if (got) memcpy(buffer, record.buffer.data(), got);
     read = got;
     return true;
 }

@@ -20,8 +20,14 @@
 // steps that look at a cancel flag (SetCancelFlag). Closing a handle does not abort a call that
 // is blocked on it in every WinInet, so this is the way to stop a request to a server that
 // accepted and never answers. A cancelled wait fails with ERROR_INTERNET_OPERATION_CANCELLED, one
-// that waited longer than SetWaitLimit with ERROR_INTERNET_TIMEOUT; the request is then given up
-// (WinInet finishes it on its own thread, and nothing of ours is touched when it does).
+// that waited longer than SetWaitLimit with ERROR_INTERNET_TIMEOUT; the request is then given up:
+// WinInet finishes the call on its own thread, writing only into a record of the request's own
+// (a read's bytes included) that lives until WinInet is done with it, so the caller and its
+// buffers are free at once.
+//
+// Status callbacks: a session's OnStatusCallback is called with the lock that the session's end
+// takes, so none runs after Close. A class derived from InternetSession that keeps state of its
+// own calls Close in its own destructor.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +38,13 @@
 #include <string>
 
 namespace classlib {
+
+// Stands in for InternetReadFile, for tests that need a read that pends (null: the real one).
+using InternetReadFunction = BOOL(WINAPI*)(HINTERNET, void*, DWORD, DWORD*);
+// Returns the function it replaces.
+InternetReadFunction SetInternetReadFunctionForTests(InternetReadFunction function);
+
+struct SessionLink;
 
 enum class ServiceType { Unknown, Http, Https, Ftp };
 
@@ -95,6 +108,7 @@ private:
     bool async_ = false;
     std::atomic<bool> const* cancel_ = nullptr;
     DWORD waitLimitMs_ = 30000;
+    std::shared_ptr<SessionLink> link_;
 };
 
 class HttpConnection {
@@ -116,9 +130,10 @@ public:
 
 private:
     friend class InternetSession;
-    HttpConnection(InternetSession& session, HINTERNET handle);
+    HttpConnection(InternetSession& session, HINTERNET handle, DWORD_PTR key);
     InternetSession& session_;
     HINTERNET handle_;
+    DWORD_PTR key_;  // the context value WinInet names the handle by
     DWORD lastError_ = 0;
 };
 
@@ -153,12 +168,13 @@ public:
 
 private:
     friend class HttpConnection;
-    HttpFile(InternetSession& session, HINTERNET handle);
+    HttpFile(InternetSession& session, HINTERNET handle, DWORD_PTR key);
     // After a call of an asynchronous session failed with ERROR_IO_PENDING: waits for its
     // completion; false (with LastError set) when it failed, was cancelled or took too long.
-    bool AwaitCompletion(bool cancellable, DWORD_PTR& result);
+    bool AwaitCompletion(DWORD_PTR& result);
     InternetSession& session_;
     HINTERNET handle_;
+    DWORD_PTR key_;  // the context value WinInet names the handle by
     DWORD lastError_ = 0;
     std::shared_ptr<Completion> completion_;  // asynchronous sessions only
 };

@@ -361,6 +361,10 @@ LRESULT QWFrame::OnDestroy(WPARAM, LPARAM)
 
 void QWFrame::CloseFrame()
 {
+    // Every caller posted the quit first. While modules install, the controller waits inside one
+    // of this window's handlers: it sees the quit, starts no further installer and returns, and
+    // the program's loop then ends and destroys the frame.
+    if (updateController_ && updateController_->Installing()) return;
     DestroyWindow(Handle());
 }
 

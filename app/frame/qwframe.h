@@ -162,6 +162,9 @@ public:
     virtual void AutoCheckForUpdate() {}  // start-up, after the placement is restored
     // Sets the cancel flag and waits, pumping messages and bounded in time, for the workers.
     virtual void CancelAndWait() = 0;
+    // Downloaded modules are being installed: the controller waits for each installer inside a
+    // message handler of the frame, which must not be destroyed under it.
+    virtual bool Installing() const { return false; }
 };
 using QWUpdateControllerFactory = std::function<std::unique_ptr<QWUpdateController>(QWFrame& frame)>;
 

@@ -42,6 +42,7 @@ public:
     void CheckForUpdates() override { controller_.OnCheckForUpdates(); }
     void AutoCheckForUpdate() override { controller_.AutoCheckForUpdate(); }
     void CancelAndWait() override { controller_.Shutdown(); }
+    bool Installing() const override { return controller_.Installing(); }
 
 private:
     HWND FrameWindow() override { return frame_.Handle(); }

@@ -192,10 +192,10 @@ protected:
         list += "<key>downloadsize</key><integer>100</integer>";
         list += "<key>SHA256</key><string>" + std::string(sha.begin(), sha.end()) + "</string></dict>\n</array></plist>\n";
         classlib_test::HttpTestServer::Response modules;
-        modules.body = list;
+        modules.body = update_test::NameDocument("/sorvo/windows/modules.xml", list);
         server_.Route("/sorvo/windows/modules.xml", modules);
         classlib_test::HttpTestServer::Response signature;
-        signature.body = update_test::SignDocument(list);
+        signature.body = update_test::SignDocument(modules.body);
         ASSERT_FALSE(signature.body.empty());
         server_.Route("/sorvo/windows/modules.xml.sig", signature);
         classlib_test::HttpTestServer::Response installer;
@@ -324,6 +324,31 @@ TEST_F(ModuleRefreshTest, ListsLetGoWhileInstallingAndWorkOnTheNewModulesAfter)
     Pump();
     EXPECT_EQ(Visible(view->HotKeyPopup()->List()).rfind(L"Haus", 0), 0u) << Visible(view->HotKeyPopup()->List());
     Wheel(view->HotKeyPopup()->List()->Handle(), 3);
+}
+
+// Closing the frame while a module installs: the controller waits for the installer inside one
+// of the frame's handlers, so the frame stays until that step is over (the modules scanned again),
+// and the quit it posted is left for the program's loop, which then ends it.
+TEST_F(ModuleRefreshTest, ClosingWhileAModuleInstallsKeepsTheFrameUntilTheStepEnds)
+{
+    ServeGermanEnglish();
+    bool frameDuring = false;
+    auto runner = std::make_shared<InstallingRunner>(user_ + L"\\dictionaries\\de-en.qwd", [&] {
+        PostMessageW(frame_->Handle(), WM_CLOSE, 0, 0);
+        Pump();
+        frameDuring = IsWindow(frame_->Handle()) != FALSE;
+    });
+    CreateDirectoryW(user_.c_str(), nullptr);
+    CreateDirectoryW((user_ + L"\\dictionaries").c_str(), nullptr);
+    ASSERT_NE(Open(runner), nullptr);
+    ScopedDialogUpHook hook([](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    SendMessageW(frame_->Handle(), WM_COMMAND, 11300, 0);
+    ASSERT_TRUE(PumpUntil([&] { return runner->runs == 1 && data_->getNModules() == 2; }, 20000))
+        << runner->runs << " runs, " << data_->getNModules() << " modules";
+    EXPECT_TRUE(IsWindowEnabled(frame_->Handle()));
+    EXPECT_TRUE(frameDuring);
+    EXPECT_TRUE(IsWindow(frame_->Handle()));
+    EXPECT_GE(TakeQuits(), 1);
 }
 
 // ---- The message for refused files ----

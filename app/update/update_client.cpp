@@ -299,7 +299,8 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
     return kUpdateOk;
 }
 
-int FetchSignedDocument(std::wstring const& url, std::wstring& text, std::uint64_t cap, std::atomic<bool> const* cancel)
+int FetchSignedDocument(std::wstring const& url, std::wstring const& name, std::wstring& text, std::uint64_t cap,
+                        std::atomic<bool> const* cancel)
 {
     text.clear();
     std::string document;
@@ -310,10 +311,13 @@ int FetchSignedDocument(std::wstring const& url, std::wstring& text, std::uint64
     if (FetchUrlToBytes(url + L".sig", signature, kSignatureCap, cancel) != kUpdateOk ||
         !VerifyDocumentSignature(document, signature, TrustedUpdateKey()))
         return kUpdateBadSignature;
-    if (!classlib::Utf8ToWide(document, text)) {
-        text.clear();
-        return kUpdateNotUtf8;
-    }
+    std::wstring decoded;
+    if (!classlib::Utf8ToWide(document, decoded)) return kUpdateNotUtf8;
+    // Signed, but perhaps as another document (another channel's version file, say).
+    std::wstring signedName;
+    if (!ParsePropertyList(decoded, kSignedNameKey, L"string", signedName) || signedName != name)
+        return kUpdateBadSignature;
+    text = std::move(decoded);
     return kUpdateOk;
 }
 
@@ -405,6 +409,23 @@ bool ReserveDownloadPath(std::wstring const& folder, wchar_t const* prefix, std:
     return false;
 }
 
+bool IsDownloadName(std::wstring const& name)
+{
+    std::wstring const lowered = Lowered(name);
+    size_t at = 0;
+    for (wchar_t const* prefix : {L"module-", L"program-"}) {
+        if (lowered.compare(0, wcslen(prefix), prefix) == 0) {
+            at = wcslen(prefix);
+            break;
+        }
+    }
+    if (at == 0 || lowered.size() < at + 12) return false;
+    for (size_t i = at; i < at + 8; ++i)
+        if (!iswxdigit(lowered[i])) return false;
+    std::wstring const rest = lowered.substr(at + 8);
+    return rest == L".exe" || rest == L".exe.part";
+}
+
 void ClearDownloads(std::wstring const& folder)
 {
     WIN32_FIND_DATAW data;
@@ -412,6 +433,7 @@ void ClearDownloads(std::wstring const& folder)
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!IsDownloadName(data.cFileName)) continue;
         // An installer still running (the program's, just before this start) keeps its file;
         // it goes at a later start.
         DeleteFileW((folder + L"\\" + data.cFileName).c_str());
@@ -419,17 +441,32 @@ void ClearDownloads(std::wstring const& folder)
     FindClose(find);
 }
 
-bool IsRunnableInstaller(std::wstring const& path, std::wstring const& sha256)
+bool HeldInstaller::Open(std::wstring const& path, std::wstring const& sha256)
 {
+    Close();
     if (!IsSha256Hex(sha256)) return false;
     if (path.size() < 4 || Lowered(path.substr(path.size() - 4)) != L".exe") return false;
-    HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    // Read sharing only: starting the program reads (and maps) it, nobody writes, renames or
+    // deletes it while it is held.
+    HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     char head[2] = {};
     DWORD got = 0;
-    bool const executable = ReadFile(file, head, sizeof head, &got, nullptr) && got == 2 && head[0] == 'M' && head[1] == 'Z';
-    CloseHandle(file);
-    return executable && Sha256OfFile(path) == Lowered(sha256);
+    bool const executable =
+        ReadFile(file, head, sizeof head, &got, nullptr) && got == 2 && head[0] == 'M' && head[1] == 'Z';
+    if (!executable || Sha256OfFile(file) != Lowered(sha256)) {
+        CloseHandle(file);
+        return false;
+    }
+    handle_ = file;
+    return true;
+}
+
+void HeldInstaller::Close()
+{
+    if (handle_) CloseHandle(handle_);
+    handle_ = nullptr;
 }
 
 }  // namespace update

@@ -70,6 +70,9 @@ constexpr UINT kCloseProgressMessage = WM_APP + 0x69;   // from the progress dia
 class UpdateSession : public classlib::InternetSession {
 public:
     explicit UpdateSession(std::atomic<bool> const* cancel = nullptr);
+    ~UpdateSession() override { Close(); }
+    UpdateSession(UpdateSession const&) = delete;
+    UpdateSession& operator=(UpdateSession const&) = delete;
     void OnStatusCallback(DWORD_PTR context, DWORD status, void* information, DWORD length) override;
 };
 
@@ -88,10 +91,16 @@ int FetchUrlToString(std::wstring const& url, std::wstring& text, std::uint64_t 
 int FetchUrlToBytes(std::wstring const& url, std::string& bytes, std::uint64_t cap,
                     std::atomic<bool> const* cancel = nullptr);
 
+// The key of a signed document that names it: the path the program asks for it by
+// ("/sorvo/windows/version.xml"), so that no signed document stands in for another.
+constexpr wchar_t kSignedNameKey[] = L"Document";
+
 // A document of the update server (version file, module list): its bytes and, at `url` + ".sig",
-// their detached signature by the program's trusted key (update_crypto.h). A missing or wrong
-// signature is kUpdateBadSignature and leaves `text` empty: such a document is not read at all.
-int FetchSignedDocument(std::wstring const& url, std::wstring& text, std::uint64_t cap,
+// their detached signature by the program's trusted key (update_crypto.h). The signed document
+// must name itself `name` (key kSignedNameKey). A missing or wrong signature, or a signed
+// document of another name, is kUpdateBadSignature and leaves `text` empty: such a document is
+// not read at all.
+int FetchSignedDocument(std::wstring const& url, std::wstring const& name, std::wstring& text, std::uint64_t cap,
                         std::atomic<bool> const* cancel = nullptr);
 
 struct DownloadOptions {
@@ -124,10 +133,32 @@ std::wstring DownloadsFolder(std::wstring const& dataFolder);
 // Creates the folder (and its parent) when missing and a new empty file of a fresh name in it;
 // false when no file could be created.
 bool ReserveDownloadPath(std::wstring const& folder, wchar_t const* prefix, std::wstring& path);
-// Deletes every file of the downloads folder that can be deleted.
+// Whether `name` is one the program gives its downloads ("module-<8 hex>.exe", "program-<8 hex>.exe")
+// or their parts (the same + ".part").
+bool IsDownloadName(std::wstring const& name);
+// Deletes every file of the downloads folder named as the program names its downloads (another
+// running copy's installers in use stay; anything else is not the program's to delete).
 void ClearDownloads(std::wstring const& folder);
-// Whether the file at `path` may be started: named ".exe", starting with "MZ", and its SHA-256
-// equal to `sha256` (64 hexadecimal digits, either case). Read again right before the start.
-bool IsRunnableInstaller(std::wstring const& path, std::wstring const& sha256);
+
+// An installer opened for its start, once: with no share for writing or deleting, so that from
+// the check to the start nobody can change, replace or remove it; its start ("MZ"), and its
+// digest are read from this one handle. Keep it open until the process started from it has been
+// created (its image is then mapped).
+class HeldInstaller {
+public:
+    HeldInstaller() = default;
+    ~HeldInstaller() { Close(); }
+    HeldInstaller(HeldInstaller const&) = delete;
+    HeldInstaller& operator=(HeldInstaller const&) = delete;
+
+    // Whether the file at `path` may be started: named ".exe", starting with "MZ", and its SHA-256
+    // equal to `sha256` (64 hexadecimal digits, either case). When true the file stays held.
+    bool Open(std::wstring const& path, std::wstring const& sha256);
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+
+private:
+    HANDLE handle_ = nullptr;
+};
 
 }  // namespace update

@@ -11,8 +11,10 @@
 #include "classlib/strings.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <deque>
 
@@ -99,6 +101,7 @@ struct UpdateController::Job {
 
     // Inputs, copied when the job starts.
     std::wstring url;
+    std::wstring name;    // the path a signed document must name itself by
     std::wstring server;  // named when the check fails
     std::wstring sha256;
     std::wstring folder;
@@ -165,20 +168,25 @@ void CheckForNewVersion(Job& job)
     job.Progress(50, 100);
     std::wstring text;
     bool newer = false;
-    // A version file that could not be had, is not signed by us, or names no version is no
-    // answer: a manual check says so rather than calling the program up to date. A signed file
-    // that names a version answers, though only a whole offer (installer and digest) is offered.
+    // A version file that could not be had, is not signed by us as this channel's, or names no
+    // version is no answer: a manual check says so rather than calling the program up to date.
+    // Neither is a newer version that cannot be taken (no installer address or no digest): only
+    // a whole offer is offered, and without one the check has failed.
     bool answered = false;
-    if (update::FetchSignedDocument(job.url, text, update::Limits().versionFileCap, &job.cancel) == update::kUpdateOk) {
+    if (update::FetchSignedDocument(job.url, job.name, text, update::Limits().versionFileCap, &job.cancel) ==
+        update::kUpdateOk) {
         std::wstring version;
         update::ParsePropertyList(text, L"VersionString", L"string", version);
-        answered = !version.empty();
-        update::VersionOffer offer;
-        if (update::ReadVersionOffer(text, offer)) {
-            newer = CompareVersions(GetProgramVersion(), offer.version) == -1;
-            job.installerUrl = offer.installerUrl;
-            job.installerSha256 = offer.sha256;
-            job.newVersion = offer.version;
+        if (!version.empty()) {
+            update::VersionOffer offer;
+            if (CompareVersions(GetProgramVersion(), version) != -1) {
+                answered = true;
+            } else if (update::ReadVersionOffer(text, offer)) {
+                answered = newer = true;
+                job.installerUrl = offer.installerUrl;
+                job.installerSha256 = offer.sha256;
+                job.newVersion = offer.version;
+            }
         }
     }
     if (job.cancel) return;
@@ -192,7 +200,8 @@ void ModuleListThread(Job& job)
 {
     job.Progress(0, 100);
     job.Progress(50, 100);
-    int const result = update::FetchSignedDocument(job.url, job.text, update::Limits().moduleListCap, &job.cancel);
+    int const result =
+        update::FetchSignedDocument(job.url, job.name, job.text, update::Limits().moduleListCap, &job.cancel);
     if (job.cancel) return;
     job.Progress(100, 100);
     job.Post(result == update::kUpdateOk ? UpdateController::kModuleListFetched : UpdateController::kModuleListFailed);
@@ -257,7 +266,11 @@ void RunInstallerSilently(Job& job)
         job.Post(UpdateController::kInstallerDownloadFailed, result == update::kUpdateCancelled ? 1 : 0);
         return;
     }
-    if (!update::IsRunnableInstaller(path, job.sha256) || !job.runner || !job.runner->Launch(path, kSilentParameter)) {
+    // Checked and started from one open that nobody can write through or replace the file under,
+    // held until the started process has its image.
+    update::HeldInstaller held;
+    if (!held.Open(path, job.sha256) || !job.runner || !job.runner->Launch(path, kSilentParameter)) {
+        held.Close();
         DeleteFileW(path.c_str());
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
@@ -273,6 +286,50 @@ unsigned InstallerEntry(void* param) { return RunJob(param, &RunInstallerSilentl
 }  // namespace
 
 // ---- Runner and seams ----
+
+namespace {
+
+// Once the program is quitting, an installer that runs is still waited for, this long at most.
+constexpr DWORD kQuitInstallerWaitMs = 60 * 1000;
+
+// Waits for an installer's process, answering the thread's messages, at most `milliseconds`. A
+// quit ends the message pump's part (the quit stays queued for the program's loop); the rest of
+// the wait, bounded anew, answers only messages sent by other threads.
+bool WaitForInstaller(HANDLE process, DWORD milliseconds)
+{
+    DWORD const start = GetTickCount();
+    if (classlib::WaitPumping(process, milliseconds)) return true;
+    DWORD const elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return false;
+    DWORD const bound = std::min(milliseconds - elapsed, kQuitInstallerWaitMs);
+    DWORD const quitStart = GetTickCount();
+    for (;;) {
+        DWORD const waited = GetTickCount() - quitStart;
+        if (waited >= bound) return false;
+        DWORD const woke = MsgWaitForMultipleObjects(1, &process, FALSE, bound - waited, QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0) return true;
+        if (woke != WAIT_OBJECT_0 + 1) return false;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// Whether the program is quitting: a quit waits in this thread's queue.
+bool QuitUnderWay()
+{
+    MSG message;
+    return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+// The per-user data folder; empty when the system names none.
+std::wstring UserDataFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_LOCAL_APPDATA, TRUE)) return std::wstring();
+    return GetAppDataFolder();
+}
+
+}  // namespace
 
 bool ShellInstallerRunner::Launch(std::wstring const& path, std::wstring const& parameters)
 {
@@ -296,7 +353,7 @@ InstallerRunner::Outcome ShellInstallerRunner::RunAndWait(std::wstring const& pa
     info.nShow = SW_SHOW;
     if (!ShellExecuteExW(&info) || !info.hProcess) return Outcome::NotStarted;
     Outcome outcome = Outcome::TimedOut;
-    if (classlib::WaitPumping(info.hProcess, milliseconds)) {
+    if (WaitForInstaller(info.hProcess, milliseconds)) {
         DWORD code = 1;
         outcome = GetExitCodeProcess(info.hProcess, &code) && code == 0 ? Outcome::Done : Outcome::Failed;
     }
@@ -317,7 +374,7 @@ UpdateSeams PlatformUpdateSeams()
         return InternetGetConnectedState(&flags, 0) != FALSE;
     };
     seams.programFolder = ExeFolder;
-    seams.dataFolder = GetAppDataFolder;
+    seams.dataFolder = UserDataFolder;
     seams.runner = std::make_shared<ShellInstallerRunner>();
     return seams;
 }
@@ -347,7 +404,8 @@ UpdateController::UpdateController(UpdateHost& host, UpdateSeams seams)
     InitControls();
     // What an earlier run left: the program's installer, which outlived it, or a module
     // installer of a run that ended early.
-    if (seams_.dataFolder) update::ClearDownloads(update::DownloadsFolder(seams_.dataFolder()));
+    std::wstring const data = seams_.dataFolder ? seams_.dataFolder() : std::wstring();
+    if (!data.empty()) update::ClearDownloads(update::DownloadsFolder(data));
 }
 
 UpdateController::~UpdateController()
@@ -400,6 +458,12 @@ void UpdateController::ReapWorkers()
 bool UpdateController::StartJob(Operation operation, std::shared_ptr<Job> job, classlib::WorkerFunction function)
 {
     ReapWorkers();
+    // Nothing starts once the frame is going: no worker may outlive it.
+    if (closed_) {
+        CloseProgress();
+        Finish();
+        return false;
+    }
     job->frame = host_.FrameWindow();
     job->mailbox = mailbox_;
     job->self = job;
@@ -425,7 +489,8 @@ void UpdateController::StartCheck(bool manual)
                       : channel == 1 ? IDS_QW_VERSION_FILE_BETA
                                      : IDS_QW_VERSION_FILE_RELEASE;
     job->server = ServerAddress();
-    job->url = job->server + classlib::LoadResourceString(path);
+    job->name = classlib::LoadResourceString(path);
+    job->url = job->server + job->name;
     if (StartJob(Operation::Check, std::move(job), &CheckEntry)) manual_ = manual;
 }
 
@@ -464,7 +529,8 @@ void UpdateController::OnDownloadModules()
     }
     OpenProgress(LoadLocalizedString(IDS_QW_CONTACTING_SERVER));
     auto job = std::make_shared<Job>();
-    job->url = ServerAddress() + classlib::LoadResourceString(IDS_QW_MODULE_LIST);
+    job->name = classlib::LoadResourceString(IDS_QW_MODULE_LIST);
+    job->url = ServerAddress() + job->name;
     StartJob(Operation::ModuleList, std::move(job), &ListEntry);
 }
 
@@ -544,13 +610,15 @@ void UpdateController::OnNewVersion(Job const& found)
     QWMessageBox box(yes.c_str(), no.c_str(), nullptr, GetDesktopWindow());
     box.SetMessage(Replace(LoadLocalizedString(kQWStrNewVersion), L"<VERSION>", FormatVersionForQuestion(found.newVersion)));
     box.SetTitle(GetProductName());
-    if (box.Show(kQWStrNewVersion) != 1 || Busy()) return;
+    if (box.Show(kQWStrNewVersion) != 1 || Busy() || closed_) return;
+    std::wstring const folder = DownloadsFolderOrSay();
+    if (folder.empty()) return;
 
     OpenProgress(LoadLocalizedString(IDS_QW_DOWNLOADING_UPDATE));
     auto job = std::make_shared<Job>();
     job->url = found.installerUrl;
     job->sha256 = found.installerSha256;
-    job->folder = update::DownloadsFolder(seams_.dataFolder());
+    job->folder = folder;
     job->runner = seams_.runner;
     StartJob(Operation::Installer, std::move(job), &InstallerEntry);
 }
@@ -565,12 +633,14 @@ void UpdateController::OnModuleList(std::wstring const& text)
         return;
     }
     Finish();
+    std::wstring const folder = DownloadsFolderOrSay();
+    if (folder.empty()) return;
     auto job = std::make_shared<Job>();
     job->items = dialog.Chosen();
     std::wstring const downloading = LoadLocalizedString(IDS_QW_DOWNLOADING_FILE);
     for (update::DownloadItem const& item : job->items)
         job->labels.push_back(Replace(downloading, L"<FILE>", ShownName(item.url)) + L"...");
-    job->folder = update::DownloadsFolder(seams_.dataFolder());
+    job->folder = folder;
     OpenProgress(Replace(downloading, L"<FILE>", L"") + L"...");
     StartJob(Operation::ModuleDownload, std::move(job), &DownloadEntry);
 }
@@ -586,18 +656,30 @@ void UpdateController::OnModulesDownloaded(Job const* job)
         HWND const frame = host_.FrameWindow();
         EnableWindow(frame, FALSE);
         std::wstring const installing = LoadLocalizedString(IDS_QW_INSTALLING_FILE);
+        // A quit (the program's own, or posted by anyone) ends the step: the installer that runs
+        // is waited for, none starts after it, and no box comes up while the program goes.
+        bool quitting = false;
         for (size_t i = 0; i < job->written.size(); ++i) {
             std::wstring const& path = job->written[i];
+            quitting = quitting || QuitUnderWay();
+            if (quitting) {
+                DeleteFileW(path.c_str());
+                continue;
+            }
             // The downloads were written in the order of the chosen items.
             std::wstring const name = i < job->items.size() ? ShownName(job->items[i].url) : std::wstring();
             OpenProgress(Replace(installing, L"<FILE>", name) + L"...");
-            // Only the file the signed list describes starts, checked again right before it does.
-            bool const runnable = i < job->items.size() && update::IsRunnableInstaller(path, job->items[i].sha256);
+            // Only the file the signed list describes starts: checked right before it does, from
+            // the one open that holds it unchanged until the installer runs.
+            update::HeldInstaller held;
+            bool const runnable = i < job->items.size() && held.Open(path, job->items[i].sha256);
             InstallerRunner::Outcome const outcome =
                 runnable && seams_.runner ? seams_.runner->RunAndWait(path, kSilentParameter, seams_.installerWaitMs)
                                           : InstallerRunner::Outcome::NotStarted;
+            held.Close();
             CloseProgress();
-            if (outcome != InstallerRunner::Outcome::Done)
+            quitting = QuitUnderWay();
+            if (outcome != InstallerRunner::Outcome::Done && !quitting)
                 ShowMessageText(Replace(LoadLocalizedString(IDS_QW_TROUBLE_INSTALLING), L"<FILE>", name));
             // A timed-out installer may still hold its file; it is removed with the next run.
             DeleteFileW(path.c_str());
@@ -684,15 +766,30 @@ bool UpdateController::Shutdown()
 
 bool UpdateController::Shutdown(DWORD milliseconds)
 {
-    for (Worker& worker : workers_) Drop(*worker.job);
+    closed_ = true;
+    // The wait below answers messages, and a worker's result reaps the workers that ended: the
+    // wait walks a list of its own, which nothing else changes.
+    std::vector<Worker> waited = std::move(workers_);
+    workers_.clear();
+    for (Worker& worker : waited) Drop(*worker.job);
     Finish();
     DWORD const start = GetTickCount();
-    for (Worker& worker : workers_) {
+    for (Worker& worker : waited) {
         DWORD const elapsed = GetTickCount() - start;
         classlib::WaitPumping(worker.thread.Handle(), elapsed >= milliseconds ? 0 : milliseconds - elapsed);
     }
     // Closed after the wait: the workers' last progress messages still find it.
     CloseProgress();
+    for (Worker& worker : waited) workers_.push_back(std::move(worker));
     ReapWorkers();
     return workers_.empty();
+}
+
+std::wstring UpdateController::DownloadsFolderOrSay()
+{
+    std::wstring const data = seams_.dataFolder ? seams_.dataFolder() : std::wstring();
+    if (!data.empty()) return update::DownloadsFolder(data);
+    // Never the program's folder instead: nothing the server sends may land beside the program.
+    ShowMessage(IDS_QW_NO_DOWNLOAD_FOLDER);
+    return std::wstring();
 }

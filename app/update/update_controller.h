@@ -60,7 +60,8 @@ public:
     virtual bool Launch(std::wstring const& path, std::wstring const& parameters) = 0;
     enum class Outcome { Done, Failed, TimedOut, NotStarted };
     // Runs `path` and waits for it, answering the thread's messages meanwhile, at most
-    // `milliseconds`; Failed when it ended with a non-zero exit code.
+    // `milliseconds`; Failed when it ended with a non-zero exit code. Once a quit is under way the
+    // wait goes on, bounded, without taking the quit: the program's loop takes it afterwards.
     virtual Outcome RunAndWait(std::wstring const& path, std::wstring const& parameters, DWORD milliseconds) = 0;
 };
 
@@ -76,12 +77,15 @@ struct UpdateSeams {
     std::function<update::LocalDate()> today;        // the local date
     std::function<bool()> connected;                 // whether the system reports a network
     std::function<std::wstring()> programFolder;     // the program's folder: no download is written there
-    std::function<std::wstring()> dataFolder;        // per user; installers go to its "downloads"
+    // Per user; installers go to its "downloads". Empty when the system names none: nothing is
+    // downloaded then.
+    std::function<std::wstring()> dataFolder;
     std::shared_ptr<InstallerRunner> runner;
     DWORD installerWaitMs = 10 * 60 * 1000;          // each module installer, at most
 };
 // The seams of the running program: the system clock and network state, the program's folder,
-// GetAppDataFolder and the shell runner.
+// GetAppDataFolder (empty when the system names no local application-data folder) and the shell
+// runner.
 UpdateSeams PlatformUpdateSeams();
 
 class UpdateController {
@@ -116,11 +120,14 @@ public:
 
     // Cancels what runs and waits for the workers (answering their messages), at most
     // `milliseconds` (without it, longer than any one network wait); true when none is left. The
-    // frame calls it when it is destroyed.
+    // frame calls it when it is destroyed; nothing starts after it.
     bool Shutdown();
     bool Shutdown(DWORD milliseconds);
 
     bool Busy() const { return operation_ != Operation::None; }
+    // Downloaded modules are being installed: the user-interface thread waits inside
+    // OnUpdateCheckResult for each installer, and the frame must not be destroyed under it.
+    bool Installing() const { return operation_ == Operation::Installing; }
     // The workers that have not ended yet (ended ones are let go of first).
     size_t RunningWorkers()
     {
@@ -144,6 +151,8 @@ private:
     // Cancels a job and lets go of it: no result of it is taken, no installer of it started.
     static void Drop(Job& job);
     void ReapWorkers();
+    // The downloads folder; empty, after telling the user, when there is no per-user data folder.
+    std::wstring DownloadsFolderOrSay();
 
     void OnNewVersion(Job const& found);
     void OnModuleList(std::wstring const& text);
@@ -154,6 +163,7 @@ private:
     UpdateSeams seams_;
     Operation operation_ = Operation::None;
     bool manual_ = false;
+    bool closed_ = false;  // Shutdown ran
     std::shared_ptr<Job> job_;  // the current operation's job
     std::shared_ptr<ResultMailbox> mailbox_;
     std::unique_ptr<QWProgressDialog> progress_;

@@ -122,20 +122,24 @@ std::wstring Sha256OfFile(std::wstring const& path)
     HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
+    std::wstring const digest = Sha256OfFile(file);
+    CloseHandle(file);
+    return digest;
+}
+
+std::wstring Sha256OfFile(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return {};
     Sha256Hash hash;
     std::vector<char> buffer(256 * 1024);
     DWORD got = 0;
-    bool ok = true;
     for (;;) {
-        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-            ok = false;
-            break;
-        }
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) return {};
         if (got == 0) break;
         hash.Add(buffer.data(), got);
     }
-    CloseHandle(file);
-    return ok ? hash.Hex() : std::wstring();
+    return hash.Hex();
 }
 
 std::string TrustedUpdateKey()

@@ -40,6 +40,8 @@ private:
 
 // SHA-256 of a whole file (lower-case hex); empty when it cannot be read.
 std::wstring Sha256OfFile(std::wstring const& path);
+// The same for an open file (read from its start; the file position is left at its end).
+std::wstring Sha256OfFile(HANDLE file);
 
 // The trusted public key: the PEM text of this program's "UPDATEKEY" resource (empty if none).
 std::string TrustedUpdateKey();

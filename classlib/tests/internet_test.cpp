@@ -25,6 +25,7 @@ std::string Pattern(size_t size)
 class RecordingSession : public classlib::InternetSession {
 public:
     RecordingSession() : InternetSession(L"Sorvo Test Agent") {}
+    ~RecordingSession() override { Close(); }  // no callback reaches the vectors once they go
     std::vector<DWORD> statuses;
     std::vector<DWORD_PTR> contexts;
     void OnStatusCallback(DWORD_PTR context, DWORD status, void*, DWORD) override

@@ -13,9 +13,12 @@ also offer its installer, which carries the program and the word-capture server 
 bitness (--capture-server), and registers the server when it installs. Addresses are absolute: --base-url is the server's address as the
 program will reach it.
 
-With --key (an RSA private key in PEM) each of the four documents gets its detached signature,
-"<document>.sig": RSA PKCS#1 v1.5 over SHA-256, the raw signature bytes, most significant first.
-The program reads no document without a signature by the key it was built with.
+Each of the four documents names itself: the key "Document" holds the path the program asks for
+it by ("/sorvo/windows/version-beta.xml"), first in the version file's dict and, for the module
+list, in a dict of its own ahead of the modules. With --key (an RSA private key in PEM) each gets
+its detached signature, "<document>.sig": RSA PKCS#1 v1.5 over SHA-256, the raw signature bytes,
+most significant first. The program reads no document without a signature by the key it was
+built with, nor a signed document that names another.
 
 The packer is sorvo-pack when given; without it the same package format is written here (the
 native test updatesite.packer_agrees checks that both write the same bytes).
@@ -151,6 +154,14 @@ def entry(key, kind, value):
     return "    <key>%s</key>\n    <%s>%s</%s>\n" % (key, kind, escape(str(value)), kind)
 
 
+DOCUMENTS = "/sorvo/windows/"
+
+
+def named(path):
+    """The entry that names a signed document by the path the program asks for it by."""
+    return entry("Document", "string", DOCUMENTS + path)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Builds an update site for Sorvo.")
     parser.add_argument("--stub", required=True)
@@ -197,10 +208,11 @@ def main():
 
     with open(os.path.join(windows, "modules.xml"), "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<array>\n')
+        f.write("  <dict>\n" + named("modules.xml") + "  </dict>\n")
         f.writelines(records)
         f.write("</array>\n</plist>\n")
 
-    version = '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
+    version = ""
     if args.program:
         installer = "Sorvo-%s-setup.exe" % args.version
         target = os.path.join(windows, installer)
@@ -208,12 +220,12 @@ def main():
         version += entry("InstallerURL", "string", "%s/sorvo/windows/%s" % (base, installer))
         version += entry("SHA256", "string", sha256(target))
     version += entry("VersionString", "string", args.version)
-    version += "</dict>\n</plist>\n"
     documents = [os.path.join(windows, "modules.xml")]
     for channel in ("version.xml", "version-beta.xml", "version-alpha.xml"):
         documents.append(os.path.join(windows, channel))
         with open(documents[-1], "w", encoding="utf-8") as f:
-            f.write(version)
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n')
+            f.write(named(channel) + version + "</dict>\n</plist>\n")
     if args.key:
         sign(args.key, documents)
     print("make-site: %d modules in %s" % (len(records), args.out))

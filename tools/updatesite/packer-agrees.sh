@@ -25,5 +25,7 @@ key = serialization.load_pem_public_key(open(sys.argv[1], "rb").read())
 for name in ("modules.xml", "version.xml", "version-beta.xml", "version-alpha.xml"):
     path = sys.argv[2] + "/" + name
     key.verify(open(path + ".sig", "rb").read(), open(path, "rb").read(), padding.PKCS1v15(), hashes.SHA256())
+    # Each names itself inside what is signed, so that none stands in for another.
+    assert "<key>Document</key>\n    <string>/sorvo/windows/%s</string>" % name in open(path).read(), name
 PY
 echo "make-site and sorvo-pack agree"

@@ -59,6 +59,8 @@ def main():
         listing = f.read()
     listed = {}
     for record in re.findall(r"<dict>(.*?)</dict>", listing, re.S):
+        if "<key>URL</key>" not in record:
+            continue  # the dict that names the document
         url = re.search(r"<key>URL</key>\s*<string>([^<]*)</string>", record).group(1)
         size = re.search(r"<key>uncompressedsize</key>\s*<integer>(\d+)</integer>", record).group(1)
         listed[os.path.splitext(url.rsplit("/", 1)[1])[0]] = int(size)

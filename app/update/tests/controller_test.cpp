@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <atomic>
 #include <tuple>
 
 namespace {
@@ -111,12 +113,17 @@ TEST_F(ControllerTest, CancellingTheInstallerDownloadEndsSilently)
 
 TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
 {
+    // Only the same version is "up to date"; a newer one that cannot be taken (no installer, no
+    // digest) is a failed check.
     struct Case {
         char const* why;
         HttpTestServer::Response response;
+        UINT said;
     } const cases[] = {
-        {"same version", VersionFile("1.0.5", "/x.exe")},
-        {"no installer", VersionFile("1.0.6", "")},
+        {"same version", VersionFile("1.0.5", "/x.exe"), 13500},
+        {"same version, no digest", VersionFile("1.0.5", ""), 13500},
+        {"newer, no installer", VersionFile("1.0.6", "", Sha("MZ")), 13650},
+        {"newer, no digest", VersionFile("1.0.6", "/x.exe"), 13650},
     };
     for (Case const& c : cases) {
         Route("/sorvo/windows/version.xml", c.response);
@@ -124,8 +131,10 @@ TEST_F(ControllerTest, NoOfferWhenTheVersionFileIsUseless)
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitIdle()) << c.why;
         ASSERT_EQ(sink.Messages().size(), 1u) << c.why;
-        EXPECT_EQ(sink.Messages()[0].stringId, 13500u) << c.why;
+        if (c.said == 13500) EXPECT_EQ(sink.Messages()[0].stringId, 13500u) << c.why;
+        else EXPECT_EQ(sink.Messages()[0].text.rfind(L"Could not check for updates: ", 0), 0u) << c.why;
     }
+    EXPECT_TRUE(runner->Launches().empty());
 }
 
 TEST_F(ControllerTest, ACheckWithoutAReadableAnswerSaysSoOnlyWhenAsked)
@@ -689,6 +698,318 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     EXPECT_EQ(frame.calls, (std::vector<std::string>{"open modules", "release", "close", "rescan"}));
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());  // the installers ran and went
     for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
+}
+
+// ---- Exit, quit and start ----
+
+// Holds each installer start (on its worker) until the test lets it go, then fails it.
+class HeldStartRunner : public InstallerRunner {
+public:
+    HeldStartRunner()
+    {
+        for (HANDLE& event : release) event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~HeldStartRunner() override
+    {
+        for (HANDLE event : release) CloseHandle(event);
+    }
+    bool Launch(std::wstring const&, std::wstring const&) override
+    {
+        int const which = entered++;
+        if (which < 2) WaitForSingleObject(release[which], 10000);
+        ++returned;
+        return false;
+    }
+    Outcome RunAndWait(std::wstring const&, std::wstring const&, DWORD) override { return Outcome::NotStarted; }
+
+    HANDLE release[2] = {};
+    std::atomic<int> entered{0};
+    std::atomic<int> returned{0};
+};
+
+HANDLE gSecondStart = nullptr;
+
+void CALLBACK LetTheSecondStartGo(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    SetEvent(gSecondStart);
+}
+
+TEST_F(ControllerTest, ShutdownWaitsForEveryWorkerWhileTheirResultsArrive)
+{
+    auto const held = std::make_shared<HeldStartRunner>();
+    UpdateSeams seams;
+    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
+    seams.connected = [] { return true; };
+    seams.programFolder = [this] { return programFolder.Path(); };
+    seams.dataFolder = [this] { return dataFolder.Path(); };
+    seams.runner = held;
+    controller->Shutdown();
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+
+    std::string const installer = "MZ installer held at its start";
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
+    Route("/Sorvo-setup.exe", Ok(installer));
+    sink.answer = IDYES;
+    // Two installer downloads, each left by the user while its worker starts the installer.
+    for (int i = 0; i < 2; ++i) {
+        controller->OnCheckForUpdates();
+        ASSERT_TRUE(WaitFor([&] { return held->entered == i + 1; }));
+        CancelProgress();
+    }
+    ASSERT_EQ(controller->RunningWorkers(), 2u);
+
+    // While Shutdown waits for the first worker, the second one's start ends and posts its result;
+    // that result, handled inside the wait, lets the first one go, which posts its own.
+    gSecondStart = held->release[1];
+    UINT_PTR const timer = SetTimer(nullptr, 0, 100, &LetTheSecondStartGo);
+    ASSERT_NE(timer, 0u);
+    int const resultsBefore = frame.resultMessages;
+    frame.onResult = [&] { SetEvent(held->release[0]); };
+    EXPECT_TRUE(controller->Shutdown(5000));
+    frame.onResult = nullptr;
+    EXPECT_GE(frame.resultMessages - resultsBefore, 1);  // a result came in during the wait
+    EXPECT_EQ(held->returned.load(), 2);
+    EXPECT_EQ(controller->RunningWorkers(), 0u);
+    PumpFor(100);
+    // Nobody is told of the dropped downloads, and nothing starts after the shutdown.
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages()[1].stringId, 13550u);
+    size_t const requests = server.RequestCount();
+    controller->OnCheckForUpdates();
+    EXPECT_FALSE(controller->Busy());
+    EXPECT_EQ(controller->RunningWorkers(), 0u);
+    EXPECT_EQ(server.RequestCount(), requests);
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+}
+
+TEST_F(ControllerTest, AQuitBetweenInstallersStartsNoFurtherOne)
+{
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/one.exe", "English", "French", "MZ one"},
+                                                       {"/m/two.exe", "English", "German", "MZ two"},
+                                                       {"/m/three.exe", "English", "Spanish", "MZ three"}})));
+    Route("/m/one.exe", Ok("MZ one"));
+    Route("/m/two.exe", Ok("MZ two"));
+    Route("/m/three.exe", Ok("MZ three"));
+    // Any program can post the frame its quit message; the frame posts the quit.
+    runner->onStart = [](std::wstring const&) { PostQuitMessage(0); };
+    runner->outcomes = {InstallerRunner::Outcome::TimedOut};  // as the quit cuts the wait short
+    runner->seeFile = true;
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    std::vector<std::wstring> const runs = runner->Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].find(L"[MZ one]"), std::wstring::npos) << runs[0];
+    // The quit is still there for the program's loop.
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    classlib_test::DrainQuit();
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());  // the second and third went unstarted
+    EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "rescan"), 1);
+    EXPECT_EQ(frame.calls.back(), "rescan");
+    EXPECT_TRUE(sink.Messages().empty());  // no box while the program goes
+    EXPECT_TRUE(IsWindowEnabled(frame.window));
+}
+
+TEST_F(ControllerTest, AnInstallerCannotBeReplacedBetweenItsCheckAndItsStart)
+{
+    std::string const installer = "MZ the checked installer";
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
+    Route("/Sorvo-setup.exe", Ok(installer));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/one.exe", "English", "French", installer}})));
+    Route("/m/one.exe", Ok(installer));
+    update_test::Bytes const other = "MZ another program";
+    std::wstring const replacement = dataFolder.Path() + L"\\replacement.exe";
+    struct Attempts {
+        bool written = false, replaced = false, deleted = false, renamed = false;
+    };
+    std::vector<Attempts> attempts;
+    // Another process of the same user tries, right before the start, every way to change the file.
+    runner->onStart = [&](std::wstring const& path) {
+        Attempts tried;
+        DWORD const everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        HANDLE const file = CreateFileW(path.c_str(), GENERIC_WRITE, everyShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        tried.written = file != INVALID_HANDLE_VALUE;
+        if (tried.written) CloseHandle(file);
+        update_test::WriteBytes(replacement, other);
+        tried.replaced = MoveFileExW(replacement.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+        tried.renamed = MoveFileW(path.c_str(), (path + L".moved").c_str()) != FALSE;
+        tried.deleted = DeleteFileW(path.c_str()) != FALSE;
+        DeleteFileW(replacement.c_str());
+        attempts.push_back(tried);
+    };
+    runner->seeFile = true;
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitFor([&] { return runner->Launches().size() == 1; }));
+    CancelProgress();
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(runner->Runs().size(), 1u);
+    // Both the program's installer and the module's started as checked.
+    std::wstring const seen = L"[" + std::wstring(installer.begin(), installer.end()) + L"]";
+    EXPECT_NE(runner->Launches()[0].find(seen), std::wstring::npos) << runner->Launches()[0];
+    EXPECT_NE(runner->Runs()[0].find(seen), std::wstring::npos) << runner->Runs()[0];
+    ASSERT_EQ(attempts.size(), 2u);
+    for (Attempts const& tried : attempts) {
+        EXPECT_FALSE(tried.written);
+        EXPECT_FALSE(tried.replaced);
+        EXPECT_FALSE(tried.renamed);
+        EXPECT_FALSE(tried.deleted);
+    }
+}
+
+TEST_F(ControllerTest, WithoutAPerUserFolderNothingIsDownloaded)
+{
+    UpdateSeams seams;
+    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
+    seams.connected = [] { return true; };
+    seams.programFolder = [this] { return programFolder.Path(); };
+    seams.dataFolder = [] { return std::wstring(); };
+    seams.runner = runner;
+    controller->Shutdown();
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+
+    std::string const installer = "MZ installer";
+    Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
+    Route("/Sorvo-setup.exe", Ok(installer));
+    Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/one.exe", "English", "French", installer}})));
+    Route("/m/one.exe", Ok(installer));
+    sink.answer = IDYES;
+    controller->OnCheckForUpdates();
+    ASSERT_TRUE(WaitIdle());
+    ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
+    controller->OnDownloadModules();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(sink.Messages().size(), 3u);
+    EXPECT_EQ(sink.Messages()[0].stringId, 13550u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(sink.Messages()[i].stringId, 13660u);
+        EXPECT_EQ(sink.Messages()[i].text, L"There is no folder for downloads: the system names no application data "
+                                           L"folder for your account, so nothing can be downloaded.");
+    }
+    for (std::string const& request : DocumentRequests()) {
+        EXPECT_EQ(request.find("Sorvo-setup.exe"), std::string::npos);
+        EXPECT_EQ(request.find("one.exe"), std::string::npos);
+    }
+    EXPECT_TRUE(runner->Launches().empty());
+    EXPECT_TRUE(runner->Runs().empty());
+    EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
+}
+
+TEST_F(ControllerTest, TheStartUpSweepDeletesOnlyTheProgramsDownloads)
+{
+    ASSERT_TRUE(update_test::WriteBytes(dataFolder.Path() + L"\\placeholder", ""));
+    CreateDirectoryW(Downloads().c_str(), nullptr);
+    for (wchar_t const* name : {L"module-0123abcd.exe", L"program-89ABCDEF.exe", L"module-00000000.exe.part",
+                                L"notes.txt", L"module-xyz.exe", L"Sorvo.exe", L"program-0123abcd.exe.old"})
+        ASSERT_TRUE(update_test::WriteBytes(Downloads() + L"\\" + name, "x"));
+    controller->Shutdown();
+    controller.reset();
+    frame.controller = nullptr;
+    UpdateSeams seams;
+    seams.dataFolder = [this] { return dataFolder.Path(); };
+    controller = std::make_unique<UpdateController>(frame, seams);
+    frame.controller = controller.get();
+    EXPECT_EQ(update_test::ListFolder(Downloads()),
+              (std::vector<std::wstring>{L"Sorvo.exe", L"module-xyz.exe", L"notes.txt", L"program-0123abcd.exe.old"}));
+}
+
+TEST(ShellInstallerRunnerTest, AQuitDoesNotCutTheWaitForARunningInstallerShort)
+{
+    std::wstring const installer = TestFolder() + L"\\update_installer_stand_in.exe";
+    ASSERT_NE(GetFileAttributesW(installer.c_str()), INVALID_FILE_ATTRIBUTES);
+    ShellInstallerRunner runner;
+    PostQuitMessage(0);
+    // Done only once the process ended with its exit code; cut short, the wait says TimedOut.
+    EXPECT_EQ(runner.RunAndWait(installer, L"/VERYSILENT", 10000), InstallerRunner::Outcome::Done);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // left for the program's loop
+    classlib_test::DrainQuit();
+}
+
+// A read that WinInet leaves pending for good: the request's own record keeps what WinInet would
+// write, so the worker leaves the moment it is cancelled or the program closes.
+std::atomic<bool> gReadsPend{false};
+std::atomic<int> gPendingReads{0};
+classlib::InternetReadFunction gRealRead = nullptr;
+
+BOOL WINAPI ReadThatPends(HINTERNET handle, void* buffer, DWORD size, DWORD* read)
+{
+    if (!gReadsPend)
+        return gRealRead ? gRealRead(handle, buffer, size, read) : InternetReadFile(handle, buffer, size, read);
+    ++gPendingReads;
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+class PendingReadTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        update::NetworkLimits patient = update::Limits();
+        patient.receiveTimeoutMs = 20000;
+        patient.fetchDeadlineMs = 30000;
+        limits.Set(patient);
+        gReadsPend = false;
+        gPendingReads = 0;
+        gRealRead = classlib::SetInternetReadFunctionForTests(&ReadThatPends);
+    }
+    void TearDown() override
+    {
+        ControllerTest::TearDown();
+        classlib::SetInternetReadFunctionForTests(gRealRead);
+        gReadsPend = false;
+    }
+    // Downloads a module whose body has arrived but whose read pends; returns once it does.
+    void StartPendingDownload()
+    {
+        Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/stuck.exe", "English", "French"}})));
+        Route("/m/stuck.exe", Ok("MZ installer"));
+        hook_ = std::make_unique<ScopedDialogHook>([](classlib::Dialog& dialog) {
+            gReadsPend = true;  // the list has been read; the module's read is the next
+            TickAllAndDownload(dialog);
+        });
+        controller->OnDownloadModules();
+        ASSERT_TRUE(WaitFor([&] { return gPendingReads.load() > 0; }));
+        PumpFor(200);  // the worker is well inside its wait
+        ASSERT_EQ(controller->RunningWorkers(), 1u);
+    }
+
+private:
+    std::unique_ptr<ScopedDialogHook> hook_;
+};
+
+TEST_F(PendingReadTest, CancelEndsTheWorkerAtOnce)
+{
+    StartPendingDownload();
+    if (HasFatalFailure()) return;
+    DWORD const start = GetTickCount();
+    CancelProgress();
+    EXPECT_FALSE(controller->Busy());
+    EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading stuck.exe.");
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+}
+
+TEST_F(PendingReadTest, ClosingTheProgramEndsEveryWorker)
+{
+    StartPendingDownload();
+    if (HasFatalFailure()) return;
+    DWORD const start = GetTickCount();
+    EXPECT_TRUE(controller->Shutdown());
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(controller->RunningWorkers(), 0u);
+    PumpFor(100);
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ LRESULT CALLBACK FrameStandIn::Proc(HWND window, UINT message, WPARAM wParam, LP
     auto* const self = reinterpret_cast<FrameStandIn*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->controller) {
         switch (message) {
-        case update::kUpdateResultMessage: return self->controller->OnUpdateCheckResult(wParam, lParam);
+        case update::kUpdateResultMessage:
+            ++self->resultMessages;
+            if (self->onResult) self->onResult();
+            return self->controller->OnUpdateCheckResult(wParam, lParam);
         case update::kDownloadProgressMessage:
             ++self->progressMessages;
             return self->controller->OnDownloadProgress(wParam, lParam);
@@ -62,13 +65,20 @@ LRESULT CALLBACK FrameStandIn::Proc(HWND window, UINT message, WPARAM wParam, LP
 
 bool RecordingRunner::Launch(std::wstring const& path, std::wstring const& parameters)
 {
+    if (onStart) onStart(path);
     std::lock_guard<classlib::CriticalLock> guard(lock_);
-    launches_.push_back(path + L" " + parameters);
+    std::wstring record = path + L" " + parameters;
+    if (seeFile) {
+        Bytes const bytes = ReadBytes(path);
+        record += L" [" + std::wstring(bytes.begin(), bytes.end()) + L"]";
+    }
+    launches_.push_back(record);
     return true;
 }
 
 InstallerRunner::Outcome RecordingRunner::RunAndWait(std::wstring const& path, std::wstring const& parameters, DWORD)
 {
+    if (onStart) onStart(path);
     std::lock_guard<classlib::CriticalLock> guard(lock_);
     std::wstring record = path + L" " + parameters;
     if (seeFile) {
@@ -144,7 +154,10 @@ void ControllerTest::TearDown()
 
 void ControllerTest::Route(std::string const& path, classlib_test::HttpTestServer::Response response)
 {
-    if (IsSignedDocumentPath(path)) server.Route(path + ".sig", Ok(SignDocument(response.body)));
+    if (IsSignedDocumentPath(path)) {
+        response.body = NameDocument(path, response.body);
+        server.Route(path + ".sig", Ok(SignDocument(response.body)));
+    }
     server.Route(path, std::move(response));
 }
 

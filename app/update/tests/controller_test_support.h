@@ -43,6 +43,8 @@ public:
     std::vector<std::string> calls;
     std::vector<update::OpenModule> openModules;
     int progressMessages = 0;
+    int resultMessages = 0;
+    std::function<void()> onResult;  // called as each result message arrives, before the controller
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,6 +60,9 @@ public:
 
     std::deque<Outcome> outcomes;  // of the next runs; Done when empty
     bool seeFile = false;          // record each installer's content
+    // Called with the installer's path as each start begins (Launch and RunAndWait), before
+    // anything is recorded.
+    std::function<void(std::wstring const& path)> onStart;
 
 private:
     HWND frame_;
@@ -118,8 +123,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Serves `response` at `path`; a version file or module list also gets its signature by the
-    // trusted test key (tests of unsigned documents route through `server` directly).
+    // Serves `response` at `path`; a version file or module list names itself `path` and gets
+    // its signature by the trusted test key (tests of unsigned or misnamed documents route
+    // through `server` directly).
     void Route(std::string const& path, classlib_test::HttpTestServer::Response response);
     std::string Url(std::string const& path) const;
     // The requests the server got, without those for signatures ("GET /path HTTP/1.1...").

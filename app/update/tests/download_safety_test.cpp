@@ -24,17 +24,21 @@ using update_test::TestKey;
 
 constexpr char kVersionPath[] = "/sorvo/windows/version.xml";
 constexpr char kModulesPath[] = "/sorvo/windows/modules.xml";
+constexpr char kAlphaPath[] = "/sorvo/windows/version-alpha.xml";
 constexpr UINT kNewVersionQuestion = 13550;
 
 std::string Narrow(std::wstring const& text) { return std::string(text.begin(), text.end()); }
 
-// How a test serves a document and its signature.
-enum class Signing { Good, None, OtherDocument, ByteChanged, OtherKey };
+// How a test serves a document and its signature. A document names itself by the path it is
+// served at, except: AsAlphaFile names the alpha channel's version file, Unnamed nothing.
+enum class Signing { Good, None, OtherDocument, ByteChanged, OtherKey, AsAlphaFile, Unnamed };
 
 class DownloadSafetyTest : public ControllerTest {
 protected:
-    void Serve(std::string const& path, std::string const& document, Signing signing)
+    void Serve(std::string const& path, std::string document, Signing signing)
     {
+        if (signing != Signing::Unnamed)
+            document = update_test::NameDocument(signing == Signing::AsAlphaFile ? kAlphaPath : path, document);
         Bytes signature = SignDocument(signing == Signing::OtherDocument ? document + " " : document,
                                        signing == Signing::OtherKey ? TestKey::Other : TestKey::Trusted);
         ASSERT_FALSE(signature.empty());
@@ -111,6 +115,8 @@ TEST_F(DownloadSafetyTest, VersionFilesAreReadOnlyWhenSignedAndDigestedProperly)
         {"signature of another document", Signing::OtherDocument, DigestElement(sha), false},
         {"a byte changed after signing", Signing::ByteChanged, DigestElement(sha), false},
         {"signed by another key", Signing::OtherKey, DigestElement(sha), false},
+        {"signed as the alpha channel's file", Signing::AsAlphaFile, DigestElement(sha), false},
+        {"signed without its name", Signing::Unnamed, DigestElement(sha), false},
         {"digest missing", Signing::Good, "", false},
         {"digest short", Signing::Good, DigestElement(sha.substr(1)), false},
         {"digest not a string", Signing::Good, DigestElement(sha, "data"), false},
@@ -152,6 +158,8 @@ TEST_F(DownloadSafetyTest, ModuleListsAreReadOnlyWhenSignedAndRecordsOnlyWithThe
         {"signature of another document", Signing::OtherDocument, DigestElement(sha), 0},
         {"a byte changed after signing", Signing::ByteChanged, DigestElement(sha), 0},
         {"signed by another key", Signing::OtherKey, DigestElement(sha), 0},
+        {"signed as a version file", Signing::AsAlphaFile, DigestElement(sha), 0},
+        {"signed without its name", Signing::Unnamed, DigestElement(sha), 0},
         {"digest missing", Signing::Good, "", 0},
         {"digest short", Signing::Good, DigestElement(sha.substr(0, 63)), 0},
         {"digest not a string", Signing::Good, DigestElement(sha, "integer"), 0},

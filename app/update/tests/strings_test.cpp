@@ -24,6 +24,7 @@ TEST(UpdateStrings, EveryTextInEveryLanguageKeepsItsPlaceholder)
         {IDS_QW_DOWNLOADING_FILE, L"<FILE>"},      {IDS_QW_DOWNLOADING_UPDATE, nullptr},
         {IDS_QW_TROUBLE_DOWNLOADING, L"<FILE>"},   {IDS_QW_TROUBLE_INSTALLING, L"<FILE>"},
         {kQWStrNewVersion, L"<VERSION>"},         {IDS_QW_CHECK_FAILED, L"<SERVER>"},
+        {IDS_QW_NO_DOWNLOAD_FOLDER, nullptr},
     };
     for (Text const& text : texts) {
         for (int language = 1; language <= 6; ++language) {

@@ -132,6 +132,17 @@ Bytes SignDocument(Bytes const& document, TestKey key)
     return signature;
 }
 
+Bytes NameDocument(std::string const& path, Bytes document)
+{
+    if (document.find("<key>Document</key>") != Bytes::npos) return document;
+    std::string const named = "<key>Document</key><string>" + path + "</string>";
+    size_t const dict = document.find("<dict>");
+    if (dict != Bytes::npos) return document.insert(dict + 6, named);
+    size_t const array = document.find("<array>");
+    if (array != Bytes::npos) return document.insert(array + 7, "<dict>" + named + "</dict>");
+    return document;
+}
+
 bool IsSignedDocumentPath(std::string const& path)
 {
     for (char const* document : {"/sorvo/windows/version.xml", "/sorvo/windows/version-beta.xml",

@@ -56,6 +56,10 @@ enum class TestKey { Trusted, Other };
 // The detached signature of `document` as the update server gives it (RSA PKCS#1 v1.5 over
 // SHA-256, most significant byte first); empty when signing failed.
 Bytes SignDocument(Bytes const& document, TestKey key = TestKey::Trusted);
+// `document` naming itself `path` as the update server's signed documents do (the "Document"
+// key, first in the first dict; a dict of its own in a list without any); unchanged when it
+// names itself already or is no property list.
+Bytes NameDocument(std::string const& path, Bytes document);
 // Whether `path` names one of the documents the client reads only when signed.
 bool IsSignedDocumentPath(std::string const& path);
 
