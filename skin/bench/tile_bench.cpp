@@ -5,6 +5,7 @@
 // Run by hand under the harness:
 //   scripts/wine-harness.sh run DIR --gui build/windows/skin/skin_tile_bench.exe
 #include "image/dibimage.h"
+#include "win/skinsurface.h"
 #include "win/tilereference.h"
 
 #include "benchtiming.h"
@@ -14,35 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// A memory context over a 24-bit DIB section, as the toolkit's paint code draws into.
-class BenchSurface {
-public:
-    BenchSurface(int w, int h)
-    {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(dc, bitmap);
-    }
-    ~BenchSurface()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    BenchSurface(BenchSurface const&) = delete;
-    BenchSurface& operator=(BenchSurface const&) = delete;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
 
 DibImage Piece(int w, int h, bool alpha)
 {
@@ -70,7 +42,7 @@ void Measure(char const* what, int rounds, Tile tile)
 
 void Compare(char const* name, DibImage const& piece, RECT const& rect, int beforeRounds, int afterRounds)
 {
-    BenchSurface surface(rect.right, rect.bottom);
+    Surface surface(rect.right, rect.bottom, RGB(255, 255, 255));
     std::printf("%s over %ld x %ld:\n", name, rect.right - rect.left, rect.bottom - rect.top);
     Measure("before (copy by copy)", beforeRounds, [&] { TileCopyByCopy(piece, surface.dc, rect); });
     Measure("after (Tile)", afterRounds, [&] { piece.Tile(surface.dc, rect); });
