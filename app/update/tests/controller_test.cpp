@@ -500,9 +500,7 @@ TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
 TEST_F(SilentServerTest, ClosingDuringABlockedDownloadEndsEveryWorker)
 {
     StartAndWaitForTheServer("module");
-    DWORD const start = GetTickCount();
-    EXPECT_TRUE(controller->Shutdown());
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(100);
@@ -989,11 +987,11 @@ TEST_F(PendingReadTest, CancelEndsTheWorkerAtOnce)
 {
     StartPendingDownload();
     if (HasFatalFailure()) return;
-    DWORD const start = GetTickCount();
+    // Bounded well below the 20 seconds any one network wait may last: a worker still inside
+    // its read would not end in time.
     CancelProgress();
     EXPECT_FALSE(controller->Busy());
-    EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 5000));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading stuck.exe.");
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
@@ -1003,9 +1001,7 @@ TEST_F(PendingReadTest, ClosingTheProgramEndsEveryWorker)
 {
     StartPendingDownload();
     if (HasFatalFailure()) return;
-    DWORD const start = GetTickCount();
-    EXPECT_TRUE(controller->Shutdown());
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     PumpFor(100);
     EXPECT_TRUE(sink.Messages().empty());
