@@ -500,7 +500,7 @@ TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
 TEST_F(SilentServerTest, ClosingDuringABlockedDownloadEndsEveryWorker)
 {
     StartAndWaitForTheServer("module");
-    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
+    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the 20 seconds of one network wait
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(100);
