@@ -399,8 +399,18 @@ bool HttpFile::AwaitCompletion(DWORD_PTR& result)
     }
 }
 
+bool HttpFile::GivenUp()
+{
+    // A call whose wait was given up may still be writing into the completion record: no other
+    // call may start on this request (and move or reuse that memory) until it is closed.
+    if (!completion_ || !completion_->pending) return false;
+    lastError_ = ERROR_INTERNET_INCORRECT_HANDLE_STATE;
+    return true;
+}
+
 bool HttpFile::SendRequest(std::wstring const& headers, void const* body, DWORD length)
 {
+    if (GivenUp()) return false;
     if (completion_) {
         ResetEvent(completion_->event);
         completion_->pending = true;
@@ -421,6 +431,7 @@ bool HttpFile::SendRequest(std::wstring const& headers, void const* body, DWORD 
 bool HttpFile::QueryDataAvailable(DWORD& available)
 {
     available = 0;
+    if (GivenUp()) return false;
     if (!completion_) {
         if (InternetQueryDataAvailable(handle_, &available, 0, 0)) return true;
         lastError_ = GetLastError();
@@ -503,6 +514,7 @@ bool HttpFile::QueryContentLength(unsigned long long& length)
 bool HttpFile::Read(void* buffer, DWORD size, DWORD& read)
 {
     read = 0;
+    if (GivenUp()) return false;
     if (!completion_) {
         DWORD got = 0;
         if (!ReadInternetFile(handle_, buffer, size, &got)) {

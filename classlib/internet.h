@@ -23,7 +23,8 @@
 // that waited longer than SetWaitLimit with ERROR_INTERNET_TIMEOUT; the request is then given up:
 // WinInet finishes the call on its own thread, writing only into a record of the request's own
 // (a read's bytes included) that lives until WinInet is done with it, so the caller and its
-// buffers are free at once.
+// buffers are free at once. Until that call completes, further calls on the request fail with
+// ERROR_INTERNET_INCORRECT_HANDLE_STATE; close it.
 //
 // Status callbacks: a session's OnStatusCallback is called with the lock that the session's end
 // takes, so none runs after Close. A class derived from InternetSession that keeps state of its
@@ -172,6 +173,8 @@ private:
     // After a call of an asynchronous session failed with ERROR_IO_PENDING: waits for its
     // completion; false (with LastError set) when it failed, was cancelled or took too long.
     bool AwaitCompletion(DWORD_PTR& result);
+    // True (LastError ERROR_INTERNET_INCORRECT_HANDLE_STATE) while a call given up on is pending.
+    bool GivenUp();
     InternetSession& session_;
     HINTERNET handle_;
     DWORD_PTR key_;  // the context value WinInet names the handle by

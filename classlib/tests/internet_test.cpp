@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,57 @@ TEST_F(HttpTest, StatusCallbackSeesTheRequestWithItsContext)
     ASSERT_TRUE(file->SendRequest());
     ASSERT_FALSE(session.statuses.empty());
     for (DWORD_PTR context : session.contexts) EXPECT_EQ(context, 1u);
+}
+
+// A read that WinInet leaves pending: what it would write belongs to the request, so once the
+// wait is given up no further call may start on it (a new read would reuse that memory).
+std::atomic<int> gPendingReads{0};
+
+BOOL WINAPI ReadThatPends(HINTERNET, void*, DWORD, DWORD*)
+{
+    ++gPendingReads;
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+TEST(HttpAsyncTest, NoCallStartsOnARequestWhoseReadWasGivenUp)
+{
+    HttpTestServer server;
+    ASSERT_TRUE(server.Listening());
+    HttpTestServer::Response response;
+    response.body = Pattern(3000);
+    server.Route("/body", response);
+    std::atomic<bool> cancel{false};
+    classlib::InternetSession session(L"Sorvo Test Agent", 1, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr,
+                                      INTERNET_FLAG_ASYNC);
+    ASSERT_TRUE(session.IsOpen()) << session.LastError();
+    ASSERT_TRUE(session.EnableStatusCallback());
+    session.SetCancelFlag(&cancel);
+    session.SetWaitLimit(3000);
+    auto connection = session.GetHttpConnection(L"127.0.0.1", server.Port());
+    ASSERT_NE(connection, nullptr) << session.LastError();
+    auto file = connection->OpenRequest(L"GET", L"/body", nullptr, 1, nullptr, nullptr, kRequestFlags);
+    ASSERT_NE(file, nullptr) << connection->LastError();
+    ASSERT_TRUE(file->SendRequest()) << file->LastError();
+
+    gPendingReads = 0;
+    classlib::InternetReadFunction const real = classlib::SetInternetReadFunctionForTests(&ReadThatPends);
+    char buffer[512];
+    DWORD read = 0;
+    cancel = true;
+    EXPECT_FALSE(file->Read(buffer, sizeof buffer, read));
+    EXPECT_EQ(file->LastError(), static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+    cancel = false;
+    DWORD available = 0;
+    EXPECT_FALSE(file->Read(buffer, sizeof buffer, read));
+    EXPECT_EQ(file->LastError(), static_cast<DWORD>(ERROR_INTERNET_INCORRECT_HANDLE_STATE));
+    EXPECT_FALSE(file->QueryDataAvailable(available));
+    EXPECT_EQ(file->LastError(), static_cast<DWORD>(ERROR_INTERNET_INCORRECT_HANDLE_STATE));
+    EXPECT_EQ(gPendingReads.load(), 1);  // the given-up read was the only one started
+    EXPECT_EQ(read, 0u);
+    classlib::SetInternetReadFunctionForTests(real);
+    file.reset();
+    connection.reset();
 }
 
 TEST(HttpFailureTest, ClosedPortFailsTheSendWithAWinInetError)

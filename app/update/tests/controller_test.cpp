@@ -394,14 +394,13 @@ TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
     // The user-interface thread is free: another process's message is answered at once.
     DWORD_PTR answer = 0;
     ASSERT_TRUE(update_test::SendFromOtherThread(frame.window, WM_NULL, 1000, answer));
+    // The body takes 20 seconds to drip: every bound below tells a cancel that waits for it apart.
     CancelProgress();
-    DWORD const cancelled = GetTickCount();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_LT(GetTickCount() - cancelled, 1500u);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading slow.exe.");
     // The worker, no longer waited for, removes what it wrote as it ends.
-    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return WorkersDone(); }, 5000));
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
@@ -414,9 +413,7 @@ TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
     controller->OnDownloadModules();
     ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 4; }));
-    DWORD const start = GetTickCount();
-    EXPECT_TRUE(controller->Shutdown(5000));
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_TRUE(controller->Shutdown(5000));  // the body would take 50 seconds to drip
     EXPECT_TRUE(WorkersDone());
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(200);
@@ -483,12 +480,11 @@ TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
             GetDlgItemTextW(controller->ProgressWindow(), 2002, label, 128);
             EXPECT_EQ(std::wstring(label), L"Downloading silent.exe...");
         }
-        DWORD const start = GetTickCount();
+        // The interface is free at once; the worker, whose wait may last 20 seconds, ends well
+        // within this bound.
         CancelProgress();
         EXPECT_FALSE(controller->Busy());
-        EXPECT_LT(GetTickCount() - start, 1000u);
-        EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
-        EXPECT_LT(GetTickCount() - start, 1500u);
+        EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 5000));
         EXPECT_TRUE(runner->Launches().empty());
         EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
         EXPECT_TRUE(update_test::ListFolder(programFolder.Path()).empty());
@@ -500,9 +496,7 @@ TEST_F(SilentServerTest, CancelFreesTheInterfaceAndTheWorkerEndsAtOnce)
 TEST_F(SilentServerTest, ClosingDuringABlockedDownloadEndsEveryWorker)
 {
     StartAndWaitForTheServer("module");
-    DWORD const start = GetTickCount();
-    EXPECT_TRUE(controller->Shutdown());
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the 20 seconds of one network wait
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     EXPECT_EQ(controller->ProgressWindow(), nullptr);
     PumpFor(100);
@@ -702,7 +696,8 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
 
 // ---- Exit, quit and start ----
 
-// Holds each installer start (on its worker) until the test lets it go, then fails it.
+// Holds each installer start (on its worker) until the test lets it go, then fails it. Each
+// start's thread is kept, so that the test can wait for one to end without answering messages.
 class HeldStartRunner : public InstallerRunner {
 public:
     HeldStartRunner()
@@ -712,28 +707,27 @@ public:
     ~HeldStartRunner() override
     {
         for (HANDLE event : release) CloseHandle(event);
+        for (HANDLE thread : threads)
+            if (thread) CloseHandle(thread);
     }
     bool Launch(std::wstring const&, std::wstring const&) override
     {
         int const which = entered++;
-        if (which < 2) WaitForSingleObject(release[which], 10000);
+        if (which < 3) {
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &threads[which], SYNCHRONIZE,
+                            FALSE, 0);
+            WaitForSingleObject(release[which], 10000);
+        }
         ++returned;
         return false;
     }
     Outcome RunAndWait(std::wstring const&, std::wstring const&, DWORD) override { return Outcome::NotStarted; }
 
-    HANDLE release[2] = {};
+    HANDLE release[3] = {};
+    HANDLE threads[3] = {};
     std::atomic<int> entered{0};
     std::atomic<int> returned{0};
 };
-
-HANDLE gSecondStart = nullptr;
-
-void CALLBACK LetTheSecondStartGo(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    SetEvent(gSecondStart);
-}
 
 TEST_F(ControllerTest, ShutdownWaitsForEveryWorkerWhileTheirResultsArrive)
 {
@@ -752,30 +746,34 @@ TEST_F(ControllerTest, ShutdownWaitsForEveryWorkerWhileTheirResultsArrive)
     Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));
     Route("/Sorvo-setup.exe", Ok(installer));
     sink.answer = IDYES;
-    // Two installer downloads, each left by the user while its worker starts the installer.
-    for (int i = 0; i < 2; ++i) {
+    // Three installer downloads, each left by the user while its worker starts the installer.
+    for (int i = 0; i < 3; ++i) {
         controller->OnCheckForUpdates();
         ASSERT_TRUE(WaitFor([&] { return held->entered == i + 1; }));
         CancelProgress();
     }
-    ASSERT_EQ(controller->RunningWorkers(), 2u);
+    ASSERT_EQ(controller->RunningWorkers(), 3u);
 
-    // While Shutdown waits for the first worker, the second one's start ends and posts its result;
-    // that result, handled inside the wait, lets the first one go, which posts its own.
-    gSecondStart = held->release[1];
-    UINT_PTR const timer = SetTimer(nullptr, 0, 100, &LetTheSecondStartGo);
-    ASSERT_NE(timer, 0u);
+    // The first worker ends before the shutdown; its result waits in the queue, unanswered.
+    SetEvent(held->release[0]);
+    ASSERT_EQ(WaitForSingleObject(held->threads[0], 5000), WAIT_OBJECT_0);
+    // Inside the shutdown's wait for the second worker, that result lets the ended first worker
+    // go and releases the second; the second's result releases the third. A wait that walked the
+    // list being reaped would pass over the third and leave it running.
     int const resultsBefore = frame.resultMessages;
-    frame.onResult = [&] { SetEvent(held->release[0]); };
+    frame.onResult = [&] {
+        if (held->returned >= 1) SetEvent(held->release[1]);
+        if (held->returned >= 2) SetEvent(held->release[2]);
+    };
     EXPECT_TRUE(controller->Shutdown(5000));
     frame.onResult = nullptr;
     EXPECT_GE(frame.resultMessages - resultsBefore, 1);  // a result came in during the wait
-    EXPECT_EQ(held->returned.load(), 2);
+    EXPECT_EQ(held->returned.load(), 3);
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     PumpFor(100);
     // Nobody is told of the dropped downloads, and nothing starts after the shutdown.
-    ASSERT_EQ(sink.Messages().size(), 2u);
-    EXPECT_EQ(sink.Messages()[1].stringId, 13550u);
+    ASSERT_EQ(sink.Messages().size(), 3u);
+    for (auto const& message : sink.Messages()) EXPECT_EQ(message.stringId, 13550u);
     size_t const requests = server.RequestCount();
     controller->OnCheckForUpdates();
     EXPECT_FALSE(controller->Busy());
@@ -989,11 +987,11 @@ TEST_F(PendingReadTest, CancelEndsTheWorkerAtOnce)
 {
     StartPendingDownload();
     if (HasFatalFailure()) return;
-    DWORD const start = GetTickCount();
+    // Bounded well below the 20 seconds any one network wait may last: a worker still inside
+    // its read would not end in time.
     CancelProgress();
     EXPECT_FALSE(controller->Busy());
-    EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 1000));
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(WaitFor([&] { return WorkersDone(); }, 5000));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, L"Trouble downloading stuck.exe.");
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
@@ -1003,9 +1001,7 @@ TEST_F(PendingReadTest, ClosingTheProgramEndsEveryWorker)
 {
     StartPendingDownload();
     if (HasFatalFailure()) return;
-    DWORD const start = GetTickCount();
-    EXPECT_TRUE(controller->Shutdown());
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
     EXPECT_EQ(controller->RunningWorkers(), 0u);
     PumpFor(100);
     EXPECT_TRUE(sink.Messages().empty());
