@@ -420,6 +420,14 @@ void PumpFor(DWORD milliseconds)
     } while (GetTickCount() - start < milliseconds);
 }
 
+// Serves the thread's messages until done is set. A worker blocked in SendMessage to this thread
+// is answered only while it pumps: joining it after a pump of fixed length would hang whenever
+// the worker had not sent yet.
+void PumpUntil(std::atomic<bool> const& done)
+{
+    while (!done.load()) PumpFor(5);
+}
+
 TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
 {
     ForgetShownAssertions();
@@ -430,7 +438,6 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     gHandled.clear();
 
     std::vector<UINT> underTheBox;
-    std::vector<UINT> boxWindowGot;
     LRESULT sliceAnswer = 0;
     classlib::ScopedMessageSink sink([&](classlib::ModalMessage const&) {
         // The box's own window, made while it is up, is served as usual.
@@ -442,9 +449,14 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         PostMessageW(frame, WM_HOTKEY, 1, 0);
         SetTimer(view, 5, 1, nullptr);
         InvalidateRect(view, nullptr, TRUE);
-        std::thread worker([&] { sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0); });
-        PumpFor(150);
+        std::atomic<bool> held{false};
+        std::thread worker([&] {
+            sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0);
+            held = true;
+        });
+        PumpUntil(held);
         worker.join();
+        PumpFor(20);  // the timer is due by now: its messages come, and go nowhere
         underTheBox = gHandled;
         gHandled.clear();
         DestroyWindow(box);
@@ -472,10 +484,12 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0);
         answered = true;
     });
-    for (int i = 0; i < 200 && !answered; ++i) PumpFor(5);
+    PumpUntil(answered);
     worker.join();
     EXPECT_EQ(sliceAnswer, 7);
     DestroyWindow(frame);
+    for (wchar_t const* name : {L"SorvoBoxGuardFrame", L"SorvoBoxGuardView", L"SorvoBoxGuardBox"})
+        UnregisterClassW(name, GetModuleHandleW(nullptr));
 }
 
 TEST(AssertionBox, YesEndsTheProcessWithCodeOne)
