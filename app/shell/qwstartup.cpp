@@ -161,6 +161,24 @@ public:
 
     ~BoxGuard()
     {
+        // What was posted while the box went away (after its loop took its last message) waits in
+        // the queue ahead of where the kept messages go back: it goes through the filter too, so
+        // that everything is posted again in the order it came. Receivers match a worker's
+        // results in the order they were posted. A quit request stays the last.
+        bool quit = false;
+        WPARAM quitCode = 0;
+        MSG message;
+        for (int n = 0; hook_ && n < kMaxDrained && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE);
+             ++n) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitCode = message.wParam;
+                break;
+            }
+            if (message.message == WM_NULL) continue;  // held back or dropped by the filter
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         if (hook_) UnhookWindowsHookEx(hook_);
         for (HWND window : subclassed_) {
             if (IsWindow(window)) Subclassing().remove(window, &BoxGuard::HoldSlices, kSubclassId);
@@ -169,12 +187,13 @@ public:
         for (HWND window : unpainted_) {
             if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         }
-        for (MSG const& message : kept_) {
-            if (message.hwnd)
-                PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+        for (MSG const& kept : kept_) {
+            if (kept.hwnd)
+                PostMessageW(kept.hwnd, kept.message, kept.wParam, kept.lParam);
             else
-                PostThreadMessageW(GetCurrentThreadId(), message.message, message.wParam, message.lParam);
+                PostThreadMessageW(GetCurrentThreadId(), kept.message, kept.wParam, kept.lParam);
         }
+        if (quit) PostQuitMessage(static_cast<int>(quitCode));
     }
 
     BoxGuard(BoxGuard const&) = delete;
@@ -183,6 +202,8 @@ public:
 private:
     static constexpr UINT_PTR kSubclassId = 0x53A5;
     static constexpr DWORD kSliceHoldMs = 50;
+    // A worker that posts without pause cannot keep the guard from ending.
+    static constexpr int kMaxDrained = 10000;
 
     static BOOL CALLBACK Collect(HWND window, LPARAM)
     {

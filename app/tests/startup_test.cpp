@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <string>
 #include <mutex>
@@ -460,6 +461,8 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         underTheBox = gHandled;
         gHandled.clear();
         DestroyWindow(box);
+        // Posted after the box's loop took its last message, while the box goes away.
+        PostMessageW(view, WM_APP + 3, 0, 0);
         return IDNO;
     });
     QWAssertionBox("index < size", "qwlistbox.cpp", 77);
@@ -473,6 +476,11 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     KillTimer(view, 5);
     auto const got = [](UINT message) { return std::count(gHandled.begin(), gHandled.end(), message); };
     EXPECT_EQ(got(WM_APP + 1), 1);
+    // In the order they were posted: the later message does not overtake the one held back.
+    std::vector<UINT> posted;
+    std::copy_if(gHandled.begin(), gHandled.end(), std::back_inserter(posted),
+                 [](UINT message) { return message == WM_APP + 1 || message == WM_APP + 3; });
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_APP + 1, WM_APP + 3}));
     EXPECT_GE(got(WM_PAINT), 1);
     EXPECT_GE(got(WM_TIMER), 1);
     EXPECT_EQ(got(WM_KEYDOWN), 0);
