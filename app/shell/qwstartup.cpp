@@ -139,8 +139,8 @@ SubclassFunctions const& Subclassing()
 //     input to windows under a modal box is not wanted;
 //   - other posted messages, also those posted to the thread: kept, and posted again in order
 //     once the box is gone;
-//   - the advanced search's slices, sent from its worker: answered "not done yet" after a short
-//     wait, without running, so the worker asks again after the box.
+//   - the advanced search's slices, sent from its worker: answered "held" without running, and
+//     the worker asks again after a pause.
 // One guard at a time, on the thread that shows the box.
 class BoxGuard {
 public:
@@ -201,7 +201,6 @@ public:
 
 private:
     static constexpr UINT_PTR kSubclassId = 0x53A5;
-    static constexpr DWORD kSliceHoldMs = 50;
     // A worker that posts without pause cannot keep the guard from ending.
     static constexpr int kMaxDrained = 10000;
 
@@ -249,10 +248,8 @@ private:
 
     static LRESULT CALLBACK HoldSlices(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
     {
-        if (message == VListBox::kSearchSliceMessage && InSendMessage() && current_) {
-            Sleep(kSliceHoldMs);
-            return 1;
-        }
+        if (message == VListBox::kSearchSliceMessage && InSendMessage() && current_)
+            return VListBox::kSearchSliceHeld;
         return Subclassing().callDefault(window, message, wParam, lParam);
     }
 

@@ -457,7 +457,7 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         });
         PumpUntil(held);
         worker.join();
-        PumpFor(20);  // the timer is due by now: its messages come, and go nowhere
+        PumpFor(20);  // the timer comes due meanwhile: its messages go nowhere
         underTheBox = gHandled;
         gHandled.clear();
         DestroyWindow(box);
@@ -467,10 +467,10 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     });
     QWAssertionBox("index < size", "qwlistbox.cpp", 77);
 
-    // Under the box only the box's window got its message; the slice was answered "go on"
+    // Under the box only the box's window got its message; the slice was answered "held"
     // without the view's procedure.
     EXPECT_EQ(underTheBox, (std::vector<UINT>{WM_APP + 2}));
-    EXPECT_EQ(sliceAnswer, 1);
+    EXPECT_EQ(sliceAnswer, VListBox::kSearchSliceHeld);
     // After it: the posted message again, the paint, the timer; input was dropped.
     PumpFor(60);
     KillTimer(view, 5);
