@@ -52,13 +52,19 @@ AdvancedSearch& Running()
     return search;
 }
 
+// How long the worker waits before it asks again for a slice that was held back.
+DWORD const kHeldSlicePauseMs = 50;
+
 unsigned AdvancedSearchWorker(void*)
 {
     AdvancedSearch& search = Running();
     for (;;) {
         HWND const window = search.window.load();
         if (!window) return 0;  // forgotten: no finished message
-        if (!SendMessageW(window, VListBox::kSearchSliceMessage, 0, 0) || search.stop.load()) break;
+        LRESULT const answer = SendMessageW(window, VListBox::kSearchSliceMessage, 0, 0);
+        if (!answer || search.stop.load()) break;
+        // The pause is taken here, not on the user-interface thread, whose box stays responsive.
+        if (answer == VListBox::kSearchSliceHeld) Sleep(kHeldSlicePauseMs);
     }
     if (HWND const window = search.window.exchange(nullptr)) PostMessageW(window, VListBox::kSearchDoneMessage, 0, 0);
     return 0;

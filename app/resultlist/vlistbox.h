@@ -77,6 +77,9 @@ public:
     static constexpr UINT kSkinChangedMessage = WM_APP + 0x35;
     static constexpr UINT kSearchDoneMessage = WM_APP + 0xC8;
     static constexpr UINT kSearchSliceMessage = WM_APP + 0xC9;
+    // The answer to kSearchSliceMessage while no slice may run on the user-interface thread (an
+    // assertion box is up there): the worker pauses, then asks again.
+    static constexpr LRESULT kSearchSliceHeld = 2;
 
     // Starts a drag of `text` from `startRect` (screen coordinates), copy only; returns the drop
     // effect. The program's starter waits until the pointer leaves the rectangle.

@@ -139,8 +139,8 @@ SubclassFunctions const& Subclassing()
 //     input to windows under a modal box is not wanted;
 //   - other posted messages, also those posted to the thread: kept, and posted again in order
 //     once the box is gone;
-//   - the advanced search's slices, sent from its worker: answered "not done yet" after a short
-//     wait, without running, so the worker asks again after the box.
+//   - the advanced search's slices, sent from its worker: answered "held" without running, and
+//     the worker asks again after a pause.
 // One guard at a time, on the thread that shows the box.
 class BoxGuard {
 public:
@@ -161,6 +161,24 @@ public:
 
     ~BoxGuard()
     {
+        // What was posted while the box went away (after its loop took its last message) waits in
+        // the queue ahead of where the kept messages go back: it goes through the filter too, so
+        // that everything is posted again in the order it came. Receivers match a worker's
+        // results in the order they were posted. A quit request stays the last.
+        bool quit = false;
+        WPARAM quitCode = 0;
+        MSG message;
+        for (int n = 0; hook_ && n < kMaxDrained && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE);
+             ++n) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitCode = message.wParam;
+                break;
+            }
+            if (message.message == WM_NULL) continue;  // held back or dropped by the filter
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         if (hook_) UnhookWindowsHookEx(hook_);
         for (HWND window : subclassed_) {
             if (IsWindow(window)) Subclassing().remove(window, &BoxGuard::HoldSlices, kSubclassId);
@@ -169,12 +187,13 @@ public:
         for (HWND window : unpainted_) {
             if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         }
-        for (MSG const& message : kept_) {
-            if (message.hwnd)
-                PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+        for (MSG const& kept : kept_) {
+            if (kept.hwnd)
+                PostMessageW(kept.hwnd, kept.message, kept.wParam, kept.lParam);
             else
-                PostThreadMessageW(GetCurrentThreadId(), message.message, message.wParam, message.lParam);
+                PostThreadMessageW(GetCurrentThreadId(), kept.message, kept.wParam, kept.lParam);
         }
+        if (quit) PostQuitMessage(static_cast<int>(quitCode));
     }
 
     BoxGuard(BoxGuard const&) = delete;
@@ -182,7 +201,8 @@ public:
 
 private:
     static constexpr UINT_PTR kSubclassId = 0x53A5;
-    static constexpr DWORD kSliceHoldMs = 50;
+    // A worker that posts without pause cannot keep the guard from ending.
+    static constexpr int kMaxDrained = 10000;
 
     static BOOL CALLBACK Collect(HWND window, LPARAM)
     {
@@ -228,10 +248,8 @@ private:
 
     static LRESULT CALLBACK HoldSlices(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
     {
-        if (message == VListBox::kSearchSliceMessage && InSendMessage() && current_) {
-            Sleep(kSliceHoldMs);
-            return 1;
-        }
+        if (message == VListBox::kSearchSliceMessage && InSendMessage() && current_)
+            return VListBox::kSearchSliceHeld;
         return Subclassing().callDefault(window, message, wParam, lParam);
     }
 

@@ -87,6 +87,10 @@ void RecordingOwner::OnListWordChosen(UINT listId, WordChoice const& choice)
 LRESULT RecordingOwner::OnSlice(WPARAM, LPARAM)
 {
     ++mSlices;
+    if (mHeldSlices > 0) {
+        --mHeldSlices;
+        return VListBox::kSearchSliceHeld;
+    }
     if (mSliceDelay) Sleep(mSliceDelay);
     return mStepped && mStepped->RunAdvancedSearchSlice(1000, mPositionsPerSlice) ? 1 : 0;
 }

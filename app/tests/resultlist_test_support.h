@@ -45,6 +45,8 @@ public:
     void ResetCounts() { mSlices = mFinished = 0; }
     // A slow view: each slice sleeps this long first.
     void SetSliceDelay(DWORD milliseconds) { mSliceDelay = milliseconds; }
+    // The next n slices are answered "held" without stepping, as under an assertion box.
+    void HoldSlices(int n) { mHeldSlices = n; }
     int Finished() const { return mFinished; }
 
 private:
@@ -57,6 +59,7 @@ private:
     int mSlices = 0;
     int mFinished = 0;
     DWORD mSliceDelay = 0;
+    int mHeldSlices = 0;
 };
 
 // The owner window the tests share, its records cleared (see the source for why).

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <string>
 #include <mutex>
@@ -420,6 +421,14 @@ void PumpFor(DWORD milliseconds)
     } while (GetTickCount() - start < milliseconds);
 }
 
+// Serves the thread's messages until done is set. A worker blocked in SendMessage to this thread
+// is answered only while it pumps: joining it after a pump of fixed length would hang whenever
+// the worker had not sent yet.
+void PumpUntil(std::atomic<bool> const& done)
+{
+    while (!done.load()) PumpFor(5);
+}
+
 TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
 {
     ForgetShownAssertions();
@@ -430,7 +439,6 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     gHandled.clear();
 
     std::vector<UINT> underTheBox;
-    std::vector<UINT> boxWindowGot;
     LRESULT sliceAnswer = 0;
     classlib::ScopedMessageSink sink([&](classlib::ModalMessage const&) {
         // The box's own window, made while it is up, is served as usual.
@@ -442,25 +450,37 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         PostMessageW(frame, WM_HOTKEY, 1, 0);
         SetTimer(view, 5, 1, nullptr);
         InvalidateRect(view, nullptr, TRUE);
-        std::thread worker([&] { sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0); });
-        PumpFor(150);
+        std::atomic<bool> held{false};
+        std::thread worker([&] {
+            sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0);
+            held = true;
+        });
+        PumpUntil(held);
         worker.join();
+        PumpFor(20);  // the timer comes due meanwhile: its messages go nowhere
         underTheBox = gHandled;
         gHandled.clear();
         DestroyWindow(box);
+        // Posted after the box's loop took its last message, while the box goes away.
+        PostMessageW(view, WM_APP + 3, 0, 0);
         return IDNO;
     });
     QWAssertionBox("index < size", "qwlistbox.cpp", 77);
 
-    // Under the box only the box's window got its message; the slice was answered "go on"
+    // Under the box only the box's window got its message; the slice was answered "held"
     // without the view's procedure.
     EXPECT_EQ(underTheBox, (std::vector<UINT>{WM_APP + 2}));
-    EXPECT_EQ(sliceAnswer, 1);
+    EXPECT_EQ(sliceAnswer, VListBox::kSearchSliceHeld);
     // After it: the posted message again, the paint, the timer; input was dropped.
     PumpFor(60);
     KillTimer(view, 5);
     auto const got = [](UINT message) { return std::count(gHandled.begin(), gHandled.end(), message); };
     EXPECT_EQ(got(WM_APP + 1), 1);
+    // In the order they were posted: the later message does not overtake the one held back.
+    std::vector<UINT> posted;
+    std::copy_if(gHandled.begin(), gHandled.end(), std::back_inserter(posted),
+                 [](UINT message) { return message == WM_APP + 1 || message == WM_APP + 3; });
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_APP + 1, WM_APP + 3}));
     EXPECT_GE(got(WM_PAINT), 1);
     EXPECT_GE(got(WM_TIMER), 1);
     EXPECT_EQ(got(WM_KEYDOWN), 0);
@@ -472,10 +492,12 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         sliceAnswer = SendMessageW(view, VListBox::kSearchSliceMessage, 0, 0);
         answered = true;
     });
-    for (int i = 0; i < 200 && !answered; ++i) PumpFor(5);
+    PumpUntil(answered);
     worker.join();
     EXPECT_EQ(sliceAnswer, 7);
     DestroyWindow(frame);
+    for (wchar_t const* name : {L"SorvoBoxGuardFrame", L"SorvoBoxGuardView", L"SorvoBoxGuardBox"})
+        UnregisterClassW(name, GetModuleHandleW(nullptr));
 }
 
 TEST(AssertionBox, YesEndsTheProcessWithCodeOne)

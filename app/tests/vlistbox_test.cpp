@@ -543,6 +543,17 @@ TEST_F(AdvancedSearchTest, TheFinishedMessageComesOnce)
     EXPECT_NE(FromQWString(Box().getVisibleString()).find(L"bda"), std::wstring::npos);
 }
 
+TEST_F(AdvancedSearchTest, HeldSlicesAreAskedForAgain)
+{
+    // Slices answered "held" (an assertion box is up) step nothing; the worker asks again and
+    // the search goes on to its end once they run.
+    mOwner.HoldSlices(3);
+    Start(L"^b.a$", 1000);
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Finished() > 0; }, 20000));
+    EXPECT_GT(mOwner.Slices(), 3);
+    EXPECT_NE(FromQWString(Box().getVisibleString()).find(L"bda"), std::wstring::npos);
+}
+
 TEST_F(AdvancedSearchTest, CancelStopsWithinASliceAndStillFinishes)
 {
     Start(L"^b.q$", 1, 2);
