@@ -317,15 +317,7 @@ TEST_F(ControllerTest, CancelWhileInstallingOnlyClosesThatModulesDialog)
     Route("/m/en-fr.exe", Ok("MZ installer one"));
     Route("/m/en-es.exe", Ok("MZ installer two"));
     auto const watching = std::make_shared<WatchingRunner>();
-    UpdateSeams seams;
-    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
-    seams.connected = [] { return true; };
-    seams.programFolder = [this] { return programFolder.Path(); };
-    seams.dataFolder = [this] { return dataFolder.Path(); };
-    seams.runner = watching;
-    controller->Shutdown();
-    controller = std::make_unique<UpdateController>(frame, seams);
-    frame.controller = controller.get();
+    UseRunner(watching);
 
     std::vector<std::wstring> labels;
     std::vector<bool> busyAfterCancel;
@@ -660,15 +652,7 @@ TEST_F(ControllerTest, ModulesOfAGeneratedSiteInstallWithTheRealRunner)
     std::wstring const installed = std::wstring(local) + L"\\Kestrivanta\\dictionaries\\";
     for (wchar_t const* name : {L"freedict-eng-deu.qwd", L"freedict-eng-fra.qwd"}) DeleteFileW((installed + name).c_str());
 
-    UpdateSeams seams;
-    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
-    seams.connected = [] { return true; };
-    seams.programFolder = [this] { return programFolder.Path(); };
-    seams.dataFolder = [this] { return dataFolder.Path(); };
-    seams.runner = std::make_shared<ShellInstallerRunner>();
-    controller->Shutdown();
-    controller = std::make_unique<UpdateController>(frame, seams);
-    frame.controller = controller.get();
+    UseRunner(std::make_shared<ShellInstallerRunner>());
 
     // The site's version files name this build.
     controller->OnCheckForUpdates();
@@ -732,15 +716,7 @@ public:
 TEST_F(ControllerTest, ShutdownWaitsForEveryWorkerWhileTheirResultsArrive)
 {
     auto const held = std::make_shared<HeldStartRunner>();
-    UpdateSeams seams;
-    seams.today = [] { return update::LocalDate{2026, 12, 12}; };
-    seams.connected = [] { return true; };
-    seams.programFolder = [this] { return programFolder.Path(); };
-    seams.dataFolder = [this] { return dataFolder.Path(); };
-    seams.runner = held;
-    controller->Shutdown();
-    controller = std::make_unique<UpdateController>(frame, seams);
-    frame.controller = controller.get();
+    UseRunner(held);
 
     std::string const installer = "MZ installer held at its start";
     Route("/sorvo/windows/version.xml", VersionFile("1.0.6", "/Sorvo-setup.exe", Sha(installer)));

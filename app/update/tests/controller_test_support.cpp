@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace update_test {
 
@@ -131,12 +132,18 @@ void ControllerTest::SetUp()
     limits.Set(small);
 
     runner = std::make_shared<RecordingRunner>(frame.window);
+    UseRunner(runner);
+}
+
+void ControllerTest::UseRunner(std::shared_ptr<InstallerRunner> installers)
+{
     UpdateSeams seams;
     seams.today = [] { return update::LocalDate{2026, 12, 12}; };
     seams.connected = [this] { return online; };
     seams.programFolder = [this] { return programFolder.Path(); };
     seams.dataFolder = [this] { return dataFolder.Path(); };
-    seams.runner = runner;
+    seams.runner = std::move(installers);
+    if (controller) controller->Shutdown();
     controller = std::make_unique<UpdateController>(frame, seams);
     frame.controller = controller.get();
 }

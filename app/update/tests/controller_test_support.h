@@ -146,6 +146,8 @@ protected:
 
     // The folder installers are downloaded to.
     std::wstring Downloads() const { return update::DownloadsFolder(dataFolder.Path()); }
+    // Replaces the controller with one like SetUp's whose installers `installers` starts.
+    void UseRunner(std::shared_ptr<InstallerRunner> installers);
     bool WaitIdle(unsigned milliseconds = 10000);
     static bool WaitFor(std::function<bool()> const& done, unsigned milliseconds = 10000);
     static void PumpFor(unsigned milliseconds);
