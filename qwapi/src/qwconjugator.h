@@ -315,6 +315,10 @@ private:
     // sorts after must stand before every one it does not.
     template <class Compare>
     unsigned long lowerBound(unsigned long segment, Compare compare, unsigned long from, unsigned long to);
+    // Calls visit(offset) for every record of a form table (segments 6 and 8) whose form, `skip`
+    // bytes into the record, equals key under compareFormAt, in file order; true when there was one.
+    template <class Visit>
+    bool forEachRecordOfForm(unsigned long segment, unsigned long skip, qwstring const& key, Visit visit);
 
     // compareVerbKeys(key, infinitive, lower, baseOnly) against the infinitive of the verb record
     // at start, read in place: characters are decoded from the segment one at a time, and reading

@@ -68,6 +68,25 @@ void QWConjugator::addUniqueStem(QWStem const& stem, QWList<QWStem>& out)
 
 // ---- Searches of the sorted tables ----
 
+template <class Visit>
+bool QWConjugator::forEachRecordOfForm(unsigned long segment, unsigned long skip, qwstring const& key, Visit visit)
+{
+    unsigned long const size = segmentSize(segment);
+    if (size <= 1) return false;
+    qwstring form;
+    auto compare = [this, segment, skip, &key, &form](unsigned long start) {
+        return compareFormAt(segment, skip, key, start, form);
+    };
+    bool found = false;
+    for (unsigned long pos = lowerBound(segment, compare, 0, size); pos < size;
+         pos = nextRecordStart(segment, pos, size)) {
+        if (compare(pos) != 0) break;
+        visit(pos);
+        found = true;
+    }
+    return found;
+}
+
 int QWConjugator::compareFormAt(unsigned long segment, unsigned long skip, qwstring const& key, unsigned long start,
                                 qwstring& scratch)
 {
@@ -81,44 +100,22 @@ int QWConjugator::compareFormAt(unsigned long segment, unsigned long skip, qwstr
 bool QWConjugator::getStemmingModels(qwstring const& key, QWList<QWStemmingModel>& out)
 {
     out.clear();
-    unsigned long const size = segmentSize(kQWCStemmingModelSegment);
-    if (size <= 1) return false;
-    qwstring form;
-    auto compare = [this, &key, &form](unsigned long start) {
-        return compareFormAt(kQWCStemmingModelSegment, 1, key, start, form);  // past the form type
-    };
-    bool found = false;
     QWStemmingModel model;
-    for (unsigned long pos = lowerBound(kQWCStemmingModelSegment, compare, 0, size); pos < size;
-         pos = nextRecordStart(kQWCStemmingModelSegment, pos, size)) {
-        if (compare(pos) != 0) break;
+    return forEachRecordOfForm(kQWCStemmingModelSegment, 1, key, [&](unsigned long pos) {  // past the form type
         readStemmingModel(pos, model);
         out.insert(model);
-        found = true;
-    }
-    return found;
+    });
 }
 
 bool QWConjugator::getStemsForKey(qwstring const& key, QWList<QWStem>& out)
 {
-    unsigned long const size = segmentSize(kQWCStemSegment);
-    if (size <= 1) return false;
-    qwstring form;
-    auto compare = [this, &key, &form](unsigned long start) {
-        return compareFormAt(kQWCStemSegment, 2, key, start, form);  // past tense and person
-    };
-    bool found = false;
     QWStem stem;
-    for (unsigned long pos = lowerBound(kQWCStemSegment, compare, 0, size); pos < size;
-         pos = nextRecordStart(kQWCStemSegment, pos, size)) {
-        if (compare(pos) != 0) break;
+    return forEachRecordOfForm(kQWCStemSegment, 2, key, [&](unsigned long pos) {  // past tense and person
         stem.mLabel = "v.";
         stem.mPartOfSpeech = 6;
         readStem(pos, stem);
         addUniqueStem(stem, out);
-        found = true;
-    }
-    return found;
+    });
 }
 
 bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
