@@ -420,10 +420,7 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        update::NetworkLimits patient = update::Limits();
-        patient.receiveTimeoutMs = 20000;
-        patient.fetchDeadlineMs = 30000;
-        limits.Set(patient);
+        UsePatientLimits();
         silent = Ok("never sent");
         silent.silenceMs = 60000;
     }
@@ -926,10 +923,7 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        update::NetworkLimits patient = update::Limits();
-        patient.receiveTimeoutMs = 20000;
-        patient.fetchDeadlineMs = 30000;
-        limits.Set(patient);
+        UsePatientLimits();
         gReadsPend = false;
         gPendingReads = 0;
         gRealRead = classlib::SetInternetReadFunctionForTests(&ReadThatPends);

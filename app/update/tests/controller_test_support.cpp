@@ -135,6 +135,14 @@ void ControllerTest::SetUp()
     UseRunner(runner);
 }
 
+void ControllerTest::UsePatientLimits()
+{
+    update::NetworkLimits patient = update::Limits();
+    patient.receiveTimeoutMs = 20000;
+    patient.fetchDeadlineMs = 30000;
+    limits.Set(patient);
+}
+
 void ControllerTest::UseRunner(std::shared_ptr<InstallerRunner> installers)
 {
     UpdateSeams seams;

@@ -146,6 +146,9 @@ protected:
 
     // The folder installers are downloaded to.
     std::wstring Downloads() const { return update::DownloadsFolder(dataFolder.Path()); }
+    // Network waits far longer than any a test's own bounds allow (20 s to receive, 30 s a fetch),
+    // for tests of waits that must be given up rather than run out.
+    void UsePatientLimits();
     // Replaces the controller with one like SetUp's whose installers `installers` starts.
     void UseRunner(std::shared_ptr<InstallerRunner> installers);
     bool WaitIdle(unsigned milliseconds = 10000);
