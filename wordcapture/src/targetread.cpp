@@ -13,6 +13,9 @@ namespace {
 // and a huge line costs no more than a short one.
 constexpr size_t kHalfWindow = 2048;
 constexpr LRESULT kLongestLabel = 16384;
+// Another program's edit is read from the start of its text: a point further in than this many
+// characters gives no word there.
+constexpr size_t kLongestRemotePrefix = size_t{1} << 20;
 
 // Messages to the target; the first failure sticks, later sends return 0 at once. All of them
 // together have kCaptureDeadlineMs: a target that answers each message just in time cannot
@@ -114,6 +117,36 @@ HRESULT CheckRow(Target& edit, size_t line, size_t lineStart, LONG y)
     return height <= 0 || y < top.y + height ? S_OK : S_FALSE;
 }
 
+// The first `wanted` characters of line `line`, which begins at character `lineStart`; shorter
+// when the text changed meanwhile. An edit of this process copies them with EM_GETLINE. Another
+// process's edit is never sent EM_GETLINE: Wine passes it a fresh buffer whose size word is left
+// uninitialised, so the edit writes as many characters as that garbage says, past the buffer's
+// end, and the reply carries as many bytes as other garbage says; when that runs off the heap
+// the program's thread dies. WM_GETTEXT has its size in wParam and is carried back by the number
+// of characters copied: it reads the text from its start to the part wanted.
+HRESULT ReadLinePart(Target& edit, size_t line, size_t lineStart, size_t wanted, std::wstring& text)
+{
+    text.clear();
+    DWORD process = 0;
+    GetWindowThreadProcessId(edit.Window(), &process);
+    if (process == GetCurrentProcessId()) {
+        wanted = std::min<size_t>(wanted, 0xFFFF);  // EM_GETLINE's size is a word
+        std::vector<wchar_t> buffer(std::max<size_t>(wanted, 1) + 1, L'\0');
+        *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(wanted);
+        LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
+        if (edit.Failed()) return edit.Error();
+        if (copied > 0) text.assign(buffer.data(), std::min(static_cast<size_t>(copied), wanted));
+        return S_OK;
+    }
+    if (lineStart + wanted > kLongestRemotePrefix) return S_OK;
+    std::vector<wchar_t> buffer(lineStart + wanted + 1, L'\0');
+    LRESULT const copied = edit.Send(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    if (edit.Failed()) return edit.Error();
+    size_t const end = std::min(static_cast<size_t>(std::max<LRESULT>(copied, 0)), lineStart + wanted);
+    if (end > lineStart) text.assign(buffer.data() + lineStart, end - lineStart);
+    return S_OK;
+}
+
 HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
 {
     LONG_PTR const style = GetWindowLongPtrW(edit.Window(), GWL_STYLE);
@@ -173,19 +206,13 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
         if (client.x >= edge) return S_OK;
     }
 
-    // EM_GETLINE copies from the line's start; ask for no more than the window after the point.
-    // Its size word counts characters, but Wine carries that many bytes back from another
-    // process: the buffer offers twice the characters wanted, and only those are used.
     size_t const offset = index - lineStart;
-    size_t const wanted = std::min<size_t>({lineEnd - lineStart, offset + kHalfWindow + 1, 0x7FFF});
+    size_t const wanted = std::min(lineEnd - lineStart, offset + kHalfWindow + 1);
     if (offset >= wanted) return S_OK;
-    std::vector<wchar_t> buffer(2 * wanted + 2, L'\0');
-    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(2 * wanted);
-    LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-    if (edit.Failed()) return edit.Error();
-    if (copied <= 0) return S_OK;
-    size_t const length = std::min(static_cast<size_t>(copied), wanted);
-    word = WordAround(std::wstring_view(buffer.data(), length), offset);
+    std::wstring text;
+    HRESULT const hr = ReadLinePart(edit, line, lineStart, wanted, text);
+    if (FAILED(hr)) return hr;
+    if (offset < text.size()) word = WordAround(text, offset);
     return S_OK;
 }
 

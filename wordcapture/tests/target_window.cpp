@@ -6,6 +6,7 @@ namespace {
 LONG g_passwordReads = 0;
 LONG g_rightClicks = 0;
 LONG g_leftClicks = 0;
+LONG g_lineRequests = 0;
 DWORD g_editDelay = 0;
 
 // Counts what the tests ask about; a right click opens no context menu (a modal loop would stall
@@ -14,6 +15,7 @@ LRESULT CALLBACK CountingEditProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     auto const original = reinterpret_cast<WNDPROC>(GetPropW(window, L"WordCaptureOriginalProc"));
     if (message >= EM_GETSEL && message <= EM_GETIMESTATUS && g_editDelay) Sleep(g_editDelay);
+    if (message == EM_GETLINE) ++g_lineRequests;
     switch (message) {
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -47,6 +49,8 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return g_rightClicks;
     case kQueryLeftClicks:
         return g_leftClicks;
+    case kQueryLineRequests:
+        return g_lineRequests;
     case kSlowEdits:
         g_editDelay = static_cast<DWORD>(wParam);
         return 0;

@@ -27,6 +27,7 @@ UINT const kQueryRightClicks = WM_APP + 11;    // right-button presses its edits
 UINT const kBlock = WM_APP + 12;               // posted: the thread sleeps wParam milliseconds
 UINT const kQueryLeftClicks = WM_APP + 13;     // left-button presses its edits received
 UINT const kSlowEdits = WM_APP + 14;           // its edits answer each EM_ message wParam ms late
+UINT const kQueryLineRequests = WM_APP + 15;   // EM_GETLINE requests its edits received
 
 wchar_t const kTargetClass[] = L"WordCaptureTargetWindow";
 

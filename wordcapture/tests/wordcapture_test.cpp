@@ -444,6 +444,7 @@ protected:
 
 TEST_P(CaptureTable, ReadsTheWordAtThePoint)
 {
+    LRESULT const lineRequests = SendMessageW(Window(), kQueryLineRequests, 0, 0);
     for (CaptureCase const& c : kCaptureCases) {
         SCOPED_TRACE(c.name);
         HWND const control = GetDlgItem(Window(), c.control);
@@ -451,6 +452,11 @@ TEST_P(CaptureTable, ReadsTheWordAtThePoint)
         std::wstring word = L"unset";
         EXPECT_EQ(Capture(engine_.Get(), control, AimAt(control, c), word), S_OK);
         EXPECT_EQ(word, c.word) << Narrow(word);
+    }
+    // Under Wine an EM_GETLINE from another process reaches the edit with an uninitialised size
+    // word: the edit writes past its buffer and the reply can take the program's thread down.
+    if (GetParam()) {
+        EXPECT_EQ(SendMessageW(Window(), kQueryLineRequests, 0, 0), lineRequests);
     }
 }
 
