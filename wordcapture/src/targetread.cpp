@@ -131,7 +131,7 @@ HRESULT ReadLinePart(Target& edit, size_t line, size_t lineStart, size_t wanted,
     GetWindowThreadProcessId(edit.Window(), &process);
     if (process == GetCurrentProcessId()) {
         wanted = std::min<size_t>(wanted, 0xFFFF);  // EM_GETLINE's size is a word
-        std::vector<wchar_t> buffer(std::max<size_t>(wanted, 1) + 1, L'\0');
+        std::vector<wchar_t> buffer(wanted + 1, L'\0');
         *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(wanted);
         LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
         if (edit.Failed()) return edit.Error();
