@@ -6,6 +6,9 @@
 
 #include "support/skincapture.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 using namespace frame_test;
 
 namespace {
@@ -24,7 +27,18 @@ TEST_F(FrameGoldenTest, TheToolbarLooksAsDrawn)
     UpdateWindow(frame->Handle());
     Pump();
     HWND const toolbar = frame->GetToolBar().Handle();
-    UpdateWindow(toolbar);
+    // The picture is the toolbar at rest. The pointer rests where an earlier program left it (Wine
+    // moves the X pointer only when it can grab it, so a test cannot always put it elsewhere), and
+    // a frame shown under it makes a button hot when Wine reports the pointer entering: the
+    // toolbar is told the pointer has left until no report comes after. Wine hands what was
+    // drawn to the X server when the queue is next read, so the last repaint is pumped too.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+        UpdateWindow(toolbar);
+        Sleep(50);
+        Pump();
+        if (SendMessageW(toolbar, TB_GETHOTITEM, 0, 0) < 0) break;
+    }
     GdiFlush();
     Sleep(200);  // the X server shows what was drawn
     RECT rect{};
