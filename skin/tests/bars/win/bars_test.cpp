@@ -314,7 +314,10 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         {"press in the toolbar", Then::Press, false},
     };
     // The moves of the real pointer reach the toolbar a little after they are made;
-    // each step lets them arrive before it looks.
+    // each step lets them arrive before it looks. The desktop's stale move back can come later
+    // than the move's own wait on a loaded machine and put the pointer back on the button: the
+    // filter drops it for the whole test.
+    StaleMoveFilter const pointer;
     auto settle = [] {
         Sleep(100);
         Pump();
