@@ -330,7 +330,7 @@ TEST_F(MessageBoxTest, TopmostAndAtThePointer)
 {
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
-    MovePointerTo(POINT{desktop.right - 1, desktop.bottom - 1});
+    MovePointerToAndHold(POINT{desktop.right - 1, desktop.bottom - 1});
     int hookCalls = 0;
     classlib::SetDialogUpHook([&](classlib::Dialog& up) {
         ++hookCalls;

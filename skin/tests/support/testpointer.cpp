@@ -156,3 +156,14 @@ void MovePointerTo(POINT screen)
     SendMessageTimeoutW(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
     Pump(0, nullptr);
 }
+
+void MovePointerToAndHold(POINT screen)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        MovePointerTo(screen);
+        Pump(150, nullptr);
+        POINT at{};
+        if (GetCursorPos(&at) && SamePoint(at, screen)) return;
+    }
+    ADD_FAILURE() << "the pointer does not stay at " << screen.x << "," << screen.y;
+}

@@ -15,6 +15,10 @@
 // in and the desktop's stale move back, if it comes, has been dropped. Every wait is bounded (5 s);
 // the test fails only if Wine never reports the pointer at the point.
 void MovePointerTo(POINT screen);
+// MovePointerTo, then waits until the pointer has stayed at the point for a moment, moving it again
+// when it has not (at most ten times): on a loaded machine the desktop's stale move can come after
+// MovePointerTo's own wait, and a window that reads where the pointer is would read that.
+void MovePointerToAndHold(POINT screen);
 // Notes a point as where the pointer is meant to be and puts the real pointer there without
 // waiting (for tests that post their own moves to that point right after).
 void PlacePointer(POINT screen);
