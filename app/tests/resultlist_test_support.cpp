@@ -91,6 +91,7 @@ LRESULT RecordingOwner::OnSlice(WPARAM, LPARAM)
         --mHeldSlices;
         return VListBox::kSearchSliceHeld;
     }
+    if (mHoldAfter > 0 && mSlices > mHoldAfter) return VListBox::kSearchSliceHeld;
     if (mSliceDelay) Sleep(mSliceDelay);
     return mStepped && mStepped->RunAdvancedSearchSlice(1000, mPositionsPerSlice) ? 1 : 0;
 }
@@ -109,6 +110,9 @@ RecordingOwner& SharedOwner()
     owner->ClearCalls();
     owner->StepList(nullptr);
     owner->ResetCounts();
+    owner->SetSliceDelay(0);
+    owner->HoldSlices(0);
+    owner->HoldSlicesAfter(0);
     return *owner;
 }
 

@@ -47,6 +47,9 @@ public:
     void SetSliceDelay(DWORD milliseconds) { mSliceDelay = milliseconds; }
     // The next n slices are answered "held" without stepping, as under an assertion box.
     void HoldSlices(int n) { mHeldSlices = n; }
+    // Every slice after the nth is answered "held": the search stays under way, its worker asking
+    // again and again, and steps no further (0: no such limit).
+    void HoldSlicesAfter(int n) { mHoldAfter = n; }
     int Finished() const { return mFinished; }
 
 private:
@@ -60,6 +63,7 @@ private:
     int mFinished = 0;
     DWORD mSliceDelay = 0;
     int mHeldSlices = 0;
+    int mHoldAfter = 0;
 };
 
 // The owner window the tests share, its records cleared (see the source for why).

@@ -556,12 +556,15 @@ TEST_F(AdvancedSearchTest, HeldSlicesAreAskedForAgain)
 
 TEST_F(AdvancedSearchTest, CancelStopsWithinASliceAndStillFinishes)
 {
+    // The view holds the search after five slices, so it is surely still under way when the
+    // cancel comes, however the worker and this thread were scheduled.
+    mOwner.HoldSlicesAfter(5);
     Start(L"^b.q$", 1, 2);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 5; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 7; }));
+    EXPECT_TRUE(VListBox::AdvancedSearchRunning());
     VListBox::CancelAdvancedSearch();
     int const slices = mOwner.Slices();
     EXPECT_FALSE(VListBox::AdvancedSearchRunning());
-    EXPECT_LT(slices, 60);
     Pump(100);
     EXPECT_EQ(mOwner.Slices(), slices);
     EXPECT_EQ(mOwner.Finished(), 1);
@@ -569,8 +572,9 @@ TEST_F(AdvancedSearchTest, CancelStopsWithinASliceAndStillFinishes)
 
 TEST_F(AdvancedSearchTest, ForgetStopsWithoutTheFinishedMessage)
 {
+    mOwner.HoldSlicesAfter(5);
     Start(L"^b.q$", 1, 2);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 5; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 7; }));
     VListBox::ForgetAdvancedSearch();
     int const slices = mOwner.Slices();
     Pump(100);
@@ -580,8 +584,9 @@ TEST_F(AdvancedSearchTest, ForgetStopsWithoutTheFinishedMessage)
 
 TEST_F(AdvancedSearchTest, DestroyingTheListMidSearchEndsTheWorkerFirst)
 {
+    mOwner.HoldSlicesAfter(5);
     Start(L"^b.q$", 1, 2);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 5; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 7; }));
     mOwner.StepList(nullptr);
     mList.reset();
     EXPECT_FALSE(VListBox::AdvancedSearchRunning());
@@ -600,8 +605,9 @@ TEST_F(AdvancedSearchTest, ClosingTheViewEndsTheWorkerBeforeItsWindowGoes)
     list->Relayout(90, L"DejaVu Sans");
     view->StepList(list.get(), 1);
     view->SetSliceDelay(2);
+    view->HoldSlicesAfter(5);
     list->Search(L"^b.q$", kQWRegexSearch);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 5; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 7; }));
     HWND const viewWindow = view->Handle();
     DestroyWindow(viewWindow);  // the program closes: the view and its lists go
     EXPECT_FALSE(VListBox::AdvancedSearchRunning());
@@ -615,8 +621,10 @@ TEST_F(AdvancedSearchTest, ClosingTheViewEndsTheWorkerBeforeItsWindowGoes)
 
 TEST_F(AdvancedSearchTest, ASecondSearchReplacesTheFirst)
 {
+    mOwner.HoldSlicesAfter(5);
     Start(L"^b.q$", 1, 2);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 5; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 7; }));
+    mOwner.HoldSlicesAfter(0);
     mOwner.SetSliceDelay(0);
     mList->Search(L"^ba.$", kQWRegexSearch);
     ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Finished() > 0; }, 20000));
@@ -651,8 +659,9 @@ TEST_F(AdvancedSearchTest, AnEmptyPatternDoesNothing)
 
 TEST_F(AdvancedSearchTest, InputAndPaintingStayLiveDuringASearch)
 {
+    mOwner.HoldSlicesAfter(3);
     Start(L"^b.q$", 1, 2);
-    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 3; }));
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return mOwner.Slices() >= 5; }));
     // A sent message is answered between slices.
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(List(), WM_APP + 0x35, 0, 0, SMTO_NORMAL, 1000, &answer), 0);

@@ -14,6 +14,7 @@ namespace {
 POINT gPointer{-10000, -10000};
 std::vector<POINT> gMoves;
 int gFilters = 0;  // live filters on this thread (hooks chain, so only the first one acts)
+int gStrays = 0;
 PointerPump gPump;
 
 bool SamePoint(POINT a, POINT b)
@@ -72,9 +73,13 @@ LRESULT CALLBACK FilterMoves(int code, WPARAM removal, LPARAM lParam)
         if (StaleMove(*msg)) {
             msg->message = WM_NULL;
             SetCursorPos(gPointer.x, gPointer.y);
+            ++gStrays;
         } else {
             if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) gMoves.push_back(msg->pt);
-            if (PointerAway()) SetCursorPos(gPointer.x, gPointer.y);
+            if (PointerAway()) {
+                SetCursorPos(gPointer.x, gPointer.y);
+                ++gStrays;
+            }
         }
     }
     return CallNextHookEx(nullptr, code, removal, lParam);
@@ -113,6 +118,11 @@ StaleMoveFilter::~StaleMoveFilter()
 void SetPointerPump(PointerPump pump)
 {
     gPump = std::move(pump);
+}
+
+int PointerStrays()
+{
+    return gStrays;
 }
 
 POINT PointerTarget()

@@ -19,6 +19,10 @@ void MovePointerTo(POINT screen);
 // when it has not (at most ten times): on a loaded machine the desktop's stale move can come after
 // MovePointerTo's own wait, and a window that reads where the pointer is would read that.
 void MovePointerToAndHold(POINT screen);
+// How many times so far a filter has found the pointer off where the test put it (a stale move
+// dropped, or the pointer put back). A test whose result a stray pointer can change looks at it to
+// tell the desktop's doing from the code's.
+int PointerStrays();
 // Notes a point as where the pointer is meant to be and puts the real pointer there without
 // waiting (for tests that post their own moves to that point right after).
 void PlacePointer(POINT screen);

@@ -322,35 +322,47 @@ TEST_F(ToolbarTest, LeavingForTheTipKeepsItLeavingElsewhereOrPressingHidesIt)
         Sleep(100);
         Pump();
     };
+    int constexpr kAttempts = 5;
     for (auto const& c : cases) {
-        MoveOver(0);
-        settle();
-        ASSERT_EQ(SkinSharedTooltip().TipOwner(), object) << c.what;
-        SendMessageW(Tip(), WM_TIMER, kTipShowTimer, 0);
-        ASSERT_TRUE(IsWindowVisible(Tip())) << c.what;
-        EXPECT_EQ(GetActiveWindow(), ParentWindow()) << "the tip took activation";
-        RECT r{};
-        GetWindowRect(Tip(), &r);
-        if (c.then == Then::Press) {
-            POINT const pt = ButtonCentre(0);
-            SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-            SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        } else {
-            if (c.then == Then::LeaveOntoTheTip) {
-                MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        for (int attempt = 1;; ++attempt) {
+            MoveOver(0);
+            settle();
+            ASSERT_EQ(SkinSharedTooltip().TipOwner(), object) << c.what;
+            SendMessageW(Tip(), WM_TIMER, kTipShowTimer, 0);
+            ASSERT_TRUE(IsWindowVisible(Tip())) << c.what;
+            EXPECT_EQ(GetActiveWindow(), ParentWindow()) << "the tip took activation";
+            RECT r{};
+            GetWindowRect(Tip(), &r);
+            int const strays = PointerStrays();
+            if (c.then == Then::Press) {
+                POINT const pt = ButtonCentre(0);
+                SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+                SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
             } else {
-                MovePointerTo(POINT{1270, 1010});
+                if (c.then == Then::LeaveOntoTheTip) {
+                    MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                } else {
+                    MovePointerTo(POINT{1270, 1010});
+                }
+                settle();
+                PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+                settle();
+                EXPECT_EQ(object->HotIndex(), -1) << c.what;
             }
+            bool const visible = IsWindowVisible(Tip()) != FALSE;
+            // On a loaded machine the desktop can hold the pointer off the tip for a moment (its
+            // stale move back, or a move the display had not made yet), and the tip then rightly
+            // goes. Such an attempt says nothing of a leave onto the tip and is made again; a
+            // toolbar that hides its tip on that leave fails every attempt.
+            bool const strayed = c.kept && !visible && PointerStrays() != strays;
+            SkinSharedTooltip().Hide();
+            SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+            MovePointerTo(POINT{1270, 1010});
             settle();
-            PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
-            settle();
-            EXPECT_EQ(object->HotIndex(), -1) << c.what;
+            if (strayed && attempt < kAttempts) continue;
+            EXPECT_EQ(visible, c.kept) << c.what << " (attempt " << attempt << ")";
+            break;
         }
-        EXPECT_EQ(IsWindowVisible(Tip()) != FALSE, c.kept) << c.what;
-        SkinSharedTooltip().Hide();
-        SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
-        MovePointerTo(POINT{1270, 1010});
-        settle();
     }
 }
 
