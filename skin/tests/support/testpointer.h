@@ -20,8 +20,9 @@ void MovePointerTo(POINT screen);
 // MovePointerTo's own wait, and a window that reads where the pointer is would read that.
 void MovePointerToAndHold(POINT screen);
 // How many times so far a filter has found the pointer off where the test put it (a stale move
-// dropped, or the pointer put back). A test whose result a stray pointer can change looks at it to
-// tell the desktop's doing from the code's.
+// dropped, or the pointer put back). Nearly every move adds its own echo, so a count that grew
+// only says the desktop moved the pointer meanwhile, not that this changed the result: a test
+// uses it to make an attempt again that the desktop may have spoiled, never to excuse a failure.
 int PointerStrays();
 // Notes a point as where the pointer is meant to be and puts the real pointer there without
 // waiting (for tests that post their own moves to that point right after).
