@@ -10,7 +10,8 @@
 #   scripts/run-prefix.sh DIR [--register DLL] [--update-server URL]
 # The prefix stays started; "wine-harness.sh stop DIR" ends it.
 set -uo pipefail
-harness=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-harness.sh
+# SORVO_WINE_HARNESS: another harness in its place, for the tests of this step.
+harness=${SORVO_WINE_HARNESS:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-harness.sh}
 
 die() { echo "run-prefix: $*" >&2; exit 1; }
 [ $# -ge 1 ] || die "usage: run-prefix.sh DIR [--register DLL] [--update-server URL]"
@@ -37,6 +38,11 @@ if [ -n "$dll" ]; then
 fi
 reg=$dir/prefix/drive_c/windows/system32/reg.exe
 settings='HKCU\Software\Sorvo\Sorvo\Settings'
+# A failed query means "no settings yet" only when the registry answers at all: a key every
+# prefix has is asked first, so that a kept prefix whose registry cannot be read (its server not
+# answering, reg.exe failing) never has the user's languages written over.
+bash "$harness" run "$dir" --gui "$reg" query 'HKCU\Software' >/dev/null 2>&1 ||
+  die "the prefix's registry in $dir does not answer (reg query HKCU\\Software failed); its settings are left as they are"
 if ! bash "$harness" run "$dir" --gui "$reg" query "$settings" >/dev/null 2>&1; then
   bash "$harness" run "$dir" --gui "$reg" add "$settings" /v 'Search Language' /d English /f >/dev/null || exit 1
   bash "$harness" run "$dir" --gui "$reg" add "$settings" /v 'Translation Language' /d German /f >/dev/null || exit 1

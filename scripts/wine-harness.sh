@@ -157,6 +157,25 @@ stop() {  # DIR
   return 0
 }
 
+# Wine's crash line when it is the program's own, else nothing. Wine writes "wine: Unhandled ..." for
+# a crash in any process of the run (a target a test starts, the desktop's explorer), and its
+# debugger then lists the processes, marking the one it debugs "(D)" with its image path. The
+# exit code cannot tell: Wine gives a crashed program's shell 0 about as often as not. A crash
+# line without such a mark is counted as the program's own: a crash is never explained away.
+own_crash() {  # LOG EXE
+  local log=$1 name crashes debugged line=""
+  name=$(basename "$2" | tr '[:upper:]' '[:lower:]')
+  crashes=$(tr -d '\r' < "$log" | grep -c '^wine: Unhandled')
+  [ "$crashes" -gt 0 ] || return 0
+  # One image path per debugged process, lowered, without its folders.
+  debugged=$(tr -d '\r' < "$log" | sed -n 's/^[0-9a-fA-F]\{8\} (D) \(.*\)$/\1/p' \
+             | sed 's/.*[\\/]//' | tr '[:upper:]' '[:lower:]')
+  if [ "$(grep -c . <<<"$debugged")" -lt "$crashes" ] || grep -qxF "$name" <<<"$debugged"; then
+    line=$(tr -d '\r' < "$log" | grep -m1 '^wine: Unhandled')
+  fi
+  echo "$line"
+}
+
 run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   local dir=$1; shift
   local version="" desktop="" gui=0
@@ -199,10 +218,11 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   tr -d '\r' < "$log"
   [ $private -eq 1 ] && stop "$dir"
 
-  # GoogleTest's own verdict: a PASSED line, and no FAILED line; and no crash, not even one after
-  # the summary (Wine says "wine: Unhandled <exception> ..." as its debugger starts).
-  local verdict=1 crash
-  crash=$(tr -d '\r' < "$log" | grep -m1 '^wine: Unhandled')
+  # GoogleTest's own verdict: a PASSED line, and no FAILED line; and no crash of the program
+  # itself, not even one after the summary.
+  local verdict=1 crash other
+  crash=$(own_crash "$log" "$exe")
+  other=$(tr -d '\r' < "$log" | grep -m1 '^wine: Unhandled')
   if grep -q '^\[  PASSED  \] [0-9]* test' <(tr -d '\r' < "$log") \
      && ! grep -q '^\[  FAILED  \]' <(tr -d '\r' < "$log") && [ -z "$crash" ]; then
     verdict=0
@@ -210,6 +230,8 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   rm -f "$log"
   if [ -n "$crash" ]; then
     echo "wine-harness: $(basename "$exe") crashed (wine exit code $wine_rc): $crash" >&2
+  elif [ -n "$other" ]; then
+    echo "wine-harness: a process $(basename "$exe") started, not the program itself, crashed: $other" >&2
   elif [ $wine_rc -eq 124 ] || [ $wine_rc -eq 137 ]; then
     echo "wine-harness: $(basename "$exe") was ended after ${SORVO_WINE_TIMEOUT:-540} s" >&2
   elif [ $verdict -ne 0 ]; then

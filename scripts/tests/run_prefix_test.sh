@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command's prefix step (scripts/run-prefix.sh), without building or starting the
 # program: a first run writes English to German; a second run on a display keeps the prefix, a
-# setting changed in it and a file left in it; a run without a display starts afresh.
+# setting changed in it and a file left in it; a kept prefix whose registry does not answer fails
+# the step and keeps its settings; a run without a display starts afresh.
 set -uo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 harness=$scripts/wine-harness.sh
@@ -55,6 +56,21 @@ DISPLAY=$display bash "$scripts/run-prefix.sh" "$dir" >/dev/null || fail "the se
 expect_setting 'Search Language' Italian "the second run on a display"
 expect_setting 'Translation Language' German "the second run on a display"
 [ -e "$marker" ] || fail "the second run on a display lost the prefix's files"
+bash "$harness" stop "$dir"
+
+# A kept prefix whose registry does not answer: every query fails, as when its server hangs. The
+# step fails and says so, and the user's languages are not written over.
+failing=$base/failing-query-harness.sh
+cat > "$failing" <<EOF
+#!/usr/bin/env bash
+for arg in "\$@"; do [ "\$arg" = query ] && exit 1; done
+exec bash "$harness" "\$@"
+EOF
+out=$(DISPLAY=$display SORVO_WINE_HARNESS=$failing bash "$scripts/run-prefix.sh" "$dir" 2>&1) &&
+  fail "a run whose registry did not answer passed"
+grep -q 'registry .* does not answer' <<<"$out" || fail "a run whose registry did not answer said: $out"
+expect_setting 'Search Language' Italian "a run whose registry did not answer"
+expect_setting 'Translation Language' German "a run whose registry did not answer"
 bash "$harness" stop "$dir"
 
 env -u DISPLAY bash "$scripts/run-prefix.sh" "$dir" >/dev/null || fail "the run without a display"
