@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -245,6 +247,121 @@ TEST_F(DrawnText, EachTextCallIsRecordedOnceWhateverItDrawsThrough)
         for (std::wstring const& t : c.runs) want.push_back(Narrow(t));
         EXPECT_EQ(got, want) << c.what;
         for (TextRun const& r : runs) EXPECT_EQ(r.cells.size(), r.text.size()) << c.what;
+    }
+}
+
+// The probe's client area as drawn, one bit per pixel: dark or not.
+std::vector<std::vector<bool>> DarkPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC const screen = GetDC(window);
+    HDC const memory = CreateCompatibleDC(screen);
+    HBITMAP const bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ const old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<std::vector<bool>> dark(client.bottom, std::vector<bool>(client.right));
+    auto const* pixels = static_cast<std::uint32_t const*>(bits);
+    for (long y = 0; y < client.bottom; ++y)
+        for (long x = 0; x < client.right; ++x) dark[y][x] = (pixels[y * client.right + x] & 0xFF) < 0x80;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return dark;
+}
+
+TEST_F(DrawnText, TheRecordedCellsHoldTheInkGdiDrew)
+{
+    struct Case {
+        char const* what;
+        std::function<void(HDC)> draw;
+    };
+    std::vector<Case> const table = {
+        {"left, top", [](HDC dc) { TextOutW(dc, 20, 20, L"HIH", 3); }},
+        {"right on the baseline",
+         [](HDC dc) {
+             SetTextAlign(dc, TA_RIGHT | TA_BASELINE);
+             TextOutW(dc, 200, 40, L"HIH", 3);
+         }},
+        {"centred on the bottom",
+         [](HDC dc) {
+             SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
+             TextOutW(dc, 150, 60, L"HIH", 3);
+         }},
+        {"advance pairs moving up",
+         [](HDC dc) {
+             INT const dx[] = {14, 9, 14, 9, 14, 0};
+             ExtTextOutW(dc, 20, 50, ETO_PDY, nullptr, L"HHH", 3, dx);
+         }},
+        {"the current position, then moved by the call",
+         [](HDC dc) {
+             SetTextAlign(dc, TA_UPDATECP);
+             MoveToEx(dc, 30, 30, nullptr);
+             TextOutW(dc, 0, 0, L"HI", 2);
+             TextOutW(dc, 0, 0, L"IH", 2);
+         }},
+        {"window and viewport: moved and scaled twice",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, 1, 1, nullptr);
+             SetViewportExtEx(dc, 2, 2, nullptr);
+             SetWindowOrgEx(dc, 10, 5, nullptr);
+             SetViewportOrgEx(dc, 4, 6, nullptr);
+             TextOutW(dc, 20, 10, L"HIH", 3);
+         }},
+        {"clipped to a rectangle",
+         [](HDC dc) {
+             RECT clip{20, 0, 34, 100};
+             ExtTextOutW(dc, 20, 20, ETO_CLIPPED, &clip, L"HHHH", 4, nullptr);
+         }},
+    };
+    Probe probe;
+    for (Case const& c : table) {
+        g_paint = [&](HWND window, HDC dc) {
+            RECT client{};
+            GetClientRect(window, &client);
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SetBkMode(dc, TRANSPARENT);
+            c.draw(dc);
+        };
+        // The whole client area repainted first, so no earlier case's ink remains.
+        RedrawWindow(probe.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        std::vector<TextRun> runs;
+        ASSERT_EQ(RecordDrawnText(probe.Window(), probe.Screen(60, 40), runs), S_OK) << c.what;
+        ASSERT_FALSE(runs.empty()) << c.what;
+        std::vector<std::vector<bool>> const dark = DarkPixels(probe.Window());
+        POINT const origin = probe.Screen(0, 0);
+        std::vector<wordcapture::CellRect> cells;
+        for (TextRun const& r : runs)
+            for (wordcapture::CellRect const& cell : r.cells)
+                if (!cell.Empty())
+                    cells.push_back({cell.left - origin.x, cell.top - origin.y, cell.right - origin.x, cell.bottom - origin.y});
+        // Every cell has ink of its character, and all ink lies in a cell (a pixel of slack).
+        for (wordcapture::CellRect const& cell : cells) {
+            bool inked = false;
+            for (long y = std::max(cell.top, 0L); y < cell.bottom && y < static_cast<long>(dark.size()); ++y)
+                for (long x = std::max(cell.left, 0L); x < cell.right && x < static_cast<long>(dark[y].size()); ++x)
+                    inked = inked || dark[y][x];
+            EXPECT_TRUE(inked) << c.what << ": no ink in cell " << cell.left << "," << cell.top;
+        }
+        int stray = 0;
+        for (long y = 0; y < static_cast<long>(dark.size()); ++y)
+            for (long x = 0; x < static_cast<long>(dark[y].size()); ++x) {
+                if (!dark[y][x]) continue;
+                bool inside = false;
+                for (wordcapture::CellRect const& cell : cells)
+                    inside = inside || (x >= cell.left - 1 && x <= cell.right && y >= cell.top - 1 && y <= cell.bottom);
+                if (!inside && stray++ < 3) ADD_FAILURE() << c.what << ": ink outside every cell at " << x << "," << y;
+            }
     }
 }
 
