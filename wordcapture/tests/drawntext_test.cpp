@@ -411,7 +411,12 @@ TEST_F(DrawnText, TheSystemsOwnControlsAndMenuBarAreReadByWhatTheyDraw)
                                        probe.Window(), nullptr, GetModuleHandleW(nullptr), nullptr);
     HWND const button = CreateWindowExW(0, L"Button", L"push me now", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 40, 200, 30,
                                         probe.Window(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    for (HWND control : {label, button})
+    HWND const list = CreateWindowExW(0, L"ListBox", L"", WS_CHILD | WS_VISIBLE, 220, 40, 150, 30, probe.Window(), nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"list item one"));
+    HWND const edit = CreateWindowExW(0, L"Edit", L"edit text here", WS_CHILD | WS_VISIBLE, 220, 10, 150, 24, probe.Window(),
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+    for (HWND control : {label, button, list, edit})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     Pump(50);
     RECT help{};
@@ -427,6 +432,8 @@ TEST_F(DrawnText, TheSystemsOwnControlsAndMenuBarAreReadByWhatTheyDraw)
     } const table[] = {
         {"static text (formatted text in the system's library)", label, {}, L"static label text", 9, "label"},
         {"push button", button, {}, L"push me now", 6, "me"},
+        {"list box item", list, {}, L"list item one", 6, "item"},
+        {"edit control", edit, {}, L"edit text here", 6, "text"},
         {"menu bar item, in the frame", probe.Window(), help, L"Help", 1, "Help"},
     };
     for (auto const& c : table) {
