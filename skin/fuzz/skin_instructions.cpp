@@ -1,7 +1,7 @@
 // Fuzz target: the instruction decoder and copier of the inline redirection, in both modes. The
 // input is copied into a buffer of exactly its size, so reading one byte past it is caught; the
 // copy goes into a destination of exactly the decoded length.
-#include "hooks/instructioncopier.h"
+#include "redirect/instructioncopier.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "hooks/apihook.h"
 
 #include "hooks/importhooks.h"
-#include "hooks/inlineredirect.h"
+#include "redirect/inlineredirect.h"
 #include "hooks/skincolors.h"
 #include "scrollbars/ncscrollbar.h"
 #include "win/skindraw.h"

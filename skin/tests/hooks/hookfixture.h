@@ -7,7 +7,7 @@
 
 #include "hooks/apihook.h"
 #include "hooks/importhooks.h"
-#include "hooks/inlineredirect.h"
+#include "redirect/inlineredirect.h"
 #include "hooks/skincolors.h"
 #include "scrollbars/ncscrollbar.h"
 

@@ -3,7 +3,7 @@
 // import-slot patcher on the probe DLL and on this program.
 #include "hooks/apihook.h"
 #include "hooks/importhooks.h"
-#include "hooks/inlineredirect.h"
+#include "redirect/inlineredirect.h"
 #include "hooks/skincolors.h"
 #include "skindatamanager.h"
 #include "skinrecords.h"

@@ -1,4 +1,4 @@
-#include "hooks/instructioncopier.h"
+#include "redirect/instructioncopier.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "hooks/inlineredirect.h"
+#include "redirect/inlineredirect.h"
 
-#include "hooks/instructioncopier.h"
+#include "redirect/instructioncopier.h"
 
 #include <windows.h>
 #include <tlhelp32.h>

@@ -11,8 +11,8 @@
 // other thread of the process suspended and any of them that stood inside the replaced bytes
 // moved to the same offset in the trampoline; any failure leaves the function byte for byte as it
 // was. While threads are suspended nothing is allocated and no lock is taken.
-#ifndef SORVO_SKIN_HOOKS_INLINEREDIRECT_H
-#define SORVO_SKIN_HOOKS_INLINEREDIRECT_H
+#ifndef SORVO_REDIRECT_INLINEREDIRECT_H
+#define SORVO_REDIRECT_INLINEREDIRECT_H
 
 #include <cstddef>
 #include <cstdint>

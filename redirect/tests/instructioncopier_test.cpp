@@ -1,6 +1,6 @@
 // The instruction decoder and copier of the inline redirection, in both modes, over the prologues
 // the system's functions start with and the instructions that must not be moved.
-#include "hooks/instructioncopier.h"
+#include "redirect/instructioncopier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // InstructionCopier: measures and moves the first instructions of a function, for the inline
-// redirection of the hook engine.
+// redirection (the toolkit's hooks and the word capture's text recorder use it).
 //
 // It decodes one x86 instruction at a time, in 32-bit or 64-bit mode (a parameter, so both tables
 // are tested and fuzzed natively), and copies it to a new address with every relative operand
@@ -9,8 +9,8 @@
 //
 // The decoder never reads past the bytes it is given and never writes past its destination.
 // Addresses are plain integers: the caller says where the bytes live and where they will live.
-#ifndef SORVO_SKIN_HOOKS_INSTRUCTIONCOPIER_H
-#define SORVO_SKIN_HOOKS_INSTRUCTIONCOPIER_H
+#ifndef SORVO_REDIRECT_INSTRUCTIONCOPIER_H
+#define SORVO_REDIRECT_INSTRUCTIONCOPIER_H
 
 #include <cstddef>
 #include <cstdint>
