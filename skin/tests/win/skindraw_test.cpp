@@ -228,14 +228,13 @@ TEST(DefaultSkin, LinkingMakesFontsAndRegionsThatClearingFrees)
 }
 
 // ---- Tiling ----
-// DibImage::Tile held pixel for pixel to the copy-by-copy tiling it replaces (one Draw per copy,
-// each clipped to its part of the rectangle), with what it asks of GDI watched through the
-// drawing's hook: the memory it takes whatever the area, what it does when that memory is
-// refused, and what it answers when a blit fails.
-// The same pixels, byte for byte, for small and larger pieces over a large area and over a 4K
-// one, paletted pieces on a context of another depth, pieces with alpha or a transparent colour
-// over an uneven background, contexts clipped to a region that cuts the copies, and areas whose
-// memory is refused; the context's clip comes back as it was and nothing is left over.
+// DibImage::Tile against the copy-by-copy tiling it replaces (one Draw per copy, each clipped to
+// its part of the rectangle): the same pixels, byte for byte, for small and larger pieces over a
+// large area and over a 4K one, paletted pieces on a context of another depth, pieces with alpha
+// or a transparent colour over an uneven background, contexts clipped to a region that cuts the
+// copies, and areas whose memory is refused; the context's clip comes back as it was and nothing
+// is left over. What it asks of GDI is watched through the drawing's hook: the memory it takes
+// whatever the area, and what it answers when a blit fails.
 
 namespace tile_test {
 
