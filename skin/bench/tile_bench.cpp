@@ -1,6 +1,7 @@
 // The cost of tiling a small piece over a large area: copy by copy (one Draw, and so one blit,
-// per copy: how tiling used to work) against DibImage::Tile (the area composed in a memory bitmap
-// by doubling, then one blit), with the blits each makes and its median time.
+// per copy: how tiling used to work) against DibImage::Tile (a band of the area composed in a
+// memory bitmap by doubling, then put down the area), with the blits each makes and its median
+// time.
 //
 // Run by hand under the harness:
 //   scripts/wine-harness.sh run DIR --gui build/windows/skin/skin_tile_bench.exe
@@ -56,5 +57,10 @@ int main()
     Compare("3 x 2 piece", Piece(3, 2, false), RECT{0, 0, 1000, 800}, 3, 50);
     Compare("32 x 32 piece", Piece(32, 32, false), RECT{0, 0, 1000, 800}, 10, 50);
     Compare("1 x 1 piece with alpha", Piece(1, 1, true), RECT{0, 0, 200, 160}, 3, 50);
+    // A whole 4K screen, where the memory a composition may take is bounded.
+    Compare("3 x 2 piece", Piece(3, 2, false), RECT{0, 0, 3840, 2160}, 1, 20);
+    Compare("32 x 32 piece", Piece(32, 32, false), RECT{0, 0, 3840, 2160}, 5, 20);
+    Compare("7 x 100 piece", Piece(7, 100, false), RECT{0, 0, 3840, 2160}, 5, 20);
+    Compare("32 x 32 piece with alpha", Piece(32, 32, true), RECT{0, 0, 3840, 2160}, 1, 5);
     return 0;
 }

@@ -24,6 +24,9 @@ constexpr std::uint64_t kDibMaxMemory = 256000000;
 // Decoders refuse a side or a pixel count larger than these before allocating.
 constexpr std::int64_t kDibMaxSide = 16384;
 constexpr std::int64_t kDibMaxPixels = 64ll << 20;
+// The most a drawing function asks for at once for a bitmap or pixel buffer of its own, however
+// large the area it draws (one buffer row may exceed it on an area wider than any screen).
+constexpr std::size_t kDibDrawBufferBytes = std::size_t{1} << 20;
 
 class DibImage {
 public:
@@ -146,10 +149,25 @@ public:
     bool Draw(HDC dc, int x = 0, int y = 0, int width = -1, int height = -1, RECT const* clip = nullptr) const;
     // Copies of the picture at its own size from rect's top-left corner, the last column and row
     // cut to rect; pixel for pixel what Draw of each copy clipped to its part of rect gives, in a
-    // few blits whatever the number of copies.
+    // few blits whatever the number of copies. The copies are composed in a block of at most
+    // kDibDrawBufferBytes (a band across the visible width, a whole number of copies high) that is
+    // then put down the area; when no such block can be had, copy by copy. False when nothing
+    // could be drawn or a blit failed: the area may then be partly painted.
     bool Tile(HDC dc, RECT const& rect) const;
     // Blits the drawing functions have made through GDI in this process, for benchmarks.
     static unsigned long GdiBlits();
+
+    // What the drawing functions ask of GDI, seen first by a hook that tests install: every
+    // bitmap or pixel buffer they are about to make (its size in bytes) and every blit onto a
+    // context. False refuses the allocation or fails the blit. One hook for the process; null
+    // (the default) lets everything through.
+    class GdiHook {
+    public:
+        virtual ~GdiHook() = default;
+        virtual bool Allocate(std::size_t bytes) = 0;
+        virtual bool Blit(HDC target) = 0;
+    };
+    static void SetGdiHook(GdiHook* hook);
 #endif
 
 private:
@@ -166,15 +184,20 @@ private:
     template <class Map>
     void MapSelection(DibImage& out, Map map) const;
 #ifdef _WIN32
-    // Fill a top-down 24-bit buffer of columns.size() x rows.size() pixels (`stride` bytes a row)
+    // Fill a top-down 24-bit buffer of columns.size() x rowCount pixels (`stride` bytes a row)
     // with the source pixels (columns[tx], rows[ty]), rows as held (from the bottom): copied, or
     // blended over what the buffer holds by alpha and the transparent colour.
-    void CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
-                    std::vector<int> const& rows) const;
-    void BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
-                     std::vector<int> const& rows) const;
-    // Puts the mapped source pixels on the context's visible part `vis` (inside its clip box).
-    bool PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const;
+    void CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns, int const* rows,
+                    std::size_t rowCount) const;
+    void BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns, int const* rows,
+                     std::size_t rowCount) const;
+    // Puts the mapped source pixels on the context's visible part `vis` (inside its clip box), a
+    // strip of rows at a time through a buffer of at most kDibDrawBufferBytes.
+    enum class PutResult { Done, NoMemory, BlitFailed };
+    PutResult PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const;
+    // Tile's ways: composed in blocks, and one copy after the other.
+    PutResult TileComposed(HDC dc, RECT const& vis, int phaseX, int phaseY) const;
+    bool TileEachCopy(HDC dc, RECT const& rect, RECT const& vis) const;
     // Whether the picture covers what lies under it: no transparent colour, alpha or palette alpha.
     bool IsOpaque() const { return mInfo.backgroundIndex < 0 && !mAlpha && !mInfo.paletteAlpha; }
 #endif

@@ -7,15 +7,31 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
 
 std::atomic<unsigned long> gBlits{0};
+std::atomic<DibImage::GdiHook*> gHook{nullptr};
+
+bool MayAllocate(std::size_t bytes)
+{
+    DibImage::GdiHook* const hook = gHook.load(std::memory_order_acquire);
+    return !hook || hook->Allocate(bytes);
+}
+
+bool MayBlit(HDC dc)
+{
+    DibImage::GdiHook* const hook = gHook.load(std::memory_order_acquire);
+    return !hook || hook->Blit(dc);
+}
 
 // Every blit of this file goes through one of these, so that benchmarks can count them.
 int DibToDevice(HDC dc, int x, int y, int w, int h, int srcY, int rows, void const* bits, BITMAPINFO const* bi)
 {
+    if (!MayBlit(dc)) return 0;
     gBlits.fetch_add(1, std::memory_order_relaxed);
     return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, srcY, 0, static_cast<UINT>(rows), bits,
                              bi, DIB_RGB_COLORS);
@@ -23,14 +39,44 @@ int DibToDevice(HDC dc, int x, int y, int w, int h, int srcY, int rows, void con
 
 BOOL Blit(HDC dc, int x, int y, int w, int h, HDC from, int fromX, int fromY, DWORD rop)
 {
+    if (!MayBlit(dc)) return FALSE;
     gBlits.fetch_add(1, std::memory_order_relaxed);
     return BitBlt(dc, x, y, w, h, from, fromX, fromY, rop);
 }
 
 BOOL StretchBlit(HDC dc, int x, int y, int w, int h, HDC from, int fromW, int fromH, DWORD rop)
 {
+    if (!MayBlit(dc)) return FALSE;
     gBlits.fetch_add(1, std::memory_order_relaxed);
     return StretchBlt(dc, x, y, w, h, from, 0, 0, fromW, fromH, rop);
+}
+
+// Bytes a bitmap like a context's takes, counted at four bytes a pixel (the deepest a context
+// can be) so that the bound holds whatever the context.
+std::size_t ContextBitmapBytes(int w, int h)
+{
+    return static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h);
+}
+
+// Bytes of a 24-bit pixel row, padded to four bytes as DIBs are.
+std::size_t Stride24(int w)
+{
+    return ((static_cast<std::size_t>(w) * 3) + 3) & ~static_cast<std::size_t>(3);
+}
+
+// Rows of `rowBytes` each that fit the drawing buffer's bound: at least one, at most `rows`.
+int RowsThatFit(std::size_t rowBytes, int rows)
+{
+    std::size_t const fit = std::max<std::size_t>(1, kDibDrawBufferBytes / std::max<std::size_t>(1, rowBytes));
+    return static_cast<int>(std::min<std::size_t>(fit, static_cast<std::size_t>(rows)));
+}
+
+// A part of the context's area that no clip hides wholly: SetDIBitsToDevice may answer 0 lines
+// for a part drawn nowhere, which is no failure.
+bool Shows(HDC dc, int x, int y, int w, int h)
+{
+    RECT const r{x, y, x + w, y + h};
+    return RectVisible(dc, &r) != FALSE;
 }
 
 // A top-down 24-bit DIB header for a buffer of w x h pixels.
@@ -106,6 +152,11 @@ unsigned long DibImage::GdiBlits()
     return gBlits.load(std::memory_order_relaxed);
 }
 
+void DibImage::SetGdiHook(GdiHook* hook)
+{
+    gHook.store(hook, std::memory_order_release);
+}
+
 bool DibImage::Stretch(HDC dc, int x, int y, int width, int height) const
 {
     if (!mDib || !dc) return false;
@@ -178,37 +229,50 @@ bool DibImage::Draw(HDC dc, int x, int y, int width, int height, RECT const* cli
     for (int ty = 0; ty < vh; ++ty)
         rows[static_cast<std::size_t>(ty)] =
             H - 1 - std::min(H - 1, static_cast<int>(static_cast<long long>(vis.top + ty - y) * H / height));
-    return PutMapped(dc, vis, columns, rows);
+    return PutMapped(dc, vis, columns, rows) == PutResult::Done;
 }
 
-bool DibImage::PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const
+DibImage::PutResult DibImage::PutMapped(HDC dc, RECT const& vis, std::vector<int> const& columns, std::vector<int> const& rows) const
 {
     int const vw = vis.right - vis.left, vh = vis.bottom - vis.top;
-    std::size_t const stride = ((static_cast<std::size_t>(vw) * 3) + 3) & ~static_cast<std::size_t>(3);
-    BITMAPINFO bi = TopDown24(vw, vh);
+    std::size_t const stride = Stride24(vw);
+    int const strip = RowsThatFit(stride, vh);
+    std::size_t const bytes = stride * static_cast<std::size_t>(strip);
+    if (!MayAllocate(bytes)) return PutResult::NoMemory;
     if (IsOpaque()) {
-        std::vector<std::uint8_t> buffer(stride * static_cast<std::size_t>(vh));
-        CopyMapped(buffer.data(), stride, columns, rows);
-        DibToDevice(dc, vis.left, vis.top, vw, vh, 0, vh, buffer.data(), &bi);
-        return true;
+        std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[bytes]);
+        if (!buffer) return PutResult::NoMemory;
+        for (int top = 0; top < vh; top += strip) {
+            int const n = std::min(strip, vh - top);
+            if (!Shows(dc, vis.left, vis.top + top, vw, n)) continue;
+            CopyMapped(buffer.get(), stride, columns, rows.data() + top, static_cast<std::size_t>(n));
+            BITMAPINFO bi = TopDown24(vw, n);
+            if (DibToDevice(dc, vis.left, vis.top + top, vw, n, 0, n, buffer.get(), &bi) == 0) return PutResult::BlitFailed;
+        }
+        return PutResult::Done;
     }
-    // Blend into a copy of what the context already shows.
+    // Blend into a copy of what the context already shows, a strip at a time.
+    BITMAPINFO bi = TopDown24(vw, strip);
     skingdi::DC mem = skingdi::DC::Compatible(dc);
     void* bitsPtr = nullptr;
     skingdi::Bitmap section(CreateDIBSection(mem.Get(), &bi, DIB_RGB_COLORS, &bitsPtr, nullptr, 0));
-    if (!mem || !section || !bitsPtr) return false;
+    if (!mem || !section || !bitsPtr) return PutResult::NoMemory;
     skingdi::Select selectSection(mem.Get(), section.Get());
-    Blit(mem.Get(), 0, 0, vw, vh, dc, vis.left, vis.top, SRCCOPY);
-    GdiFlush();
-    BlendMapped(static_cast<std::uint8_t*>(bitsPtr), stride, columns, rows);
-    Blit(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
-    return true;
+    for (int top = 0; top < vh; top += strip) {
+        int const n = std::min(strip, vh - top);
+        if (!Shows(dc, vis.left, vis.top + top, vw, n)) continue;  // e.g. between two corners of an update region
+        if (!Blit(mem.Get(), 0, 0, vw, n, dc, vis.left, vis.top + top, SRCCOPY)) return PutResult::BlitFailed;
+        GdiFlush();
+        BlendMapped(static_cast<std::uint8_t*>(bitsPtr), stride, columns, rows.data() + top, static_cast<std::size_t>(n));
+        if (!Blit(dc, vis.left, vis.top + top, vw, n, mem.Get(), 0, 0, SRCCOPY)) return PutResult::BlitFailed;
+    }
+    return PutResult::Done;
 }
 
-void DibImage::CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
-                          std::vector<int> const& rows) const
+void DibImage::CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns, int const* rows,
+                          std::size_t rowCount) const
 {
-    for (std::size_t ty = 0; ty < rows.size(); ++ty) {
+    for (std::size_t ty = 0; ty < rowCount; ++ty) {
         std::uint8_t* out = bits + stride * ty;
         for (std::size_t tx = 0; tx < columns.size(); ++tx) {
             SkinRgbQuad const c = GetPixelColor(columns[tx], rows[ty]);
@@ -217,14 +281,14 @@ void DibImage::CopyMapped(std::uint8_t* bits, std::size_t stride, std::vector<in
     }
 }
 
-void DibImage::BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns,
-                           std::vector<int> const& rows) const
+void DibImage::BlendMapped(std::uint8_t* bits, std::size_t stride, std::vector<int> const& columns, int const* rows,
+                           std::size_t rowCount) const
 {
     int const W = Width();
     SkinRgbQuad const key = mHeader.clrUsed && mInfo.backgroundIndex >= 0
                                 ? GetPaletteColor(static_cast<std::uint32_t>(mInfo.backgroundIndex))
                                 : mInfo.backgroundColor;
-    for (std::size_t ty = 0; ty < rows.size(); ++ty) {
+    for (std::size_t ty = 0; ty < rowCount; ++ty) {
         std::uint8_t* out = bits + stride * ty;
         int const sy = rows[ty];
         for (std::size_t tx = 0; tx < columns.size(); ++tx) {
@@ -274,37 +338,85 @@ bool DibImage::Tile(HDC dc, RECT const& rect) const
     // The pattern's phase at the visible part's corner.
     int const phaseX = (vis.left - rect.left) % W, phaseY = (vis.top - rect.top) % H;
 
+    PutResult result = PutResult::NoMemory;
     if (!IsOpaque()) {
-        // What shows through differs from copy to copy: one pass blends every pixel of the
-        // visible part over a copy of what the context shows.
+        // What shows through differs from copy to copy: every pixel of the visible part is
+        // blended over a copy of what the context shows, a strip of rows at a time.
         std::vector<int> columns(static_cast<std::size_t>(vw)), rows(static_cast<std::size_t>(vh));
         for (int tx = 0; tx < vw; ++tx) columns[static_cast<std::size_t>(tx)] = (phaseX + tx) % W;
         for (int ty = 0; ty < vh; ++ty) rows[static_cast<std::size_t>(ty)] = H - 1 - (phaseY + ty) % H;
-        return PutMapped(dc, vis, columns, rows);
+        result = PutMapped(dc, vis, columns, rows);
+    } else {
+        result = TileComposed(dc, vis, phaseX, phaseY);
     }
+    if (result == PutResult::NoMemory) return TileEachCopy(dc, rect, vis);
+    return result == PutResult::Done;
+}
+
+DibImage::PutResult DibImage::TileComposed(HDC dc, RECT const& vis, int phaseX, int phaseY) const
+{
+    int const vw = vis.right - vis.left, vh = vis.bottom - vis.top;
+    int const W = Width(), H = Height();
+    int const periodW = std::min(W, vw), periodH = std::min(H, vh);
+    // The block: a band across the visible width as many whole copies high as the bound
+    // allows; when not even one row of copies fits across, as many whole copies wide as fit.
+    int blockW = vw;
+    if (ContextBitmapBytes(vw, periodH) > kDibDrawBufferBytes) {
+        blockW = static_cast<int>(kDibDrawBufferBytes / ContextBitmapBytes(1, periodH)) / W * W;
+        if (blockW == 0) return PutResult::NoMemory;  // a piece larger than the bound
+    }
+    int blockH = RowsThatFit(ContextBitmapBytes(blockW, 1), vh);
+    if (blockH < vh) blockH = blockH / H * H;
     // Opaque copies are composed in a bitmap like the context's, so that its pixels convert as
     // they would drawn straight onto it: the copies that meet its first period (one to four),
-    // then that period doubled along the first row of copies and the rows doubled down, and the
-    // whole put on the context in one blit under its clip.
+    // then that period doubled along the first row of copies and the rows doubled down.
+    if (!MayAllocate(ContextBitmapBytes(blockW, blockH))) return PutResult::NoMemory;
     skingdi::DC mem = skingdi::DC::Compatible(dc);
-    skingdi::Bitmap canvas(CreateCompatibleBitmap(dc, vw, vh));
-    if (!mem || !canvas) return false;
+    skingdi::Bitmap canvas(CreateCompatibleBitmap(dc, blockW, blockH));
+    if (!mem || !canvas) return PutResult::NoMemory;
     skingdi::Select selectCanvas(mem.Get(), canvas.Get());
-    int const periodW = std::min(W, vw), periodH = std::min(H, vh);
     for (int cy = -phaseY; cy < periodH; cy += H)
         for (int cx = -phaseX; cx < periodW; cx += W)
-            DibToDevice(mem.Get(), cx, cy, W, H, 0, H, mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib));
+            if (DibToDevice(mem.Get(), cx, cy, W, H, 0, H, mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib)) == 0)
+                return PutResult::BlitFailed;
     // Each copy starts a whole number of periods on, so the pattern runs on unbroken.
-    for (int filled = periodW; filled < vw;) {
-        int const n = std::min(filled, vw - filled);
-        Blit(mem.Get(), filled, 0, n, periodH, mem.Get(), 0, 0, SRCCOPY);
+    for (int filled = periodW; filled < blockW;) {
+        int const n = std::min(filled, blockW - filled);
+        if (!Blit(mem.Get(), filled, 0, n, periodH, mem.Get(), 0, 0, SRCCOPY)) return PutResult::BlitFailed;
         filled += n;
     }
-    for (int filled = periodH; filled < vh;) {
-        int const n = std::min(filled, vh - filled);
-        Blit(mem.Get(), 0, filled, vw, n, mem.Get(), 0, 0, SRCCOPY);
+    for (int filled = periodH; filled < blockH;) {
+        int const n = std::min(filled, blockH - filled);
+        if (!Blit(mem.Get(), 0, filled, blockW, n, mem.Get(), 0, 0, SRCCOPY)) return PutResult::BlitFailed;
         filled += n;
     }
-    Blit(dc, vis.left, vis.top, vw, vh, mem.Get(), 0, 0, SRCCOPY);
+    // The block is whole copies wide and high unless it spans the visible part, so it goes down
+    // and across the context under its clip with the pattern unbroken.
+    for (int top = 0; top < vh; top += blockH)
+        for (int left = 0; left < vw; left += blockW)
+            if (!Blit(dc, vis.left + left, vis.top + top, std::min(blockW, vw - left), std::min(blockH, vh - top), mem.Get(), 0, 0,
+                      SRCCOPY))
+                return PutResult::BlitFailed;
+    return PutResult::Done;
+}
+
+bool DibImage::TileEachCopy(HDC dc, RECT const& rect, RECT const& vis) const
+{
+    // Only the copies that meet the visible part; the context is clipped to rect already.
+    int const W = Width(), H = Height();
+    int const firstX = vis.left - (vis.left - rect.left) % W, firstY = vis.top - (vis.top - rect.top) % H;
+    bool const opaque = IsOpaque();
+    for (int y = firstY; y < vis.bottom; y += H) {
+        for (int x = firstX; x < vis.right; x += W) {
+            if (opaque) {
+                if (Shows(dc, x, y, W, H) &&
+                    DibToDevice(dc, x, y, W, H, 0, H, mInfo.pixels, reinterpret_cast<BITMAPINFO const*>(mDib)) == 0)
+                    return false;
+            } else {
+                RECT const piece{x, y, std::min<LONG>(x + W, rect.right), std::min<LONG>(y + H, rect.bottom)};
+                if (!Draw(dc, x, y, W, H, &piece)) return false;
+            }
+        }
+    }
     return true;
 }

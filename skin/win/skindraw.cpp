@@ -93,7 +93,8 @@ void DrawSkinImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinIm
         if (cw < piece.Width() || ch < piece.Height()) piece.Crop(0, 0, cw, ch);
         piece.Draw(dc, rect.left, rect.top, cw, ch);
     } else if (ref.mode == 1) {
-        piece.Tile(dc, rect);
+        // A tiling that failed may have left the rectangle partly painted or not at all.
+        if (!piece.Tile(dc, rect) && fill) SkinFillSolidRect(dc, rect, fillColor);
     } else {
         // The stretched right-to-left picture lands one pixel short on this system class.
         int const shift = rightToLeft && SkinOsClass() == 6 ? 1 : 0;

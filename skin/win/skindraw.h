@@ -58,7 +58,8 @@ int SkinOsClass();
 HFONT CreateSkinFont(SkinFontBlock const& font);
 
 // Draws the reference's piece of its image into rect by its draw mode (0 unscaled and clipped,
-// 1 tiled, else stretched); an empty reference or a missing image fills rect when fill is set.
+// 1 tiled, else stretched); an empty reference, a missing image or a tiling that failed fills
+// rect when fill is set.
 void DrawSkinImage(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinImageRef const& ref, COLORREF fillColor,
                    bool fill, bool rightToLeft);
 // Nine-part drawing by the reference's margins; the mode picks which pieces stretch (mode 8

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -225,12 +228,55 @@ TEST(DefaultSkin, LinkingMakesFontsAndRegionsThatClearingFrees)
 }
 
 // ---- Tiling ----
-// DibImage::Tile against the copy-by-copy tiling it replaces: the same pixels, byte for byte, for
-// small and larger pieces over a large area, paletted pieces on a context of another depth,
-// pieces with alpha or a transparent colour over an uneven background, and contexts clipped to a
-// region that cuts the copies; the context's clip comes back as it was and nothing is left over.
+// DibImage::Tile against the copy-by-copy tiling it replaces (one Draw per copy, each clipped to
+// its part of the rectangle): the same pixels, byte for byte, for small and larger pieces over a
+// large area and over a 4K one, paletted pieces on a context of another depth, pieces with alpha
+// or a transparent colour over an uneven background, contexts clipped to a region that cuts the
+// copies, and areas whose memory is refused; the context's clip comes back as it was and nothing
+// is left over. What it asks of GDI is watched through the drawing's hook: the memory it takes
+// whatever the area, and what it answers when a blit fails.
 
 namespace tile_test {
+
+// About a megabyte: the most tiling may ask for at once, however large the area.
+constexpr std::size_t kMostBytes = std::size_t{1} << 20;
+constexpr std::size_t kRefuseNothing = std::numeric_limits<std::size_t>::max();
+
+// Installed for its lifetime: notes the largest allocation asked for, refuses those above a
+// limit, and fails every blit onto one context.
+class GdiWatch : public DibImage::GdiHook {
+public:
+    explicit GdiWatch(std::size_t refuseAbove = kRefuseNothing, HDC failBlitsOnto = nullptr)
+        : refuseAbove_(refuseAbove), failOnto_(failBlitsOnto)
+    {
+        DibImage::SetGdiHook(this);
+    }
+    ~GdiWatch() override { DibImage::SetGdiHook(nullptr); }
+    GdiWatch(GdiWatch const&) = delete;
+    GdiWatch& operator=(GdiWatch const&) = delete;
+
+    bool Allocate(std::size_t bytes) override
+    {
+        largest = std::max(largest, bytes);
+        if (bytes <= refuseAbove_) return true;
+        ++refused;
+        return false;
+    }
+    bool Blit(HDC target) override
+    {
+        if (target != failOnto_) return true;
+        ++failedBlits;
+        return false;
+    }
+
+    std::size_t largest = 0;
+    int refused = 0;
+    int failedBlits = 0;
+
+private:
+    std::size_t refuseAbove_;
+    HDC failOnto_;
+};
 
 // A memory context over a top-down DIB section of the given depth, filled with an uneven
 // background (no two neighbours alike), whose pixel bytes can be compared whole.
@@ -340,6 +386,8 @@ struct TileCase {
     RECT rect;
     int depth;                      // of the context
     std::vector<RECT> clip;         // the context's clip region (none when empty)
+    SIZE surface = {1000, 800};
+    std::size_t refuseAbove = kRefuseNothing;  // allocations larger than this are refused
 };
 
 void PrintTo(TileCase const& c, std::ostream* out)
@@ -354,8 +402,8 @@ TEST_P(DibImageTile, GivesThePixelsOfOneDrawPerCopy)
     TileCase const& c = GetParam();
     DibImage const piece = c.piece();
     ASSERT_TRUE(piece.IsValid());
-    TileSurface expected(1000, 800, c.depth);
-    TileSurface seen(1000, 800, c.depth);
+    TileSurface expected(c.surface.cx, c.surface.cy, c.depth);
+    TileSurface seen(c.surface.cx, c.surface.cy, c.depth);
     skingdi::Region clip;
     for (RECT const& r : c.clip) {
         skingdi::Region part(CreateRectRgnIndirect(&r));
@@ -367,7 +415,14 @@ TEST_P(DibImageTile, GivesThePixelsOfOneDrawPerCopy)
     long const objects = SkinGdiLiveObjects();
 
     TileCopyByCopy(piece, expected.Dc(), c.rect);
-    ASSERT_TRUE(piece.Tile(seen.Dc(), c.rect));
+    {
+        GdiWatch watch(c.refuseAbove);
+        ASSERT_TRUE(piece.Tile(seen.Dc(), c.rect));
+        EXPECT_LE(watch.largest, kMostBytes);
+        if (c.refuseAbove != kRefuseNothing) {
+            EXPECT_GT(watch.refused, 0);  // the case went the way it means to show
+        }
+    }
     EXPECT_EQ(seen.FirstDifference(expected), std::string());
 
     // Nothing the tiling made is left; the clip is the caller's again, none staying none.
@@ -399,6 +454,22 @@ TileCase const kTileCases[] = {
     {"TransparentColourInAClippedContextOnSixteenBits", KeyedPiece, {3, 3, 800, 600}, 16,
      {{12, 13, 300, 200}, {250, 150, 621, 480}}},
     {"OutsideTheClip", [] { return Image(3, 2, TileColour); }, {0, 0, 100, 100}, 24, {{500, 500, 600, 600}}},
+    // A whole 4K screen: composed a band at a time.
+    {"ThirtyTwoSquareOverFourK", [] { return Image(32, 32, TileColour); }, {0, 0, 3840, 2160}, 32, {}, {3840, 2160}},
+    // Pieces so tall that not one row of copies across the screen fits: blocks narrower than it.
+    {"TallPieceOverFourK", [] { return Image(7, 100, TileColour); }, {3, 5, 3840, 2160}, 32, {}, {3840, 2160}},
+    {"TallPieceInAClippedFourK", [] { return Image(7, 100, TileColour); }, {0, 0, 3840, 2160}, 16,
+     {{10, 20, 900, 700}, {2000, 1500, 3800, 2100}}, {3840, 2160}},
+    {"AlphaOverFourK", [] { return AlphaPiece(33, 17); }, {1, 2, 3840, 2160}, 24, {}, {3840, 2160}},
+    // A piece larger than the bound is put copy by copy.
+    {"PieceLargerThanTheBound", [] { return Image(700, 400, TileColour); }, {5, 6, 2000, 1200}, 32, {}, {2000, 1200}},
+    // Memory refused: the copies are drawn one after the other.
+    {"RefusedOverFourK", [] { return Image(32, 32, TileColour); }, {2, 3, 3840, 2160}, 32, {}, {3840, 2160}, 0},
+    {"RefusedInAClippedContext", [] { return Image(3, 2, TileColour); }, {1, 1, 1000, 800}, 24,
+     {{11, 12, 300, 200}, {250, 150, 621, 480}}, {1000, 800}, 0},
+    {"AlphaRefusedOverTheWhole", [] { return AlphaPiece(5, 3); }, {2, 1, 603, 400}, 24, {}, {1000, 800}, 4096},
+    {"TransparentColourRefusedInAClippedContext", KeyedPiece, {3, 3, 800, 600}, 16,
+     {{12, 13, 300, 200}, {250, 150, 621, 480}}, {1000, 800}, 4096},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, DibImageTile, ::testing::ValuesIn(kTileCases),
@@ -410,8 +481,9 @@ TEST(DibImageTileCost, AOnePixelPieceTakesAFewBlitsNotOnePerCopy)
     TileSurface surface(1000, 800, 24);
     unsigned long const before = DibImage::GdiBlits();
     ASSERT_TRUE(piece.Tile(surface.Dc(), RECT{0, 0, 1000, 800}));
-    // One copy, ten doublings along the row, ten down, one blit onto the context.
-    EXPECT_LE(DibImage::GdiBlits() - before, 22ul);
+    // One copy, ten doublings along the row, nine down a band of about 260 rows, and that band
+    // four times down the context.
+    EXPECT_LE(DibImage::GdiBlits() - before, 24ul);
 }
 
 TEST(DibImageTileCost, EmptyAndDisabledDrawNothing)
@@ -427,6 +499,77 @@ TEST(DibImageTileCost, EmptyAndDisabledDrawNothing)
     EXPECT_FALSE(piece.Tile(nullptr, RECT{0, 0, 10, 10}));
     EXPECT_EQ(DibImage::GdiBlits(), before);
     EXPECT_EQ(surface.FirstDifference(untouched), std::string());
+}
+
+// ---- Failures ----
+
+struct FailCase {
+    char const* name;
+    std::function<DibImage()> piece;
+    std::size_t refuseAbove;
+};
+
+void PrintTo(FailCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DibImageTileFailure : public ::testing::TestWithParam<FailCase> {};
+
+// Composed, blended, or copy by copy after a refusal: a blit onto the context that fails makes
+// the tiling answer false, and what it made is still freed and the clip given back.
+TEST_P(DibImageTileFailure, ABlitOntoTheContextThatFailsIsReported)
+{
+    FailCase const& c = GetParam();
+    DibImage const piece = c.piece();
+    TileSurface surface(1000, 800, 24);
+    long const objects = SkinGdiLiveObjects();
+    {
+        GdiWatch watch(c.refuseAbove, surface.Dc());
+        EXPECT_FALSE(piece.Tile(surface.Dc(), RECT{3, 4, 990, 780}));
+        EXPECT_GT(watch.failedBlits, 0);
+    }
+    EXPECT_EQ(SkinGdiLiveObjects(), objects);
+    skingdi::Region after(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetClipRgn(surface.Dc(), after.Get()), 0);
+}
+
+FailCase const kFailCases[] = {
+    {"Composed", [] { return Image(32, 32, TileColour); }, kRefuseNothing},
+    {"ComposedInNarrowBlocks", [] { return Image(9, 300, TileColour); }, kRefuseNothing},
+    {"Blended", [] { return AlphaPiece(5, 3); }, kRefuseNothing},
+    {"CopyByCopy", [] { return Image(32, 32, TileColour); }, 0},
+    {"BlendedCopyByCopy", [] { return AlphaPiece(5, 3); }, 4096},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DibImageTileFailure, ::testing::ValuesIn(kFailCases),
+                         [](::testing::TestParamInfo<FailCase> const& param) { return std::string(param.param.name); });
+
+// A tiled reference whose tiling fails is filled with the fill colour when the fill flag is
+// set, and left alone otherwise.
+TEST(DrawSkinImage, TilingThatFailsFillsTheRectangle)
+{
+    DibImage img = Image(4, 4, TileColour);
+    auto skin = SkinWith(img);
+    RECT const rect{5, 6, 35, 26};
+    for (bool const fill : {true, false}) {
+        Surface s(40, 30, RGB(0, 255, 0));
+        {
+            GdiWatch watch(kRefuseNothing, s.dc);
+            DrawSkinImage(skin.get(), s.dc, rect, Ref(SkinRect{0, 0, 4, 4}, 1), RGB(9, 8, 7), fill, false);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                POINT const p{x, y};
+                std::uint32_t const want = fill && PtInRect(&rect, p) ? 0x090807u : 0x00FF00u;
+                ASSERT_EQ(s.At(x, y), want) << "at " << x << ", " << y << (fill ? " with" : " without") << " the fill flag";
+            }
+    }
+    // Nothing refused: the same call tiles the picture.
+    Surface t(40, 30, RGB(0, 255, 0));
+    DrawSkinImage(skin.get(), t.dc, rect, Ref(SkinRect{0, 0, 4, 4}, 1), RGB(9, 8, 7), true, false);
+    EXPECT_EQ(t.At(5, 6), TileColour(0, 0));
+    EXPECT_EQ(t.At(34, 25), TileColour(1, 3));
 }
 
 }  // namespace tile_test
