@@ -1,0 +1,177 @@
+// Reading by kind on the test's own thread over its own window of kinds: every place of the
+// window's table, its pop-up menu from inside the menu's loop, what no kind can tell, and the soft
+// line-break marks an edit may put in its text.
+#include "target_window.h"
+#include "inproc/kindread.h"
+#include "inproc/textlayout.h"
+#include "targetread.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wordcapture_test;
+
+std::string KindNarrow(std::wstring const& text)
+{
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void KindPump()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Live GDI objects of this process, by probing every handle index (Wine's GetGuiResources
+// answers 0).
+size_t KindGdiObjects()
+{
+    size_t count = 0;
+    for (UINT_PTR value = 1; value <= 0xFFFF; ++value) {
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0) ++count;
+    }
+    return count;
+}
+
+class KindReadTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        kinds_ = CreateKindsWindow(600, 360);
+        KindPump();
+    }
+    static void TearDownTestSuite()
+    {
+        if (kinds_) DestroyWindow(kinds_);
+        kinds_ = nullptr;
+    }
+
+    // Reads every case; each one located, under the window it names, and answered as it says.
+    static void ExpectCases(std::vector<CaptureCase> const& cases)
+    {
+        for (CaptureCase const& c : cases) {
+            SCOPED_TRACE(KindNarrow(c.what));
+            ASSERT_NE(c.window, nullptr);
+            ASSERT_GE(c.screen.x, 0) << "the place was not found";
+            // A tooltip is transparent to hit tests: the window found under it is the one below.
+            wchar_t name[32] = {};
+            GetClassNameW(c.window, name, 32);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) {
+                EXPECT_EQ(wordcapture::ControlAtPoint(c.screen), c.window);
+            }
+            std::wstring word = L"stale";
+            HRESULT const hr = wordcapture::ReadByKind(c.window, c.screen, word);
+            if (c.byKind) {
+                EXPECT_EQ(hr, S_OK);
+                EXPECT_EQ(KindNarrow(word), KindNarrow(c.word));
+            } else {
+                EXPECT_EQ(hr, S_FALSE);
+                EXPECT_EQ(word, L"");
+            }
+        }
+    }
+
+    static HWND kinds_;
+};
+
+HWND KindReadTest::kinds_ = nullptr;
+
+TEST_F(KindReadTest, ReadsEachKindOfControl)
+{
+    ASSERT_NE(kinds_, nullptr);
+    std::vector<CaptureCase> const cases = KindCases(kinds_);
+    ASSERT_FALSE(cases.empty());
+    ExpectCases(cases);
+}
+
+TEST_F(KindReadTest, ReadingLeavesNoGdiObjectBehind)
+{
+    std::vector<CaptureCase> const cases = KindCases(kinds_);
+    std::wstring word;
+    for (CaptureCase const& c : cases) wordcapture::ReadByKind(c.window, c.screen, word);  // warm caches
+    size_t const before = KindGdiObjects();
+    for (CaptureCase const& c : cases) wordcapture::ReadByKind(c.window, c.screen, word);
+    EXPECT_EQ(KindGdiObjects(), before);
+}
+
+struct PopupRun {
+    HWND kinds = nullptr;
+    std::vector<CaptureCase> cases;
+    bool opened = false;
+};
+
+TEST_F(KindReadTest, ReadsAnOpenPopupMenuFromInsideItsLoop)
+{
+    PopupRun run;
+    run.kinds = kinds_;
+    OnPopupMenuOpened(
+        [](void* context) {
+            auto& inside = *static_cast<PopupRun*>(context);
+            inside.opened = true;
+            inside.cases = PopupMenuCases(inside.kinds);
+            ExpectCases(inside.cases);
+            SendMessageW(inside.kinds, kClosePopupMenu, 0, 0);
+        },
+        &run);
+    // Should the menu never report itself open, its loop is ended rather than left to hang.
+    UINT_PTR const guard = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    PostMessageW(kinds_, kOpenPopupMenu, 0, 0);
+    KindPump();  // the menu's loop runs inside the posted message
+    KillTimer(nullptr, guard);
+    OnPopupMenuOpened(nullptr, nullptr);
+    EXPECT_TRUE(run.opened);
+    EXPECT_EQ(run.cases.size(), 3u);
+    EXPECT_EQ(FindOpenPopupMenu(), nullptr);
+}
+
+TEST_F(KindReadTest, KindsThatCannotTellLeaveItToTheDrawnText)
+{
+    // The window of kinds itself (a class of the program's own) and its empty client area.
+    RECT area{};
+    GetClientRect(kinds_, &area);
+    POINT inside{area.right - 5, 180};
+    ClientToScreen(kinds_, &inside);
+    std::wstring word = L"stale";
+    EXPECT_EQ(wordcapture::ReadByKind(kinds_, inside, word), S_FALSE);
+    EXPECT_EQ(word, L"");
+    // Its caption: no menu item there.
+    RECT frame{};
+    GetWindowRect(kinds_, &frame);
+    POINT const caption{frame.left + 40, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 1};
+    EXPECT_EQ(wordcapture::ReadByKind(kinds_, caption, word), S_FALSE);
+    // A window that is gone.
+    HWND const gone = CreateWindowExW(0, L"Button", L"gone", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    EXPECT_EQ(wordcapture::ReadByKind(gone, inside, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST(KindSoftBreaks, MarksAreLeftOutOfTheTextRead)
+{
+    struct Case {
+        wchar_t const* text;
+        wchar_t const* plain;
+    };
+    for (Case const& c : {
+             Case{L"alpha beta \r\r\ngamma", L"alpha beta gamma"},
+             Case{L"one \r\r\ntwo \r\r\nthree", L"one two three"},
+             Case{L"hard\r\nbreak", L"hard\r\nbreak"},            // a hard break stays
+             Case{L"end\r\r\n", L"end"},                          // a mark at the end
+             Case{L"cut\r\r", L"cut\r\r"},                        // half a mark is text
+             Case{L"\r\r\r\nx", L"\rx"},                          // a mark after a lone return
+         }) {
+        EXPECT_EQ(KindNarrow(wordcapture::WithoutSoftBreaks(c.text)), KindNarrow(c.plain));
+    }
+}
+
+}  // namespace
