@@ -104,6 +104,11 @@ TEST_F(KindReadTest, ReadingLeavesNoGdiObjectBehind)
     EXPECT_EQ(KindGdiObjects(), before);
 }
 
+void CALLBACK KindEndMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
 struct PopupRun {
     HWND kinds = nullptr;
     std::vector<CaptureCase> cases;
@@ -124,7 +129,7 @@ TEST_F(KindReadTest, ReadsAnOpenPopupMenuFromInsideItsLoop)
         },
         &run);
     // Should the menu never report itself open, its loop is ended rather than left to hang.
-    UINT_PTR const guard = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    UINT_PTR const guard = SetTimer(nullptr, 0, 20000, KindEndMenu);
     PostMessageW(kinds_, kOpenPopupMenu, 0, 0);
     KindPump();  // the menu's loop runs inside the posted message
     KillTimer(nullptr, guard);

@@ -537,7 +537,7 @@ void AddBars(HWND kinds)
     Add(kinds, L"Button", L"Push here", BS_PUSHBUTTON, kPushButton, {5, 195, 105, 225});
     Add(kinds, L"Button", L"Match &Case", BS_AUTOCHECKBOX, kCheckBox, {110, 195, 250, 215});
     Add(kinds, L"Button", L"Down &below", BS_AUTORADIOBUTTON, kRadioButton, {110, 220, 250, 240});
-    Add(kinds, L"Button", L"Grouped settings", BS_GROUPBOX, kGroupBox, {260, 195, 440, 265});
+    Add(kinds, L"Button", L"Grouped settings", BS_GROUPBOX, kGroupBox, {260, 195, 440, 255});
 
     HWND const bar = Add(kinds, STATUSCLASSNAMEW, L"", 0, kStatusBar, {0, 0, 0, 0});
     int const edges[] = {150, 300, -1};
@@ -615,7 +615,7 @@ HWND CreateKindsWindow(int x, int y)
         RegisterClassW(&windowClass);
     }
     HWND const window = CreateWindowExW(WS_EX_TOPMOST, kKindsClass, L"Word capture kinds",
-                                        WS_POPUP | WS_CAPTION | WS_BORDER, x, y, 650, 360, nullptr, nullptr,
+                                        WS_POPUP | WS_CAPTION | WS_BORDER, x, y, 650, 330, nullptr, nullptr,
                                         GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
     AddMenus(window);

@@ -63,7 +63,7 @@ UINT const kClosePopupMenu = WM_APP + 31;  // closes the open pop-up menu (WM_CA
 UINT const kQueryKindCase = WM_APP + 32;   // wParam: a case's index; lParam 0: its screen point
                                            // as y << 15 | x, -1 when there is none; 1: its window
 
-// Creates and shows the window of kinds with its top-left corner at (x, y), 650 x 360 pixels.
+// Creates and shows the window of kinds with its top-left corner at (x, y), 650 x 330 pixels.
 HWND CreateKindsWindow(int x, int y);
 
 // The window of kinds once it is whole, or null.

@@ -40,6 +40,31 @@ LONG RowHeight(HWND edit, LONG line, LONG top)
     return area.bottom - top;
 }
 
+// The characters from `from` to `to`: a rich edit made as an ANSI window answers EM_GETTEXTRANGE
+// in its code page.
+bool TextRange(HWND edit, LONG from, LONG to, std::wstring& text)
+{
+    size_t const size = static_cast<size_t>(to - from) + 1;
+    if (IsWindowUnicode(edit)) {
+        std::vector<wchar_t> buffer(size, L'\0');
+        TEXTRANGEW range{{from, to}, buffer.data()};
+        LRESULT const copied = SendMessageW(edit, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+        if (copied <= 0) return false;
+        text.assign(buffer.data(), std::min(static_cast<size_t>(copied), size - 1));
+        return true;
+    }
+    std::vector<char> buffer(2 * size, '\0');  // room for double-byte characters
+    TEXTRANGEA range{{from, to}, buffer.data()};
+    LRESULT const copied = SendMessageW(edit, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    if (copied <= 0) return false;
+    auto const bytes = static_cast<int>(std::min(static_cast<size_t>(copied), buffer.size() - 1));
+    int const length = MultiByteToWideChar(CP_ACP, 0, buffer.data(), bytes, nullptr, 0);
+    if (length <= 0) return false;
+    text.assign(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, buffer.data(), bytes, &text[0], length);
+    return true;
+}
+
 }  // namespace
 
 HRESULT ReadRichEdit(HWND edit, POINT client, std::wstring& word)
@@ -50,7 +75,10 @@ HRESULT ReadRichEdit(HWND edit, POINT client, std::wstring& word)
         return S_OK;
     }
     GETTEXTLENGTHEX lengthOf{GTL_NUMCHARS, 1200};
-    LRESULT const length = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+    LRESULT length = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+    // The first rich edit knows no EM_GETTEXTLENGTHEX; it counts a line break as two characters
+    // in its indices as in its text.
+    if (length <= 0) length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0) return S_OK;
     POINTL at{client.x, client.y};
     LRESULT const hit = SendMessageW(edit, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&at));
@@ -76,11 +104,8 @@ HRESULT ReadRichEdit(HWND edit, POINT client, std::wstring& word)
 
     LONG const from = std::max<LONG>(0, index - kAround);
     LONG const to = static_cast<LONG>(std::min<LRESULT>(length, index + kAround + 1));
-    std::vector<wchar_t> buffer(static_cast<size_t>(to - from) + 1, L'\0');
-    TEXTRANGEW range{{from, to}, buffer.data()};
-    LRESULT const copied = SendMessageW(edit, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-    if (copied <= 0) return S_OK;
-    std::wstring_view const text(buffer.data(), std::min(static_cast<size_t>(copied), buffer.size() - 1));
+    std::wstring text;
+    if (!TextRange(edit, from, to, text)) return S_OK;
     word = WordAround(text, static_cast<size_t>(index - from));
     return S_OK;
 }
