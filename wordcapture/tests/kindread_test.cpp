@@ -104,39 +104,51 @@ TEST_F(KindReadTest, ReadingLeavesNoGdiObjectBehind)
     EXPECT_EQ(KindGdiObjects(), before);
 }
 
+bool g_kindGuardFired = false;
+
 void CALLBACK KindEndMenu(HWND, UINT, UINT_PTR, DWORD)
 {
+    g_kindGuardFired = true;
     EndMenu();
 }
 
 struct PopupRun {
     HWND kinds = nullptr;
+    UINT close = 0;
     std::vector<CaptureCase> cases;
     bool opened = false;
 };
 
 TEST_F(KindReadTest, ReadsAnOpenPopupMenuFromInsideItsLoop)
 {
-    PopupRun run;
-    run.kinds = kinds_;
-    OnPopupMenuOpened(
-        [](void* context) {
-            auto& inside = *static_cast<PopupRun*>(context);
-            inside.opened = true;
-            inside.cases = PopupMenuCases(inside.kinds);
-            ExpectCases(inside.cases);
-            SendMessageW(inside.kinds, kClosePopupMenu, 0, 0);
-        },
-        &run);
-    // Should the menu never report itself open, its loop is ended rather than left to hang.
-    UINT_PTR const guard = SetTimer(nullptr, 0, 20000, KindEndMenu);
-    PostMessageW(kinds_, kOpenPopupMenu, 0, 0);
-    KindPump();  // the menu's loop runs inside the posted message
-    KillTimer(nullptr, guard);
-    OnPopupMenuOpened(nullptr, nullptr);
-    EXPECT_TRUE(run.opened);
-    EXPECT_EQ(run.cases.size(), 3u);
-    EXPECT_EQ(FindOpenPopupMenu(), nullptr);
+    // Closed by the window's own message, and by the one any program's window understands.
+    for (UINT const close : {kClosePopupMenu, static_cast<UINT>(WM_CANCELMODE)}) {
+        SCOPED_TRACE(close == WM_CANCELMODE ? "WM_CANCELMODE" : "kClosePopupMenu");
+        PopupRun run;
+        run.kinds = kinds_;
+        run.close = close;
+        OnPopupMenuOpened(
+            [](void* context) {
+                auto& inside = *static_cast<PopupRun*>(context);
+                inside.opened = true;
+                inside.cases = PopupMenuCases(inside.kinds);
+                ExpectCases(inside.cases);
+                SendMessageW(inside.kinds, inside.close, 0, 0);
+            },
+            &run);
+        // Should the menu never report itself open or never close, its loop is ended rather than
+        // left to hang, and the test fails.
+        g_kindGuardFired = false;
+        UINT_PTR const guard = SetTimer(nullptr, 0, 20000, KindEndMenu);
+        PostMessageW(kinds_, kOpenPopupMenu, 0, 0);
+        KindPump();  // the menu's loop runs inside the posted message
+        KillTimer(nullptr, guard);
+        OnPopupMenuOpened(nullptr, nullptr);
+        EXPECT_TRUE(run.opened);
+        EXPECT_FALSE(g_kindGuardFired);
+        EXPECT_EQ(run.cases.size(), 3u);
+        EXPECT_EQ(FindOpenPopupMenu(), nullptr);
+    }
 }
 
 TEST_F(KindReadTest, KindsThatCannotTellLeaveItToTheDrawnText)

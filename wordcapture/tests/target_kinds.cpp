@@ -635,8 +635,12 @@ HWND FindShownKindsWindow()
 
 HWND FindOpenPopupMenu()
 {
-    HWND const menu = FindWindowW(MAKEINTATOM(0x8000), nullptr);
-    return menu && IsWindowVisible(menu) ? menu : nullptr;
+    // The system may keep hidden menu windows around; the open one is shown.
+    for (HWND menu = FindWindowExW(nullptr, nullptr, MAKEINTATOM(0x8000), nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, MAKEINTATOM(0x8000), nullptr)) {
+        if (IsWindowVisible(menu)) return menu;
+    }
+    return nullptr;
 }
 
 std::vector<CaptureCase> KindCases(HWND kindsWindow)
