@@ -173,6 +173,82 @@ TEST_F(KindReadTest, KindsThatCannotTellLeaveItToTheDrawnText)
     EXPECT_EQ(wordcapture::ReadByKind(gone, inside, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+// The shown window of class `name` that process `process` owns, or null.
+HWND KindWindowOf(DWORD process, wchar_t const* name)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, name, nullptr); window;
+         window = FindWindowExW(nullptr, window, name, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+// Waits (at most 20 s, a guard against a target that never comes up) until `found` is not null.
+template <class Find>
+HWND KindWaitFor(Find find)
+{
+    DWORD const start = GetTickCount();
+    HWND window = find();
+    while (!window && GetTickCount() - start < 20000) {
+        Sleep(20);
+        window = find();
+    }
+    return window;
+}
+
+TEST_F(KindReadTest, TheTargetProgramGivesItsRowsToAnotherProcess)
+{
+    std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" 20 20";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION target{};
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &target));
+    DWORD const id = target.dwProcessId;
+    HWND const remote = KindWaitFor([&] { return KindWindowOf(id, kKindsClass); });
+    HWND const main = KindWaitFor([&] { return KindWindowOf(id, kTargetClass); });
+    EXPECT_NE(remote, nullptr) << "the target program shows no window of kinds";
+    auto const check = [&](std::vector<CaptureCase> const& rows, std::vector<CaptureCase> const& here) {
+        ASSERT_EQ(rows.size(), here.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            CaptureCase const& c = rows[i];
+            SCOPED_TRACE(KindNarrow(c.what));
+            EXPECT_EQ(KindNarrow(c.what), KindNarrow(here[i].what));
+            EXPECT_EQ(KindNarrow(c.word), KindNarrow(here[i].word));
+            EXPECT_EQ(c.byKind, here[i].byKind);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(c.window, &owner);
+            EXPECT_EQ(owner, id);
+            ASSERT_GE(c.screen.x, 0) << "the place was not found";
+            wchar_t name[32] = {};
+            GetClassNameW(c.window, name, 32);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) {
+                EXPECT_EQ(wordcapture::ControlAtPoint(c.screen), c.window);
+            }
+        }
+    };
+    if (remote) {
+        check(KindCases(remote), KindCases(kinds_));
+        // Its pop-up menu, opened and closed from here.
+        PostMessageW(remote, kOpenPopupMenu, 0, 0);
+        HWND const menu = KindWaitFor([&] { return KindWindowOf(id, MAKEINTATOM(0x8000)); });
+        EXPECT_NE(menu, nullptr) << "the pop-up menu did not open";
+        if (menu) {
+            std::vector<CaptureCase> const rows = PopupMenuCases(remote);
+            for (CaptureCase const& c : rows) EXPECT_EQ(c.window, menu) << KindNarrow(c.what);
+            EXPECT_EQ(rows.size(), 3u);
+            SendMessageW(remote, WM_CANCELMODE, 0, 0);
+            EXPECT_EQ(KindWaitFor([&] { return KindWindowOf(id, MAKEINTATOM(0x8000)) ? nullptr : remote; }), remote)
+                << "the pop-up menu did not close";
+        }
+    }
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(target.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(target.hProcess, 1);
+    CloseHandle(target.hThread);
+    CloseHandle(target.hProcess);
+}
+
 TEST(KindSoftBreaks, MarksAreLeftOutOfTheTextRead)
 {
     struct Case {
