@@ -226,6 +226,12 @@ TEST_F(KindReadTest, TheTargetProgramGivesItsRowsToAnotherProcess)
             if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) {
                 EXPECT_EQ(wordcapture::ControlAtPoint(c.screen), c.window);
             }
+            // What the server reads from outside today, it reads the same here.
+            if (wordcapture::IsReadableControl(c.window)) {
+                std::wstring word;
+                EXPECT_EQ(wordcapture::ReadWordAt(c.window, c.screen, word), S_OK);
+                EXPECT_EQ(KindNarrow(word), KindNarrow(c.word));
+            }
         }
     };
     if (remote) {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ enum : int {
     kRadioButton,
     kGroupBox,
     kStatusBar,
+    kMarkedEdit,
     kFileMenu = 301,
     kHelpMenu,
     kOpenItem,
@@ -39,6 +41,7 @@ wchar_t const* const kDataItems[] = {L"Pictures", L"Music"};  // drawn from the 
 wchar_t const* const kComboItems[] = {L"red wine", L"white bread"};
 wchar_t const kStatusParts[][16] = {L"Ln 1, Col 1", L"ready state", L"\tmiddle"};
 wchar_t const kTipText[] = L"helpful hints";
+wchar_t const kMarkedText[] = L"alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima";
 
 // The pop-up menu the window opens, and who waits for it in this process.
 HMENU g_popup = nullptr;
@@ -327,6 +330,15 @@ Row const kRows[] = {
     {L"menu bar, second item", L"Help", true,
      [](HWND k, HWND& w, POINT& s) { return MenuBarPoint(k, 1, L"Help", w, s); }},
     {L"tooltip", L"hints", true, TipPoint},
+    {L"wrapped edit with soft line-break marks", L"kilo", true,
+     [](HWND k, HWND& w, POINT& s) {
+         w = GetDlgItem(k, kMarkedEdit);
+         auto const index = static_cast<WPARAM>(std::wstring_view(kMarkedText).find(L"kilo") + 1);
+         LRESULT const at = SendMessageW(w, EM_POSFROMCHAR, index, 0);
+         if (at == -1 || SendMessageW(w, EM_LINEFROMCHAR, index, 0) < 2) return false;  // not wrapped
+         s = ToScreen(w, POINT{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5});
+         return true;
+     }},
 };
 
 wchar_t const kOpenText[] = L"&Open document\tCtrl+O";
@@ -404,7 +416,7 @@ void DrawItem(DRAWITEMSTRUCT const& item)
 
 void OpenPopupMenu(HWND kinds)
 {
-    POINT at{480, 150};
+    POINT at{320, 100};
     ClientToScreen(kinds, &at);
     TrackPopupMenu(g_popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, kinds, nullptr);
 }
@@ -556,7 +568,7 @@ void AddBars(HWND kinds)
     tool.uId = 1;
     tool.lpszText = const_cast<wchar_t*>(kTipText);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    POINT at{475, 205};
+    POINT at{480, 140};
     ClientToScreen(kinds, &at);
     SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
@@ -578,6 +590,61 @@ void AddMenus(HWND kinds)
         AppendMenuW(g_popup, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(g_popup, MF_STRING, kSaveItem, kSaveText);
     }
+}
+
+// The text of an edit with soft line-break marks on: "\r\r\n" wherever a line wraps, as an edit
+// gives it after EM_FMTLINES (which Wine does not implement), while its indices count none of it.
+std::wstring MarkedText(HWND edit, WNDPROC original)
+{
+    auto const length = static_cast<int>(CallWindowProcW(original, edit, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(CallWindowProcW(original, edit, WM_GETTEXT, text.size(),
+                                                    reinterpret_cast<LPARAM>(&text[0]))));
+    auto const lines = static_cast<int>(CallWindowProcW(original, edit, EM_GETLINECOUNT, 0, 0));
+    std::wstring marked;
+    size_t from = 0;
+    for (int line = 1; line < lines; ++line) {
+        auto const start = static_cast<size_t>(CallWindowProcW(original, edit, EM_LINEINDEX, line, 0));
+        if (start < from || start > text.size()) break;
+        marked.append(text, from, start - from);
+        if (start < 2 || text.compare(start - 2, 2, L"\r\n") != 0) marked += L"\r\r\n";
+        from = start;
+    }
+    marked.append(text, from, std::wstring::npos);
+    return marked;
+}
+
+LRESULT CALLBACK MarkedEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto const original = reinterpret_cast<WNDPROC>(GetPropW(edit, L"WordCaptureOriginalProc"));
+    switch (message) {
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(MarkedText(edit, original).size());
+    case WM_GETTEXT: {
+        if (wParam == 0) return 0;
+        std::wstring const marked = MarkedText(edit, original);
+        size_t const copied = std::min<size_t>(marked.size(), wParam - 1);
+        auto* const buffer = reinterpret_cast<wchar_t*>(lParam);
+        marked.copy(buffer, copied);
+        buffer[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+    }
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(edit, L"WordCaptureOriginalProc");
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, edit, message, wParam, lParam);
+}
+
+void AddMarkedEdit(HWND kinds)
+{
+    HWND const edit = Add(kinds, L"Edit", kMarkedText, ES_MULTILINE | ES_READONLY, kMarkedEdit, {445, 195, 565, 265});
+    if (!edit) return;
+    auto const original = SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MarkedEditProc));
+    SetPropW(edit, L"WordCaptureOriginalProc", reinterpret_cast<HANDLE>(original));
 }
 
 std::vector<CaptureCase> CasesOf(HWND kinds, WPARAM base, Row const* rows, size_t count)
@@ -622,6 +689,7 @@ HWND CreateKindsWindow(int x, int y)
     AddRichEdit(window);
     AddLists(window);
     AddBars(window);
+    AddMarkedEdit(window);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     return window;

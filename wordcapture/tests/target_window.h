@@ -53,8 +53,8 @@ HWND FindShownTargetWindow();
 // The window of every other kind of control the capture reads: a rich edit with two lines and a
 // bold word, a plain list box, owner-drawn lists with and without strings, a combo box's list, a
 // report list view with its header, a tree, a tab control, push, check and radio buttons, a group
-// box, a status bar with three parts, a tooltip shown where it was put, a menu bar, and a pop-up
-// menu it opens on request. The target program shows it beside the target window.
+// box, a status bar with three parts, a tooltip shown where it was put, a wrapped edit whose text
+// holds soft line-break marks, a menu bar, and a pop-up menu it opens on request. The target program shows it beside the target window.
 wchar_t const kKindsClass[] = L"WordCaptureKindsWindow";
 
 UINT const kOpenPopupMenu = WM_APP + 30;   // posted: opens the pop-up menu (its modal loop runs
