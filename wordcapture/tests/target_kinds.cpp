@@ -36,7 +36,7 @@ enum : int {
 
 wchar_t const kRichText[] = L"first rich line\r\nsecond with bold words";
 wchar_t const* const kPlainItems[] = {L"cherry", L"apple strudel", L"plum"};
-wchar_t const* const kDrawnItems[] = {L"System folders", L"Program files"};
+wchar_t const* const kDrawnItems[] = {L"System folders", L"Program files", L"Documents"};
 wchar_t const* const kDataItems[] = {L"Pictures", L"Music"};  // drawn from the items' data
 wchar_t const* const kComboItems[] = {L"red wine", L"white bread"};
 wchar_t const kStatusParts[][16] = {L"Ln 1, Col 1", L"ready state", L"\tmiddle"};
@@ -277,7 +277,9 @@ Row const kRows[] = {
      [](HWND k, HWND& w, POINT& s) { return ListPoint(GetDlgItem(k, kPlainList), 1, L"strudel", 0, w, s); }},
     {L"list box, below its items", L"", true,
      [](HWND k, HWND& w, POINT& s) { return ListPoint(GetDlgItem(k, kPlainList), 2, L"plum", 30, w, s); }},
-    {L"owner-drawn list with strings", L"files", true,
+    {L"owner-drawn list with strings, one word", L"Documents", true,
+     [](HWND k, HWND& w, POINT& s) { return ListPoint(GetDlgItem(k, kDrawnList), 2, L"Documents", 0, w, s); }},
+    {L"owner-drawn list with strings, two words", L"files", false,
      [](HWND k, HWND& w, POINT& s) { return ListPoint(GetDlgItem(k, kDrawnList), 1, L"files", 0, w, s); }},
     {L"owner-drawn list without strings", L"Music", false,
      [](HWND k, HWND& w, POINT& s) { return ListPoint(GetDlgItem(k, kDataList), 1, L"Music", 0, w, s); }},

@@ -3,6 +3,7 @@
 // rectangle, and measures the text there in the control's font.
 #include "kinds.h"
 #include "textlayout.h"
+#include "wordfind.h"
 
 #include <commctrl.h>
 
@@ -27,6 +28,20 @@ LRESULT FromLowWord(LRESULT low16, LRESULT base)
 int Margin(int units)
 {
     return units * GetSystemMetrics(SM_CXEDGE);
+}
+
+// An owner-drawn item's text is known, but not where the program draws it (an icon, an indent and
+// a margin of its choosing come first): an item of one word is that word wherever the point lies
+// on it, any other is left to the drawn text.
+HRESULT ReadOwnerDrawnItem(std::wstring_view text, std::wstring& word)
+{
+    size_t const first = text.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos) return S_OK;
+    size_t const last = text.find_last_not_of(L" \t");
+    WordSpan const span = FindWord(text, first);
+    if (span.begin != first || span.end != last + 1) return S_FALSE;
+    word.assign(text.substr(first, last + 1 - first));
+    return S_OK;
 }
 
 }  // namespace
@@ -57,10 +72,10 @@ HRESULT ReadListBox(HWND list, POINT client, std::wstring& word)
     LRESULT const copied =
         SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
     if (copied <= 0) return S_OK;
-    // A list draws its text a little right of the item's left edge; an owner-drawn one is taken to
-    // draw it the same way.
-    box.left += Margin(1);
     std::wstring_view const shown(text.data(), std::min<size_t>(static_cast<size_t>(copied), text.size() - 1));
+    if (ownerDrawn) return ReadOwnerDrawnItem(shown, word);
+    // A list draws its text a little right of the item's left edge.
+    box.left += Margin(1);
     return WordInBox(ControlFont(list), shown, box, DT_LEFT | DT_TOP | DT_SINGLELINE, client, word) ? S_OK : S_FALSE;
 }
 
