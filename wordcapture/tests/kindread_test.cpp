@@ -173,6 +173,42 @@ TEST_F(KindReadTest, KindsThatCannotTellLeaveItToTheDrawnText)
     EXPECT_EQ(wordcapture::ReadByKind(gone, inside, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+TEST_F(KindReadTest, ReadsEditsAndStaticsAsTheServerDoes)
+{
+    HWND const target = CreateTargetWindow(20, 20);
+    ASSERT_NE(target, nullptr);
+    auto const editPoint = [](HWND edit, size_t index) {
+        LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
+        ClientToScreen(edit, &point);
+        return point;
+    };
+    auto const labelPoint = [](HWND label, LONG x) {
+        POINT point{x, 5};
+        ClientToScreen(label, &point);
+        return point;
+    };
+    struct Case {
+        char const* what;
+        int id;
+        POINT at;
+        wchar_t const* word;
+    };
+    HWND const single = GetDlgItem(target, kSingleEdit);
+    HWND const password = GetDlgItem(target, kPasswordEdit);
+    HWND const label = GetDlgItem(target, kLeftStatic);
+    for (Case const& c : {Case{"edit", kSingleEdit, editPoint(single, 7), L"beta"},
+                          Case{"password edit", kPasswordEdit, editPoint(password, 1), L""},
+                          Case{"static text", kLeftStatic, labelPoint(label, 3), L"alpha"},
+                          Case{"static text past its end", kLeftStatic, labelPoint(label, 250), L""}}) {
+        SCOPED_TRACE(c.what);
+        std::wstring word = L"stale";
+        EXPECT_EQ(wordcapture::ReadByKind(GetDlgItem(target, c.id), c.at, word), S_OK);
+        EXPECT_EQ(KindNarrow(word), KindNarrow(c.word));
+    }
+    DestroyWindow(target);
+}
+
 // The shown window of class `name` that process `process` owns, or null.
 HWND KindWindowOf(DWORD process, wchar_t const* name)
 {
