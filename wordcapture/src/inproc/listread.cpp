@@ -82,7 +82,10 @@ HRESULT ReadListBox(HWND list, POINT client, std::wstring& word)
 HRESULT ReadListView(HWND list, POINT client, std::wstring& word)
 {
     LONG_PTR const style = GetWindowLongPtrW(list, GWL_STYLE);
-    DWORD const view = static_cast<DWORD>(SendMessageW(list, LVM_GETVIEW, 0, 0));
+    // The view its style names; only the tile view, which no style names, needs LVM_GETVIEW (a
+    // list of the older common controls does not know that message and answers 0, the icon view).
+    DWORD view = static_cast<DWORD>(style & LVS_TYPEMASK);
+    if (SendMessageW(list, LVM_GETVIEW, 0, 0) == LV_VIEW_TILE) view = LV_VIEW_TILE;
     bool const report = view == LV_VIEW_DETAILS;
     if (report && (style & LVS_OWNERDRAWFIXED)) return S_FALSE;
     LVHITTESTINFO info{};
