@@ -55,9 +55,9 @@ LRESULT CALLBACK LongLineProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case EM_CHARFROMPOS: {
         auto const x = static_cast<short>(LOWORD(lParam));
         auto const y = static_cast<short>(HIWORD(lParam));
-        size_t const line =
-            edit.multiline ? std::min<size_t>(static_cast<size_t>(std::max<LONG>(0, y / kLongLineRow)), edit.starts.size() - 1)
-                           : 0;
+        size_t const line = edit.multiline ? std::min<size_t>(static_cast<size_t>(std::max<LONG>(0, y / kLongLineRow)),
+                                                              edit.starts.size() - 1)
+                                           : 0;
         LONG const target = x + edit.scrolled;
         size_t column = 0;
         while (column < LengthOf(edit, line) &&
@@ -124,8 +124,8 @@ TEST(EditLongLine, ReadsAWordMoreThan65535CharactersIntoALine)
             if (end == edit.text.size()) break;
             start = end + 2;
         }
-        HWND const window = CreateWindowExW(0, L"Edit", L"", WS_POPUP | c.style, 20, 700, 400, 60, nullptr, nullptr,
-                                            nullptr, nullptr);
+        HWND const window =
+            CreateWindowExW(0, L"Edit", L"", WS_POPUP | c.style, 20, 700, 400, 60, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
         SetWindowTextW(window, edit.text.c_str());
@@ -133,9 +133,9 @@ TEST(EditLongLine, ReadsAWordMoreThan65535CharactersIntoALine)
         edit.original = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LongLineProc)));
         size_t const last = edit.starts.size() - 1;
-        for (auto const& [column, expected] : {std::pair<size_t, wchar_t const*>{100002, L"needle"},
-                                               std::pair<size_t, wchar_t const*>{170004, L"thread"},
-                                               std::pair<size_t, wchar_t const*>{4, L"cde"}}) {
+        for (auto const& [column, expected] :
+             {std::pair<size_t, wchar_t const*>{100002, L"needle"},
+              std::pair<size_t, wchar_t const*>{170004, L"thread"}, std::pair<size_t, wchar_t const*>{4, L"cde"}}) {
             edit.firstShown = edit.starts[last] + (column > 10 ? column - 10 : 0);
             edit.scrolled = BoundaryOf(edit, last, edit.firstShown - edit.starts[last]);
             POINT at{BoundaryOf(edit, last, column) - edit.scrolled + 2, static_cast<LONG>(last) * kLongLineRow + 5};

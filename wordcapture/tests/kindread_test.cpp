@@ -167,7 +167,8 @@ TEST_F(KindReadTest, KindsThatCannotTellLeaveItToTheDrawnText)
     POINT const caption{frame.left + 40, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 1};
     EXPECT_EQ(wordcapture::ReadByKind(kinds_, caption, word), S_FALSE);
     // A window that is gone.
-    HWND const gone = CreateWindowExW(0, L"Button", L"gone", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    HWND const gone =
+        CreateWindowExW(0, L"Button", L"gone", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gone, nullptr);
     DestroyWindow(gone);
     EXPECT_EQ(wordcapture::ReadByKind(gone, inside, word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
@@ -298,12 +299,11 @@ TEST(KindSoftBreaks, MarksAreLeftOutOfTheTextRead)
         wchar_t const* plain;
     };
     for (Case const& c : {
-             Case{L"alpha beta \r\r\ngamma", L"alpha beta gamma"},
-             Case{L"one \r\r\ntwo \r\r\nthree", L"one two three"},
-             Case{L"hard\r\nbreak", L"hard\r\nbreak"},            // a hard break stays
-             Case{L"end\r\r\n", L"end"},                          // a mark at the end
-             Case{L"cut\r\r", L"cut\r\r"},                        // half a mark is text
-             Case{L"\r\r\r\nx", L"\rx"},                          // a mark after a lone return
+             Case{L"alpha beta \r\r\ngamma", L"alpha beta gamma"}, Case{L"one \r\r\ntwo \r\r\nthree", L"one two three"},
+             Case{L"hard\r\nbreak", L"hard\r\nbreak"},  // a hard break stays
+             Case{L"end\r\r\n", L"end"},                // a mark at the end
+             Case{L"cut\r\r", L"cut\r\r"},              // half a mark is text
+             Case{L"\r\r\r\nx", L"\rx"},                // a mark after a lone return
          }) {
         EXPECT_EQ(KindNarrow(wordcapture::WithoutSoftBreaks(c.text)), KindNarrow(c.plain));
     }

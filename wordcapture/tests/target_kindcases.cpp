@@ -72,7 +72,8 @@ bool RichPoint(HWND kinds, wchar_t const* word, LONG offset, LONG beyond, HWND& 
 {
     window = GetDlgItem(kinds, kRichEdit);
     GETTEXTLENGTHEX lengthOf{GTL_NUMCHARS, 1200};
-    auto const length = static_cast<LONG>(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0));
+    auto const length =
+        static_cast<LONG>(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     TEXTRANGEW range{{0, length}, &text[0]};
     text.resize(static_cast<size_t>(SendMessageW(window, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
@@ -130,7 +131,9 @@ bool TreePoint(HWND kinds, bool child, wchar_t const* word, LONG left, HWND& win
 {
     window = GetDlgItem(kinds, kTree);
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    if (child) item = reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (child)
+        item = reinterpret_cast<HTREEITEM>(
+            SendMessageW(window, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
     if (!item) return false;
     RECT box{};
     std::memcpy(&box, &item, sizeof item);  // the item goes in, its rectangle comes out
@@ -289,8 +292,7 @@ KindRow const kRows[] = {
      [](HWND k, HWND& w, POINT& s) { return StatusPoint(k, 1, L"state", DT_LEFT, w, s); }},
     {L"status bar, centred text", L"middle", true,
      [](HWND k, HWND& w, POINT& s) { return StatusPoint(k, 2, L"middle", DT_CENTER, w, s); }},
-    {L"menu bar", L"File", true,
-     [](HWND k, HWND& w, POINT& s) { return MenuBarPoint(k, 0, L"File", w, s); }},
+    {L"menu bar", L"File", true, [](HWND k, HWND& w, POINT& s) { return MenuBarPoint(k, 0, L"File", w, s); }},
     {L"menu bar, second item", L"Help", true,
      [](HWND k, HWND& w, POINT& s) { return MenuBarPoint(k, 1, L"Help", w, s); }},
     {L"tooltip", L"hints", true, TipPoint},
@@ -390,6 +392,5 @@ std::vector<CaptureCase> PopupMenuCases(HWND kindsWindow)
 {
     return kinds::KindCasesOf(kindsWindow, kinds::kPopupBase, kinds::kPopupRows, std::size(kinds::kPopupRows));
 }
-
 
 }  // namespace wordcapture_test

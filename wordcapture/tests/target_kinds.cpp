@@ -46,7 +46,8 @@ void OpenPopupMenu(HWND kinds)
 {
     POINT at{320, 100};
     ClientToScreen(kinds, &at);
-    TrackPopupMenu(PopupMenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, kinds, nullptr);
+    TrackPopupMenu(PopupMenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, kinds,
+                   nullptr);
 }
 
 LRESULT CALLBACK KindsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -84,12 +85,12 @@ LRESULT CALLBACK KindsProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 HWND AddKindControl(HWND parent, wchar_t const* className, wchar_t const* text, DWORD style, int id, RECT const& at,
-         DWORD exStyle = 0)
+                    DWORD exStyle = 0)
 {
-    HWND const control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
-                                         at.right - at.left, at.bottom - at.top, parent,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                         nullptr);
+    HWND const control =
+        CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left,
+                        at.bottom - at.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return control;
 }
@@ -99,8 +100,8 @@ void AddRichEdit(HWND kinds)
     // The rich edit's class comes with its library, loaded once for the process and kept.
     static HMODULE const library = LoadLibraryW(L"riched20.dll");
     if (!library) return;
-    HWND const edit = AddKindControl(kinds, RICHEDIT_CLASSW, kRichText, ES_MULTILINE | ES_READONLY, kRichEdit, {5, 5, 215, 65},
-                          WS_EX_CLIENTEDGE);
+    HWND const edit = AddKindControl(kinds, RICHEDIT_CLASSW, kRichText, ES_MULTILINE | ES_READONLY, kRichEdit,
+                                     {5, 5, 215, 65}, WS_EX_CLIENTEDGE);
     if (!edit) return;
     std::wstring_view const text = L"first rich line\rsecond with bold words";
     auto const bold = static_cast<LONG>(text.find(L"bold"));
@@ -119,16 +120,17 @@ void AddLists(HWND kinds)
 {
     HWND const plain = AddKindControl(kinds, L"ListBox", L"", WS_BORDER | LBS_NOTIFY, kPlainList, {220, 5, 340, 85});
     for (wchar_t const* item : kPlainItems) SendMessageW(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    HWND const drawn = AddKindControl(kinds, L"ListBox", L"", WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, kDrawnList,
-                           {345, 5, 465, 85});
+    HWND const drawn = AddKindControl(kinds, L"ListBox", L"", WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+                                      kDrawnList, {345, 5, 465, 85});
     for (wchar_t const* item : kDrawnItems) SendMessageW(drawn, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    HWND const data = AddKindControl(kinds, L"ListBox", L"", WS_BORDER | LBS_OWNERDRAWFIXED, kDataList, {470, 5, 550, 85});
+    HWND const data =
+        AddKindControl(kinds, L"ListBox", L"", WS_BORDER | LBS_OWNERDRAWFIXED, kDataList, {470, 5, 550, 85});
     for (wchar_t const* item : kDataItems) SendMessageW(data, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     HWND const combo = AddKindControl(kinds, L"ComboBox", L"", CBS_SIMPLE, kComboBox, {555, 5, 645, 85});
     for (wchar_t const* item : kComboItems) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 
-    HWND const report = AddKindControl(kinds, WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, kReportList,
-                            {5, 90, 305, 190});
+    HWND const report = AddKindControl(kinds, WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                                       kReportList, {5, 90, 305, 190});
     wchar_t const* const columns[] = {L"Name", L"Type column"};
     for (int i = 0; i < 2; ++i) {
         LVCOLUMNW column{};
@@ -150,13 +152,15 @@ void AddLists(HWND kinds)
         SendMessageW(report, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     }
 
-    HWND const tree = AddKindControl(kinds, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
-                          kTree, {310, 90, 470, 190});
+    HWND const tree =
+        AddKindControl(kinds, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, kTree,
+                       {310, 90, 470, 190});
     TVINSERTSTRUCTW insert{};
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT;
     insert.item.pszText = const_cast<wchar_t*>(L"Local machine");
-    auto const root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    auto const root =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     insert.hParent = root;
     insert.item.pszText = const_cast<wchar_t*>(L"Software settings");
     SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
@@ -182,7 +186,8 @@ void AddBars(HWND kinds)
     HWND const bar = AddKindControl(kinds, STATUSCLASSNAMEW, L"", 0, kStatusBar, {0, 0, 0, 0});
     int const edges[] = {150, 300, -1};
     SendMessageW(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-    for (int i = 0; i < 3; ++i) SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(kStatusParts[i]));
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(kStatusParts[i]));
 
     // A tooltip shown where it is put until the window closes.
     HWND const tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0,
@@ -220,8 +225,8 @@ std::wstring MarkedText(HWND edit, WNDPROC original)
 {
     auto const length = static_cast<int>(CallWindowProcW(original, edit, WM_GETTEXTLENGTH, 0, 0));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(CallWindowProcW(original, edit, WM_GETTEXT, text.size(),
-                                                    reinterpret_cast<LPARAM>(&text[0]))));
+    text.resize(static_cast<size_t>(
+        CallWindowProcW(original, edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]))));
     auto const lines = static_cast<int>(CallWindowProcW(original, edit, EM_GETLINECOUNT, 0, 0));
     std::wstring marked;
     size_t from = 0;
@@ -263,12 +268,12 @@ LRESULT CALLBACK MarkedEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM l
 
 void AddMarkedEdit(HWND kinds)
 {
-    HWND const edit = AddKindControl(kinds, L"Edit", kMarkedText, ES_MULTILINE | ES_READONLY, kMarkedEdit, {445, 195, 565, 265});
+    HWND const edit =
+        AddKindControl(kinds, L"Edit", kMarkedText, ES_MULTILINE | ES_READONLY, kMarkedEdit, {445, 195, 565, 265});
     if (!edit) return;
     auto const original = SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MarkedEditProc));
     SetPropW(edit, L"WordCaptureOriginalProc", reinterpret_cast<HANDLE>(original));
 }
-
 
 }  // namespace
 
@@ -301,9 +306,9 @@ HWND CreateKindsWindow(int x, int y)
         windowClass.lpszClassName = kKindsClass;
         RegisterClassW(&windowClass);
     }
-    HWND const window = CreateWindowExW(WS_EX_TOPMOST, kKindsClass, L"Word capture kinds",
-                                        WS_POPUP | WS_CAPTION | WS_BORDER, x, y, 650, 330, nullptr, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
+    HWND const window =
+        CreateWindowExW(WS_EX_TOPMOST, kKindsClass, L"Word capture kinds", WS_POPUP | WS_CAPTION | WS_BORDER, x, y, 650,
+                        330, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
     kinds::AddMenus(window);
     kinds::AddRichEdit(window);

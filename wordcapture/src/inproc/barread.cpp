@@ -46,8 +46,7 @@ HRESULT ReadTabs(HWND tabs, POINT client, std::wstring& word)
     // A tab's label is centred in it unless it is told to stand left.
     UINT const across = (style & (TCS_FORCELABELLEFT | TCS_FORCEICONLEFT)) ? DT_LEFT : DT_CENTER;
     InflateRect(&box, -3 * Edge(), 0);
-    return WordInBox(ControlFont(tabs), shown, box, across | DT_VCENTER | DT_SINGLELINE, client, word) ? S_OK
-                                                                                                         : S_FALSE;
+    return WordInBox(ControlFont(tabs), shown, box, across | DT_VCENTER | DT_SINGLELINE, client, word) ? S_OK : S_FALSE;
 }
 
 HRESULT ReadStatusBar(HWND bar, POINT client, std::wstring& word)
@@ -62,7 +61,8 @@ HRESULT ReadStatusBar(HWND bar, POINT client, std::wstring& word)
         auto const parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
         for (int i = 0; i < parts && part < 0; ++i) {
             RECT at{};
-            if (SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&at)) && PtInRect(&at, client)) {
+            if (SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&at)) &&
+                PtInRect(&at, client)) {
                 part = i;
                 box = at;
             }
@@ -84,7 +84,8 @@ HRESULT ReadStatusBar(HWND bar, POINT client, std::wstring& word)
     size_t from = 0;
     for (UINT const alignment : across) {
         size_t const tab = alignment == DT_RIGHT ? std::wstring_view::npos : whole.find(L'\t', from);
-        std::wstring_view const piece = whole.substr(from, tab == std::wstring_view::npos ? whole.size() - from : tab - from);
+        std::wstring_view const piece =
+            whole.substr(from, tab == std::wstring_view::npos ? whole.size() - from : tab - from);
         if (!WordInBox(ControlFont(bar), piece, box, alignment | DT_VCENTER | DT_SINGLELINE, client, word)) {
             return S_FALSE;
         }

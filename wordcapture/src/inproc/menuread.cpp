@@ -68,7 +68,7 @@ HRESULT ReadItem(HMENU menu, int item, RECT box, bool bar, POINT screen, std::ws
     if (!word.empty() || tab == std::wstring_view::npos) return S_OK;
     std::wstring const accelerator(raw.substr(tab + 1));
     return WordInBox(font.Get(), accelerator, textBox, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, screen, word) ? S_OK
-                                                                                                             : S_FALSE;
+                                                                                                            : S_FALSE;
 }
 
 }  // namespace
