@@ -1,12 +1,16 @@
 #include "targetread.h"
 
+#include "inproc/textlayout.h"
 #include "wordfind.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace wordcapture {
+
 namespace {
 
 // At most this many characters either side of the point are examined: a word is never longer,
@@ -16,6 +20,62 @@ constexpr LRESULT kLongestLabel = 16384;
 // Another program's edit is read from the start of its text: a point further in than this many
 // characters gives no word there.
 constexpr size_t kLongestRemotePrefix = size_t{1} << 20;
+
+}  // namespace
+
+std::wstring WordAround(std::wstring_view text, size_t index)
+{
+    size_t const from = index > kHalfWindow ? index - kHalfWindow : 0;
+    size_t const to = std::min(text.size(), index + kHalfWindow + 1);
+    if (index >= to) return {};
+    std::wstring_view const part = text.substr(from, to - from);
+    WordSpan const span = FindWord(part, index - from);
+    return std::wstring(part.substr(span.begin, span.end - span.begin));
+}
+
+LONG Width(HDC dc, std::wstring_view text)
+{
+    SIZE size{};
+    if (text.empty() || !GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+    return size.cx;
+}
+
+// Breaks the text into lines as a static text draws it: at line feeds always, and with word
+// wrap before a word that would cross the right edge (a word wider than the line stays whole;
+// the spaces at a wrap belong to no line).
+std::vector<TextLine> LayOut(HDC dc, std::wstring_view text, LONG width, bool wrap)
+{
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t newline = text.find(L'\n', start);
+        if (newline == std::wstring_view::npos) newline = text.size();
+        size_t paragraphEnd = newline;
+        if (paragraphEnd > start && text[paragraphEnd - 1] == L'\r') --paragraphEnd;
+        size_t lineStart = start;
+        while (wrap && Width(dc, text.substr(lineStart, paragraphEnd - lineStart)) > width) {
+            // Cut at the last space before which the line still fits; a first word wider than
+            // the line is cut after itself.
+            size_t cut = std::wstring_view::npos;
+            for (size_t space = text.find(L' ', lineStart + 1); space < paragraphEnd;
+                 space = text.find(L' ', space + 1)) {
+                bool const fits = Width(dc, text.substr(lineStart, space - lineStart)) <= width;
+                if (fits || cut == std::wstring_view::npos) cut = space;
+                if (!fits) break;
+            }
+            if (cut == std::wstring_view::npos) break;  // one word, no space to wrap at
+            lines.push_back({lineStart, cut});
+            lineStart = cut;
+            while (lineStart < paragraphEnd && text[lineStart] == L' ') ++lineStart;
+        }
+        lines.push_back({lineStart, paragraphEnd});
+        if (newline == text.size()) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+namespace {
 
 // Messages to the target; the first failure sticks, later sends return 0 at once. All of them
 // together have kCaptureDeadlineMs: a target that answers each message just in time cannot
@@ -70,15 +130,6 @@ private:
     bool failed_ = false;
 };
 
-std::wstring WordAround(std::wstring_view text, size_t index)
-{
-    size_t const from = index > kHalfWindow ? index - kHalfWindow : 0;
-    size_t const to = std::min(text.size(), index + kHalfWindow + 1);
-    if (index >= to) return {};
-    std::wstring_view const part = text.substr(from, to - from);
-    WordSpan const span = FindWord(part, index - from);
-    return std::wstring(part.substr(span.begin, span.end - span.begin));
-}
 
 // EM_POSFROMCHAR's answer as a client point; false for -1 (no such character).
 bool PositionOf(Target& edit, size_t index, POINT& at)
@@ -95,6 +146,42 @@ bool PositionOf(Target& edit, size_t index, POINT& at)
 size_t FromLowWord(size_t low16, size_t base)
 {
     return base + ((low16 - base) & 0xFFFF);
+}
+
+// EM_CHARFROMPOS gives the character's index in 16 bits. In a single-line edit the character at
+// a point of the client area lies at or right of the first visible one (EM_GETFIRSTVISIBLELINE),
+// and less than 65,536 characters right of it, since no client area is that wide. In a line of a
+// multi-line edit only the line's start is known: when the line holds more than 65,535
+// characters, every index of the line with the same low half is a candidate, and the one drawn
+// nearest the point on the line's row is the one. False when no index fits (the text changed).
+bool RebuildIndex(Target& edit, LONG_PTR style, size_t low16, size_t lineStart, size_t lineEnd, POINT client,
+                  size_t& index)
+{
+    if (!(style & ES_MULTILINE)) {
+        LRESULT const first = edit.Send(EM_GETFIRSTVISIBLELINE);
+        if (edit.Failed()) return false;
+        index = FromLowWord(low16, std::max(lineStart, static_cast<size_t>(std::max<LRESULT>(first, 0))));
+        return index <= lineEnd;
+    }
+    index = FromLowWord(low16, lineStart);
+    if (index > lineEnd) return false;
+    if (lineEnd - lineStart <= 0xFFFF) return true;
+    LONG bestDistance = LONG_MAX;
+    size_t best = index;
+    for (size_t candidate = index; candidate <= lineEnd; candidate += 0x10000) {
+        POINT at{};
+        if (!PositionOf(edit, candidate, at)) {
+            if (edit.Failed()) return false;
+            continue;
+        }
+        LONG const distance = std::abs(at.x - client.x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    index = best;
+    return true;
 }
 
 // EM_CHARFROMPOS answers the nearest line even for a point above or below every line: S_OK
@@ -129,8 +216,7 @@ HRESULT ReadLinePart(Target& edit, size_t line, size_t lineStart, size_t wanted,
     text.clear();
     DWORD process = 0;
     GetWindowThreadProcessId(edit.Window(), &process);
-    if (process == GetCurrentProcessId()) {
-        wanted = std::min<size_t>(wanted, 0xFFFF);  // EM_GETLINE's size is a word
+    if (process == GetCurrentProcessId() && wanted <= 0xFFFF) {  // EM_GETLINE's size is a word
         std::vector<wchar_t> buffer(wanted + 1, L'\0');
         *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(wanted);
         LRESULT const copied = edit.Send(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
@@ -138,12 +224,26 @@ HRESULT ReadLinePart(Target& edit, size_t line, size_t lineStart, size_t wanted,
         if (copied > 0) text.assign(buffer.data(), std::min(static_cast<size_t>(copied), wanted));
         return S_OK;
     }
-    if (lineStart + wanted > kLongestRemotePrefix) return S_OK;
-    std::vector<wchar_t> buffer(lineStart + wanted + 1, L'\0');
-    LRESULT const copied = edit.Send(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    if (edit.Failed()) return edit.Error();
-    size_t const end = std::min(static_cast<size_t>(std::max<LRESULT>(copied, 0)), lineStart + wanted);
-    if (end > lineStart) text.assign(buffer.data() + lineStart, end - lineStart);
+    // From the text's start. While soft line-break marks are on, each takes three characters of
+    // the text and none of the indices: a prefix that holds marks is read again, longer by them.
+    size_t const needed = lineStart + wanted;
+    if (needed > kLongestRemotePrefix) return S_OK;
+    size_t request = needed;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<wchar_t> buffer(request + 1, L'\0');
+        LRESULT const copied = edit.Send(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        if (edit.Failed()) return edit.Error();
+        size_t const got = std::min(static_cast<size_t>(std::max<LRESULT>(copied, 0)), request);
+        std::wstring const plain = WithoutSoftBreaks(std::wstring_view(buffer.data(), got));
+        if (plain.size() >= needed || got < request || round == 3) {
+            size_t const end = std::min(plain.size(), needed);
+            if (end > lineStart) text.assign(plain, lineStart, end - lineStart);
+            return S_OK;
+        }
+        // Room for the marks seen, and for one cut at the buffer's end.
+        request = needed + (got - plain.size()) + 2;
+        if (request > 4 * kLongestRemotePrefix) return S_OK;
+    }
     return S_OK;
 }
 
@@ -170,8 +270,10 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
     if (lineStartAnswer < 0 || lineLengthAnswer <= 0) return S_OK;
     auto const lineStart = static_cast<size_t>(lineStartAnswer);
     size_t const lineEnd = lineStart + static_cast<size_t>(lineLengthAnswer);
-    size_t index = FromLowWord(LOWORD(hit), lineStart);
-    if (index > lineEnd) return S_OK;
+    size_t index = 0;
+    if (!RebuildIndex(edit, style, LOWORD(hit), lineStart, lineEnd, client, index)) {
+        return edit.Failed() ? edit.Error() : S_OK;
+    }
     if (style & ES_MULTILINE) {
         HRESULT const hr = CheckRow(edit, line, lineStart, client.y);
         if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
@@ -216,75 +318,6 @@ HRESULT ReadEdit(Target& edit, POINT client, std::wstring& word)
     return S_OK;
 }
 
-// A device context with a font selected, both released on destruction.
-class MeasuringDC {
-public:
-    explicit MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr))
-    {
-        if (dc_) old_ = SelectObject(dc_, font);
-    }
-    ~MeasuringDC()
-    {
-        if (!dc_) return;
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-    }
-    MeasuringDC(MeasuringDC const&) = delete;
-    MeasuringDC& operator=(MeasuringDC const&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
-
-struct TextLine {
-    size_t begin;
-    size_t end;
-};
-
-LONG Width(HDC dc, std::wstring_view text)
-{
-    SIZE size{};
-    if (text.empty() || !GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
-    return size.cx;
-}
-
-// Breaks the text into lines as a static text draws it: at line feeds always, and with word
-// wrap before a word that would cross the right edge (a word wider than the line stays whole;
-// the spaces at a wrap belong to no line).
-std::vector<TextLine> LayOut(HDC dc, std::wstring_view text, LONG width, bool wrap)
-{
-    std::vector<TextLine> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t newline = text.find(L'\n', start);
-        if (newline == std::wstring_view::npos) newline = text.size();
-        size_t paragraphEnd = newline;
-        if (paragraphEnd > start && text[paragraphEnd - 1] == L'\r') --paragraphEnd;
-        size_t lineStart = start;
-        while (wrap && Width(dc, text.substr(lineStart, paragraphEnd - lineStart)) > width) {
-            // Cut at the last space before which the line still fits; a first word wider than
-            // the line is cut after itself.
-            size_t cut = std::wstring_view::npos;
-            for (size_t space = text.find(L' ', lineStart + 1); space < paragraphEnd;
-                 space = text.find(L' ', space + 1)) {
-                bool const fits = Width(dc, text.substr(lineStart, space - lineStart)) <= width;
-                if (fits || cut == std::wstring_view::npos) cut = space;
-                if (!fits) break;
-            }
-            if (cut == std::wstring_view::npos) break;  // one word, no space to wrap at
-            lines.push_back({lineStart, cut});
-            lineStart = cut;
-            while (lineStart < paragraphEnd && text[lineStart] == L' ') ++lineStart;
-        }
-        lines.push_back({lineStart, paragraphEnd});
-        if (newline == text.size()) break;
-        start = newline + 1;
-    }
-    return lines;
-}
-
 HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
 {
     LONG_PTR const style = GetWindowLongPtrW(label.Window(), GWL_STYLE);
@@ -305,12 +338,7 @@ HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
                                                         buffer.size() - 1));
 
     // The text as drawn: "&x" shows "x" and "&&" shows "&" unless SS_NOPREFIX.
-    std::wstring shown;
-    shown.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (!(style & SS_NOPREFIX) && raw[i] == L'&' && i + 1 < raw.size()) ++i;
-        shown.push_back(raw[i]);
-    }
+    std::wstring const shown = (style & SS_NOPREFIX) ? std::wstring(raw) : WithoutPrefixes(raw);
 
     // The control's font is readable only when it is a stock object or lives in this process;
     // otherwise the system font is the best guess (a static without a font draws in it). Wine
@@ -357,6 +385,47 @@ HRESULT ReadStatic(Target& label, POINT client, std::wstring& word)
 }
 
 }  // namespace
+
+std::wstring WithoutPrefixes(std::wstring_view raw)
+{
+    std::wstring shown;
+    shown.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == L'&' && i + 1 < raw.size()) ++i;
+        shown.push_back(raw[i]);
+    }
+    return shown;
+}
+
+std::wstring WithoutSoftBreaks(std::wstring_view text)
+{
+    std::wstring plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, L"\r\r\n") == 0) {
+            i += 2;
+            continue;
+        }
+        plain.push_back(text[i]);
+    }
+    return plain;
+}
+
+HRESULT ReadEditControl(HWND edit, POINT client, std::wstring& word)
+{
+    word.clear();
+    if (!IsWindow(edit)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    Target target(edit);
+    return ReadEdit(target, client, word);
+}
+
+HRESULT ReadStaticControl(HWND label, POINT client, std::wstring& word)
+{
+    word.clear();
+    if (!IsWindow(label)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    Target target(label);
+    return ReadStatic(target, client, word);
+}
 
 HWND ControlAtPoint(POINT screen)
 {

@@ -1,5 +1,6 @@
 // The target program of the word-capture tests: shows the target window at the position its
-// command line names ("x y") until it is closed.
+// command line names ("x y"), and the window of kinds beside it, until the target window is
+// closed.
 #include "target_window.h"
 
 #include <cwchar>
@@ -10,6 +11,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     wchar_t* rest = nullptr;
     long const x = std::wcstol(commandLine, &rest, 10);
     long const y = std::wcstol(rest, nullptr, 10);
+    // The window of kinds stands right of the target window, and is whole before that is shown.
+    wordcapture_test::CreateKindsWindow(static_cast<int>(x) + 570, static_cast<int>(y));
     HWND const window = wordcapture_test::CreateTargetWindow(static_cast<int>(x), static_cast<int>(y));
     if (!window) return 1;
     MSG message{};

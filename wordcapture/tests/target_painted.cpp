@@ -192,7 +192,7 @@ std::vector<CaptureCase> PaintedCases(HWND painted)
     std::vector<CaptureCase> cases;
     auto add = [&](wchar_t const* what, int id, int x, int y, wchar_t const* word) {
         HWND const part = GetDlgItem(painted, id);
-        cases.push_back(CaptureCase{what, part, OnScreen(part, x, y), word});
+        cases.push_back(CaptureCase{what, part, OnScreen(part, x, y), word, false});
     };
     int const advancesRow = kAdvancesAt.y + height / 2;
     add(L"advances given per character", kAdvancesPart, kAdvancesAt.x + kAdvance * 9 + kAdvance / 2, advancesRow, L"letters");

@@ -5,23 +5,14 @@
 // window; the in-process tests show their own.
 #pragma once
 
+#include "capture_case.h"
+
 #include <windows.h>
 
 #include <vector>
 
 namespace wordcapture_test {
 
-#ifndef WORDCAPTURE_TEST_CAPTURE_CASE_DEFINED
-#define WORDCAPTURE_TEST_CAPTURE_CASE_DEFINED
-// One row of a capture table: what it shows, the window to read, the point on the screen, and the
-// word expected there (empty: none).
-struct CaptureCase {
-    wchar_t const* what;
-    HWND window;
-    POINT screen;
-    wchar_t const* word;
-};
-#endif
 
 wchar_t const kPaintedClass[] = L"WordCapturePaintedWindow";
 

@@ -3,7 +3,11 @@
 // one in their own process too, so that every case runs across processes and within one.
 #pragma once
 
+#include "capture_case.h"
+
 #include <windows.h>
+
+#include <vector>
 
 namespace wordcapture_test {
 
@@ -47,6 +51,39 @@ HWND CreateTargetWindow(int x, int y);
 // A target window once it is whole, or null. The window exists before its controls do (another
 // process may find it in between) and is shown only after the last of them is made.
 HWND FindShownTargetWindow();
+
+// The window of every other kind of control the capture reads: a rich edit with two lines and a
+// bold word, a plain list box, owner-drawn lists with and without strings, a combo box's list, a
+// report list view with its header, a tree, a tab control, push, check and radio buttons, a group
+// box, a status bar with three parts, a tooltip shown where it was put, a wrapped edit whose text
+// holds soft line-break marks, a menu bar, and a pop-up menu it opens on request. The target program shows it beside the target window.
+wchar_t const kKindsClass[] = L"WordCaptureKindsWindow";
+
+UINT const kOpenPopupMenu = WM_APP + 30;   // posted: opens the pop-up menu (its modal loop runs
+                                           // inside this message until the menu closes)
+UINT const kClosePopupMenu = WM_APP + 31;  // closes the open pop-up menu (WM_CANCELMODE does too)
+UINT const kQueryKindCase = WM_APP + 32;   // wParam: a case's index; lParam 0: its screen point
+                                           // as y << 15 | x, -1 when there is none; 1: its window
+
+// Creates and shows the window of kinds with its top-left corner at (x, y), 650 x 330 pixels.
+HWND CreateKindsWindow(int x, int y);
+
+// The window of kinds once it is whole, or null.
+HWND FindShownKindsWindow();
+
+// The open pop-up menu's window (class "#32768"), or null.
+HWND FindOpenPopupMenu();
+
+// The cases of the window of kinds, with points computed by its own thread from its live controls
+// (item rectangles and the controls' fonts), so that another process can ask for them too.
+std::vector<CaptureCase> KindCases(HWND kindsWindow);
+
+// The cases of its pop-up menu, while that is open.
+std::vector<CaptureCase> PopupMenuCases(HWND kindsWindow);
+
+// In-process tests: the window of kinds calls `opened(context)` on its thread, inside the pop-up
+// menu's modal loop, once the next menu it opens is shown; null forgets it.
+void OnPopupMenuOpened(void (*opened)(void*), void* context);
 
 // Presses and releases a mouse button where the pointer is, with a modifier key held when one is
 // named, as injected input 30 ms apart (what the capture trigger takes for a person's click).
