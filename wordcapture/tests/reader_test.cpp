@@ -41,10 +41,16 @@ TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
 
 TEST(CaptureRoute, ReadersAndHelpersAreNamedByTheirSize)
 {
-    EXPECT_STREQ(ReaderFileName(32), L"wordreader32.dll");
-    EXPECT_STREQ(ReaderFileName(64), L"wordreader64.dll");
+    std::wstring const version = std::to_wstring(WORDCAPTURE_READER_VERSION);
+    EXPECT_EQ(ReaderFileName(32), L"wordreader32-" + version + L".dll");
+    EXPECT_EQ(ReaderFileName(64), L"wordreader64-" + version + L".dll");
     EXPECT_STREQ(HelperFileName(32), L"wordhelper32.exe");
     EXPECT_STREQ(HelperFileName(64), L"wordhelper64.exe");
+    // The build made the reader of this size under that name, beside the tests as beside the server.
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    EXPECT_NE(GetFileAttributesW((folder + ReaderFileName(kOwnBits)).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // A hand-off as a well-behaved reader leaves it, answering `word`.

@@ -33,10 +33,13 @@ wchar_t const kHangEntered[] = L"HangEntered";
 wchar_t const kHangRelease[] = L"HangRelease";
 wchar_t const kHangLeft[] = L"HangLeft";
 
-// The reader of this program's size.
+// The reader of this program's size (its version comes from the build).
+#define WORDCAPTURE_TEST_WIDE_TEXT(x) L## #x
+#define WORDCAPTURE_TEST_WIDE_VALUE(x) WORDCAPTURE_TEST_WIDE_TEXT(x)
 inline wchar_t const* ReaderName()
 {
-    return sizeof(void*) == 8 ? L"wordreader64.dll" : L"wordreader32.dll";
+    return sizeof(void*) == 8 ? L"wordreader64-" WORDCAPTURE_TEST_WIDE_VALUE(WORDCAPTURE_READER_VERSION) L".dll"
+                              : L"wordreader32-" WORDCAPTURE_TEST_WIDE_VALUE(WORDCAPTURE_READER_VERSION) L".dll";
 }
 
 }  // namespace wordcapture_test

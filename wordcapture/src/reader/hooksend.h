@@ -7,7 +7,8 @@
 
 namespace wordcapture {
 
-// The reader and the helper of each size, beside the server.
+// The reader and the helper of each size, beside the server. The reader's name carries its
+// version (WORDCAPTURE_READER_VERSION, from the build).
 wchar_t const* ReaderFileName(int bits);
 wchar_t const* HelperFileName(int bits);
 inline constexpr int kOwnBits = sizeof(void*) * 8;
