@@ -9,6 +9,11 @@
 
 namespace wordcapture {
 
+Engine::Engine()
+{
+    PrepareCaptureHelper();
+}
+
 STDMETHODIMP Engine::GetContext(LONG* window, LONG* x, LONG* y)
 {
     if (!window || !x || !y) return E_POINTER;

@@ -5,6 +5,9 @@
 #include "target_modes.h"
 #include "target_window.h"
 #include "wordcapture/wordcapture.h"
+#include "handoff.h"
+#include "helperlink.h"
+#include "hooksend.h"
 #include "modifiers.h"
 #include "targetread.h"
 #include "wordfind.h"
@@ -682,6 +685,102 @@ TEST_F(WordCaptureTest, ATargetCrashingInTheReadFailsTheCapture)
     EXPECT_EQ(Capture(engine_.Get(), healthy, EditPoint(healthy, 7, 0), word), S_OK);
     EXPECT_EQ(word, L"beta");
     CloseTarget(nullptr, process);
+}
+
+// One capture's hand-off as the server makes it, for the helper's test.
+class TestHandOff {
+public:
+    TestHandOff(DWORD cookie, HWND window, POINT at)
+        : cookie_(cookie),
+          section_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(wordcapture::HandOff),
+                                      wordcapture::HandOffName(GetCurrentProcessId(), cookie).c_str())),
+          view_(section_ ? static_cast<wordcapture::HandOff*>(MapViewOfFile(
+                               section_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(wordcapture::HandOff)))
+                         : nullptr)
+    {
+        if (!view_) return;
+        view_->magic = wordcapture::kHandOffMagic;
+        view_->cookie = cookie;
+        view_->window = HandleToLong(window);
+        view_->x = at.x;
+        view_->y = at.y;
+    }
+    ~TestHandOff()
+    {
+        if (view_) UnmapViewOfFile(view_);
+        if (section_) CloseHandle(section_);
+    }
+    TestHandOff(TestHandOff const&) = delete;
+    TestHandOff& operator=(TestHandOff const&) = delete;
+    bool Ready() const { return view_ != nullptr; }
+    // The word answered, or "(none)" when there is no answer.
+    std::wstring Word() const
+    {
+        std::wstring word;
+        return wordcapture::ReadAnswer(*view_, cookie_, word) == wordcapture::Answer::kWord ? word : L"(none)";
+    }
+
+private:
+    DWORD cookie_;
+    HANDLE section_;
+    wordcapture::HandOff* view_;
+};
+
+// The helper of the other size does for a server what the server does for itself; it is the same
+// program at every size, so this one, of the tests' size, shows how it goes: started once, it
+// enters the target program with the reader of its size for each request, and the reader writes
+// into the hand-off this process made.
+TEST_F(WordCaptureTest, TheHelperEntersTheTargetForTheServer)
+{
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    HWND const gone = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    HANDLE helperProcess = nullptr;
+    {
+        wordcapture::HelperLink link(folder + wordcapture::HelperFileName(wordcapture::kOwnBits), wordcapture::kOwnBits);
+        ASSERT_TRUE(link.Start());
+        DWORD const helperId = GetProcessId(link.Process());
+        struct Case {
+            char const* name;
+            HWND window;
+            bool endHelperFirst;
+            wordcapture::Delivery delivery;
+            wchar_t const* word;
+        };
+        Case const cases[] = {
+            {"a word", edit, false, wordcapture::Delivery::kDelivered, L"beta"},
+            {"a window gone", gone, false, wordcapture::Delivery::kWindowGone, L"(none)"},
+            {"a word again", edit, false, wordcapture::Delivery::kDelivered, L"beta"},
+            {"after the helper died", edit, true, wordcapture::Delivery::kDelivered, L"beta"},
+        };
+        DWORD cookie = 0x5EED0000;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.endHelperFirst) {
+                TerminateProcess(link.Process(), 9);
+                WaitForSingleObject(link.Process(), 10000);
+            }
+            TestHandOff const handOff(++cookie, c.window, at);
+            ASSERT_TRUE(handOff.Ready());
+            // A deadline far enough off for the helper's start after it died.
+            EXPECT_EQ(static_cast<int>(link.Send(c.window, cookie, GetTickCount() + 15000)), static_cast<int>(c.delivery));
+            EXPECT_EQ(handOff.Word(), c.word);
+            // One helper serves every request until it dies.
+            EXPECT_EQ(GetProcessId(link.Process()) == helperId, !c.endHelperFirst);
+        }
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), link.Process(), GetCurrentProcess(), &helperProcess, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS));
+    }
+    // The link gone, its helper ends of itself.
+    EXPECT_EQ(WaitForSingleObject(helperProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(helperProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(helperProcess);
 }
 
 TEST_F(WordCaptureTest, AWindowGoneBeforeTheCaptureFails)

@@ -1,6 +1,7 @@
 #include "capture.h"
 
 #include "handoff.h"
+#include "helperlink.h"
 #include "hooksend.h"
 #include "inprocread.h"
 #include "module.h"
@@ -8,6 +9,7 @@
 #include "targetread.h"
 
 #include <cwchar>
+#include <new>
 
 namespace wordcapture {
 namespace {
@@ -110,42 +112,29 @@ private:
     DWORD cookie_ = 0;
 };
 
-// The other-size helper's exit codes (wordcapture/helper).
-enum HelperExit : DWORD { kHelperDelivered = 0, kHelperNotEntered = 2, kHelperTimedOut = 3, kHelperWindowGone = 4 };
+// The link to the other-size helper, made on first use and kept while the server is loaded.
+HelperLink* volatile g_helper = nullptr;
 
-// Runs the helper of the other size on the hand-off and waits for it until the deadline (and a
-// little longer: it keeps the same deadline itself and ends right after).
-Delivery RunHelper(std::wstring const& helper, HWND window, DWORD cookie, DWORD deadline)
+HelperLink* Helper(std::wstring const& path)
 {
-    wchar_t arguments[128] = {};
-    std::swprintf(arguments, 128, L" %ld %lu %lu %lu", static_cast<long>(HandleToLong(window)),
-                  static_cast<unsigned long>(GetCurrentProcessId()), static_cast<unsigned long>(cookie),
-                  static_cast<unsigned long>(deadline));
-    std::wstring command = L"\"" + helper + L"\"" + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(helper.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process)) {
-        return Delivery::kNotEntered;
+    if (HelperLink* const link = g_helper) return link;
+    auto* const made = new (std::nothrow) HelperLink(path, kOwnBits == 64 ? 32 : 64);
+    if (!made) return nullptr;
+    if (InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&g_helper), made, nullptr) != nullptr) {
+        delete made;  // another thread made it meanwhile
     }
-    LONG const left = static_cast<LONG>(deadline - GetTickCount());
-    DWORD const wait = WaitForSingleObject(process.hProcess, static_cast<DWORD>(left > 0 ? left : 0) + 100);
-    DWORD code = STILL_ACTIVE;
-    if (wait == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-    if (wait != WAIT_OBJECT_0) TerminateProcess(process.hProcess, kHelperTimedOut);  // its hook ends with it
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    switch (code) {
-    case kHelperDelivered:
-        return Delivery::kDelivered;
-    case kHelperNotEntered:
-        return Delivery::kNotEntered;
-    case kHelperWindowGone:
-        return Delivery::kWindowGone;
-    default:
-        return IsWindow(window) ? Delivery::kTimedOut : Delivery::kWindowGone;
-    }
+    return g_helper;
+}
+
+// The other size's helper beside the server, when this system can run programs of that size.
+std::wstring OtherSizeHelper(std::wstring const& folder)
+{
+    int const otherBits = kOwnBits == 64 ? 32 : 64;
+    bool ownWow = false;
+    if (kOwnBits == 32 && (!IsWow64(GetCurrentProcess(), ownWow) || !ownWow)) return {};  // a 32-bit system
+    std::wstring const helper = folder + HelperFileName(otherBits);
+    if (folder.empty() || !FileExists(helper) || !FileExists(folder + ReaderFileName(otherBits))) return {};
+    return helper;
 }
 
 }  // namespace
@@ -158,27 +147,28 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
     DWORD processId = 0;
     DWORD const thread = IsWindow(window) ? GetWindowThreadProcessId(window, &processId) : 0;
     if (!thread) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
-    int const otherBits = kOwnBits == 64 ? 32 : 64;
     std::wstring const folder = ServerFolder();
+    std::wstring helper;
     RouteFacts facts{};
     facts.ownThread = thread == GetCurrentThreadId();
     facts.ownProcess = processId == GetCurrentProcessId();
     if (!facts.ownProcess) {
         facts.targetBits = ProgramBits(processId);
         facts.readerHere = !folder.empty() && FileExists(folder + ReaderFileName(kOwnBits));
-        facts.helperHere = !folder.empty() && FileExists(folder + HelperFileName(otherBits)) &&
-                           FileExists(folder + ReaderFileName(otherBits));
+        helper = OtherSizeHelper(folder);
+        facts.helperHere = !helper.empty();
     }
     Route const route = ChooseRoute(facts);
     if (route == Route::kInProcess) return ReadWordInProcess(window, screen, word);
     if (route == Route::kHook || route == Route::kHelper) {
         HandOffSection handOff(window, screen);
-        if (handOff.Ready()) {
+        HelperLink* const link = route == Route::kHelper ? Helper(helper) : nullptr;
+        if (handOff.Ready() && (route == Route::kHook || link)) {
             Delivery const delivery =
                 route == Route::kHook
                     ? SendThroughHook((folder + ReaderFileName(kOwnBits)).c_str(), window, GetCurrentProcessId(),
                                       handOff.Cookie(), deadline)
-                    : RunHelper(folder + HelperFileName(otherBits), window, handOff.Cookie(), deadline);
+                    : link->Send(window, handOff.Cookie(), deadline);
             if (delivery == Delivery::kTimedOut) return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
             if (delivery == Delivery::kWindowGone) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
             if (delivery == Delivery::kDelivered) {
@@ -194,6 +184,20 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
         }
     }
     return ReadWordAt(window, screen, word, start);
+}
+
+void PrepareCaptureHelper()
+{
+    std::wstring const helper = OtherSizeHelper(ServerFolder());
+    if (helper.empty()) return;
+    if (HelperLink* const link = Helper(helper)) link->Start();
+}
+
+void ReleaseCaptureHelper()
+{
+    HelperLink* const link =
+        static_cast<HelperLink*>(InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&g_helper), nullptr));
+    delete link;
 }
 
 }  // namespace wordcapture

@@ -13,11 +13,11 @@ wchar_t const* ReaderFileName(int bits);
 wchar_t const* HelperFileName(int bits);
 inline constexpr int kOwnBits = sizeof(void*) * 8;
 
-enum class Delivery {
-    kDelivered,   // the message was answered: the hand-off holds the reader's answer, if it ran
-    kNotEntered,  // the reader could not be loaded here or the hook was refused
-    kTimedOut,    // the target did not answer before the deadline (busy, hung or dying)
-    kWindowGone,
+enum class Delivery : LONG {
+    kDelivered = 0,   // the message was answered: the hand-off holds the reader's answer, if it ran
+    kNotEntered = 1,  // the reader could not be loaded here or the hook was refused
+    kTimedOut = 2,    // the target did not answer before the deadline (busy, hung or dying)
+    kWindowGone = 3,
 };
 
 // Hooks `window`'s thread with `readerPath` and sends the read message naming the hand-off of
