@@ -15,6 +15,8 @@ Mode g_mode = Mode::kPlain;
 bool g_armed = false;
 WNDPROC g_windowProc = nullptr;
 WNDPROC g_editProc = nullptr;
+WNDPROC g_multiEditProc = nullptr;
+LONG g_editTextReads = 0;
 HANDLE g_entered = nullptr;
 HANDLE g_release = nullptr;
 HANDLE g_left = nullptr;
@@ -49,6 +51,8 @@ LRESULT CALLBACK ModeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kArmFault:
         g_armed = true;
         return 0;
+    case kQueryEditTextReads:
+        return g_editTextReads;
     default:
         return CallWindowProcW(g_windowProc, window, message, wParam, lParam);
     }
@@ -56,6 +60,9 @@ LRESULT CALLBACK ModeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK ModeEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    bool const single = GetDlgCtrlID(window) == kSingleEdit;
+    if (message == WM_GETTEXT) ++g_editTextReads;
+    if (!single) return CallWindowProcW(g_multiEditProc, window, message, wParam, lParam);
     if (g_armed && (message == EM_CHARFROMPOS || message == WM_PAINT)) {
         g_armed = false;
         if (g_mode == Mode::kCrash) CrashOnTheSpot();
@@ -98,6 +105,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ModeWindowProc)));
     g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(GetDlgItem(window, kSingleEdit), GWLP_WNDPROC,
                                                              reinterpret_cast<LONG_PTR>(ModeEditProc)));
+    g_multiEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(GetDlgItem(window, kMultiEdit), GWLP_WNDPROC,
+                                                                  reinterpret_cast<LONG_PTR>(ModeEditProc)));
     MSG message{};
     while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_CLOSE) break;  // the tests post it

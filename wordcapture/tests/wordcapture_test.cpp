@@ -494,6 +494,7 @@ TEST_P(CaptureTable, ReadsTheWordAtThePoint)
 {
     LRESULT const lineRequests = SendMessageW(Window(), kQueryLineRequests, 0, 0);
     LRESULT const reads = SendMessageW(Window(), kQueryReaderReads, 0, 0);
+    LRESULT const editTextReads = SendMessageW(Window(), kQueryEditTextReads, 0, 0);
     for (CaptureCase const& c : kCaptureCases) {
         SCOPED_TRACE(c.name);
         HWND const control = GetDlgItem(Window(), c.control);
@@ -508,11 +509,14 @@ TEST_P(CaptureTable, ReadsTheWordAtThePoint)
         // down.
         EXPECT_EQ(SendMessageW(Window(), kQueryLineRequests, 0, 0), lineRequests);
         EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0), reads);
+        EXPECT_GT(SendMessageW(Window(), kQueryEditTextReads, 0, 0), editTextReads);  // read with WM_GETTEXT
     }
     if (GetParam() == Way::kOtherProcess) {
-        // Every capture was read inside the target, by the reader its hook brought in; and no
-        // hook stayed: a message after the captures reaches no hook procedure.
+        // Every capture was read inside the target, by the reader its hook brought in, and the
+        // server took the reader's answers (it read no edit from outside); and no hook stayed: a
+        // message after the captures reaches no hook procedure.
         EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0), reads + static_cast<LRESULT>(std::size(kCaptureCases)));
+        EXPECT_EQ(SendMessageW(Window(), kQueryEditTextReads, 0, 0), editTextReads);
         LRESULT const hookCalls = SendMessageW(Window(), kQueryReaderHookCalls, 0, 0);
         EXPECT_GT(hookCalls, 0);
         SendMessageW(Window(), WM_NULL, 0, 0);
