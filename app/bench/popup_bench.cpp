@@ -271,7 +271,8 @@ int main()
         double const floor50 = Percentile(timings.floors, 0.5);
         std::printf("%s: capture to painted pop-up: %zu words (%d missed), p50 %.2f ms (goal 100), p99 %.2f ms\n",
                     kind.name, timings.captured.size(), timings.missed, p50, Percentile(timings.captured, 0.99));
-        std::printf("%s: floor (look-up and paint without capture): p50 %.2f ms, p99 %.2f ms; ratio p50 %.2f (goal 2)\n",
+        std::printf("%s: floor (look-up and paint without capture): p50 %.2f ms, p99 %.2f ms; "
+                    "ratio p50 %.2f (goal 2)\n",
                     kind.name, floor50, Percentile(timings.floors, 0.99), floor50 > 0 ? p50 / floor50 : 0.0);
     }
 

@@ -515,7 +515,8 @@ TEST_P(CaptureTable, ReadsTheWordAtThePoint)
         // Every capture was read inside the target, by the reader its hook brought in, and the
         // server took the reader's answers (it read no edit from outside); and no hook stayed: a
         // message after the captures reaches no hook procedure.
-        EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0), reads + static_cast<LRESULT>(std::size(kCaptureCases)));
+        EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0),
+                  reads + static_cast<LRESULT>(std::size(kCaptureCases)));
         EXPECT_EQ(SendMessageW(Window(), kQueryEditTextReads, 0, 0), editTextReads);
         LRESULT const hookCalls = SendMessageW(Window(), kQueryReaderHookCalls, 0, 0);
         EXPECT_GT(hookCalls, 0);
@@ -745,7 +746,8 @@ TEST_F(WordCaptureTest, TheHelperEntersTheTargetForTheServer)
     DestroyWindow(gone);
     HANDLE helperProcess = nullptr;
     {
-        wordcapture::HelperLink link(folder + wordcapture::HelperFileName(wordcapture::kOwnBits), wordcapture::kOwnBits);
+        wordcapture::HelperLink link(folder + wordcapture::HelperFileName(wordcapture::kOwnBits),
+                                     wordcapture::kOwnBits);
         ASSERT_TRUE(link.Start());
         DWORD const helperId = GetProcessId(link.Process());
         struct Case {
@@ -771,7 +773,8 @@ TEST_F(WordCaptureTest, TheHelperEntersTheTargetForTheServer)
             TestHandOff const handOff(++cookie, c.window, at);
             ASSERT_TRUE(handOff.Ready());
             // A deadline far enough off for the helper's start after it died.
-            EXPECT_EQ(static_cast<int>(link.Send(c.window, cookie, GetTickCount() + 15000)), static_cast<int>(c.delivery));
+            EXPECT_EQ(static_cast<int>(link.Send(c.window, cookie, GetTickCount() + 15000)),
+                      static_cast<int>(c.delivery));
             EXPECT_EQ(handOff.Word(), c.word);
             // One helper serves every request until it dies.
             EXPECT_EQ(GetProcessId(link.Process()) == helperId, !c.endHelperFirst);

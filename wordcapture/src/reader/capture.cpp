@@ -84,7 +84,8 @@ public:
                 continue;
             }
             if (!section_) return;
-            view_ = static_cast<HandOff*>(MapViewOfFile(section_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HandOff)));
+            view_ = static_cast<HandOff*>(
+                MapViewOfFile(section_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HandOff)));
         }
         if (!view_) return;
         view_->cookie = cookie_;
