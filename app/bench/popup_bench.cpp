@@ -1,9 +1,10 @@
 // The hot-key pop-up's cost under Wine, with the real word-capture server (registered in the
-// prefix) and the capture tests' target window in a second process: for 50 English headwords of
-// the English-German module, each put alone into the target's edit box, Ctrl + right-click is
-// injected on the word and the time runs until the pop-up is shown and painted with the word's
-// entries: p50 and p99 (goal: p50 under 100 ms), against a floor measured in the same run: the
-// same look-up and paint through ShowCapturedWord, without capture (goal: within 2x).
+// prefix) and the capture tests' target window in a second process: for each kind of window in
+// kKinds and 50 English headwords of the English-German module, each put alone into that window,
+// Ctrl + right-click is injected on the word and the time runs until the pop-up is shown and
+// painted with the word's entries: p50 and p99 (goal: p50 under 100 ms), against a floor measured
+// in the same run: the same look-up and paint through ShowCapturedWord, without capture (goal:
+// within 2x).
 // Moving the pointer onto the word is outside both timings: Wine confirms a move only after a
 // few X round trips.
 // Run it through the harness in a prefix started as the tests start theirs, with unmanaged
@@ -103,6 +104,95 @@ void PaintPopup(HWND popup)
     RedrawWindow(popup, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// Where a word put alone into the window (WM_SETTEXT) is pointed at: on its second character, in
+// screen coordinates.
+POINT AimEdit(HWND edit)
+{
+    LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
+    POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
+    ClientToScreen(edit, &point);
+    return point;
+}
+
+// A rich edit answers EM_POSFROMCHAR into a point it is given (for a rich edit's row).
+[[maybe_unused]] POINT AimRichEdit(HWND edit)
+{
+    POINTL at{};
+    SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 1);
+    POINT point{at.x + 2, at.y + 5};
+    ClientToScreen(edit, &point);
+    return point;
+}
+
+// The target's windows the capture is timed over: one row a kind (its control id in the target
+// window and where a word in it lies).
+struct Kind {
+    char const* name;
+    int control;
+    POINT (*aim)(HWND window);
+};
+Kind const kKinds[] = {
+    {"plain edit", wordcapture_test::kSingleEdit, &AimEdit},
+};
+
+struct Timings {
+    std::vector<double> captured;
+    std::vector<double> floors;
+    int missed = 0;
+};
+
+// Ctrl + right-click on each word in `window` to the painted pop-up, and the floor beside it.
+Timings Measure(QWHotKeyWnd& popup, HWND window, Kind const& kind, std::vector<std::wstring> const& words)
+{
+    Timings timings;
+    for (std::wstring const& word : words) {
+        SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
+        POINT const point = kind.aim(window);
+        ShowWindow(popup.Handle(), SW_HIDE);
+        if (!MoveCursor(point)) {
+            ++timings.missed;
+            continue;
+        }
+
+        // Ctrl + right-click, all four inputs at once from a thread that waits for the start.
+        HANDLE const go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread injector([go] {
+            WaitForSingleObject(go, INFINITE);
+            INPUT inputs[4] = {};
+            inputs[0].type = inputs[3].type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_CONTROL;
+            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs[1].type = inputs[2].type = INPUT_MOUSE;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+            inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+            SendInput(4, inputs, sizeof inputs[0]);
+        });
+        Clock::time_point start = Clock::now();
+        SetEvent(go);
+        bool const shown =
+            PumpUntil([&] { return IsWindowVisible(popup.Handle()) && popup.SearchText() == word; }, 5000);
+        PaintPopup(popup.Handle());
+        double const took = Milliseconds(Clock::now() - start);
+        injector.join();
+        CloseHandle(go);
+        PumpUntil([] { return false; }, 50);
+        if (!shown) {
+            ++timings.missed;
+            continue;
+        }
+        timings.captured.push_back(took);
+
+        ShowWindow(popup.Handle(), SW_HIDE);
+        PumpUntil([] { return false; }, 20);
+        start = Clock::now();
+        popup.ShowCapturedWord(word);
+        PaintPopup(popup.Handle());
+        timings.floors.push_back(Milliseconds(Clock::now() - start));
+        PumpUntil([] { return false; }, 20);
+    }
+    return timings;
+}
+
 }  // namespace
 
 int main()
@@ -155,78 +245,36 @@ int main()
     }
     HWND target = nullptr;
     PumpUntil([&] { return (target = wordcapture_test::FindShownTargetWindow()) != nullptr; }, 20000);
-    HWND const edit = target ? GetDlgItem(target, wordcapture_test::kSingleEdit) : nullptr;
 
     NoHistory history;
     auto popup = std::make_unique<QWHotKeyWnd>(&history, nullptr, nullptr, nullptr);
-    if (!edit || !popup->Handle() || !popup->Capture().Available() || !popup->Capture().TriggerActive()) {
+    if (!target || !popup->Handle() || !popup->Capture().Available() || !popup->Capture().TriggerActive()) {
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
-        std::printf("target window %d, its edit box %d (exit %lu), pop-up %d, server %d, trigger %d (register "
+        std::printf("target window %d (exit %lu), pop-up %d, server %d, trigger %d (register "
                     "wordcapture.dll in the prefix)\n",
-                    target != nullptr, edit != nullptr, static_cast<unsigned long>(code), popup->Handle() != nullptr,
+                    target != nullptr, static_cast<unsigned long>(code), popup->Handle() != nullptr,
                     popup->Capture().Available(), popup->Capture().TriggerActive());
         if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
         if (target) PostMessageW(target, WM_CLOSE, 0, 0);
         return 1;
     }
 
-    std::vector<double> captured;
-    std::vector<double> floors;
-    int missed = 0;
-    for (std::wstring const& word : words) {
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
-        LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
-        POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
-        ClientToScreen(edit, &point);
-        ShowWindow(popup->Handle(), SW_HIDE);
-        if (!MoveCursor(point)) {
-            ++missed;
+    for (Kind const& kind : kKinds) {
+        HWND const window = GetDlgItem(target, kind.control);
+        if (!window) {
+            std::printf("%s: the target shows no such window\n", kind.name);
             continue;
         }
-
-        // Ctrl + right-click, all four inputs at once from a thread that waits for the start.
-        HANDLE const go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        std::thread injector([go] {
-            WaitForSingleObject(go, INFINITE);
-            INPUT inputs[4] = {};
-            inputs[0].type = inputs[3].type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_CONTROL;
-            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-            inputs[1].type = inputs[2].type = INPUT_MOUSE;
-            inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-            inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-            SendInput(4, inputs, sizeof inputs[0]);
-        });
-        Clock::time_point start = Clock::now();
-        SetEvent(go);
-        bool const shown = PumpUntil(
-            [&] { return IsWindowVisible(popup->Handle()) && popup->SearchText() == word; }, 5000);
-        PaintPopup(popup->Handle());
-        double const took = Milliseconds(Clock::now() - start);
-        injector.join();
-        CloseHandle(go);
-        PumpUntil([] { return false; }, 50);
-        if (!shown) {
-            ++missed;
-            continue;
-        }
-        captured.push_back(took);
-
-        ShowWindow(popup->Handle(), SW_HIDE);
-        PumpUntil([] { return false; }, 20);
-        start = Clock::now();
-        popup->ShowCapturedWord(word);
-        PaintPopup(popup->Handle());
-        floors.push_back(Milliseconds(Clock::now() - start));
-        PumpUntil([] { return false; }, 20);
+        Timings const timings = Measure(*popup, window, kind, words);
+        double const p50 = Percentile(timings.captured, 0.5);
+        double const floor50 = Percentile(timings.floors, 0.5);
+        std::printf("%s: capture to painted pop-up: %zu words (%d missed), p50 %.2f ms (goal 100), p99 %.2f ms\n",
+                    kind.name, timings.captured.size(), timings.missed, p50, Percentile(timings.captured, 0.99));
+        std::printf("%s: floor (look-up and paint without capture): p50 %.2f ms, p99 %.2f ms; "
+                    "ratio p50 %.2f (goal 2)\n",
+                    kind.name, floor50, Percentile(timings.floors, 0.99), floor50 > 0 ? p50 / floor50 : 0.0);
     }
-    double const p50 = Percentile(captured, 0.5);
-    double const floor50 = Percentile(floors, 0.5);
-    std::printf("capture to painted pop-up: %zu words (%d missed), p50 %.2f ms (goal 100), p99 %.2f ms\n",
-                captured.size(), missed, p50, Percentile(captured, 0.99));
-    std::printf("floor (look-up and paint without capture): p50 %.2f ms, p99 %.2f ms; ratio p50 %.2f (goal 2)\n",
-                floor50, Percentile(floors, 0.99), floor50 > 0 ? p50 / floor50 : 0.0);
 
     popup.reset();
     PostMessageW(target, WM_CLOSE, 0, 0);

@@ -15,15 +15,18 @@ list=${2:-$here/dll_exports.txt}
 [ -f "$tree/build.ninja" ] || { echo "dll_exports_check: $tree was not built; nothing to check"; exit 77; }
 
 # The DLL's own export names, from the "[Ordinal/Name Pointer] Table" that objdump prints.
+# The 32-bit tree holds DLLs of both sizes (the 64-bit word-capture reader beside the 32-bit one):
+# the first objdump that reads the file's format prints the table.
 exports_of() {  # DLL
-  local objdump
+  local objdump headers=
   for objdump in i686-w64-mingw32-objdump x86_64-w64-mingw32-objdump objdump; do
-    command -v "$objdump" >/dev/null && break
+    command -v "$objdump" >/dev/null || continue
+    headers=$("$objdump" -p "$1" 2>/dev/null) && break
   done
-  "$objdump" -p "$1" | awk '
+  awk '
     /^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
     table && /^[ \t]*\[ *[0-9]+\]/ { sub(/^[ \t]*\[ *[0-9]+\][ \t]*/, ""); print; next }
-    table && !/^[ \t]*$/ { table = 0 }'
+    table && !/^[ \t]*$/ { table = 0 }' <<<"$headers"
 }
 
 declare -A wanted=()

@@ -1,12 +1,18 @@
 #include "engine.h"
 
 #include "objects.h"
+#include "reader/capture.h"
 #include "targetread.h"
 
 #include <new>
 #include <string>
 
 namespace wordcapture {
+
+Engine::Engine()
+{
+    PrepareCaptureHelper();
+}
 
 STDMETHODIMP Engine::GetContext(LONG* window, LONG* x, LONG* y)
 {
@@ -17,7 +23,8 @@ STDMETHODIMP Engine::GetContext(LONG* window, LONG* x, LONG* y)
     *window = HandleToLong(control);
     *x = pointer.x;
     *y = pointer.y;
-    return IsReadableControl(control) ? S_OK : S_FALSE;
+    // Every window is worth a capture: the reader asks it in its own program for what it shows.
+    return control ? S_OK : S_FALSE;
 }
 
 STDMETHODIMP Engine::Capture(WordCaptureRequest* request, WordCaptureResult** result)
@@ -40,7 +47,7 @@ STDMETHODIMP Engine::Capture(WordCaptureRequest* request, WordCaptureResult** re
     // One word at one point: a range or any option is more than this engine does.
     if (endX != x || endY != y || mode != 0 || flags != 0 || reserved != 0) return E_INVALIDARG;
     std::wstring word;
-    HRESULT const hr = ReadWordAt(static_cast<HWND>(LongToHandle(window)), POINT{x, y}, word);
+    HRESULT const hr = CaptureWord(static_cast<HWND>(LongToHandle(window)), POINT{x, y}, word);
     if (FAILED(hr)) return hr;
     Result* const created = new (std::nothrow) Result(std::move(word));
     if (!created) return E_OUTOFMEMORY;

@@ -7,7 +7,7 @@ namespace wordcapture {
 
 class Engine : public DualObject<WordCaptureEngine> {
 public:
-    Engine() = default;
+    Engine();
     STDMETHODIMP Capture(WordCaptureRequest* request, WordCaptureResult** result) override;
     STDMETHODIMP GetContext(LONG* window, LONG* x, LONG* y) override;
 };

@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "objects.h"
+#include "reader/capture.h"
 #include "trigger.h"
 
 #include <olectl.h>
@@ -162,6 +163,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         // Unloaded while the process goes on (DllCanUnloadNow said so, so no trigger window is
         // left): a later load may sit at another address, and its class must point there.
         wordcapture::UnregisterTriggerWindowClass();
+        wordcapture::ReleaseCaptureHelper();
     }
     return TRUE;
 }

@@ -82,7 +82,7 @@ namespace {
 // stretch one read to many times the limit.
 class Target {
 public:
-    explicit Target(HWND window) : window_(window), start_(GetTickCount()) {}
+    Target(HWND window, DWORD start) : window_(window), start_(start) {}
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         LRESULT answer = 0;
@@ -447,7 +447,7 @@ bool IsReadableControl(HWND window)
     return lstrcmpiW(name, L"Edit") == 0 || lstrcmpiW(name, L"Static") == 0;
 }
 
-HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word)
+HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word, DWORD start)
 {
     word.clear();
     if (!IsWindow(window)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
@@ -458,7 +458,7 @@ HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word)
     RECT area{};
     GetClientRect(window, &area);
     if (!PtInRect(&area, client)) return S_OK;
-    Target target(window);
+    Target target(window, start);
     if (lstrcmpiW(name, L"Edit") == 0) return ReadEdit(target, client, word);
     if (lstrcmpiW(name, L"Static") == 0) return ReadStatic(target, client, word);
     return S_OK;

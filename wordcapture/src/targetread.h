@@ -23,7 +23,13 @@ bool IsReadableControl(HWND window);
 
 // The word at `screen` in `window` (an edit box or static text; any other class gives no word).
 // S_OK with `word` empty when there is no word there (past a line's end, a password box, a gap
-// between words); a failing HRESULT when the window is gone or does not answer in time.
-HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word);
+// between words); a failing HRESULT when the window is gone or does not answer in time. The read's
+// deadline runs from `start` (a GetTickCount value: a capture that spent time on another way in
+// first has only the rest of its deadline).
+HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word, DWORD start);
+inline HRESULT ReadWordAt(HWND window, POINT screen, std::wstring& word)
+{
+    return ReadWordAt(window, screen, word, GetTickCount());
+}
 
 }  // namespace wordcapture

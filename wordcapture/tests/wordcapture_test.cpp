@@ -2,9 +2,14 @@
 // capture table against the target program's window (another process) and against the same
 // window in this process, the rules of the request, the capture context, the mouse trigger with
 // injected clicks, and the balance of live objects.
+#include "target_modes.h"
 #include "target_window.h"
 #include "wordcapture/wordcapture.h"
+#include "handoff.h"
+#include "helperlink.h"
+#include "hooksend.h"
 #include "modifiers.h"
+#include "targetread.h"
 #include "wordfind.h"
 #include "support/testpointer.h"
 
@@ -94,6 +99,56 @@ bool MoveCursor(POINT at)
     return false;
 }
 
+// The target window of the program `process` once it is whole and shown, or null.
+HWND ShownTargetOf(DWORD process)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, kTargetClass, nullptr); window;
+         window = FindWindowExW(nullptr, window, kTargetClass, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+// Starts the target program at (x, y) in `mode` (target_modes.h), its output into `output` when
+// given, and waits for its window; null when it shows none (the process is then ended).
+HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFORMATION& process)
+{
+    std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+                           L" " + mode;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (output) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = output;
+    }
+    process = PROCESS_INFORMATION{};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, output != nullptr, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return nullptr;
+    }
+    HWND window = nullptr;
+    DWORD const start = GetTickCount();
+    while (!window && GetTickCount() - start < 20000) {
+        window = ShownTargetOf(process.dwProcessId);
+        if (!window) Sleep(20);
+    }
+    if (!window) TerminateProcess(process.hProcess, 1);
+    return window;
+}
+
+// Closes a target program started by LaunchTarget and its handles.
+void CloseTarget(HWND window, PROCESS_INFORMATION& process)
+{
+    if (!process.hProcess) return;
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    process = PROCESS_INFORMATION{};
+}
+
 // The target program's window in another process and the same window in this one, shown once
 // for the whole run; COM initialised apartment-threaded on the test thread.
 class Targets : public testing::Environment {
@@ -104,20 +159,8 @@ public:
     void SetUp() override
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-        std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" 20 20";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process_));
-        DWORD const start = GetTickCount();
-        while (!remote_ && GetTickCount() - start < 20000) {
-            remote_ = FindShownTargetWindow();
-            if (!remote_) Sleep(20);
-        }
+        remote_ = LaunchTarget(20, 20, kKeepReaderMode, nullptr, process_);
         ASSERT_NE(remote_, nullptr) << "the target program shows no window";
-        DWORD owner = 0;
-        GetWindowThreadProcessId(remote_, &owner);
-        ASSERT_EQ(owner, process_.dwProcessId);
         local_ = CreateTargetWindow(20, 360);
         ASSERT_NE(local_, nullptr);
         Pump(200);
@@ -126,12 +169,7 @@ public:
     void TearDown() override
     {
         if (local_) DestroyWindow(local_);
-        if (process_.hProcess) {
-            PostMessageW(remote_, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
-            CloseHandle(process_.hThread);
-            CloseHandle(process_.hProcess);
-        }
+        CloseTarget(remote_, process_);
         CoUninitialize();
     }
 
@@ -437,26 +475,53 @@ POINT AimAt(HWND control, CaptureCase const& c)
     return point;
 }
 
-class CaptureTable : public WordCaptureTest, public testing::WithParamInterface<bool> {
+// The three ways a word is read: in this process on the window's own thread, inside the other
+// program by the reader the server's hook brings in, and from outside with messages (the way a
+// capture falls back to where the reader cannot enter).
+enum class Way { kThisProcess, kOtherProcess, kFromOutside };
+
+class CaptureTable : public WordCaptureTest, public testing::WithParamInterface<Way> {
 protected:
-    HWND Window() const { return GetParam() ? Targets::Remote() : Targets::Local(); }
+    HWND Window() const { return GetParam() == Way::kThisProcess ? Targets::Local() : Targets::Remote(); }
+    HRESULT Read(HWND control, POINT at, std::wstring& word)
+    {
+        if (GetParam() != Way::kFromOutside) return Capture(engine_.Get(), control, at, word);
+        return wordcapture::ReadWordAt(control, at, word);
+    }
 };
 
 TEST_P(CaptureTable, ReadsTheWordAtThePoint)
 {
     LRESULT const lineRequests = SendMessageW(Window(), kQueryLineRequests, 0, 0);
+    LRESULT const reads = SendMessageW(Window(), kQueryReaderReads, 0, 0);
+    LRESULT const editTextReads = SendMessageW(Window(), kQueryEditTextReads, 0, 0);
     for (CaptureCase const& c : kCaptureCases) {
         SCOPED_TRACE(c.name);
         HWND const control = GetDlgItem(Window(), c.control);
         ASSERT_NE(control, nullptr);
         std::wstring word = L"unset";
-        EXPECT_EQ(Capture(engine_.Get(), control, AimAt(control, c), word), S_OK);
+        EXPECT_EQ(Read(control, AimAt(control, c), word), S_OK);
         EXPECT_EQ(word, c.word) << Narrow(word);
     }
-    // Under Wine an EM_GETLINE from another process reaches the edit with an uninitialised size
-    // word: the edit writes past its buffer and the reply can take the program's thread down.
-    if (GetParam()) {
+    if (GetParam() == Way::kFromOutside) {
+        // Under Wine an EM_GETLINE from another process reaches the edit with an uninitialised
+        // size word: the edit writes past its buffer and the reply can take the program's thread
+        // down.
         EXPECT_EQ(SendMessageW(Window(), kQueryLineRequests, 0, 0), lineRequests);
+        EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0), reads);
+        EXPECT_GT(SendMessageW(Window(), kQueryEditTextReads, 0, 0), editTextReads);  // read with WM_GETTEXT
+    }
+    if (GetParam() == Way::kOtherProcess) {
+        // Every capture was read inside the target, by the reader its hook brought in, and the
+        // server took the reader's answers (it read no edit from outside); and no hook stayed: a
+        // message after the captures reaches no hook procedure.
+        EXPECT_EQ(SendMessageW(Window(), kQueryReaderReads, 0, 0),
+                  reads + static_cast<LRESULT>(std::size(kCaptureCases)));
+        EXPECT_EQ(SendMessageW(Window(), kQueryEditTextReads, 0, 0), editTextReads);
+        LRESULT const hookCalls = SendMessageW(Window(), kQueryReaderHookCalls, 0, 0);
+        EXPECT_GT(hookCalls, 0);
+        SendMessageW(Window(), WM_NULL, 0, 0);
+        EXPECT_EQ(SendMessageW(Window(), kQueryReaderHookCalls, 0, 0), hookCalls);
     }
 }
 
@@ -465,38 +530,49 @@ TEST_P(CaptureTable, NeverReadsAPasswordEdit)
     HWND const edit = GetDlgItem(Window(), kPasswordEdit);
     for (size_t index = 0; index < std::wstring(kPasswordText).size(); ++index) {
         std::wstring word;
-        EXPECT_EQ(Capture(engine_.Get(), edit, EditPoint(edit, index, 0), word), S_OK);
+        EXPECT_EQ(Read(edit, EditPoint(edit, index, 0), word), S_OK);
         EXPECT_EQ(word, L"");
     }
     EXPECT_EQ(SendMessageW(Window(), kQueryPasswordReads, 0, 0), 0);
 }
 
-TEST_P(CaptureTable, ContextNamesTheDeepestControlAndWhetherItIsReadable)
+INSTANTIATE_TEST_SUITE_P(Targets, CaptureTable,
+                         testing::Values(Way::kThisProcess, Way::kOtherProcess, Way::kFromOutside),
+                         [](testing::TestParamInfo<Way> const& instance) {
+                             switch (instance.param) {
+                             case Way::kThisProcess:
+                                 return std::string("ThisProcess");
+                             case Way::kOtherProcess:
+                                 return std::string("OtherProcess");
+                             default:
+                                 return std::string("FromOutside");
+                             }
+                         });
+
+TEST_F(WordCaptureTest, ContextNamesTheDeepestControlOfAnyKind)
 {
     struct Case {
         int control;
         HRESULT expected;
     };
-    for (Case const c : {Case{kSingleEdit, S_OK}, Case{kMultiEdit, S_OK}, Case{kLeftStatic, S_OK},
-                         Case{kWrappedStatic, S_OK}, Case{kButton, S_FALSE}}) {
-        SCOPED_TRACE(c.control);
-        HWND const control = GetDlgItem(Window(), c.control);
-        RECT area{};
-        GetWindowRect(control, &area);
-        POINT const at{area.left + 6, area.top + 6};
-        ASSERT_TRUE(MoveCursor(at));
-        LONG window = 0, x = 0, y = 0;
-        EXPECT_EQ(engine_->GetContext(&window, &x, &y), c.expected);
-        EXPECT_EQ(window, HandleToLong(control));
-        EXPECT_EQ(x, at.x);
-        EXPECT_EQ(y, at.y);
+    for (HWND const window : {Targets::Local(), Targets::Remote()}) {
+        SCOPED_TRACE(window == Targets::Remote() ? "other process" : "this process");
+        for (Case const c : {Case{kSingleEdit, S_OK}, Case{kMultiEdit, S_OK}, Case{kLeftStatic, S_OK},
+                             Case{kWrappedStatic, S_OK}, Case{kButton, S_OK}}) {
+            SCOPED_TRACE(c.control);
+            HWND const control = GetDlgItem(window, c.control);
+            RECT area{};
+            GetWindowRect(control, &area);
+            POINT const at{area.left + 6, area.top + 6};
+            ASSERT_TRUE(MoveCursor(at));
+            LONG found = 0, x = 0, y = 0;
+            EXPECT_EQ(engine_->GetContext(&found, &x, &y), c.expected);
+            EXPECT_EQ(found, HandleToLong(control));
+            EXPECT_EQ(x, at.x);
+            EXPECT_EQ(y, at.y);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Targets, CaptureTable, testing::Bool(),
-                         [](testing::TestParamInfo<bool> const& instance) {
-                             return std::string(instance.param ? "OtherProcess" : "ThisProcess");
-                         });
 
 TEST_F(WordCaptureTest, ABlockedTargetFailsWithinTheTimeout)
 {
@@ -534,6 +610,184 @@ TEST_F(WordCaptureTest, ASlowTargetCannotStretchACapturePastItsDeadline)
     // Quick again, the same read succeeds.
     EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
     EXPECT_EQ(word, L"house");
+}
+
+// A named event of a target program, opened for waiting and setting.
+class TargetEvent {
+public:
+    TargetEvent(wchar_t const* what, DWORD process)
+        : event_(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, TargetEventName(what, process).c_str()))
+    {
+    }
+    ~TargetEvent()
+    {
+        if (event_) CloseHandle(event_);
+    }
+    TargetEvent(TargetEvent const&) = delete;
+    TargetEvent& operator=(TargetEvent const&) = delete;
+    bool Open() const { return event_ != nullptr; }
+    bool IsSet(DWORD waitMs = 0) const { return WaitForSingleObject(event_, waitMs) == WAIT_OBJECT_0; }
+    void Set() const { SetEvent(event_); }
+
+private:
+    HANDLE event_;
+};
+
+TEST_F(WordCaptureTest, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
+{
+    PROCESS_INFORMATION process{};
+    HWND const target = LaunchTarget(600, 20, kHangMode, nullptr, process);
+    ASSERT_NE(target, nullptr);
+    Pump(200);
+    TargetEvent const entered(kHangEntered, process.dwProcessId);
+    TargetEvent const release(kHangRelease, process.dwProcessId);
+    TargetEvent const left(kHangLeft, process.dwProcessId);
+    ASSERT_TRUE(entered.Open() && release.Open() && left.Open());
+    HWND const edit = GetDlgItem(target, kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
+
+    std::wstring word = L"unset";
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    EXPECT_EQ(word, L"");
+    // The capture gave up while the target still hung in it (its hang ends only when released).
+    EXPECT_TRUE(entered.IsSet());
+    EXPECT_FALSE(left.IsSet());
+    // Meanwhile this program captures from another target as before.
+    HWND const healthy = GetDlgItem(Targets::Remote(), kSingleEdit);
+    EXPECT_EQ(Capture(engine_.Get(), healthy, EditPoint(healthy, 7, 0), word), S_OK);
+    EXPECT_EQ(word, L"beta");
+
+    release.Set();
+    EXPECT_TRUE(left.IsSet(10000));
+    // Recovered, the target is read again (its hang came once).
+    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
+    EXPECT_EQ(word, L"beta");
+    CloseTarget(target, process);
+}
+
+TEST_F(WordCaptureTest, ATargetCrashingInTheReadFailsTheCapture)
+{
+    PROCESS_INFORMATION process{};
+    HWND const target = LaunchTarget(600, 20, kCrashMode, nullptr, process);
+    ASSERT_NE(target, nullptr);
+    Pump(200);
+    HWND const edit = GetDlgItem(target, kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
+
+    std::wstring word = L"unset";
+    HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+    EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT) || hr == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
+        << std::hex << hr;
+    EXPECT_EQ(word, L"");
+    // The target died of its fault; this program goes on capturing.
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_NE(code, 0u);
+    HWND const healthy = GetDlgItem(Targets::Remote(), kSingleEdit);
+    EXPECT_EQ(Capture(engine_.Get(), healthy, EditPoint(healthy, 7, 0), word), S_OK);
+    EXPECT_EQ(word, L"beta");
+    CloseTarget(nullptr, process);
+}
+
+// One capture's hand-off as the server makes it, for the helper's test.
+class TestHandOff {
+public:
+    TestHandOff(DWORD cookie, HWND window, POINT at)
+        : cookie_(cookie),
+          section_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(wordcapture::HandOff),
+                                      wordcapture::HandOffName(GetCurrentProcessId(), cookie).c_str())),
+          view_(section_ ? static_cast<wordcapture::HandOff*>(MapViewOfFile(
+                               section_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(wordcapture::HandOff)))
+                         : nullptr)
+    {
+        if (!view_) return;
+        view_->magic = wordcapture::kHandOffMagic;
+        view_->cookie = cookie;
+        view_->window = HandleToLong(window);
+        view_->x = at.x;
+        view_->y = at.y;
+    }
+    ~TestHandOff()
+    {
+        if (view_) UnmapViewOfFile(view_);
+        if (section_) CloseHandle(section_);
+    }
+    TestHandOff(TestHandOff const&) = delete;
+    TestHandOff& operator=(TestHandOff const&) = delete;
+    bool Ready() const { return view_ != nullptr; }
+    // The word answered, or "(none)" when there is no answer.
+    std::wstring Word() const
+    {
+        std::wstring word;
+        return wordcapture::ReadAnswer(*view_, cookie_, word) == wordcapture::Answer::kWord ? word : L"(none)";
+    }
+
+private:
+    DWORD cookie_;
+    HANDLE section_;
+    wordcapture::HandOff* view_;
+};
+
+// The helper of the other size does for a server what the server does for itself; it is the same
+// program at every size, so this one, of the tests' size, shows how it goes: started once, it
+// enters the target program with the reader of its size for each request, and the reader writes
+// into the hand-off this process made.
+TEST_F(WordCaptureTest, TheHelperEntersTheTargetForTheServer)
+{
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    HWND const gone = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    HANDLE helperProcess = nullptr;
+    {
+        wordcapture::HelperLink link(folder + wordcapture::HelperFileName(wordcapture::kOwnBits),
+                                     wordcapture::kOwnBits);
+        ASSERT_TRUE(link.Start());
+        DWORD const helperId = GetProcessId(link.Process());
+        struct Case {
+            char const* name;
+            HWND window;
+            bool endHelperFirst;
+            wordcapture::Delivery delivery;
+            wchar_t const* word;
+        };
+        Case const cases[] = {
+            {"a word", edit, false, wordcapture::Delivery::kDelivered, L"beta"},
+            {"a window gone", gone, false, wordcapture::Delivery::kWindowGone, L"(none)"},
+            {"a word again", edit, false, wordcapture::Delivery::kDelivered, L"beta"},
+            {"after the helper died", edit, true, wordcapture::Delivery::kDelivered, L"beta"},
+        };
+        DWORD cookie = 0x5EED0000;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.endHelperFirst) {
+                TerminateProcess(link.Process(), 9);
+                WaitForSingleObject(link.Process(), 10000);
+            }
+            TestHandOff const handOff(++cookie, c.window, at);
+            ASSERT_TRUE(handOff.Ready());
+            // A deadline far enough off for the helper's start after it died.
+            EXPECT_EQ(static_cast<int>(link.Send(c.window, cookie, GetTickCount() + 15000)),
+                      static_cast<int>(c.delivery));
+            EXPECT_EQ(handOff.Word(), c.word);
+            // One helper serves every request until it dies.
+            EXPECT_EQ(GetProcessId(link.Process()) == helperId, !c.endHelperFirst);
+        }
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), link.Process(), GetCurrentProcess(), &helperProcess, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS));
+    }
+    // The link gone, its helper ends of itself.
+    EXPECT_EQ(WaitForSingleObject(helperProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(helperProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(helperProcess);
 }
 
 TEST_F(WordCaptureTest, AWindowGoneBeforeTheCaptureFails)

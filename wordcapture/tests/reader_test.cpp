@@ -1,0 +1,169 @@
+// The pieces of a capture that need no other program: the way a capture takes to a window, the
+// checks on a reader's answer, and the guard that keeps a fault of the reader's own code inside
+// the read.
+#include "faultguard.h"
+#include "handoff.h"
+#include "route.h"
+#include "hooksend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace wordcapture;
+
+TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
+{
+    int const own = kOwnBits;
+    int const other = kOwnBits == 64 ? 32 : 64;
+    struct Case {
+        char const* name;
+        RouteFacts facts;
+        Route expected;
+    };
+    Case const cases[] = {
+        {"a window of the calling thread", {true, true, 0, false, false}, Route::kInProcess},
+        {"another thread of this program", {false, true, own, true, true}, Route::kOutside},
+        {"another program of this size", {false, false, own, true, false}, Route::kHook},
+        {"... without the reader", {false, false, own, false, true}, Route::kOutside},
+        {"another program of the other size", {false, false, other, true, true}, Route::kHelper},
+        {"... without the helper", {false, false, other, true, false}, Route::kOutside},
+        {"a program whose size cannot be told", {false, false, 0, true, true}, Route::kOutside},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(static_cast<int>(ChooseRoute(c.facts)), static_cast<int>(c.expected)) << c.name;
+    }
+}
+
+TEST(CaptureRoute, ReadersAndHelpersAreNamedByTheirSize)
+{
+    std::wstring const version = std::to_wstring(WORDCAPTURE_READER_VERSION);
+    EXPECT_EQ(ReaderFileName(32), L"wordreader32-" + version + L".dll");
+    EXPECT_EQ(ReaderFileName(64), L"wordreader64-" + version + L".dll");
+    EXPECT_STREQ(HelperFileName(32), L"wordhelper32.exe");
+    EXPECT_STREQ(HelperFileName(64), L"wordhelper64.exe");
+    // The build made the reader of this size under that name, beside the tests as beside the server.
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    EXPECT_NE(GetFileAttributesW((folder + ReaderFileName(kOwnBits)).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A hand-off as a well-behaved reader leaves it, answering `word`.
+std::unique_ptr<HandOff> Answered(DWORD cookie, std::wstring const& word)
+{
+    auto handOff = std::make_unique<HandOff>();
+    *handOff = HandOff{};
+    handOff->magic = kHandOffMagic;
+    handOff->cookie = cookie;
+    handOff->answered = 1;
+    handOff->result = S_OK;
+    handOff->length = static_cast<DWORD>(word.size());
+    word.copy(handOff->text, word.size());
+    return handOff;
+}
+
+TEST(HandOffAnswer, TakesOnlyAWellFormedAnswerToThisCapture)
+{
+    struct Case {
+        char const* name;
+        void (*spoil)(HandOff&);
+        Answer expected;
+        wchar_t const* word;
+    };
+    Case const cases[] = {
+        {"a word", [](HandOff&) {}, Answer::kWord, L"beta"},
+        {"no word at the point", [](HandOff& h) { h.length = 0; }, Answer::kWord, L""},
+        {"not answered", [](HandOff& h) { h.answered = 0; }, Answer::kNone, L""},
+        {"answered with another value", [](HandOff& h) { h.answered = 2; }, Answer::kNone, L""},
+        {"another capture's cookie", [](HandOff& h) { h.cookie = 8; }, Answer::kNone, L""},
+        {"no magic", [](HandOff& h) { h.magic = 0; }, Answer::kNone, L""},
+        {"longer than the section", [](HandOff& h) { h.length = kHandOffCapacity + 1; }, Answer::kNone, L""},
+        {"as long as the section", [](HandOff& h) { h.length = kHandOffCapacity; }, Answer::kWord, nullptr},
+        {"a huge length", [](HandOff& h) { h.length = 0xFFFFFFFFu; }, Answer::kNone, L""},
+        {"the window gone",
+         [](HandOff& h) { h.result = static_cast<LONG>(HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE)); },
+         Answer::kWindowGone, L""},
+        {"the reader failed", [](HandOff& h) { h.result = static_cast<LONG>(E_UNEXPECTED); }, Answer::kNone, L""},
+        {"a success other than S_OK", [](HandOff& h) { h.result = S_FALSE; }, Answer::kNone, L""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<HandOff> const handOff = Answered(7, L"beta");
+        c.spoil(*handOff);
+        std::wstring word = L"unset";
+        EXPECT_EQ(static_cast<int>(ReadAnswer(*handOff, 7, word)), static_cast<int>(c.expected));
+        if (c.word) {
+            EXPECT_EQ(word, c.word);
+        } else {
+            EXPECT_EQ(word.size(), kHandOffCapacity);
+        }
+    }
+}
+
+TEST(HandOffAnswer, NamesTheSectionAfterTheServerAndTheCapture)
+{
+    EXPECT_EQ(HandOffName(1234, 56789), L"Local\\SorvoWordCapture.1234.56789");
+    EXPECT_EQ(HandOffName(0xFFFFFFFFu, 1), L"Local\\SorvoWordCapture.4294967295.1");
+}
+
+// Work for the guard: what it does is named by `what`.
+int* volatile g_guardNowhere = nullptr;
+int volatile g_guardZero = 0;
+
+struct GuardWork {
+    char what;  // 'f' fault here, 'd' divide by zero here, 't' throw, 'b' a fault the system handles, 'n' nothing
+    int steps = 0;
+    BOOL badPointer = FALSE;
+};
+
+void DoGuardWork(void* context)
+{
+    auto* const work = static_cast<GuardWork*>(context);
+    work->steps = 1;
+    switch (work->what) {
+    case 'f':
+        *g_guardNowhere = 1;
+        break;
+    case 'd':
+        work->steps = 10 / g_guardZero;
+        break;
+    case 't':
+        throw std::runtime_error("thrown");
+    case 'b':
+        // The fault lies in the system's code, which handles it itself: the guard stays out of it.
+        work->badPointer = IsBadReadPtr(reinterpret_cast<void const*>(g_guardNowhere), 4);
+        break;
+    default:
+        break;
+    }
+    work->steps = 2;
+}
+
+TEST(FaultGuard, EndsTheWorkAtItsOwnFaultAndLeavesOthersToTheirHandlers)
+{
+    struct Case {
+        char what;
+        bool finished;
+        int steps;
+        BOOL badPointer;
+    };
+    Case const cases[] = {
+        {'n', true, 2, FALSE}, {'f', false, 1, FALSE}, {'d', false, 1, FALSE},
+        {'t', false, 1, FALSE}, {'b', true, 2, TRUE},  {'f', false, 1, FALSE},  // a second fault, after the others
+        {'n', true, 2, FALSE},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuardWork work{c.what};
+        EXPECT_EQ(RunGuarded(&DoGuardWork, &work), c.finished);
+        EXPECT_EQ(work.steps, c.steps);
+        EXPECT_EQ(work.badPointer, c.badPointer);
+    }
+}
+
+}  // namespace
