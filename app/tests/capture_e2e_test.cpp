@@ -279,13 +279,16 @@ TEST_P(CaptureEndToEnd, ACtrlRightClickShowsTheWordAndIsEaten)
     EXPECT_EQ(SendMessageW(Target(), kQueryRightClicks, 0, 0), clicks);
 }
 
-TEST_P(CaptureEndToEnd, AButtonIsNoWordToCapture)
+TEST_P(CaptureEndToEnd, AButtonsLabelIsReadToo)
 {
+    // "beta button", centred: its middle lies on the second word.
     RECT button{};
     GetWindowRect(Control(kButton), &button);
     ASSERT_TRUE(MoveCursor(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
     HotKey();
-    ExpectFailed();
+    ASSERT_TRUE(IsWindowVisible(popup->Handle())) << AtPointer();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(popup->SearchText(), L"button");
 }
 
 TEST_P(CaptureEndToEnd, APasswordEditIsNeverRead)

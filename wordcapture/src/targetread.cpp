@@ -415,7 +415,7 @@ HRESULT ReadEditControl(HWND edit, POINT client, std::wstring& word)
 {
     word.clear();
     if (!IsWindow(edit)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
-    Target target(edit);
+    Target target(edit, GetTickCount());
     return ReadEdit(target, client, word);
 }
 
@@ -423,7 +423,7 @@ HRESULT ReadStaticControl(HWND label, POINT client, std::wstring& word)
 {
     word.clear();
     if (!IsWindow(label)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
-    Target target(label);
+    Target target(label, GetTickCount());
     return ReadStatic(target, client, word);
 }
 

@@ -2,6 +2,7 @@
 // command line names ("x y [mode]", target_modes.h), and the window of kinds beside it, until the
 // target window is closed.
 #include "target_modes.h"
+#include "target_painted.h"
 #include "target_window.h"
 
 #include <cwchar>
@@ -100,8 +101,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     g_left = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangLeft, self).c_str());
     HMODULE const reader = g_mode == Mode::kKeepReader ? LoadLibraryW((OwnFolder() + ReaderName()).c_str()) : nullptr;
 
-    // The window of kinds stands right of the target window, and is whole before that is shown.
+    // The window of kinds stands right of the target window and the painted window below that,
+    // clear of the windows the tests show themselves at (20, 360) and (600, 360); both are whole
+    // before the target window is shown.
     CreateKindsWindow(static_cast<int>(x) + 570, static_cast<int>(y));
+    CreatePaintedWindow(nullptr, static_cast<int>(x) + 570, static_cast<int>(y) + 680);
     HWND const window = CreateTargetWindow(static_cast<int>(x), static_cast<int>(y));
     if (!window) return 1;
     g_windowProc = reinterpret_cast<WNDPROC>(

@@ -1,5 +1,4 @@
 #include "target_window.h"
-#include "target_painted.h"
 
 namespace wordcapture_test {
 namespace {
@@ -120,7 +119,6 @@ HWND CreateTargetWindow(int x, int y)
     AddControl(window, L"Static", kNoPrefixText, SS_LEFT | SS_NOPREFIX, kNoPrefixStatic, {280, 260, 540, 280});
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    CreatePaintedWindow(window, x + 580, y);
     return window;
 }
 

@@ -444,7 +444,7 @@ CaptureCase const kCaptureCases[] = {
     {"past a static's text", kLeftStatic, L"gamma", 4, L"", 30},
     {"a prefix character is not drawn", kPrefixStatic, L"As", 0, L"As", 0, 0, L"Save As draft"},
     {"SS_NOPREFIX draws it", kNoPrefixStatic, L"lab", 0, L"lab"},
-    {"button", kButton, L"beta", 1, L""},
+    {"button, at its middle", kButton, L"beta", 1, L"button"},
 };
 
 // The distance between an edit box's first two lines.
@@ -501,7 +501,9 @@ TEST_P(CaptureTable, ReadsTheWordAtThePoint)
         ASSERT_NE(control, nullptr);
         std::wstring word = L"unset";
         EXPECT_EQ(Read(control, AimAt(control, c), word), S_OK);
-        EXPECT_EQ(word, c.word) << Narrow(word);
+        // From outside only edit boxes and static texts are read.
+        std::wstring const expected = GetParam() == Way::kFromOutside && c.control == kButton ? L"" : c.word;
+        EXPECT_EQ(word, expected) << Narrow(word);
     }
     if (GetParam() == Way::kFromOutside) {
         // Under Wine an EM_GETLINE from another process reaches the edit with an uninitialised
