@@ -33,6 +33,13 @@ public:
     // could say where its characters land.
     void Leave(std::size_t mark, std::vector<TextRun> own);
     int Depth() const { return mDepth; }
+    // Whether `runs` more runs of `characters` in all would still be kept: a call that would not
+    // be is not laid out at all, so a window drawing without end costs little more than its own
+    // drawing.
+    bool Fits(std::size_t runs, std::size_t characters) const
+    {
+        return runs <= kMaxRuns - mRuns.size() && characters <= kMaxCharacters - mCharacters;
+    }
 
     // A copy of the area `from` (in the off-screen surface's own coordinates) of surface
     // `source` to `target`, moved by (dx, dy): the runs on the source surface that the area
