@@ -318,6 +318,18 @@ TEST_F(DrawnText, TheRecordedCellsHoldTheInkGdiDrew)
              SetViewportOrgEx(dc, 4, 6, nullptr);
              TextOutW(dc, 20, 10, L"HIH", 3);
          }},
+        {"a mirrored context, from the left and from the right",
+         [](HDC dc) {
+             SetLayout(dc, LAYOUT_RTL);
+             TextOutW(dc, 20, 10, L"HIH", 3);
+             SetTextAlign(dc, TA_RIGHT);
+             TextOutW(dc, 200, 40, L"HIH", 3);
+         }},
+        {"clipped by the context's own clipping",
+         [](HDC dc) {
+             IntersectClipRect(dc, 20, 0, 34, 100);
+             TextOutW(dc, 20, 20, L"HHHH", 4);
+         }},
         {"clipped to a rectangle",
          [](HDC dc) {
              RECT clip{20, 0, 34, 100};
