@@ -182,6 +182,23 @@ TEST(RunRecorder, ACopyBringsOffScreenRunsToTheTargetMovedAndClipped)
     EXPECT_EQ(recorder.Runs().back().cells[0].left, 500);
     EXPECT_EQ(recorder.Runs().back().cells[0].top, 60);
 
+    // One bitmap drawn item after item, each copied out before the next: a later copy brings
+    // only what was drawn since, not the longer item's end where the shorter one now stands.
+    RunRecorder items;
+    std::uintptr_t const buffer = 0x4321;
+    items.Leave(items.Enter(), {MakeRun(L"longer", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 16}, 0, 100, 0);
+    items.Leave(items.Enter(), {MakeRun(L"two", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 16}, 0, 100, 40);
+    EXPECT_EQ(Texts(items.Runs()), (std::vector<std::wstring>{L"longer", L"longer", L"two", L"two"}));
+    EXPECT_EQ(Show(items.Runs().back().cells), "(100,40,110,56)(110,40,120,56)(120,40,130,56)");
+    // Copied in two strips, a line's characters cut by the first strip reach the second.
+    items.Leave(items.Enter(), {MakeRun(L"cut", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 8}, 0, 100, 80);
+    items.Copy(buffer, CellRect{0, 8, 100, 16}, 0, 100, 80);
+    ASSERT_EQ(items.Runs().size(), 7u);
+    EXPECT_EQ(Show(items.Runs().back().cells), "(100,88,110,96)(110,88,120,96)(120,88,130,96)");
+
     // Nothing on screen is copied as if it were off screen.
     size_t const before = recorder.Runs().size();
     recorder.Copy(0, CellRect{0, 0, 1000, 1000}, bitmap, 0, 0);

@@ -48,7 +48,14 @@ void RunRecorder::Copy(std::uintptr_t source, CellRect const& from, std::uintptr
             }
             copy.cells.push_back(c);
         }
-        if (shown) Add(std::move(copy));
+        if (!shown || !Add(std::move(copy))) continue;
+        // What the copy showed whole has left the bitmap: a program that draws item after item
+        // into one bitmap clears it between copies, and a later copy must not bring back an
+        // earlier item's text where a shorter one now stands.
+        for (CellRect& cell : mRuns[r].cells)
+            if (!cell.Empty() && cell.left >= from.left && cell.right <= from.right && cell.top >= from.top &&
+                cell.bottom <= from.bottom)
+                cell = CellRect{};
     }
 }
 

@@ -43,7 +43,8 @@ public:
 
     // A copy of the area `from` (in the off-screen surface's own coordinates) of surface
     // `source` to `target`, moved by (dx, dy): the runs on the source surface that the area
-    // shows are recorded again on the target, their cells clipped to the area.
+    // shows are recorded again on the target, their cells clipped to the area. The cells it
+    // showed whole are taken off the source: a bitmap is drawn again before it is copied again.
     void Copy(std::uintptr_t source, CellRect const& from, std::uintptr_t target, long dx, long dy);
 
     std::vector<TextRun> const& Runs() const { return mRuns; }
