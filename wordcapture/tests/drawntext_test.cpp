@@ -174,9 +174,24 @@ TEST_F(DrawnText, EveryRedirectedFunctionIsItselfAgainAfterwardsAndOnlyWhileRead
     for (size_t i = 0; i < code.size(); ++i) EXPECT_NE(during[i], before[i]) << "function " << i << " not redirected";
     EXPECT_EQ(Bytes(code), before);
 
-    // A failed reading restores them too, and a second one works as the first.
+    // A second reading works as the first.
     EXPECT_EQ(ReadDrawnText(probe.Window(), probe.Screen(15, 15), word), S_OK);
     EXPECT_EQ(Narrow(word), "probe");
+    EXPECT_EQ(Bytes(code), before);
+
+    // A reading that fails (the window goes while it paints) restores them too.
+    Probe going;
+    g_paint = [&](HWND window, HDC dc) {
+        TextOutW(dc, 10, 10, L"gone", 4);
+        during = Bytes(code);
+        DestroyWindow(window);
+    };
+    during.clear();
+    word = L"stale";
+    EXPECT_EQ(ReadDrawnText(going.Window(), going.Screen(15, 15), word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_TRUE(word.empty());
+    ASSERT_EQ(during.size(), before.size()) << "the window was not repainted";
+    EXPECT_NE(during[0], before[0]);
     EXPECT_EQ(Bytes(code), before);
 }
 
