@@ -340,6 +340,8 @@ HRESULT RecordDrawnText(HWND window, POINT screen, std::vector<TextRun>& runs)
         if (SUCCEEDED(result)) runs = recorder.TakeRuns();
     } catch (std::bad_alloc const&) {
         result = E_OUTOFMEMORY;
+    } catch (...) {
+        result = E_UNEXPECTED;  // never out into the program, and never busy for good
     }
     InterlockedExchange(&g_busy, 0);
     return result;
