@@ -345,6 +345,16 @@ TEST_F(DrawnText, TheRecordedCellsHoldTheInkGdiDrew)
              IntersectClipRect(dc, 20, 0, 34, 100);
              TextOutW(dc, 20, 20, L"HHHH", 4);
          }},
+        {"axes turned the other way: x leftwards, y upwards",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, -1, -1, nullptr);
+             SetViewportExtEx(dc, 1, 1, nullptr);
+             SetViewportOrgEx(dc, 300, 90, nullptr);
+             TextOutW(dc, 20, 20, L"HIH", 3);
+             INT const dx[] = {14, 9, 14};
+             ExtTextOutW(dc, 200, 50, 0, nullptr, L"HIH", 3, dx);
+         }},
         {"clipped to a rectangle",
          [](HDC dc) {
              RECT clip{20, 0, 34, 100};
