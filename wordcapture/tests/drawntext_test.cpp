@@ -251,6 +251,20 @@ TEST_F(DrawnText, EachTextCallIsRecordedOnceWhateverItDrawsThrough)
          },
          {L"one", L"two"}},
         {"no text at all", [](HDC dc) { Rectangle(dc, 5, 5, 50, 50); }, {}},
+        {"a bitmap's text copied in, then a fill that does not read it",
+         [](HDC dc) {
+             HDC const memory = CreateCompatibleDC(dc);
+             HBITMAP const bitmap = CreateCompatibleBitmap(dc, 100, 30);
+             HGDIOBJ const old = SelectObject(memory, bitmap);
+             TextOutW(memory, 0, 0, L"copied", 6);
+             BitBlt(dc, 10, 10, 100, 30, memory, 0, 0, SRCCOPY);
+             TextOutW(memory, 0, 0, L"filled", 6);
+             BitBlt(dc, 10, 50, 100, 30, memory, 0, 0, PATCOPY);
+             SelectObject(memory, old);
+             DeleteObject(bitmap);
+             DeleteDC(memory);
+         },
+         {L"copied", L"copied", L"filled"}},
     };
     Probe probe;
     for (Case const& c : table) {

@@ -217,7 +217,9 @@ BOOL WINAPI OurBitBlt(HDC target, int x, int y, int width, int height, HDC sourc
 {
     using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
     BOOL const done = Real<Fn>(kBitBlt)(target, x, y, width, height, source, sourceX, sourceY, rop);
-    if (!done || !source || !Recording()) return done;
+    // An operation that does not read the source (a fill, an inversion) brings no text.
+    bool const readsSource = (((rop << 2) ^ rop) & 0xCC0000) != 0;
+    if (!done || !source || !readsSource || !Recording()) return done;
     try {
         std::uintptr_t from = 0, to = 0;
         POINT fromOrigin{}, toOrigin{};
