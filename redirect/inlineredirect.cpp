@@ -320,6 +320,18 @@ void Commit(Pending* pending, int count, bool installing)
         Pending& p = pending[i];
         if (!VirtualProtect(p.target, p.count, PAGE_EXECUTE_READWRITE, &p.oldProtect)) p.count = 0;
     }
+    // The trampoline is known before the jump to the replacement exists: a call that arrives the
+    // moment the other threads resume (or one this very function makes) goes through it.
+    for (int i = 0; installing && i < count; ++i) {
+        Pending const& p = pending[i];
+        if (p.count == 0) continue;
+        SkinInlineRedirect& r = *p.redirect;
+        r.target = p.target;
+        r.block = p.block;
+        r.replacement = p.replacement;
+        r.count = p.count;
+        std::memcpy(r.saved, p.saved, p.count);
+    }
     {
         OtherThreadsSuspended stopped;
         for (int i = 0; i < count; ++i) {
@@ -336,15 +348,7 @@ void Commit(Pending* pending, int count, bool installing)
         if (p.count == 0) continue;
         DWORD ignored = 0;
         VirtualProtect(p.target, p.count, p.oldProtect, &ignored);
-        SkinInlineRedirect& r = *p.redirect;
-        if (installing) {
-            r.target = p.target;
-            r.block = p.block;
-            r.replacement = p.replacement;
-            r.count = p.count;
-            std::memcpy(r.saved, p.saved, p.count);
-        }
-        r.installed = installing;
+        p.redirect->installed = installing;
     }
 }
 

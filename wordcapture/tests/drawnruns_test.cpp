@@ -182,10 +182,52 @@ TEST(RunRecorder, ACopyBringsOffScreenRunsToTheTargetMovedAndClipped)
     EXPECT_EQ(recorder.Runs().back().cells[0].left, 500);
     EXPECT_EQ(recorder.Runs().back().cells[0].top, 60);
 
+    // One bitmap drawn item after item, each copied out before the next: a later copy brings
+    // only what was drawn since, not the longer item's end where the shorter one now stands.
+    RunRecorder items;
+    std::uintptr_t const buffer = 0x4321;
+    items.Leave(items.Enter(), {MakeRun(L"longer", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 16}, 0, 100, 0);
+    items.Leave(items.Enter(), {MakeRun(L"two", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 16}, 0, 100, 40);
+    EXPECT_EQ(Texts(items.Runs()), (std::vector<std::wstring>{L"longer", L"longer", L"two", L"two"}));
+    EXPECT_EQ(Show(items.Runs().back().cells), "(100,40,110,56)(110,40,120,56)(120,40,130,56)");
+    // Copied in two strips, a line's characters cut by the first strip reach the second.
+    items.Leave(items.Enter(), {MakeRun(L"cut", 0, 0, 10, buffer)});
+    items.Copy(buffer, CellRect{0, 0, 100, 8}, 0, 100, 80);
+    items.Copy(buffer, CellRect{0, 8, 100, 16}, 0, 100, 80);
+    ASSERT_EQ(items.Runs().size(), 7u);
+    EXPECT_EQ(Show(items.Runs().back().cells), "(100,88,110,96)(110,88,120,96)(120,88,130,96)");
+
     // Nothing on screen is copied as if it were off screen.
     size_t const before = recorder.Runs().size();
     recorder.Copy(0, CellRect{0, 0, 1000, 1000}, bitmap, 0, 0);
     EXPECT_EQ(recorder.Runs().size(), before);
+}
+
+TEST(RunRecorder, HoldsNoMoreThanItsBoundsHoweverMuchIsDrawn)
+{
+    // Runs: the last that fits is kept, the next refused, and a copy adds none.
+    RunRecorder recorder;
+    std::uintptr_t const bitmap = 0x1234;
+    for (size_t i = 0; i < RunRecorder::kMaxRuns; ++i) recorder.Leave(recorder.Enter(), {MakeRun(L"a", 0, 0, 10, bitmap)});
+    EXPECT_EQ(recorder.Runs().size(), RunRecorder::kMaxRuns);
+    EXPECT_FALSE(recorder.Fits(1, 1));
+    EXPECT_TRUE(recorder.Fits(0, 0));
+    recorder.Leave(recorder.Enter(), {MakeRun(L"b", 0, 0)});
+    recorder.Copy(bitmap, CellRect{0, 0, 100, 100}, 0, 0, 0);
+    EXPECT_EQ(recorder.Runs().size(), RunRecorder::kMaxRuns);
+    EXPECT_EQ(recorder.Runs().back().surface, bitmap);
+
+    // Characters: a run that would pass the bound is refused whole, a smaller one still fits.
+    RunRecorder characters;
+    std::wstring const half(RunRecorder::kMaxCharacters / 2, L'x');
+    characters.Leave(characters.Enter(), {MakeRun(half, 0, 0, 1)});
+    EXPECT_TRUE(characters.Fits(1, half.size()));
+    EXPECT_FALSE(characters.Fits(1, half.size() + 1));
+    characters.Leave(characters.Enter(), {MakeRun(half + L"y", 0, 20, 1)});
+    characters.Leave(characters.Enter(), {MakeRun(L"z", 0, 40)});
+    EXPECT_EQ(Texts(characters.Runs()), (std::vector<std::wstring>{half, L"z"}));
 }
 
 TEST(FindTextAt, TheCellUnderThePointAndItsLine)
@@ -208,6 +250,8 @@ TEST(FindTextAt, TheCellUnderThePointAndItsLine)
         {"abutting runs join, right then left",
          {MakeRun(L"ball", 140, 10), MakeRun(L"foot", 100, 10), MakeRun(L" game", 180, 10)}, 145, 12, true, L"football game", 4},
         {"within a pixel still abuts", {MakeRun(L"foot", 100, 10), MakeRun(L"ball", 141, 10)}, 105, 12, true, L"football", 0},
+        {"runs joined on the left keep their order",
+         {MakeRun(L"ex", 80, 10), MakeRun(L"ball", 140, 10), MakeRun(L"foot", 100, 10)}, 145, 12, true, L"exfootball", 6},
         {"a gap does not join", {MakeRun(L"foot", 100, 10), MakeRun(L"ball", 145, 10)}, 105, 12, true, L"foot", 0},
         {"another row does not join", {MakeRun(L"foot", 100, 10), MakeRun(L"ball", 140, 30)}, 105, 12, true, L"foot", 0},
         {"the same text drawn twice does not double", {MakeRun(L"word", 100, 10), MakeRun(L"word", 100, 10)}, 115, 12, true,

@@ -174,9 +174,24 @@ TEST_F(DrawnText, EveryRedirectedFunctionIsItselfAgainAfterwardsAndOnlyWhileRead
     for (size_t i = 0; i < code.size(); ++i) EXPECT_NE(during[i], before[i]) << "function " << i << " not redirected";
     EXPECT_EQ(Bytes(code), before);
 
-    // A failed reading restores them too, and a second one works as the first.
+    // A second reading works as the first.
     EXPECT_EQ(ReadDrawnText(probe.Window(), probe.Screen(15, 15), word), S_OK);
     EXPECT_EQ(Narrow(word), "probe");
+    EXPECT_EQ(Bytes(code), before);
+
+    // A reading that fails (the window goes while it paints) restores them too.
+    Probe going;
+    g_paint = [&](HWND window, HDC dc) {
+        TextOutW(dc, 10, 10, L"gone", 4);
+        during = Bytes(code);
+        DestroyWindow(window);
+    };
+    during.clear();
+    word = L"stale";
+    EXPECT_EQ(ReadDrawnText(going.Window(), going.Screen(15, 15), word), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_TRUE(word.empty());
+    ASSERT_EQ(during.size(), before.size()) << "the window was not repainted";
+    EXPECT_NE(during[0], before[0]);
     EXPECT_EQ(Bytes(code), before);
 }
 
@@ -236,6 +251,20 @@ TEST_F(DrawnText, EachTextCallIsRecordedOnceWhateverItDrawsThrough)
          },
          {L"one", L"two"}},
         {"no text at all", [](HDC dc) { Rectangle(dc, 5, 5, 50, 50); }, {}},
+        {"a bitmap's text copied in, then a fill that does not read it",
+         [](HDC dc) {
+             HDC const memory = CreateCompatibleDC(dc);
+             HBITMAP const bitmap = CreateCompatibleBitmap(dc, 100, 30);
+             HGDIOBJ const old = SelectObject(memory, bitmap);
+             TextOutW(memory, 0, 0, L"copied", 6);
+             BitBlt(dc, 10, 10, 100, 30, memory, 0, 0, SRCCOPY);
+             TextOutW(memory, 0, 0, L"filled", 6);
+             BitBlt(dc, 10, 50, 100, 30, memory, 0, 0, PATCOPY);
+             SelectObject(memory, old);
+             DeleteObject(bitmap);
+             DeleteDC(memory);
+         },
+         {L"copied", L"copied", L"filled"}},
     };
     Probe probe;
     for (Case const& c : table) {
@@ -317,6 +346,28 @@ TEST_F(DrawnText, TheRecordedCellsHoldTheInkGdiDrew)
              SetWindowOrgEx(dc, 10, 5, nullptr);
              SetViewportOrgEx(dc, 4, 6, nullptr);
              TextOutW(dc, 20, 10, L"HIH", 3);
+         }},
+        {"a mirrored context, from the left and from the right",
+         [](HDC dc) {
+             SetLayout(dc, LAYOUT_RTL);
+             TextOutW(dc, 20, 10, L"HIH", 3);
+             SetTextAlign(dc, TA_RIGHT);
+             TextOutW(dc, 200, 40, L"HIH", 3);
+         }},
+        {"clipped by the context's own clipping",
+         [](HDC dc) {
+             IntersectClipRect(dc, 20, 0, 34, 100);
+             TextOutW(dc, 20, 20, L"HHHH", 4);
+         }},
+        {"axes turned the other way: x leftwards, y upwards",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, -1, -1, nullptr);
+             SetViewportExtEx(dc, 1, 1, nullptr);
+             SetViewportOrgEx(dc, 300, 90, nullptr);
+             TextOutW(dc, 20, 20, L"HIH", 3);
+             INT const dx[] = {14, 9, 14};
+             ExtTextOutW(dc, 200, 50, 0, nullptr, L"HIH", 3, dx);
          }},
         {"clipped to a rectangle",
          [](HDC dc) {

@@ -56,8 +56,11 @@ bool LayOutTextCall(HDC dc, TextCall const& call, TextRun& run)
     if (!LPtoDP(dc, &reference, 1)) return false;
     p.x = reference.x;
     p.y = reference.y;
+    // A mirrored context keeps text reading left to right on the device, and its left is the
+    // device's right: text aligned left there extends leftwards from its point.
+    bool const mirrored = (GetLayout(dc) & LAYOUT_RTL) != 0;
     if ((align & TA_CENTER) == TA_CENTER) p.horizontal = HorizontalAlign::kCenter;
-    else if (align & TA_RIGHT) p.horizontal = HorizontalAlign::kRight;
+    else if (((align & TA_RIGHT) != 0) != mirrored) p.horizontal = HorizontalAlign::kRight;
     if ((align & TA_BASELINE) == TA_BASELINE) p.vertical = VerticalAlign::kBaseline;
     else if (align & TA_BOTTOM) p.vertical = VerticalAlign::kBottom;
 
@@ -89,6 +92,19 @@ bool LayOutTextCall(HDC dc, TextCall const& call, TextRun& run)
         p.clipped = true;
         p.clip = CellRect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                           std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+    }
+    // The context's own clipping (a program's clip rectangle or region, in device units) hides
+    // what is drawn beyond it as the call's rectangle does. A mirrored context gives its region
+    // back mirrored against a width it does not tell: its cells stay unclipped there.
+    if (HRGN const region = mirrored ? nullptr : CreateRectRgn(0, 0, 0, 0)) {
+        RECT box{};
+        bool const clips = GetClipRgn(dc, region) == 1 && GetRgnBox(region, &box) != ERROR;
+        DeleteObject(region);
+        if (clips) {
+            CellRect const own{box.left, box.top, box.right, box.bottom};
+            p.clip = p.clipped ? Intersect(p.clip, own) : own;
+            p.clipped = true;
+        }
     }
     run.text = call.text;
     run.cells = PlaceCells(p);

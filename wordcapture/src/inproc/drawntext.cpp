@@ -59,15 +59,20 @@ public:
     TextCallScope(TextCallScope const&) = delete;
     TextCallScope& operator=(TextCallScope const&) = delete;
 
-    // Lays out the call made by `make` (which fills a TextCall and says whether there is one).
+    // Lays out the call made by `make` (which fills a TextCall and says whether there is one) of
+    // at most `length` characters, unless the recording could not keep it.
     template <class Make>
-    void Add(HDC dc, Make make)
+    void Add(HDC dc, std::size_t length, Make make)
     {
+        if (!g_recorder->Fits(mOwn.size() + 1, mOwnCharacters + length)) return;
         try {
             TextCall call;
             std::vector<int> advances;
             TextRun run;
-            if (make(call, advances) && LayOutTextCall(dc, call, run)) mOwn.push_back(std::move(run));
+            if (make(call, advances) && LayOutTextCall(dc, call, run)) {
+                mOwnCharacters += run.text.size();
+                mOwn.push_back(std::move(run));
+            }
         } catch (...) {
         }
     }
@@ -75,6 +80,7 @@ public:
 private:
     std::size_t mMark;
     std::vector<TextRun> mOwn;
+    std::size_t mOwnCharacters = 0;
 };
 
 // The call's advances, copied (one per character, pairs with ETO_PDY); null without.
@@ -90,7 +96,7 @@ BOOL WINAPI OurExtTextOutW(HDC dc, int x, int y, UINT options, RECT const* rect,
     using Fn = BOOL(WINAPI*)(HDC, int, int, UINT, RECT const*, LPCWSTR, UINT, INT const*);
     if (!Recording()) return Real<Fn>(kExtTextOutW)(dc, x, y, options, rect, text, count, dx);
     TextCallScope scope;
-    scope.Add(dc, [&](TextCall& call, std::vector<int>& advances) {
+    scope.Add(dc, count, [&](TextCall& call, std::vector<int>& advances) {
         if (!text || !count) return false;
         call = TextCall{x, y, options, rect, std::wstring(text, count), Advances(dx, count, options, advances), true};
         return true;
@@ -103,7 +109,7 @@ BOOL WINAPI OurExtTextOutA(HDC dc, int x, int y, UINT options, RECT const* rect,
     using Fn = BOOL(WINAPI*)(HDC, int, int, UINT, RECT const*, LPCSTR, UINT, INT const*);
     if (!Recording()) return Real<Fn>(kExtTextOutA)(dc, x, y, options, rect, text, count, dx);
     TextCallScope scope;
-    scope.Add(dc, [&](TextCall& call, std::vector<int>& advances) {
+    scope.Add(dc, count, [&](TextCall& call, std::vector<int>& advances) {
         if (!text || !count || (options & ETO_GLYPH_INDEX)) return false;
         std::wstring wide = WidenForDc(dc, text, static_cast<int>(count), dx, options, advances);
         call = TextCall{x, y, options, rect, std::move(wide), dx ? &advances : nullptr, true};
@@ -117,7 +123,7 @@ BOOL WINAPI OurTextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
     using Fn = BOOL(WINAPI*)(HDC, int, int, LPCWSTR, int);
     if (!Recording()) return Real<Fn>(kTextOutW)(dc, x, y, text, count);
     TextCallScope scope;
-    scope.Add(dc, [&](TextCall& call, std::vector<int>&) {
+    scope.Add(dc, static_cast<std::size_t>(count > 0 ? count : 0), [&](TextCall& call, std::vector<int>&) {
         if (!text || count <= 0) return false;
         call = TextCall{x, y, 0, nullptr, std::wstring(text, count), nullptr, true};
         return true;
@@ -130,7 +136,7 @@ BOOL WINAPI OurTextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     using Fn = BOOL(WINAPI*)(HDC, int, int, LPCSTR, int);
     if (!Recording()) return Real<Fn>(kTextOutA)(dc, x, y, text, count);
     TextCallScope scope;
-    scope.Add(dc, [&](TextCall& call, std::vector<int>& unused) {
+    scope.Add(dc, static_cast<std::size_t>(count > 0 ? count : 0), [&](TextCall& call, std::vector<int>& unused) {
         if (!text || count <= 0) return false;
         call = TextCall{x, y, 0, nullptr, WidenForDc(dc, text, count, nullptr, 0, unused), nullptr, true};
         return true;
@@ -145,7 +151,7 @@ BOOL WINAPI OurPolyTextOutW(HDC dc, POLYTEXTW const* texts, int count)
     TextCallScope scope;
     for (int i = 0; texts && i < count; ++i) {
         POLYTEXTW const& t = texts[i];
-        scope.Add(dc, [&](TextCall& call, std::vector<int>& advances) {
+        scope.Add(dc, t.n, [&](TextCall& call, std::vector<int>& advances) {
             if (!t.lpstr || !t.n) return false;
             call = TextCall{t.x, t.y, t.uiFlags, &t.rcl, std::wstring(t.lpstr, t.n), Advances(t.pdx, t.n, t.uiFlags, advances),
                             false};
@@ -162,7 +168,7 @@ BOOL WINAPI OurPolyTextOutA(HDC dc, POLYTEXTA const* texts, int count)
     TextCallScope scope;
     for (int i = 0; texts && i < count; ++i) {
         POLYTEXTA const& t = texts[i];
-        scope.Add(dc, [&](TextCall& call, std::vector<int>& advances) {
+        scope.Add(dc, t.n, [&](TextCall& call, std::vector<int>& advances) {
             if (!t.lpstr || !t.n || (t.uiFlags & ETO_GLYPH_INDEX)) return false;
             std::wstring wide = WidenForDc(dc, t.lpstr, static_cast<int>(t.n), t.pdx, t.uiFlags, advances);
             call = TextCall{t.x, t.y, t.uiFlags, &t.rcl, std::move(wide), t.pdx ? &advances : nullptr, false};
@@ -211,7 +217,9 @@ BOOL WINAPI OurBitBlt(HDC target, int x, int y, int width, int height, HDC sourc
 {
     using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
     BOOL const done = Real<Fn>(kBitBlt)(target, x, y, width, height, source, sourceX, sourceY, rop);
-    if (!done || !source || !Recording()) return done;
+    // An operation that does not read the source (a fill, an inversion) brings no text.
+    bool const readsSource = (((rop << 2) ^ rop) & 0xCC0000) != 0;
+    if (!done || !source || !readsSource || !Recording()) return done;
     try {
         std::uintptr_t from = 0, to = 0;
         POINT fromOrigin{}, toOrigin{};
@@ -334,6 +342,8 @@ HRESULT RecordDrawnText(HWND window, POINT screen, std::vector<TextRun>& runs)
         if (SUCCEEDED(result)) runs = recorder.TakeRuns();
     } catch (std::bad_alloc const&) {
         result = E_OUTOFMEMORY;
+    } catch (...) {
+        result = E_UNEXPECTED;  // never out into the program, and never busy for good
     }
     InterlockedExchange(&g_busy, 0);
     return result;

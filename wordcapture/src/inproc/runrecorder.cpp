@@ -34,6 +34,7 @@ void RunRecorder::Copy(std::uintptr_t source, CellRect const& from, std::uintptr
     std::size_t const count = mRuns.size();
     for (std::size_t r = 0; r < count; ++r) {
         if (mRuns[r].surface != source) continue;
+        if (!Fits(1, mRuns[r].text.size())) continue;
         TextRun copy;
         copy.surface = target;
         copy.text = mRuns[r].text;
@@ -47,7 +48,14 @@ void RunRecorder::Copy(std::uintptr_t source, CellRect const& from, std::uintptr
             }
             copy.cells.push_back(c);
         }
-        if (shown) Add(std::move(copy));
+        if (!shown || !Add(std::move(copy))) continue;
+        // What the copy showed whole has left the bitmap: a program that draws item after item
+        // into one bitmap clears it between copies, and a later copy must not bring back an
+        // earlier item's text where a shorter one now stands.
+        for (CellRect& cell : mRuns[r].cells)
+            if (!cell.Empty() && cell.left >= from.left && cell.right <= from.right && cell.top >= from.top &&
+                cell.bottom <= from.bottom)
+                cell = CellRect{};
     }
 }
 
@@ -103,28 +111,43 @@ TextAtPoint FindTextAt(std::vector<TextRun> const& runs, long x, long y)
     at.index = hitIndex;
     if (line.Empty()) return at;
 
-    // Join abutting runs of the same row, one at a time on either side; each run joins once.
-    std::vector<bool> used(runs.size(), false);
-    used[hitRun] = true;
+    // Join abutting runs of the same row, one at a time on either side; each run joins once. The
+    // row's runs are measured once: joining may take a pass per run.
+    std::vector<std::size_t> row;
+    std::vector<Span> spans;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (r == hitRun || runs[r].surface != 0) continue;
+        Span const s = SpanOf(runs[r], top, bottom);
+        if (s.Empty()) continue;
+        row.push_back(r);
+        spans.push_back(s);
+    }
+    std::vector<bool> used(row.size(), false);
+    std::vector<std::size_t> leftOf;  // joined on the left, nearest first
     for (bool grew = true; grew;) {
         grew = false;
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            if (used[r] || runs[r].surface != 0) continue;
-            Span const s = SpanOf(runs[r], top, bottom);
-            if (s.Empty()) continue;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (used[k]) continue;
+            std::size_t const r = row[k];
+            Span const& s = spans[k];
             if (Abuts(s.left, line.right)) {
                 at.line += runs[r].text;
                 line.right = s.right;
             } else if (Abuts(s.right, line.left)) {
-                at.line.insert(0, runs[r].text);
-                at.index += runs[r].text.size();
+                leftOf.push_back(r);
                 line.left = s.left;
             } else {
                 continue;
             }
-            used[r] = true;
+            used[k] = true;
             grew = true;
         }
+    }
+    if (!leftOf.empty()) {
+        std::wstring joined;
+        for (std::size_t i = leftOf.size(); i-- > 0;) joined += runs[leftOf[i]].text;
+        at.index += joined.size();
+        at.line.insert(0, joined);
     }
     return at;
 }

@@ -33,10 +33,18 @@ public:
     // could say where its characters land.
     void Leave(std::size_t mark, std::vector<TextRun> own);
     int Depth() const { return mDepth; }
+    // Whether `runs` more runs of `characters` in all would still be kept: a call that would not
+    // be is not laid out at all, so a window drawing without end costs little more than its own
+    // drawing.
+    bool Fits(std::size_t runs, std::size_t characters) const
+    {
+        return runs <= kMaxRuns - mRuns.size() && characters <= kMaxCharacters - mCharacters;
+    }
 
     // A copy of the area `from` (in the off-screen surface's own coordinates) of surface
     // `source` to `target`, moved by (dx, dy): the runs on the source surface that the area
-    // shows are recorded again on the target, their cells clipped to the area.
+    // shows are recorded again on the target, their cells clipped to the area. The cells it
+    // showed whole are taken off the source: a bitmap is drawn again before it is copied again.
     void Copy(std::uintptr_t source, CellRect const& from, std::uintptr_t target, long dx, long dy);
 
     std::vector<TextRun> const& Runs() const { return mRuns; }
