@@ -90,17 +90,17 @@ TEST(WorkerThreadTest, PostsArriveInOrderAndSentMessagesRunOnTheUiThread)
     for (DWORD id : receiver.threads) EXPECT_EQ(id, GetCurrentThreadId());
 }
 
-// A worker that goes on only once the waiting thread handled its posted message, and then sends.
+// A worker that goes on only once the waiting thread handled the message queued for it, and
+// then sends.
 struct QuitState {
     HWND target = nullptr;
     HANDLE handled = nullptr;
     LRESULT sentResult = 0;
 };
 
-unsigned PostThenSend(void* param)
+unsigned SendOnceHandled(void* param)
 {
     auto* state = static_cast<QuitState*>(param);
-    PostMessageW(state->target, kNumbered, 0, 0);
     if (WaitForSingleObject(state->handled, 10000) != WAIT_OBJECT_0) return 1;
     state->sentResult = SendMessageW(state->target, kSent, 0, 0);
     return 0;
@@ -130,8 +130,11 @@ TEST(WorkerThreadTest, AWaitPastAQuitSeesTheWorkerEndAndLeavesTheFirstQuit)
     state.target = receiver.Handle();
     state.handled = receiver.handled;
 
-    PostQuitMessage(5);  // queued before the wait, as an Exit command leaves it
-    classlib::WorkerThread thread = classlib::StartWorkerThread(&PostThenSend, &state);
+    // Queued before the wait: a message the worker waits to see handled (as a worker's result
+    // that came earlier), and a quit, as an Exit command leaves it.
+    PostMessageW(receiver.Handle(), kNumbered, 0, 0);
+    PostQuitMessage(5);
+    classlib::WorkerThread thread = classlib::StartWorkerThread(&SendOnceHandled, &state);
     ASSERT_TRUE(thread);
     EXPECT_TRUE(classlib::WaitPumpingPastQuit(thread.Handle(), 10000));
     EXPECT_TRUE(thread.Wait(0));
