@@ -33,11 +33,18 @@ struct HandleRecord {
 };
 
 // WinInet's threads take this lock in every status callback while ours open and close handles.
-CriticalLock gHandlesLock;
+// Both are made once and never destroyed: a worker, or a late notification of a request WinInet
+// still completes, may reach them while the process ends and its static objects go.
+CriticalLock& HandlesLock()
+{
+    static CriticalLock* const lock = new CriticalLock;
+    return *lock;
+}
+
 std::map<DWORD_PTR, HandleRecord>& Handles()
 {
-    static std::map<DWORD_PTR, HandleRecord> handles;
-    return handles;
+    static auto* const handles = new std::map<DWORD_PTR, HandleRecord>;
+    return *handles;
 }
 
 DWORD_PTR NewHandleContext()
@@ -64,7 +71,7 @@ DWORD_PTR Register(std::shared_ptr<SessionLink> const& link, DWORD_PTR callerCon
                    std::shared_ptr<HttpFile::Completion> completion = nullptr)
 {
     DWORD_PTR const context = NewHandleContext();
-    std::lock_guard<CriticalLock> lock(gHandlesLock);
+    std::lock_guard<CriticalLock> lock(HandlesLock());
     HandleRecord& record = Handles()[context];
     record.link = link;
     record.callerContext = callerContext;
@@ -76,7 +83,7 @@ DWORD_PTR Register(std::shared_ptr<SessionLink> const& link, DWORD_PTR callerCon
 // results WinInet may still write into the completion record.
 void Unregister(DWORD_PTR context)
 {
-    std::lock_guard<CriticalLock> lock(gHandlesLock);
+    std::lock_guard<CriticalLock> lock(HandlesLock());
     auto const found = Handles().find(context);
     if (found == Handles().end()) return;
     if (found->second.completion && IsPending(*found->second.completion)) found->second.closed = true;
@@ -89,7 +96,7 @@ void CALLBACK StatusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID 
     std::shared_ptr<HttpFile::Completion> completion;
     DWORD_PTR callerContext = 0;
     {
-        std::lock_guard<CriticalLock> lock(gHandlesLock);
+        std::lock_guard<CriticalLock> lock(HandlesLock());
         auto const found = Handles().find(context);
         if (found == Handles().end()) return;
         link = found->second.link;

@@ -49,4 +49,38 @@ bool WaitPumping(HANDLE handle, DWORD milliseconds)
     }
 }
 
+bool WaitPumpingPastQuit(HANDLE handle, DWORD milliseconds)
+{
+    bool quit = false;
+    WPARAM code = 0;
+    auto const takeQuits = [&quit, &code] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            if (!quit) code = message.wParam;
+            quit = true;
+        }
+    };
+    DWORD const start = GetTickCount();
+    bool signalled = false;
+    for (;;) {
+        takeQuits();
+        DWORD const elapsed = GetTickCount() - start;
+        if (milliseconds != INFINITE && elapsed >= milliseconds) {
+            signalled = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+            break;
+        }
+        // Looking for the quit marks what is queued as seen, and a wait then wakes only for what
+        // comes later: what is there runs first.
+        if (!PumpPendingMessages()) continue;
+        signalled = WaitPumping(handle, milliseconds == INFINITE ? INFINITE : milliseconds - elapsed);
+        if (signalled) break;
+        // Ended early only for a quit that came meanwhile (the pump put it back); without one
+        // the time ran out or the wait failed.
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) break;
+    }
+    if (quit) PostQuitMessage(static_cast<int>(code));
+    return signalled;
+}
+
 }  // namespace classlib

@@ -83,7 +83,13 @@ private:
 WorkerThread StartWorkerThread(WorkerFunction function, void* param);
 
 // Waits for `handle` while running the calling thread's messages through the pump (so that the
-// worker's sent messages are answered); true when it was signalled within `milliseconds`.
+// worker's sent messages are answered); true when it was signalled within `milliseconds`. A quit
+// in the queue ends the wait at once (it stays queued for the program's loop).
 bool WaitPumping(HANDLE handle, DWORD milliseconds);
+
+// The same, but a quit does not end the wait: one already queued, or posted meanwhile, is taken
+// out of the queue while the wait lasts and posted again (once, with the first one's code) before
+// it returns. For a program that must see its workers end before it goes.
+bool WaitPumpingPastQuit(HANDLE handle, DWORD milliseconds);
 
 }  // namespace classlib

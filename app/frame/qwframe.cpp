@@ -21,7 +21,8 @@
 // conflict mutex is owned by this thread (created owned), so taking it here never waits; it
 // keeps the list and the timer in one piece. While the question or the preferences dialog is up
 // (their modal loops run callbacks and ticks) a new conflict only joins the list, so nobody is
-// ever asked twice at once.
+// ever asked twice at once. A frame being destroyed answers 0 and asks nobody: a copy started
+// while it winds down must not take it for a rival.
 
 namespace {
 
@@ -297,7 +298,7 @@ LRESULT QWFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     UINT const conflictMessage = theApp.GetHotKeyConflictMessage();
     if (conflictMessage != 0 && message == conflictMessage)
-        return static_cast<LRESULT>(HotKeyCode(theApp.GetSettingString(kQWSettingHotkey)) + 0xFF00u);
+        return closing_ ? 0 : static_cast<LRESULT>(HotKeyCode(theApp.GetSettingString(kQWSettingHotkey)) + 0xFF00u);
     return FrameWindow::WindowProc(message, wParam, lParam);
 }
 
@@ -349,13 +350,22 @@ LRESULT QWFrame::OnCreate(WPARAM wParam, LPARAM lParam)
 
 LRESULT QWFrame::OnDestroy(WPARAM, LPARAM)
 {
+    closing_ = true;
+    {
+        // No conflict question comes up while the program goes.
+        ConflictLock lock(conflictMutex_);
+        if (conflictTimer_) {
+            KillTimer(Handle(), kQWConflictTimer);
+            conflictTimer_ = 0;
+        }
+    }
+    // The wait for the workers below may last as long as a network wait: the user sees the
+    // program end at once, and a copy started meanwhile starts as the only one.
+    ShowWindow(Handle(), SW_HIDE);
+    tray_.reset();
+    theApp.ReleaseRunningCopy();
     // Workers post to this window: they finish before it goes.
     if (updateController_) updateController_->CancelAndWait();
-    ConflictLock lock(conflictMutex_);
-    if (conflictTimer_) {
-        KillTimer(Handle(), kQWConflictTimer);
-        conflictTimer_ = 0;
-    }
     return Default();
 }
 
@@ -581,7 +591,8 @@ LRESULT QWFrame::OnPaste(WPARAM, LPARAM)
 
 LRESULT QWFrame::OnIdentify(WPARAM, LPARAM)
 {
-    return kQWFrameSignature;
+    // A frame on its way out is no running copy to bring forward.
+    return closing_ ? 0 : kQWFrameSignature;
 }
 
 LRESULT QWFrame::OnPairAvailable(WPARAM wParam, LPARAM lParam)
@@ -857,7 +868,7 @@ void CALLBACK QWFrame::ConflictCallback(HWND window, UINT message, ULONG_PTR, LR
 void QWFrame::ArmConflictTimer()
 {
     // While the user is being asked, a conflict only joins the list.
-    if (asking_ || conflictTimer_) return;
+    if (asking_ || conflictTimer_ || closing_) return;
     conflictTimer_ = SetTimer(Handle(), kQWConflictTimer, kConflictDelayMs, nullptr);
 }
 

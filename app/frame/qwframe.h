@@ -318,6 +318,9 @@ private:
     HANDLE conflictMutex_ = nullptr;
     UINT_PTR conflictTimer_ = 0;
     bool asking_ = false;  // the conflict question or the preferences dialog is up
+    // The frame is being destroyed: it no longer answers as the running copy, nor with its hot
+    // key, so that a copy started meanwhile starts as the only one.
+    bool closing_ = false;
     bool placementRestored_ = false;
     std::unique_ptr<QWTrayInterface> tray_;
     std::unique_ptr<QWUpdateController> updateController_;

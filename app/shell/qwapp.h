@@ -77,6 +77,9 @@ public:
     // Shutdown, after the main window and the update workers are gone: help windows, the
     // document, the toolkit (its last call), the mutex, the engine, the assertion handler.
     int ExitInstance() override;
+    // The program is ending: the single-running-copy mutex is let go of now, so that a copy
+    // started while this one still winds down starts as the only one. ExitInstance does it too.
+    void ReleaseRunningCopy();
 
     // ---- Hot-key conflicts (callers on the user-interface thread hold the frame's conflict
     // mutex while they touch the list) ----

@@ -138,7 +138,8 @@ SubclassFunctions const& Subclassing()
 //   - timers and input (keys, mouse, hot keys): dropped; timers come again by themselves, and
 //     input to windows under a modal box is not wanted;
 //   - other posted messages, also those posted to the thread: kept, and posted again in order
-//     once the box is gone;
+//     once the box is gone. So are the pointer's leave messages: the system posts each only once
+//     per tracking, and a control that never got its leave stays hot (its tip up) after the box;
 //   - the advanced search's slices, sent from its worker: answered "held" without running, and
 //     the worker asks again after a pause.
 // One guard at a time, on the thread that shows the box.
@@ -217,13 +218,14 @@ private:
         return std::binary_search(windows_.begin(), windows_.end(), root ? root : window);
     }
 
+    // Input that is dropped. The leave messages are not among it: they end a hover that began
+    // before the box and are kept.
     static bool IsInput(UINT message)
     {
         return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
                (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
                (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_HOTKEY ||
-               message == WM_MOUSEHOVER || message == WM_MOUSELEAVE || message == WM_NCMOUSEHOVER ||
-               message == WM_NCMOUSELEAVE;
+               message == WM_MOUSEHOVER || message == WM_NCMOUSEHOVER;
     }
 
     void Filter(MSG& message)
@@ -499,13 +501,7 @@ int QWApp::ExitInstance()
         qwskin::SkinLibExit();
         skinStarted_ = false;
     }
-    if (mutex_) {
-        if (mutexOwned_) ReleaseMutex(mutex_);
-        // Closed, not only released: the name must be free for the next copy at once.
-        CloseHandle(mutex_);
-        mutex_ = nullptr;
-        mutexOwned_ = false;
-    }
+    ReleaseRunningCopy();
     if (QWDataManager* const data = DataManager()) {
         SetDataManager(nullptr);
         delete data;
@@ -516,6 +512,16 @@ int QWApp::ExitInstance()
         assertionHandlerInstalled_ = false;
     }
     return classlib::App::ExitInstance();
+}
+
+void QWApp::ReleaseRunningCopy()
+{
+    if (!mutex_) return;
+    if (mutexOwned_) ReleaseMutex(mutex_);
+    // Closed, not only released: the name must be free for the next copy at once.
+    CloseHandle(mutex_);
+    mutex_ = nullptr;
+    mutexOwned_ = false;
 }
 
 void QWApp::OnCredits()

@@ -13,11 +13,13 @@
 #include "qwassert.h"
 #include "qwdatamanager.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -390,7 +392,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         EndPaint(window, &paint);
     }
     if (message == WM_PAINT || message == WM_TIMER || message == WM_HOTKEY || message == WM_KEYDOWN ||
-        message >= WM_APP)
+        message == WM_MOUSELEAVE || message == WM_NCMOUSELEAVE || message >= WM_APP)
         gHandled.push_back(message);
     if (message == VListBox::kSearchSliceMessage) return 7;
     return DefWindowProcW(window, message, wParam, lParam);
@@ -446,6 +448,9 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
         PostMessageW(box, WM_APP + 2, 0, 0);
         // What would start engine work in the program's windows.
         PostMessageW(view, WM_APP + 1, 11, 0);
+        // The pointer moved onto the box: the system says so once to what was hovered.
+        PostMessageW(view, WM_MOUSELEAVE, 0, 0);
+        PostMessageW(frame, WM_NCMOUSELEAVE, 0, 0);
         PostMessageW(frame, WM_KEYDOWN, 'A', 0);
         PostMessageW(frame, WM_HOTKEY, 1, 0);
         SetTimer(view, 5, 1, nullptr);
@@ -476,11 +481,14 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     KillTimer(view, 5);
     auto const got = [](UINT message) { return std::count(gHandled.begin(), gHandled.end(), message); };
     EXPECT_EQ(got(WM_APP + 1), 1);
-    // In the order they were posted: the later message does not overtake the one held back.
+    // In the order they were posted: the later message does not overtake the ones held back, the
+    // pointer's leave messages among them.
     std::vector<UINT> posted;
-    std::copy_if(gHandled.begin(), gHandled.end(), std::back_inserter(posted),
-                 [](UINT message) { return message == WM_APP + 1 || message == WM_APP + 3; });
-    EXPECT_EQ(posted, (std::vector<UINT>{WM_APP + 1, WM_APP + 3}));
+    std::copy_if(gHandled.begin(), gHandled.end(), std::back_inserter(posted), [](UINT message) {
+        return message == WM_APP + 1 || message == WM_APP + 3 || message == WM_MOUSELEAVE ||
+               message == WM_NCMOUSELEAVE;
+    });
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_APP + 1, WM_MOUSELEAVE, WM_NCMOUSELEAVE, WM_APP + 3}));
     EXPECT_GE(got(WM_PAINT), 1);
     EXPECT_GE(got(WM_TIMER), 1);
     EXPECT_EQ(got(WM_KEYDOWN), 0);
@@ -498,6 +506,35 @@ TEST(AssertionBox, TheProgramsWindowsWaitWhileTheBoxIsUp)
     DestroyWindow(frame);
     for (wchar_t const* name : {L"SorvoBoxGuardFrame", L"SorvoBoxGuardView", L"SorvoBoxGuardBox"})
         UnregisterClassW(name, GetModuleHandleW(nullptr));
+}
+
+TEST_F(FrameTest, AToolbarButtonHoveredWhenTheBoxComesUpIsNotHotAfterIt)
+{
+    ForgetShownAssertions();
+    QWFrame* frame = MakeFrame();
+    HWND const toolbar = frame->GetToolBar().Handle();
+    ASSERT_NE(toolbar, nullptr);
+    RECT button{};
+    ASSERT_TRUE(SendMessageW(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button)));
+    SendMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    ASSERT_EQ(SendMessageW(toolbar, TB_GETHOTITEM, 0, 0), 0);
+    // The pointer is not really there: the system's own tracking is ended, so that the only
+    // leave is the one below, which the system posts as the pointer moves onto the box.
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_CANCEL | TME_LEAVE, toolbar, 0};
+    TrackMouseEvent(&cancel);
+
+    LRESULT hotUnderTheBox = -2;
+    classlib::ScopedMessageSink sink([&](classlib::ModalMessage const&) {
+        PostMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+        PumpFor(20);
+        hotUnderTheBox = SendMessageW(toolbar, TB_GETHOTITEM, 0, 0);
+        return IDNO;
+    });
+    QWAssertionBox("hovered", "toolbar.cpp", 5);
+    PumpFor(20);
+    EXPECT_EQ(hotUnderTheBox, 0);  // nothing reached the toolbar under the box
+    EXPECT_EQ(SendMessageW(toolbar, TB_GETHOTITEM, 0, 0), -1);
+    EXPECT_TRUE(DestroyFrame(frame));
 }
 
 TEST(AssertionBox, YesEndsTheProcessWithCodeOne)
@@ -664,6 +701,80 @@ TEST_F(StartupTest, TheUpdateCheckRunsOnTheShownFrameAndItsWorkersEndBeforeTheEn
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"check after the placement"}));
     EXPECT_EQ(Shutdown(), 0);
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"check after the placement", L"workers end, engine alive"}));
+}
+
+// A tray icon that is shown from its creation until the object goes.
+class IconTray : public QWTrayInterface {
+public:
+    explicit IconTray(bool& shown) : shown_(shown) {}
+    ~IconTray() override { shown_ = false; }
+    bool Create(UINT, std::wstring const&, HICON, UINT) override { return shown_ = true; }
+    bool IsIconShown() const override { return shown_; }
+    bool SetMenuDefaultItem(UINT, bool) override { return true; }
+    void MinimizeToTray(HWND, bool) override {}
+    void RestoreFromTray(HWND, bool) override {}
+
+private:
+    bool& shown_;
+};
+
+// A controller whose workers take a while to end: `waiting` runs in their place.
+class SlowController : public QWUpdateController {
+public:
+    explicit SlowController(std::function<void()> waiting) : waiting_(std::move(waiting)) {}
+    LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void DownloadModules() override {}
+    void CheckForUpdates() override {}
+    void CancelAndWait() override { waiting_(); }
+
+private:
+    std::function<void()> waiting_;
+};
+
+TEST_F(StartupTest, WhileTheWorkersEndTheProgramIsGoneForTheUserAndForANewCopy)
+{
+    struct Seen {
+        bool waited = false;
+        bool frameVisible = true;
+        bool iconShown = true;
+        bool nameTaken = true;  // a new copy would take this one for the running copy
+        HWND runningFrame = nullptr;
+        LRESULT conflictAnswer = -1;
+    } seen;
+    bool iconShown = false;
+    HWND frame = nullptr;
+    QWFrameServices services;
+    services.makeTray = [&iconShown] { return std::make_unique<IconTray>(iconShown); };
+    services.makeUpdateController = [&](QWFrame&) {
+        return std::make_unique<SlowController>([&] {
+            seen.waited = true;
+            seen.frameVisible = IsWindowVisible(frame) != FALSE;
+            seen.iconShown = iconShown;
+            HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
+            seen.nameTaken = !mutex || GetLastError() == ERROR_ALREADY_EXISTS;
+            if (mutex) {
+                ReleaseMutex(mutex);
+                CloseHandle(mutex);
+            }
+            seen.runningFrame = FindRunningFrame();
+            seen.conflictAnswer = SendMessageW(frame, theApp.GetHotKeyConflictMessage(), 0, 0);
+        });
+    };
+    SetFrameServices(std::move(services));
+    ASSERT_TRUE(theApp.InitInstance());
+    frame = QWFrame::Current()->Handle();
+    ASSERT_TRUE(IsWindowVisible(frame));
+    ASSERT_TRUE(iconShown);
+    ASSERT_EQ(FindRunningFrame(), frame);
+
+    SendMessageW(frame, WM_COMMAND, 11080, 0);  // File > Exit
+    EXPECT_TRUE(seen.waited);
+    EXPECT_FALSE(seen.frameVisible);
+    EXPECT_FALSE(seen.iconShown);
+    EXPECT_FALSE(seen.nameTaken);
+    EXPECT_EQ(seen.runningFrame, nullptr);  // nothing to bring forward instead of starting
+    EXPECT_EQ(seen.conflictAnswer, 0);      // and no hot key to quarrel over
+    EXPECT_EQ(Shutdown(), 0);
 }
 
 TEST_F(StartupTest, ASkinFileInTheCurrentFolderIsLoadedInstead)

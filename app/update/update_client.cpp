@@ -19,16 +19,18 @@ constexpr DWORD kChunk = 1023;
 constexpr std::uint64_t kSignatureCap = 4096;  // an RSA signature of up to 32768 bits
 constexpr DWORD kSocketTimedOut = 10060;  // WSAETIMEDOUT, without pulling Winsock in
 
+// Made once and never destroyed: a worker, or WinInet's late completion of a worker's request,
+// may still read them while the process ends and its static objects go.
 std::mutex& LimitsLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
 NetworkLimits& CurrentLimits()
 {
-    static NetworkLimits limits;
-    return limits;
+    static NetworkLimits* const limits = new NetworkLimits;
+    return *limits;
 }
 
 // A failed WinInet call that waited `waited` milliseconds: a time-out is its own result, anything

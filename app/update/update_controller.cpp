@@ -275,6 +275,8 @@ void RunInstallerSilently(Job& job)
         job.Post(UpdateController::kInstallerDownloadFailed, 0);
         return;
     }
+    // The installer's process exists: the file is its now.
+    held.Close();
     job.launched = true;
 }
 
@@ -335,11 +337,16 @@ bool ShellInstallerRunner::Launch(std::wstring const& path, std::wstring const& 
 {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_FLAG_NO_UI;
+    // Started before the call returns, also from a worker thread that has no message loop for
+    // the shell to finish on: once the process handle exists the process has its image, and the
+    // caller's hold on the file may end.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpFile = path.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExW(&info) != FALSE;
+    if (!ShellExecuteExW(&info)) return false;
+    if (info.hProcess) CloseHandle(info.hProcess);
+    return true;
 }
 
 InstallerRunner::Outcome ShellInstallerRunner::RunAndWait(std::wstring const& path, std::wstring const& parameters,
@@ -773,13 +780,16 @@ bool UpdateController::Shutdown(DWORD milliseconds)
     workers_.clear();
     for (Worker& worker : waited) Drop(*worker.job);
     Finish();
+    // The program ends for the user now, not once its workers did: nothing of a dropped job
+    // reaches the dialog any more.
+    CloseProgress();
+    // The program's own Exit posts its quit before the frame goes: the wait goes on past it (a
+    // worker may be hashing or starting the program's installer), and the quit stays queued.
     DWORD const start = GetTickCount();
     for (Worker& worker : waited) {
         DWORD const elapsed = GetTickCount() - start;
-        classlib::WaitPumping(worker.thread.Handle(), elapsed >= milliseconds ? 0 : milliseconds - elapsed);
+        classlib::WaitPumpingPastQuit(worker.thread.Handle(), elapsed >= milliseconds ? 0 : milliseconds - elapsed);
     }
-    // Closed after the wait: the workers' last progress messages still find it.
-    CloseProgress();
     for (Worker& worker : waited) workers_.push_back(std::move(worker));
     ReapWorkers();
     return workers_.empty();

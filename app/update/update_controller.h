@@ -55,7 +55,8 @@ public:
 class InstallerRunner {
 public:
     virtual ~InstallerRunner() = default;
-    // Starts `path` with `parameters` and does not wait; false when it could not be started.
+    // Starts `path` with `parameters` and does not wait for it to end, but returns only once its
+    // process exists (the caller holds the file until then); false when it could not be started.
     // Called on a worker thread.
     virtual bool Launch(std::wstring const& path, std::wstring const& parameters) = 0;
     enum class Outcome { Done, Failed, TimedOut, NotStarted };
@@ -118,9 +119,11 @@ public:
     LRESULT OnProgressLabel(WPARAM wParam, LPARAM sequence);  // WM_APP+0x68
     LRESULT OnCloseProgress(WPARAM position, LPARAM dialog);  // WM_APP+0x69
 
-    // Cancels what runs and waits for the workers (answering their messages), at most
-    // `milliseconds` (without it, longer than any one network wait); true when none is left. The
-    // frame calls it when it is destroyed; nothing starts after it.
+    // Cancels what runs, closes the progress dialog and waits for the workers (answering their
+    // messages), at most `milliseconds` (without it, longer than any one network wait); true
+    // when none is left. A quit in the queue, or one that comes meanwhile, does not cut the wait
+    // short: it is queued again afterwards. The frame calls it when it is destroyed; nothing
+    // starts after it.
     bool Shutdown();
     bool Shutdown(DWORD milliseconds);
 

@@ -90,6 +90,67 @@ TEST(WorkerThreadTest, PostsArriveInOrderAndSentMessagesRunOnTheUiThread)
     for (DWORD id : receiver.threads) EXPECT_EQ(id, GetCurrentThreadId());
 }
 
+// A worker that goes on only once the waiting thread handled the message queued for it, and
+// then sends.
+struct QuitState {
+    HWND target = nullptr;
+    HANDLE handled = nullptr;
+    LRESULT sentResult = 0;
+};
+
+unsigned SendOnceHandled(void* param)
+{
+    auto* state = static_cast<QuitState*>(param);
+    if (WaitForSingleObject(state->handled, 10000) != WAIT_OBJECT_0) return 1;
+    state->sentResult = SendMessageW(state->target, kSent, 0, 0);
+    return 0;
+}
+
+class QuittingReceiver : public Receiver {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kNumbered) {
+            PostQuitMessage(9);  // another quit while the wait lasts
+            SetEvent(handled);
+        }
+        return Receiver::WindowProc(message, wParam, lParam);
+    }
+
+public:
+    HANDLE handled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+TEST(WorkerThreadTest, AWaitPastAQuitSeesTheWorkerEndAndLeavesTheFirstQuit)
+{
+    QuittingReceiver receiver;
+    RECT const rect{0, 0, 10, 10};
+    ASSERT_TRUE(receiver.CreateEx(0, nullptr, L"receiver", WS_POPUP, rect, nullptr, 0));
+    QuitState state;
+    state.target = receiver.Handle();
+    state.handled = receiver.handled;
+
+    // Queued before the wait: a message the worker waits to see handled (as a worker's result
+    // that came earlier), and a quit, as an Exit command leaves it.
+    PostMessageW(receiver.Handle(), kNumbered, 0, 0);
+    PostQuitMessage(5);
+    classlib::WorkerThread thread = classlib::StartWorkerThread(&SendOnceHandled, &state);
+    ASSERT_TRUE(thread);
+    EXPECT_TRUE(classlib::WaitPumpingPastQuit(thread.Handle(), 10000));
+    EXPECT_TRUE(thread.Wait(0));
+    DWORD code = 1;
+    EXPECT_TRUE(thread.ExitCode(code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(state.sentResult, 42);
+    EXPECT_EQ(receiver.numbers.size(), 1u);
+    // The quit is queued again, once, with the code of the first.
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 5u);
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    CloseHandle(receiver.handled);
+}
+
 TEST(WorkerThreadTest, HandleIsOwnedAndMovable)
 {
     classlib::WorkerThread thread = classlib::StartWorkerThread([](void*) -> unsigned { return 3; }, nullptr);

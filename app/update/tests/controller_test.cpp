@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -396,6 +397,13 @@ TEST_F(ControllerTest, FrameAnswersDuringADripAndCancelEndsIt)
     EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
 }
 
+// Whether the thread's queue holds a quit, which stays there.
+bool QuitQueued()
+{
+    MSG quit;
+    return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
 TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
 {
     Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/slow.exe", "English", "French", std::string(500, 'x')}})));
@@ -403,14 +411,24 @@ TEST_F(ControllerTest, ShutdownDuringADripLeavesNoWorker)
     drip.dripIntervalMs = 100;
     Route("/m/slow.exe", drip);
     ScopedDialogHook hook([&](classlib::Dialog& dialog) { TickAllAndDownload(dialog); });
-    controller->OnDownloadModules();
-    ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= 4; }));
-    EXPECT_TRUE(controller->Shutdown(5000));  // the body would take 50 seconds to drip
-    EXPECT_TRUE(WorkersDone());
-    EXPECT_EQ(controller->ProgressWindow(), nullptr);
-    PumpFor(200);
-    EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
-    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+    // File > Exit posts the quit before the frame goes, so the shutdown finds it queued; a quit
+    // that the program's loop took first is not there.
+    for (bool const quitQueued : {false, true}) {
+        SCOPED_TRACE(quitQueued ? "quit queued" : "no quit queued");
+        UseRunner(runner);
+        int const progressBefore = frame.progressMessages;
+        controller->OnDownloadModules();
+        ASSERT_TRUE(WaitFor([&] { return frame.progressMessages >= progressBefore + 4; }));
+        if (quitQueued) PostQuitMessage(0);
+        EXPECT_TRUE(controller->Shutdown(5000));  // the body would take 50 seconds to drip
+        EXPECT_TRUE(WorkersDone());
+        EXPECT_EQ(controller->ProgressWindow(), nullptr);
+        EXPECT_EQ(QuitQueued(), quitQueued);  // left for the program's loop
+        classlib_test::DrainQuit();
+        PumpFor(200);
+        EXPECT_TRUE(sink.Messages().empty());  // nobody is told after shutdown
+        EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+    }
 }
 
 // A server that takes the request and never answers: the worker waits in WinInet, where closing
@@ -903,6 +921,29 @@ TEST(ShellInstallerRunnerTest, AQuitDoesNotCutTheWaitForARunningInstallerShort)
     classlib_test::DrainQuit();
 }
 
+TEST(ShellInstallerRunnerTest, ALaunchFromAWorkerKeepsNoHandleOfTheStartedProcess)
+{
+    std::wstring const installer = TestFolder() + L"\\update_installer_stand_in.exe";
+    ASSERT_NE(GetFileAttributesW(installer.c_str()), INVALID_FILE_ATTRIBUTES);
+    auto const processHandles = [] { return update_test::CountResources().handlesByType[L"Process"]; };
+    int const before = processHandles();
+    {
+        // The count sees a process handle when there is one.
+        HANDLE const self = OpenProcess(SYNCHRONIZE, FALSE, GetCurrentProcessId());
+        ASSERT_NE(self, nullptr);
+        EXPECT_EQ(processHandles(), before + 1);
+        CloseHandle(self);
+    }
+    ShellInstallerRunner runner;
+    bool launched = false;
+    std::thread worker([&] { launched = runner.Launch(installer, L"/VERYSILENT"); });
+    worker.join();
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(processHandles(), before);
+    EXPECT_FALSE(runner.Launch(TestFolder() + L"\\no-such-installer.exe", L"/VERYSILENT"));
+    EXPECT_EQ(processHandles(), before);
+}
+
 // A read that WinInet leaves pending for good: the request's own record keeps what WinInet would
 // write, so the worker leaves the moment it is cancelled or the program closes.
 std::atomic<bool> gReadsPend{false};
@@ -939,6 +980,7 @@ protected:
     {
         Route("/sorvo/windows/modules.xml", Ok(ModuleList({{"/m/stuck.exe", "English", "French"}})));
         Route("/m/stuck.exe", Ok("MZ installer"));
+        hook_.reset();  // the hook in place before it is what a new one puts back
         hook_ = std::make_unique<ScopedDialogHook>([](classlib::Dialog& dialog) {
             gReadsPend = true;  // the list has been read; the module's read is the next
             TickAllAndDownload(dialog);
@@ -969,13 +1011,23 @@ TEST_F(PendingReadTest, CancelEndsTheWorkerAtOnce)
 
 TEST_F(PendingReadTest, ClosingTheProgramEndsEveryWorker)
 {
-    StartPendingDownload();
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
-    EXPECT_EQ(controller->RunningWorkers(), 0u);
-    PumpFor(100);
-    EXPECT_TRUE(sink.Messages().empty());
-    EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+    // As the program closes by its Exit (the quit queued before the frame goes) or otherwise.
+    for (bool const quitQueued : {false, true}) {
+        SCOPED_TRACE(quitQueued ? "quit queued" : "no quit queued");
+        UseRunner(runner);
+        gReadsPend = false;
+        gPendingReads = 0;
+        StartPendingDownload();
+        if (HasFatalFailure()) return;
+        if (quitQueued) PostQuitMessage(0);
+        EXPECT_TRUE(controller->Shutdown(5000));  // bounded well below the read's 20 seconds
+        EXPECT_EQ(controller->RunningWorkers(), 0u);
+        EXPECT_EQ(QuitQueued(), quitQueued);
+        classlib_test::DrainQuit();
+        PumpFor(100);
+        EXPECT_TRUE(sink.Messages().empty());
+        EXPECT_TRUE(update_test::ListFolder(Downloads()).empty());
+    }
 }
 
 }  // namespace
