@@ -140,9 +140,17 @@ TEST_F(MenuFocusTest, ATrackedMenuGivesTheKeyboardBackHoweverItEnds)
         std::vector<Step> steps;
         int result;  // with TPM_RETURNCMD
     };
+    MakeOwner(MenuOwner());
+    HWND const owner = mOwner, edit = mEdit;
     std::vector<Case> cases;
     cases.push_back({"a command from the root by its mnemonic", {Type('A')}, kA});
-    cases.push_back({"a command from the submenu by mnemonics", {Type('D'), WaitForChild(1), Type('F')}, kF});
+    cases.push_back({"a command from the submenu by mnemonics",
+                     {Type('D'), WaitForChild(1), Check([owner, edit] {
+                          EXPECT_EQ(GetActiveWindow(), owner) << "a popup took activation";
+                          EXPECT_EQ(GetFocus(), edit) << "a popup took the focus";
+                      }),
+                      Type('F')},
+                     kF});
     cases.push_back({"a command from the submenu by arrows and Enter",
                      {Type(VK_DOWN), Type(VK_DOWN), Type(VK_RETURN), WaitForChild(1), Type(VK_DOWN), Type(VK_RETURN)},
                      kE});
@@ -158,7 +166,6 @@ TEST_F(MenuFocusTest, ATrackedMenuGivesTheKeyboardBackHoweverItEnds)
                      {Type('D'), WaitForChild(1), Do([] { SetForegroundWindow(Deepest()->Hwnd()); }), Type('E')},
                      kE});
 
-    MakeOwner(MenuOwner());
     for (Case& c : cases) {
         TrackedMenu m;
         OwnerEvents().clear();
@@ -238,6 +245,8 @@ TEST_F(MenuFocusTest, TheFramesBarGivesTheKeyboardBackFromASubmenu)
             }
             PumpFor(2000, [&k] { return ShownPopups() == k.shownAfter; });
             ASSERT_EQ(ShownPopups(), k.shownAfter) << c.what << ": after key " << k.vk;
+            EXPECT_EQ(GetActiveWindow(), frame) << c.what << ": a popup took activation at key " << k.vk;
+            EXPECT_EQ(GetFocus(), mEdit) << c.what << ": a popup took the focus at key " << k.vk;
         }
         PumpFor(2000, [] { return LivePopupWindows() == 0; });
         PumpFor(20);
