@@ -630,7 +630,7 @@ GUITHREADINFO KeyboardOf(HWND frame)
     return info;
 }
 
-TEST_F(ProgramTest, ACommandFromASubmenuLeavesTheKeyboardInTheSearchBox)
+TEST_F(ProgramTest, ASubmenuLeavesTheKeyboardInTheSearchBoxByCommandOrCancel)
 {
     PROCESS_INFORMATION const program = Start();
     HWND const frame = WaitForFrame(program);
@@ -646,20 +646,33 @@ TEST_F(ProgramTest, ACommandFromASubmenuLeavesTheKeyboardInTheSearchBox)
     struct Step {
         WORD vk;
         bool alt;
-        int shownAfter;
+        int shownAfter;  // menus shown once the key is handled
     };
-    for (Step const& step : {Step{'V', true, 1}, Step{'S', false, 2}, Step{'B', false, 0}}) {
-        if (step.alt) Key(VK_MENU, false);
-        Tap(step.vk);
-        if (step.alt) Key(VK_MENU, true);
-        ASSERT_TRUE(PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter; }))
-            << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown";
+    struct Case {
+        char const* what;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> const cases{
+        {"View > Search Mode > Browse", {{'V', true, 1}, {'S', false, 2}, {'B', false, 0}}},
+        {"View > Search Mode, cancelled", {{'V', true, 1}, {'S', false, 2}, {VK_ESCAPE, false, 1}, {VK_ESCAPE, false, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Step const& step : c.steps) {
+            if (step.alt) Key(VK_MENU, false);
+            Tap(step.vk);
+            if (step.alt) Key(VK_MENU, true);
+            ASSERT_TRUE(PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter; }))
+                << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return KeyboardOf(frame).hwndActive == frame && KeyboardOf(frame).hwndFocus == edit; }))
+            << "active " << KeyboardOf(frame).hwndActive << ", focus " << KeyboardOf(frame).hwndFocus;
+        EXPECT_EQ(GetForegroundWindow(), frame);
+        EXPECT_EQ(AskedText(edit), L"") << "the menu's keys reached the search box";
+        TypeText(L"Hau");
+        EXPECT_TRUE(PumpUntil([&] { return AskedText(edit) == L"Hau"; })) << "the search box has " << Narrow(AskedText(edit));
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 5000, nullptr);
     }
-    EXPECT_TRUE(PumpUntil([&] { return KeyboardOf(frame).hwndActive == frame && KeyboardOf(frame).hwndFocus == edit; }))
-        << "active " << KeyboardOf(frame).hwndActive << ", focus " << KeyboardOf(frame).hwndFocus;
-    EXPECT_EQ(GetForegroundWindow(), frame);
-    TypeText(L"Hau");
-    EXPECT_TRUE(PumpUntil([&] { return AskedText(edit) == L"Hau"; })) << "the search box has " << Narrow(AskedText(edit));
     EXPECT_EQ(Quit(program, frame), 0u);
 }
 
