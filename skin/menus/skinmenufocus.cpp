@@ -28,7 +28,7 @@ HWND FocusWithin(HWND top)
     return focus && (focus == top || IsChild(top, focus)) ? focus : nullptr;
 }
 
-// Ends the listed roots the test picks, as a deactivation by the user does.
+// Ends the listed roots that `pick` accepts, as a deactivation by the user does.
 template <typename Pick>
 void EndListedRoots(Pick pick)
 {
