@@ -566,3 +566,114 @@ TEST_F(ProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
 }
 
 }  // namespace
+
+// The keyboard after a command from a submenu of the skinned menu bar, as a user types it:
+// Alt+V, S, B (View > Search Mode > Browse), then a word that must reach the search box.
+namespace {
+
+void Key(WORD vk, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+void Tap(WORD vk)
+{
+    Key(vk, false);
+    Key(vk, true);
+}
+
+void TypeText(std::wstring const& text)
+{
+    for (wchar_t const ch : text) {
+        INPUT in[2]{};
+        for (INPUT& i : in) {
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = ch;
+            i.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof in[0]);
+    }
+}
+
+struct PopupCount {
+    DWORD process;
+    int shown;
+};
+
+BOOL CALLBACK CountShownPopups(HWND window, LPARAM data)
+{
+    auto* const count = reinterpret_cast<PopupCount*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) == L"VellumKitPopupMenuWnd" && IsWindowVisible(window) && ProcessOf(window) == count->process)
+        ++count->shown;
+    return TRUE;
+}
+
+int ShownPopups(DWORD process)
+{
+    PopupCount count{process, 0};
+    EnumWindows(CountShownPopups, reinterpret_cast<LPARAM>(&count));
+    return count.shown;
+}
+
+GUITHREADINFO KeyboardOf(HWND frame)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info);
+    return info;
+}
+
+TEST_F(ProgramTest, ASubmenuLeavesTheKeyboardInTheSearchBoxByCommandOrCancel)
+{
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    HWND const box = ChildById(frame, 1001);
+    ASSERT_NE(box, nullptr);
+    HWND const edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetForegroundWindow(frame);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == frame && KeyboardOf(frame).hwndFocus == edit; }))
+        << "the search box has no focus at start";
+
+    struct Step {
+        WORD vk;
+        bool alt;
+        int shownAfter;  // menus shown once the key is handled
+    };
+    struct Case {
+        char const* what;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> const cases{
+        {"View > Search Mode > Browse", {{'V', true, 1}, {'S', false, 2}, {'B', false, 0}}},
+        {"View > Search Mode, cancelled", {{'V', true, 1}, {'S', false, 2}, {VK_ESCAPE, false, 1}, {VK_ESCAPE, false, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Step const& step : c.steps) {
+            if (step.alt) Key(VK_MENU, false);
+            Tap(step.vk);
+            if (step.alt) Key(VK_MENU, true);
+            ASSERT_TRUE(PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter; }))
+                << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return KeyboardOf(frame).hwndActive == frame && KeyboardOf(frame).hwndFocus == edit; }))
+            << "active " << KeyboardOf(frame).hwndActive << ", focus " << KeyboardOf(frame).hwndFocus;
+        EXPECT_EQ(GetForegroundWindow(), frame);
+        EXPECT_EQ(AskedText(edit), L"") << "the menu's keys reached the search box";
+        TypeText(L"Hau");
+        EXPECT_TRUE(PumpUntil([&] { return AskedText(edit) == L"Hau"; })) << "the search box has " << Narrow(AskedText(edit));
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 5000, nullptr);
+    }
+    EXPECT_EQ(Quit(program, frame), 0u);
+}
+
+}  // namespace

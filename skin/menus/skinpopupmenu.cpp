@@ -142,6 +142,8 @@ LRESULT CALLBACK SkinMenuOwnerProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     auto const saved = reinterpret_cast<WNDPROC>(GetPropW(window, kSavedProcProperty));
     if (message == WM_NCACTIVATE && wParam == 0) return 1;
+    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+        SkinPopupMenuWindow::OwnerDeactivated(window, reinterpret_cast<HWND>(lParam));
     if (message == WM_NCDESTROY) {
         RemovePropW(window, kRootCountProperty);
         RestoreOwnerProc(window);
@@ -169,6 +171,7 @@ SkinPopupMenuWindow::SkinPopupMenuWindow(HWND owner, SkinPopupMenuWindow* parent
 SkinPopupMenuWindow::~SkinPopupMenuWindow()
 {
     Close();
+    UnlistRoot();
 }
 
 SkinPopupMenuWindow* SkinPopupMenuWindow::Root()
@@ -272,7 +275,7 @@ void SkinPopupMenuWindow::PlaceAndShow(int x, int y, UINT flags)
     SkinRect const work = ToSkin(SkinMonitorAreaOfPoint(POINT{x, y}, true));
     SkinRect const r = SkinPlacePopupMenu(x, y, size.width, size.height, flags, RightToLeft(), work);
     SetWindowPos(window, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(window, SW_SHOW);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
 void SkinPopupMenuWindow::Close()
@@ -292,7 +295,6 @@ void SkinPopupMenuWindow::CloseChild()
     std::unique_ptr<SkinPopupMenuWindow> child = std::move(mChild);
     child->Close();
     child.reset();
-    if (Hwnd() && IsWindowVisible(Hwnd())) SetForegroundWindow(Hwnd());
 }
 
 void SkinPopupMenuWindow::NotifyEnd()
@@ -608,10 +610,9 @@ void SkinPopupMenuWindow::OpenSubmenu(int index)
     SkinRect const work = ToSkin(SkinMonitorAreaOfWindow(window, true));
     SkinRect const placed = SkinPlaceSubmenu(ToSkin(r), size.width, size.height, RightToLeft(), work);
     SetWindowPos(child->Hwnd(), nullptr, placed.left, placed.top, placed.Width(), placed.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    // Recorded before it shows: showing activates it, and a parent deactivated with no child open
-    // would end the whole chain.
+    // Recorded before it shows: keys go to the deepest popup from then on.
     mChild = std::move(child);
-    ShowWindow(mChild->Hwnd(), SW_SHOW);
+    ShowWindow(mChild->Hwnd(), SW_SHOWNOACTIVATE);
 }
 
 // ---- painting
@@ -783,8 +784,13 @@ void SkinPopupMenuWindow::OnShow(bool shown)
         if (shown && !mHookedTop) {
             mHookedTop = TopLevelOf(mOwner);
             if (mHookedTop) HookOwner(mHookedTop);
-        } else if (!shown && mHookedTop) {
-            UnhookOwner(mHookedTop);
+            TakeOwnerFocus();
+            ListRoot();
+        } else if (!shown) {
+            // Still shown: hiding an active popup would leave the next active window to chance.
+            GiveBackActivation();
+            UnlistRoot();
+            if (mHookedTop) UnhookOwner(mHookedTop);
             mHookedTop = nullptr;
         }
     }
@@ -818,9 +824,17 @@ LRESULT SkinPopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return Default(message, wParam, lParam);
     case WM_DRAWITEM:
         return SendMessageW(mOwner, message, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_WINDOWPOSCHANGING:
+        // However a popup is shown or moved (a menu bar shows its root with SW_SHOW), it does not
+        // take activation.
+        if (lParam) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
+        return SkinWindowCore::WindowProc(message, wParam, lParam);
     case WM_NCDESTROY:
         KillTimer(window, kSkinMenuSubmenuTimer);
         if (!mParent) {
+            UnlistRoot();
             if (mHookedTop) UnhookOwner(mHookedTop);
             mHookedTop = nullptr;
             // The root's window is gone (its owner was destroyed): the chain cannot go on.
@@ -841,7 +855,7 @@ LRESULT SkinPopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCACTIVATE:
         if (!wParam && !mChild && mNotifyOwner) {
-            // The user activated another window: the chain ends here.
+            // A popup made active all the same lost it to another window: the chain ends here.
             mNotifyOwner = false;
             NotifyEnd();
             PostMessageW(mOwner, kSkinMenuClosed, 0, 0);

@@ -4,9 +4,15 @@
 // skin's PopupMenu record, follow the mouse and the keyboard and deliver the chosen command.
 //
 // The root holds the capture while shown, so every mouse message of the chain arrives there in its
-// client coordinates; it hands points down the chain in screen coordinates. The root also keeps the
-// owner's top-level caption active while the menu has the focus (SkinMenuOwnerProc, installed once
-// per top-level window however many roots are open over it).
+// client coordinates; it hands points down the chain in screen coordinates.
+//
+// Popups never take activation: the owner's top-level window stays the active one and its focus
+// stays where it was (a search box keeps it through a whole menu), so nothing has to be given
+// back when the chain ends, from whichever popup and however. While a root is shown, a message
+// hook of its thread hands every keyboard message to the deepest popup of the innermost chain.
+// The owner's top-level window losing activation ends the chains over it (SkinMenuOwnerProc,
+// installed once per top-level window however many roots are open over it). Should a popup be
+// made active all the same, the root gives activation and the focus back to the owner as it hides.
 //
 // Two roads open a root: TrackSkinPopupMenu runs a modal loop until the chain ends; a menu bar
 // opens modeless popups (mode 0) and hears from them through the private messages below.
@@ -80,6 +86,20 @@ public:
     // Ends the chain (Escape, or the modal loop told to stop): hides, tells the owner once.
     void Cancel();
 
+    // A keyboard message of this thread while a chain is shown: one addressed to a window outside
+    // every chain goes to the deepest popup of the innermost chain that still runs.
+    static void RouteKey(MSG& msg);
+    // The owner's top-level window lost activation: unless a popup of a chain took it, the chains
+    // over that window end as when the user activates another window.
+    static void OwnerDeactivated(HWND top, HWND activated);
+    // Whether the window is a popup of a chain shown on this thread.
+    static bool IsShownChainWindow(HWND window);
+    // The root shown before this one on its thread, and the owner's top-level window it holds.
+    SkinPopupMenuWindow* OuterRoot() const { return mOuterRoot; }
+    HWND HookedTop() const { return mHookedTop; }
+    // The chain ends as when the user activates another window: the owner hears it once.
+    void EndByDeactivation();
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Remembers which skin the record belongs to, so that a record of a skin loaded over since is
     // never read.
@@ -115,6 +135,15 @@ private:
     RECT FrameWidths() const;
     // The skin of the record in use, null for the embedded default.
     SkinDataManager const* SkinInUse() const;
+    // The root as it shows and hides: keys routed to its chain, the owner active.
+    void ListRoot();
+    void UnlistRoot();
+    void TakeOwnerFocus();
+    // The root as it hides: when a popup of its chain is the active window, the owner's top-level
+    // window becomes active again and the focus goes back where it was when the root showed.
+    void GiveBackActivation();
+    bool ChainHas(HWND window) const;
+    SkinPopupMenuWindow* Deepest();
 
     bool mNotifyOwner = true;
     HMENU mMenu = nullptr;
@@ -137,10 +166,14 @@ private:
     // The root's last pointer position (screen): a move message that does not move the pointer
     // (the system sends one when the capture changes) is no move.
     POINT mLastMouse{LONG_MIN, LONG_MIN};
+    HWND mFocusBefore = nullptr;              // the root: the owner's focus as it showed
+    SkinPopupMenuWindow* mOuterRoot = nullptr;  // the root shown before this one on the thread
+    bool mListed = false;
 };
 
 // The owner's top-level window while a root popup is open over it: WM_NCACTIVATE (0) answers 1, so
-// the caption stays active; everything else goes to the procedure it had.
+// the caption stays active; WM_ACTIVATE losing activation ends the chains over it; everything goes
+// on to the procedure it had.
 LRESULT CALLBACK SkinMenuOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs a skinned popup menu to its end. Modes: system menu (commands as WM_SYSCOMMAND), else with

@@ -224,8 +224,8 @@ TEST_F(SkinPopupMenuTest, NestedRootsOverOneWindowRestoreItsProcedureOnce)
     HWND const owner = MenuOwner();
     TestMenu outer, inner;
     int innerResult = -1;
-    // The second root takes the activation: the first one ends, but stays shown until its own
-    // loop looks again, so both hold the owner for a while.
+    // The second root ends the first one, which stays shown until its own loop looks again, so
+    // both hold the owner for a while.
     Script({[&] {
         Script({Key('A')});
         innerResult = Track(inner.menu, TPM_RETURNCMD, owner);
