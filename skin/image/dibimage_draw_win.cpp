@@ -52,10 +52,11 @@ BOOL StretchBlit(HDC dc, int x, int y, int w, int h, HDC from, int fromW, int fr
 }
 
 // Bytes a bitmap like a context's takes, counted at four bytes a pixel (the deepest a context
-// can be) so that the bound holds whatever the context.
-std::size_t ContextBitmapBytes(int w, int h)
+// can be) so that the bound holds whatever the context. In 64 bits: with a 32-bit size_t a
+// wide area times a tall piece would wrap round to a small figure that passes for the bound.
+std::uint64_t ContextBitmapBytes(int w, int h)
 {
-    return static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h);
+    return static_cast<std::uint64_t>(w) * 4 * static_cast<std::uint64_t>(h);
 }
 
 // Bytes of a 24-bit pixel row, padded to four bytes as DIBs are.
@@ -65,10 +66,10 @@ std::size_t Stride24(int w)
 }
 
 // Rows of `rowBytes` each that fit the drawing buffer's bound: at least one, at most `rows`.
-int RowsThatFit(std::size_t rowBytes, int rows)
+int RowsThatFit(std::uint64_t rowBytes, int rows)
 {
-    std::size_t const fit = std::max<std::size_t>(1, kDibDrawBufferBytes / std::max<std::size_t>(1, rowBytes));
-    return static_cast<int>(std::min<std::size_t>(fit, static_cast<std::size_t>(rows)));
+    std::uint64_t const fit = std::max<std::uint64_t>(1, kDibDrawBufferBytes / std::max<std::uint64_t>(1, rowBytes));
+    return static_cast<int>(std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(rows)));
 }
 
 // A part of the context's area that no clip hides wholly: SetDIBitsToDevice may answer 0 lines
@@ -362,7 +363,7 @@ DibImage::PutResult DibImage::TileComposed(HDC dc, RECT const& vis, int phaseX, 
     // allows; when not even one row of copies fits across, as many whole copies wide as fit.
     int blockW = vw;
     if (ContextBitmapBytes(vw, periodH) > kDibDrawBufferBytes) {
-        blockW = static_cast<int>(kDibDrawBufferBytes / ContextBitmapBytes(1, periodH)) / W * W;
+        blockW = static_cast<int>(kDibDrawBufferBytes / ContextBitmapBytes(1, periodH) / static_cast<std::uint64_t>(W)) * W;
         if (blockW == 0) return PutResult::NoMemory;  // a piece larger than the bound
     }
     int blockH = RowsThatFit(ContextBitmapBytes(blockW, 1), vh);
@@ -370,7 +371,7 @@ DibImage::PutResult DibImage::TileComposed(HDC dc, RECT const& vis, int phaseX, 
     // Opaque copies are composed in a bitmap like the context's, so that its pixels convert as
     // they would drawn straight onto it: the copies that meet its first period (one to four),
     // then that period doubled along the first row of copies and the rows doubled down.
-    if (!MayAllocate(ContextBitmapBytes(blockW, blockH))) return PutResult::NoMemory;
+    if (!MayAllocate(static_cast<std::size_t>(ContextBitmapBytes(blockW, blockH)))) return PutResult::NoMemory;
     skingdi::DC mem = skingdi::DC::Compatible(dc);
     skingdi::Bitmap canvas(CreateCompatibleBitmap(dc, blockW, blockH));
     if (!mem || !canvas) return PutResult::NoMemory;

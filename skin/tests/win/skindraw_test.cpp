@@ -243,11 +243,11 @@ constexpr std::size_t kMostBytes = std::size_t{1} << 20;
 constexpr std::size_t kRefuseNothing = std::numeric_limits<std::size_t>::max();
 
 // Installed for its lifetime: notes the largest allocation asked for, refuses those above a
-// limit, and fails every blit onto one context.
+// limit, and fails every blit onto one context after the first `passFirst` of them.
 class GdiWatch : public DibImage::GdiHook {
 public:
-    explicit GdiWatch(std::size_t refuseAbove = kRefuseNothing, HDC failBlitsOnto = nullptr)
-        : refuseAbove_(refuseAbove), failOnto_(failBlitsOnto)
+    explicit GdiWatch(std::size_t refuseAbove = kRefuseNothing, HDC failBlitsOnto = nullptr, int passFirst = 0)
+        : refuseAbove_(refuseAbove), failOnto_(failBlitsOnto), passFirst_(passFirst)
     {
         DibImage::SetGdiHook(this);
     }
@@ -265,6 +265,10 @@ public:
     bool Blit(HDC target) override
     {
         if (target != failOnto_) return true;
+        if (passFirst_ > 0) {
+            --passFirst_;
+            return true;
+        }
         ++failedBlits;
         return false;
     }
@@ -276,6 +280,7 @@ public:
 private:
     std::size_t refuseAbove_;
     HDC failOnto_;
+    int passFirst_;
 };
 
 // A memory context over a top-down DIB section of the given depth, filled with an uneven
@@ -461,6 +466,9 @@ TileCase const kTileCases[] = {
     {"TallPieceInAClippedFourK", [] { return Image(7, 100, TileColour); }, {0, 0, 3840, 2160}, 16,
      {{10, 20, 900, 700}, {2000, 1500, 3800, 2100}}, {3840, 2160}},
     {"AlphaOverFourK", [] { return AlphaPiece(33, 17); }, {1, 2, 3840, 2160}, 24, {}, {3840, 2160}},
+    // From a negative origin: every band and block starts inside a copy, and the last is cut.
+    {"NegativeOriginOverFourK", [] { return Image(32, 32, TileColour); }, {-5, -7, 3840, 2160}, 32, {}, {3840, 2160}},
+    {"TallPieceFromANegativeOrigin", [] { return Image(7, 100, TileColour); }, {-4, -30, 3840, 2160}, 32, {}, {3840, 2160}},
     // A piece larger than the bound is put copy by copy.
     {"PieceLargerThanTheBound", [] { return Image(700, 400, TileColour); }, {5, 6, 2000, 1200}, 32, {}, {2000, 1200}},
     // Memory refused: the copies are drawn one after the other.
@@ -517,21 +525,25 @@ void PrintTo(FailCase const& c, std::ostream* out)
 class DibImageTileFailure : public ::testing::TestWithParam<FailCase> {};
 
 // Composed, blended, or copy by copy after a refusal: a blit onto the context that fails makes
-// the tiling answer false, and what it made is still freed and the clip given back.
+// the tiling answer false, whether it is the first or a later one (every way puts the area down
+// in more than one blit), and what it made is still freed and the clip given back.
 TEST_P(DibImageTileFailure, ABlitOntoTheContextThatFailsIsReported)
 {
     FailCase const& c = GetParam();
     DibImage const piece = c.piece();
-    TileSurface surface(1000, 800, 24);
-    long const objects = SkinGdiLiveObjects();
-    {
-        GdiWatch watch(c.refuseAbove, surface.Dc());
-        EXPECT_FALSE(piece.Tile(surface.Dc(), RECT{3, 4, 990, 780}));
-        EXPECT_GT(watch.failedBlits, 0);
+    for (int const passFirst : {0, 1}) {
+        SCOPED_TRACE(passFirst ? "blits after the first fail" : "every blit fails");
+        TileSurface surface(1000, 800, 24);
+        long const objects = SkinGdiLiveObjects();
+        {
+            GdiWatch watch(c.refuseAbove, surface.Dc(), passFirst);
+            EXPECT_FALSE(piece.Tile(surface.Dc(), RECT{3, 4, 990, 780}));
+            EXPECT_GT(watch.failedBlits, 0);
+        }
+        EXPECT_EQ(SkinGdiLiveObjects(), objects);
+        skingdi::Region after(CreateRectRgn(0, 0, 0, 0));
+        EXPECT_EQ(GetClipRgn(surface.Dc(), after.Get()), 0);
     }
-    EXPECT_EQ(SkinGdiLiveObjects(), objects);
-    skingdi::Region after(CreateRectRgn(0, 0, 0, 0));
-    EXPECT_EQ(GetClipRgn(surface.Dc(), after.Get()), 0);
 }
 
 FailCase const kFailCases[] = {
