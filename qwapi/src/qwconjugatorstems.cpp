@@ -7,11 +7,21 @@
 // The candidate search is bounded: at most 100 verbs are conjugated per form, and once one matched
 // the search ends after the eighth. The stemmer and the conjugation dialog's verb list rely on
 // those limits and on addUniqueStem's identity (form, root and label) for their results.
+//
+// Any file, also one crafted to be slow, gets answers in time near-linear in what it holds: the
+// answers are kept free of duplicates through a sorted index (QWConjugatorStemSet), the stemming
+// models of a key are sorted once, and each candidate verb meets only the tenses and persons that
+// the suffix models of its own class name, each once, within a cap on the conjugations of a look-up.
 #include "qwconjugator.h"
 
 #include "qwassert.h"
 #include "qwcharacters.h"
+#include "qwconjugatorstemset.h"
 #include "qwutilities.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -101,20 +111,35 @@ bool QWConjugator::getStemmingModels(qwstring const& key, QWList<QWStemmingModel
 {
     out.clear();
     QWStemmingModel model;
-    return forEachRecordOfForm(kQWCStemmingModelSegment, 1, key, [&](unsigned long pos) {  // past the form type
-        readStemmingModel(pos, model);
-        out.insert(model);
+    bool const found =
+        forEachRecordOfForm(kQWCStemmingModelSegment, 1, key, [&](unsigned long pos) {  // past the form type
+            readStemmingModel(pos, model);
+            out.push_back(model);
+        });
+    // In order and without repeats, as inserting them one by one in record order would leave
+    // them, but sorted once: a key can have thousands of records.
+    uint64_t* const comparisons = comparisonCount();
+    out.sortUnique([comparisons](QWStemmingModel const& a, QWStemmingModel const& b) {
+        if (comparisons) ++*comparisons;
+        return a < b;
     });
+    return found;
 }
 
 bool QWConjugator::getStemsForKey(qwstring const& key, QWList<QWStem>& out)
+{
+    QWConjugatorStemSet set(out, comparisonCount());
+    return collectStemsForKey(key, set);
+}
+
+bool QWConjugator::collectStemsForKey(qwstring const& key, QWConjugatorStemSet& out)
 {
     QWStem stem;
     return forEachRecordOfForm(kQWCStemSegment, 2, key, [&](unsigned long pos) {  // past tense and person
         stem.mLabel = "v.";
         stem.mPartOfSpeech = 6;
         readStem(pos, stem);
-        addUniqueStem(stem, out);
+        out.add(stem);
     });
 }
 
@@ -161,6 +186,7 @@ void QWConjugator::getStemsForForm(qwstring const& form, QWList<QWStem>& out)
     QWUtilities::reverse(r);
     qwstring p;
     QWList<QWStemmingModel> models;
+    QWConjugatorStemSet stems(out, comparisonCount());
     while (r.length() > 1) {
         getStemmingModels(r, models);
         for (QWList<QWStemmingModel>::const_iterator m = models.begin(); !m.isAtEnd(); ++m) {
@@ -174,7 +200,7 @@ void QWConjugator::getStemsForForm(qwstring const& form, QWList<QWStem>& out)
             stem.mGender = m->mGender;
             stem.mLabel = m->mLabel;
             stem.mPartOfSpeech = m->mPartOfSpeech;
-            addUniqueStem(stem, out);
+            stems.add(stem);
         }
         if (r.length() > 0 && r[r.length() - 1] == '-') {
             r.erase(r.length() - 1, 1);
@@ -295,6 +321,83 @@ int compareScoredVerbs(ScoredVerb const& a, ScoredVerb const& b, void*)
     return compareScores(a.mScore, b.mScore, a.mInfinitive, b.mInfinitive);
 }
 
+// A tense and person that the suffix models of the typed form name for a class, and where the
+// first model naming them stands in the list of those models.
+struct ModelUse {
+    unsigned long mClassID;
+    int mTense;
+    int mPerson;
+    unsigned long mIndex;
+};
+
+bool byClassTensePersonIndex(ModelUse const& a, ModelUse const& b)
+{
+    if (a.mClassID != b.mClassID) return a.mClassID < b.mClassID;
+    if (a.mTense != b.mTense) return a.mTense < b.mTense;
+    if (a.mPerson != b.mPerson) return a.mPerson < b.mPerson;
+    return a.mIndex < b.mIndex;
+}
+
+bool byClassIndex(ModelUse const& a, ModelUse const& b)
+{
+    return a.mClassID != b.mClassID ? a.mClassID < b.mClassID : a.mIndex < b.mIndex;
+}
+
+// The models of the typed form, in list order, grouped by class: each class's tenses and persons
+// in the order of their first models, each once. A verb is conjugated for a tense and person the
+// same way whichever model names them, so a repeat can only find again what the first found.
+class ModelUses {
+public:
+    // False without memory for the table.
+    bool build(QWList<QWSuffixModel> const& models)
+    {
+        mCount = models.size();
+        if (mCount == 0) return true;
+        mUses.reset(new (std::nothrow) ModelUse[mCount]);
+        if (!mUses) return false;
+        unsigned long i = 0;
+        for (QWList<QWSuffixModel>::const_iterator m = models.begin(); !m.isAtEnd(); ++m, ++i)
+            mUses[i] = ModelUse{m->mClassID, m->mTense, m->mPerson, i};
+        ModelUse* const first = mUses.get();
+        std::sort(first, first + mCount, byClassTensePersonIndex);
+        unsigned long kept = 0;
+        for (unsigned long j = 0; j < mCount; ++j) {
+            ModelUse const& u = first[j];
+            if (kept > 0) {
+                ModelUse const& last = first[kept - 1];
+                if (last.mClassID == u.mClassID && last.mTense == u.mTense && last.mPerson == u.mPerson) continue;
+            }
+            first[kept++] = u;
+        }
+        mKept = kept;
+        std::sort(first, first + mKept, byClassIndex);
+        return true;
+    }
+
+    // How many models the list held, repeats included.
+    unsigned long count() const { return mCount; }
+
+    // The uses of one class: [begin, end).
+    ModelUse const* begin(unsigned long classID) const { return bound(classID, false); }
+    ModelUse const* end(unsigned long classID) const { return bound(classID, true); }
+
+private:
+    ModelUse const* bound(unsigned long classID, bool upper) const
+    {
+        ModelUse const* const first = mUses.get();
+        ModelUse const* const last = first + mKept;
+        if (upper)
+            return std::upper_bound(first, last, classID,
+                                    [](unsigned long id, ModelUse const& u) { return id < u.mClassID; });
+        return std::lower_bound(first, last, classID,
+                                [](ModelUse const& u, unsigned long id) { return u.mClassID < id; });
+    }
+
+    std::unique_ptr<ModelUse[]> mUses;
+    unsigned long mCount = 0;  // models in the list
+    unsigned long mKept = 0;   // uses after the repeats were dropped
+};
+
 }  // namespace
 
 int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* context)
@@ -312,8 +415,9 @@ int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* con
 // ---- Infinitives of a verb form ----
 
 bool QWConjugator::matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
-                              QWList<QWStem>& out)
+                              QWConjugatorStemSet& out)
 {
+    if (mWork) ++mWork->conjugations;
     QWList<qwstring> forms;
     getConjugation(verb, tense, person, forms);
     bool matched = false;
@@ -323,7 +427,7 @@ bool QWConjugator::matchForms(QWVerb const& verb, int tense, int person, qwstrin
         stem.mRoot = infinitive;
         stem.mTense = tense;
         stem.mPerson = person;
-        addUniqueStem(stem, out);
+        out.add(stem);
     }
     return matched;
 }
@@ -333,8 +437,9 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     qwstring f = form;
     normalizeVerbKey(f, true, true);
     if (f.empty()) return;
+    QWConjugatorStemSet stems(out, comparisonCount());
     // Irregular forms listed in the stem segment come first.
-    getStemsForKey(f, out);
+    collectStemsForKey(f, stems);
     if (f.length() == 1) return;
 
     CandidateContext context;
@@ -365,6 +470,8 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
         getSuffixModels(key, found);
         for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
     }
+    ModelUses uses;
+    if (!uses.build(suffixes)) return;
 
     QWStem stem;
     stem.mType = kQWVerbStemType;
@@ -377,6 +484,7 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     QWLanguage const language = getLanguage();
     int tried = 0;
     int matches = 0;
+    int modelConjugations = 0;
     QWVerb verb;
     unsigned long offset = 0;
     for (QWList<ScoredVerb>::const_iterator scored = verbs.begin(); !scored.isAtEnd() && tried < kMaxCandidateVerbs;
@@ -386,18 +494,24 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
         findVerb(*v, offset, verb);
         bool nextVerb = false;
         for (int t = 74; isNonFiniteTense(t, language) && !nextVerb; ++t) {
-            if (!matchForms(verb, t, kQWC1p, *v, stem, out)) continue;
+            if (!matchForms(verb, t, kQWC1p, *v, stem, stems)) continue;
             ++matches;
             if (mode == 0) return;
             if (mode == 1) nextVerb = true;
         }
-        for (QWList<QWSuffixModel>::const_iterator m = suffixes.begin(); !m.isAtEnd() && !nextVerb; ++m) {
-            if (matches > 0 && tried > kVerbsAfterMatch) return;
-            if (m->mClassID != verb.getClassID()) continue;
-            if (!matchForms(verb, m->mTense, m->mPerson, *v, stem, out)) continue;
+        if (nextVerb || uses.count() == 0) continue;
+        // The search ends at the first model a verb meets, of whatever class, once a verb
+        // matched and more than eight were tried.
+        if (matches > 0 && tried > kVerbsAfterMatch) return;
+        for (ModelUse const* u = uses.begin(verb.getClassID()); u != uses.end(verb.getClassID()); ++u) {
+            if (modelConjugations >= kMaxModelConjugations) return;
+            ++modelConjugations;
+            if (!matchForms(verb, u->mTense, u->mPerson, *v, stem, stems)) continue;
             ++matches;
             if (mode == 0) return;
-            if (mode == 1) nextVerb = true;
+            if (mode == 1) break;
+            // All matches: the model behind this one, whatever its class, meets the end above.
+            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses.count()) return;
         }
     }
 }
