@@ -277,6 +277,9 @@ private:
     // and person that equals stem.mForm (case and accents aside); true when one did.
     bool matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
                     QWConjugatorStemSet& out);
+    // The run of suffix models whose suffix equals key (as getSuffixModels compares): the model
+    // the binary search hit and the first and last of the run, positions in the suffix table.
+    bool findSuffixRun(qwstring const& key, unsigned long& hit, unsigned long& first, unsigned long& last);
     // getStemsForKey into an answer already being collected.
     bool collectStemsForKey(qwstring const& key, QWConjugatorStemSet& out);
     uint64_t* comparisonCount() { return mWork ? &mWork->comparisons : nullptr; }

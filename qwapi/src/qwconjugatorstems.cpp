@@ -143,9 +143,8 @@ bool QWConjugator::collectStemsForKey(qwstring const& key, QWConjugatorStemSet& 
     });
 }
 
-bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
+bool QWConjugator::findSuffixRun(qwstring const& key, unsigned long& hit, unsigned long& first, unsigned long& last)
 {
-    out.clear();
     QWSuffixModel const* models = mSuffixModels.get();
     if (!models) return false;
     // Signed bounds over the models actually read: an empty table, or a key before the first
@@ -160,15 +159,33 @@ bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& o
         } else if (r > 0) {
             lo = mid + 1;
         } else {
-            out.push_back(models[mid]);
-            for (long i = mid - 1; i >= 0 && sameForm(key, models[i].mSuffix); --i) out.push_back(models[i]);
-            for (long i = mid + 1; i < static_cast<long>(mNSuffixModelsRead) && sameForm(key, models[i].mSuffix);
-                 ++i)
-                out.push_back(models[i]);
+            long below = mid;
+            while (below > 0 && sameForm(key, models[below - 1].mSuffix)) --below;
+            long above = mid;
+            while (above + 1 < static_cast<long>(mNSuffixModelsRead) && sameForm(key, models[above + 1].mSuffix))
+                ++above;
+            hit = static_cast<unsigned long>(mid);
+            first = static_cast<unsigned long>(below);
+            last = static_cast<unsigned long>(above);
             return true;
         }
     }
     return false;
+}
+
+bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
+{
+    out.clear();
+    unsigned long hit = 0;
+    unsigned long first = 0;
+    unsigned long last = 0;
+    if (!findSuffixRun(key, hit, first, last)) return false;
+    // The model hit first, then the equal ones below it, then those above it.
+    QWSuffixModel const* const models = mSuffixModels.get();
+    out.push_back(models[hit]);
+    for (unsigned long i = hit; i > first; --i) out.push_back(models[i - 1]);
+    for (unsigned long i = hit + 1; i <= last; ++i) out.push_back(models[i]);
+    return true;
 }
 
 // ---- Stems through the stemming models ----
@@ -330,47 +347,41 @@ struct ModelUse {
     unsigned long mIndex;
 };
 
-bool byClassTensePersonIndex(ModelUse const& a, ModelUse const& b)
-{
-    if (a.mClassID != b.mClassID) return a.mClassID < b.mClassID;
-    if (a.mTense != b.mTense) return a.mTense < b.mTense;
-    if (a.mPerson != b.mPerson) return a.mPerson < b.mPerson;
-    return a.mIndex < b.mIndex;
-}
-
-bool byClassIndex(ModelUse const& a, ModelUse const& b)
-{
-    return a.mClassID != b.mClassID ? a.mClassID < b.mClassID : a.mIndex < b.mIndex;
-}
-
 // The models of the typed form, in list order, grouped by class: each class's tenses and persons
 // in the order of their first models, each once. A verb is conjugated for a tense and person the
 // same way whichever model names them, so a repeat can only find again what the first found.
+// Built in time linear in the models: classes, tenses and persons are bytes.
 class ModelUses {
 public:
-    // False without memory for the table.
-    bool build(QWList<QWSuffixModel> const& models)
+    // Takes the models' positions in the suffix table, in list order. False without memory.
+    bool build(QWSuffixModel const* table, unsigned long const* positions, unsigned long count)
     {
-        mCount = models.size();
-        if (mCount == 0) return true;
-        mUses.reset(new (std::nothrow) ModelUse[mCount]);
+        mCount = count;
+        if (count == 0) return true;
+        mUses.reset(new (std::nothrow) ModelUse[count]);
         if (!mUses) return false;
-        unsigned long i = 0;
-        for (QWList<QWSuffixModel>::const_iterator m = models.begin(); !m.isAtEnd(); ++m, ++i)
-            mUses[i] = ModelUse{m->mClassID, m->mTense, m->mPerson, i};
-        ModelUse* const first = mUses.get();
-        std::sort(first, first + mCount, byClassTensePersonIndex);
-        unsigned long kept = 0;
-        for (unsigned long j = 0; j < mCount; ++j) {
-            ModelUse const& u = first[j];
-            if (kept > 0) {
-                ModelUse const& last = first[kept - 1];
-                if (last.mClassID == u.mClassID && last.mTense == u.mTense && last.mPerson == u.mPerson) continue;
-            }
-            first[kept++] = u;
+        // Where each class's uses start: a counting sort keeps list order within a class.
+        for (unsigned long id = 0; id <= kClasses; ++id) mStart[id] = 0;
+        for (unsigned long i = 0; i < count; ++i) ++mStart[classOf(table[positions[i]]) + 1];
+        for (unsigned long id = 0; id < kClasses; ++id) mStart[id + 1] += mStart[id];
+        unsigned long next[kClasses];
+        for (unsigned long id = 0; id < kClasses; ++id) next[id] = mStart[id];
+        for (unsigned long i = 0; i < count; ++i) {
+            QWSuffixModel const& m = table[positions[i]];
+            mUses[next[classOf(m)]++] = ModelUse{m.mClassID, m.mTense, m.mPerson, i};
         }
-        mKept = kept;
-        std::sort(first, first + mKept, byClassIndex);
+        // Repeats dropped class by class, with one bit per tense and person, cleared after.
+        for (unsigned long id = 0; id < kClasses; ++id) {
+            unsigned long kept = mStart[id];
+            for (unsigned long i = mStart[id]; i < next[id]; ++i) {
+                unsigned const bit = pairOf(mUses[i]);
+                if (mSeen[bit / 8] & (1u << (bit % 8))) continue;
+                mSeen[bit / 8] = static_cast<unsigned char>(mSeen[bit / 8] | (1u << (bit % 8)));
+                mUses[kept++] = mUses[i];
+            }
+            for (unsigned long i = mStart[id]; i < kept; ++i) mSeen[pairOf(mUses[i]) / 8] = 0;
+            mEnd[id] = kept;
+        }
         return true;
     }
 
@@ -378,24 +389,29 @@ public:
     unsigned long count() const { return mCount; }
 
     // The uses of one class: [begin, end).
-    ModelUse const* begin(unsigned long classID) const { return bound(classID, false); }
-    ModelUse const* end(unsigned long classID) const { return bound(classID, true); }
+    ModelUse const* begin(unsigned long classID) const
+    {
+        return classID < kClasses && mUses ? mUses.get() + mStart[classID] : nullptr;
+    }
+    ModelUse const* end(unsigned long classID) const
+    {
+        return classID < kClasses && mUses ? mUses.get() + mEnd[classID] : nullptr;
+    }
 
 private:
-    ModelUse const* bound(unsigned long classID, bool upper) const
+    // Class IDs, tenses and persons are read from single bytes.
+    static unsigned long const kClasses = 256;
+    static unsigned long classOf(QWSuffixModel const& m) { return m.mClassID < kClasses ? m.mClassID : 0; }
+    static unsigned pairOf(ModelUse const& u)
     {
-        ModelUse const* const first = mUses.get();
-        ModelUse const* const last = first + mKept;
-        if (upper)
-            return std::upper_bound(first, last, classID,
-                                    [](unsigned long id, ModelUse const& u) { return id < u.mClassID; });
-        return std::lower_bound(first, last, classID,
-                                [](ModelUse const& u, unsigned long id) { return u.mClassID < id; });
+        return (static_cast<unsigned>(u.mTense) & 0xFF) << 8 | (static_cast<unsigned>(u.mPerson) & 0xFF);
     }
 
     std::unique_ptr<ModelUse[]> mUses;
-    unsigned long mCount = 0;  // models in the list
-    unsigned long mKept = 0;   // uses after the repeats were dropped
+    unsigned long mCount = 0;
+    unsigned long mStart[kClasses + 1];
+    unsigned long mEnd[kClasses];
+    unsigned char mSeen[65536 / 8] = {};
 };
 
 }  // namespace
@@ -459,19 +475,35 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     }
     verbs.mergeSort(compareScoredVerbs, nullptr);
 
-    // The suffix models of the empty ending, then of ever longer endings of the form.
-    QWList<QWSuffixModel> suffixes;
-    QWList<QWSuffixModel> found;
-    getSuffixModels(qwstring(), found);
-    for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
-    for (int k = 1; k <= f.length(); ++k) {
+    // The suffix models of the empty ending, then of ever longer endings of the form, each run
+    // in getSuffixModels's order; first the runs, then the positions they hold.
+    int const nKeys = f.length() + 1;
+    std::unique_ptr<unsigned long[]> runs(new (std::nothrow) unsigned long[3 * static_cast<unsigned long>(nKeys)]);
+    if (!runs) return;
+    unsigned long nModels = 0;
+    for (int k = 0; k < nKeys; ++k) {
         qwstring key = f.substr(f.length() - k);
         QWUtilities::reverse(key);
-        getSuffixModels(key, found);
-        for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
+        unsigned long* const run = &runs[3 * static_cast<unsigned long>(k)];
+        if (findSuffixRun(key, run[0], run[1], run[2])) {
+            nModels += run[2] - run[1] + 1;
+        } else {
+            run[1] = 1;  // empty
+            run[2] = 0;
+        }
     }
-    ModelUses uses;
-    if (!uses.build(suffixes)) return;
+    std::unique_ptr<unsigned long[]> positions(new (std::nothrow) unsigned long[nModels ? nModels : 1]);
+    if (!positions) return;
+    unsigned long n = 0;
+    for (int k = 0; k < nKeys; ++k) {
+        unsigned long const* const run = &runs[3 * static_cast<unsigned long>(k)];
+        if (run[1] > run[2]) continue;
+        positions[n++] = run[0];
+        for (unsigned long i = run[0]; i > run[1]; --i) positions[n++] = i - 1;
+        for (unsigned long i = run[0] + 1; i <= run[2]; ++i) positions[n++] = i;
+    }
+    std::unique_ptr<ModelUses> uses(new (std::nothrow) ModelUses());
+    if (!uses || !uses->build(mSuffixModels.get(), positions.get(), nModels)) return;
 
     QWStem stem;
     stem.mType = kQWVerbStemType;
@@ -499,11 +531,11 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
             if (mode == 0) return;
             if (mode == 1) nextVerb = true;
         }
-        if (nextVerb || uses.count() == 0) continue;
+        if (nextVerb || uses->count() == 0) continue;
         // The search ends at the first model a verb meets, of whatever class, once a verb
         // matched and more than eight were tried.
         if (matches > 0 && tried > kVerbsAfterMatch) return;
-        for (ModelUse const* u = uses.begin(verb.getClassID()); u != uses.end(verb.getClassID()); ++u) {
+        for (ModelUse const* u = uses->begin(verb.getClassID()); u != uses->end(verb.getClassID()); ++u) {
             if (modelConjugations >= kMaxModelConjugations) return;
             ++modelConjugations;
             if (!matchForms(verb, u->mTense, u->mPerson, *v, stem, stems)) continue;
@@ -511,7 +543,7 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
             if (mode == 0) return;
             if (mode == 1) break;
             // All matches: the model behind this one, whatever its class, meets the end above.
-            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses.count()) return;
+            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses->count()) return;
         }
     }
 }

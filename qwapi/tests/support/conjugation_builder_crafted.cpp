@@ -66,10 +66,12 @@ Segments craftedSegments(Crafted kind, std::size_t bytes)
         }
         for (unsigned n = 0; n < stems; ++n) source.stems.push_back(StemSource{80, 37, "abbey", "ab" + letters(n) + "er"});
     } else {
-        // A model record takes 4 bytes (the suffix is empty), a verb record 10: two thirds of the
-        // bytes are models, every tense and person in turn.
-        std::size_t const models = capped(bytes * 2 / 3) / 4;
-        std::size_t const verbs = capped(bytes / 3) / 10;
+        // 150 verbs (a verb record takes 10 bytes), more than the 100 a look-up tries; the other
+        // bytes are models of 4 bytes (the suffix is empty), every tense and person in turn, up to
+        // one segment's 64 KB. (Thousands of verbs of the same first letters are the subject of
+        // the damaged-verb tests.)
+        std::size_t const verbs = 150;
+        std::size_t const models = capped(bytes > verbs * 10 ? bytes - verbs * 10 : 0) / 4;
         for (unsigned n = 0; n < models; ++n) {
             unsigned const pair = n % (183 * 7);
             source.suffixModels.push_back(SuffixModelSource{1, 73 + pair / 7, 37 + pair % 7, ""});

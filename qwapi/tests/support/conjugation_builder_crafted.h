@@ -7,8 +7,9 @@
 //   thousands of times, each time with another root. Both stemmed look-ups of "abbey" answer
 //   every record, each a stem of its own.
 // - kEmptySuffixModels: thousands of suffix models with the empty suffix, all of the class of the
-//   verbs, naming every tense and person a model can name, over and over; and verbs that all begin
-//   with "ab". Every candidate verb of a form in "ab" meets every one of those models.
+//   verbs, naming every tense and person a model can name, over and over; and 150 verbs that all
+//   begin with "ab". Every candidate verb of a form in "ab" meets every one of those models. The
+//   models fill one segment, at most 64 KB: the 96 KB file holds some 66 KB.
 #ifndef CONJUGATION_BUILDER_CRAFTED_H
 #define CONJUGATION_BUILDER_CRAFTED_H
 
@@ -21,8 +22,8 @@ namespace conjugation {
 
 enum class Crafted { kRepeatedStemForm, kEmptySuffixModels };
 
-// The nine segments of a crafted file whose records take about bytes bytes, spread over two
-// segments of at most 65,535 bytes each (what one fuzz input can carry per segment).
+// The nine segments of a crafted file whose records take about bytes bytes, in segments of at
+// most 65,535 bytes each (what one fuzz input can carry per segment).
 Segments craftedSegments(Crafted kind, std::size_t bytes);
 
 // A typed form whose look-ups meet every crafted record: "abbey" (found in both tables), and
