@@ -360,26 +360,47 @@ public:
         if (count == 0) return true;
         mUses.reset(new (std::nothrow) ModelUse[count]);
         if (!mUses) return false;
-        // Where each class's uses start: a counting sort keeps list order within a class.
-        for (unsigned long id = 0; id <= kClasses; ++id) mStart[id] = 0;
+        // Where each class's uses start: a counting sort keeps list order within a class. Only
+        // the classes from the lowest to the highest named are visited.
+        mLow = kClasses;
+        mHigh = 0;
+        for (unsigned long i = 0; i < count; ++i) {
+            unsigned long const id = classOf(table[positions[i]]);
+            if (id < mLow) mLow = id;
+            if (id > mHigh) mHigh = id;
+        }
+        for (unsigned long id = mLow; id <= mHigh + 1; ++id) mStart[id] = 0;
         for (unsigned long i = 0; i < count; ++i) ++mStart[classOf(table[positions[i]]) + 1];
-        for (unsigned long id = 0; id < kClasses; ++id) mStart[id + 1] += mStart[id];
+        for (unsigned long id = mLow; id <= mHigh; ++id) mStart[id + 1] += mStart[id];
         unsigned long next[kClasses];
-        for (unsigned long id = 0; id < kClasses; ++id) next[id] = mStart[id];
+        for (unsigned long id = mLow; id <= mHigh; ++id) next[id] = mStart[id];
         for (unsigned long i = 0; i < count; ++i) {
             QWSuffixModel const& m = table[positions[i]];
             mUses[next[classOf(m)]++] = ModelUse{m.mClassID, m.mTense, m.mPerson, i};
         }
-        // Repeats dropped class by class, with one bit per tense and person, cleared after.
-        for (unsigned long id = 0; id < kClasses; ++id) {
+        // Repeats dropped class by class: by a look at the uses kept so far while a class has
+        // few, else with one bit per tense and person (cleared after the class).
+        std::unique_ptr<unsigned char[]> seen;
+        for (unsigned long id = mLow; id <= mHigh; ++id) {
             unsigned long kept = mStart[id];
+            bool const many = next[id] - mStart[id] > kFewUses;
+            if (many && !seen) {
+                seen.reset(new (std::nothrow) unsigned char[65536 / 8]());
+                if (!seen) return false;
+            }
             for (unsigned long i = mStart[id]; i < next[id]; ++i) {
                 unsigned const bit = pairOf(mUses[i]);
-                if (mSeen[bit / 8] & (1u << (bit % 8))) continue;
-                mSeen[bit / 8] = static_cast<unsigned char>(mSeen[bit / 8] | (1u << (bit % 8)));
-                mUses[kept++] = mUses[i];
+                bool repeat = false;
+                if (many) {
+                    repeat = (seen[bit / 8] & (1u << (bit % 8))) != 0;
+                    seen[bit / 8] = static_cast<unsigned char>(seen[bit / 8] | (1u << (bit % 8)));
+                } else {
+                    for (unsigned long k = mStart[id]; k < kept && !repeat; ++k) repeat = pairOf(mUses[k]) == bit;
+                }
+                if (!repeat) mUses[kept++] = mUses[i];
             }
-            for (unsigned long i = mStart[id]; i < kept; ++i) mSeen[pairOf(mUses[i]) / 8] = 0;
+            if (many)
+                for (unsigned long i = mStart[id]; i < kept; ++i) seen[pairOf(mUses[i]) / 8] = 0;
             mEnd[id] = kept;
         }
         return true;
@@ -389,18 +410,15 @@ public:
     unsigned long count() const { return mCount; }
 
     // The uses of one class: [begin, end).
-    ModelUse const* begin(unsigned long classID) const
-    {
-        return classID < kClasses && mUses ? mUses.get() + mStart[classID] : nullptr;
-    }
-    ModelUse const* end(unsigned long classID) const
-    {
-        return classID < kClasses && mUses ? mUses.get() + mEnd[classID] : nullptr;
-    }
+    ModelUse const* begin(unsigned long classID) const { return named(classID) ? mUses.get() + mStart[classID] : nullptr; }
+    ModelUse const* end(unsigned long classID) const { return named(classID) ? mUses.get() + mEnd[classID] : nullptr; }
 
 private:
     // Class IDs, tenses and persons are read from single bytes.
     static unsigned long const kClasses = 256;
+    // A class with more uses than this drops its repeats through a bitmap.
+    static unsigned long const kFewUses = 16;
+    bool named(unsigned long classID) const { return mUses && classID >= mLow && classID <= mHigh; }
     static unsigned long classOf(QWSuffixModel const& m) { return m.mClassID < kClasses ? m.mClassID : 0; }
     static unsigned pairOf(ModelUse const& u)
     {
@@ -409,9 +427,10 @@ private:
 
     std::unique_ptr<ModelUse[]> mUses;
     unsigned long mCount = 0;
-    unsigned long mStart[kClasses + 1];
-    unsigned long mEnd[kClasses];
-    unsigned char mSeen[65536 / 8] = {};
+    unsigned long mLow = 1;   // the lowest and highest class named; none when mLow > mHigh
+    unsigned long mHigh = 0;
+    unsigned long mStart[kClasses + 1];  // set from mLow to mHigh + 1
+    unsigned long mEnd[kClasses];        // set from mLow to mHigh
 };
 
 }  // namespace
@@ -502,8 +521,8 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
         for (unsigned long i = run[0]; i > run[1]; --i) positions[n++] = i - 1;
         for (unsigned long i = run[0] + 1; i <= run[2]; ++i) positions[n++] = i;
     }
-    std::unique_ptr<ModelUses> uses(new (std::nothrow) ModelUses());
-    if (!uses || !uses->build(mSuffixModels.get(), positions.get(), nModels)) return;
+    ModelUses uses;
+    if (!uses.build(mSuffixModels.get(), positions.get(), nModels)) return;
 
     QWStem stem;
     stem.mType = kQWVerbStemType;
@@ -531,11 +550,11 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
             if (mode == 0) return;
             if (mode == 1) nextVerb = true;
         }
-        if (nextVerb || uses->count() == 0) continue;
+        if (nextVerb || uses.count() == 0) continue;
         // The search ends at the first model a verb meets, of whatever class, once a verb
         // matched and more than eight were tried.
         if (matches > 0 && tried > kVerbsAfterMatch) return;
-        for (ModelUse const* u = uses->begin(verb.getClassID()); u != uses->end(verb.getClassID()); ++u) {
+        for (ModelUse const* u = uses.begin(verb.getClassID()); u != uses.end(verb.getClassID()); ++u) {
             if (modelConjugations >= kMaxModelConjugations) return;
             ++modelConjugations;
             if (!matchForms(verb, u->mTense, u->mPerson, *v, stem, stems)) continue;
@@ -543,7 +562,7 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
             if (mode == 0) return;
             if (mode == 1) break;
             // All matches: the model behind this one, whatever its class, meets the end above.
-            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses->count()) return;
+            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses.count()) return;
         }
     }
 }
