@@ -6,13 +6,18 @@
 //   same strings precomputed.
 // - stemmed look-ups on damaged verb data of 6, 24 and 96 KB (see damagedFile), with the bytes
 //   and spans each look-up reads.
+// - stemmed look-ups on files crafted to make them slow, of 6, 24 and 96 KB (see
+//   conjugation_builder_crafted.h): one form with thousands of roots (kind 0), thousands of
+//   suffix models with the empty suffix (kind 1); with the comparisons and conjugations each
+//   look-up makes. These need no real file.
 // Counters report the mean and the slowest form in microseconds. Goals: a mean under 1 ms a
 // form, none over 10 ms; a table under 0.3 ms; a stemmed look-up on 24 KB of damaged verb data
-// under 1 ms.
+// under 1 ms; a stemmed look-up on a crafted file of 96 KB under 5 ms.
 //
 // The file is found through the environment variable SORVO_CONJUGATION_DIR, else in
 // conjugation/ or ../conjugation/ from the working folder (the build tree's root or qwapi/).
 #include "conjugation_builder.h"
+#include "conjugation_builder_crafted.h"
 #include "conjugation_builder_kit.h"
 #include "qwassert.h"
 #include "qwcompressor.h"
@@ -333,6 +338,61 @@ void StemsOnDamagedVerbData(benchmark::State& state)
     state.counters["spans_per_lookup"] = static_cast<double>(count.spans) / lookUps;
 }
 BENCHMARK(StemsOnDamagedVerbData)
+    ->ArgsProduct({{6, 24, 96}, {0, 1}})
+    ->ArgNames({"KB", "kind"})
+    ->Unit(benchmark::kMillisecond);
+
+// A crafted file of about kilobytes KB, written once per case into the temporary folder.
+std::string craftedFile(int kilobytes, conjugation::Crafted kind)
+{
+    conjugation::Segments const segments = conjugation::craftedSegments(kind, static_cast<std::size_t>(kilobytes) * 1024);
+    char const* const folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string const path = std::string(folder) + "/qwconjugator_bench_crafted_" +
+                             std::to_string(static_cast<int>(kind)) + "_" + std::to_string(kilobytes) + ".qwc";
+    std::string error;
+    if (segments.empty() || !conjugation::writeContainerFile(path, segments, true, error)) return std::string();
+    return path;
+}
+
+void StemsOnCraftedFiles(benchmark::State& state)
+{
+    int const kilobytes = static_cast<int>(state.range(0));
+    conjugation::Crafted const kind = static_cast<conjugation::Crafted>(state.range(1));
+    std::string const path = craftedFile(kilobytes, kind);
+    conjugation::OpenConjugator conjugator;
+    if (path.empty() || !conjugator.open(path)) {
+        state.SkipWithError("the crafted file could not be written");
+        return;
+    }
+    qwstring const form(conjugation::craftedForm(kind));
+    // The crafted suffix models name tenses past the language's last, which are reported.
+    QWAssertionHandler const previous = qwSetAssertionHandler([](char const*, char const*, int) {});
+    QWConjugatorWork work;
+    conjugator->setWorkCount(&work);
+    double slowest = 0;
+    double total = 0;
+    std::size_t stems = 0;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        QWList<QWStem> found;
+        conjugator->getStemsForForm(form, found);
+        conjugator->getInfinitivesForForm(form, found, 2);
+        double const us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (us > slowest) slowest = us;
+        total += us;
+        stems = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    conjugator->setWorkCount(nullptr);
+    qwSetAssertionHandler(previous);
+    double const lookUps = static_cast<double>(state.iterations());
+    state.counters["mean_us"] = total / lookUps;
+    state.counters["slowest_us"] = slowest;
+    state.counters["stems"] = static_cast<double>(stems);
+    state.counters["comparisons_per_lookup"] = static_cast<double>(work.comparisons) / lookUps;
+    state.counters["conjugations_per_lookup"] = static_cast<double>(work.conjugations) / lookUps;
+}
+BENCHMARK(StemsOnCraftedFiles)
     ->ArgsProduct({{6, 24, 96}, {0, 1}})
     ->ArgNames({"KB", "kind"})
     ->Unit(benchmark::kMillisecond);

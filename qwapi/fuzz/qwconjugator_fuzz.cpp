@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,14 +76,24 @@ conjugation::Segments segmentsFrom(uint8_t const* data, std::size_t size, uint8_
     return segments;
 }
 
-// No two stems of one answer share form, root and label.
+// No two stems of one answer share form, root and label. Sorted by the three texts in the
+// collation that their equality belongs to, equal stems stand side by side: an answer of
+// thousands of stems (crafted inputs have them) is checked without comparing every pair.
 void checkUnique(QWList<QWStem> const& stems)
 {
-    for (QWList<QWStem>::const_iterator a = stems.begin(); !a.isAtEnd(); ++a) {
-        QWList<QWStem>::const_iterator b = a;
-        for (++b; !b.isAtEnd(); ++b) {
-            if (a->mForm == b->mForm && a->mRoot == b->mRoot && a->mLabel == b->mLabel) std::abort();
-        }
+    std::vector<QWStem const*> sorted;
+    for (QWList<QWStem>::const_iterator a = stems.begin(); !a.isAtEnd(); ++a) sorted.push_back(&*a);
+    auto order = [](QWStem const* a, QWStem const* b) {
+        int r = a->mForm.compare(b->mForm, kQWNoLanguage);
+        if (r == 0) r = a->mRoot.compare(b->mRoot, kQWNoLanguage);
+        if (r == 0) r = a->mLabel.compare(b->mLabel, kQWNoLanguage);
+        return r < 0;
+    };
+    std::sort(sorted.begin(), sorted.end(), order);
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        QWStem const& a = *sorted[i - 1];
+        QWStem const& b = *sorted[i];
+        if (a.mForm == b.mForm && a.mRoot == b.mRoot && a.mLabel == b.mLabel) std::abort();
     }
 }
 

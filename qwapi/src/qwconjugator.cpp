@@ -29,7 +29,8 @@ bool isPerson(unsigned long code) { return code >= kQWCFirstPerson && code <= kQ
 
 QWConjugator* QWConjugator::create() { return new (std::nothrow) QWConjugator(); }
 
-QWConjugator::QWConjugator() : mHeader(), mSegmentedFile(), mPath(), mVerbModels(), mSuffixModels(), mNSuffixModelsRead(0), mUnusedCount(0)
+QWConjugator::QWConjugator() : mHeader(), mSegmentedFile(), mPath(), mVerbModels(), mSuffixModels(), mNSuffixModelsRead(0), mUnusedCount(0),
+      mWork(nullptr)
 {
     resetHeader();
 }

@@ -32,9 +32,19 @@
 #include "qwverb.h"
 #include "qwverbmodel.h"
 
+#include <cstdint>
 #include <memory>
 
 class QWCompressor;
+class QWConjugatorStemSet;
+
+// What the stemmed look-ups did apart from reading the file, for tests and benchmarks that bound
+// their work: the comparisons of stems and of stemming models made to keep an answer in order and
+// free of duplicates, and the forms conjugated to try candidate verbs.
+struct QWConjugatorWork {
+    uint64_t comparisons = 0;
+    uint64_t conjugations = 0;
+};
 
 // Segment 0 as read; the three unused words stay 0.
 struct QWConjugatorHeader {
@@ -62,6 +72,8 @@ public:
     // Counts what later look-ups read from the file into count (null stops counting; not owned),
     // for tests and benchmarks that bound their work. It stays set across open and close.
     void setReadCount(QWReadCount* count) { mSegmentedFile.setReadCount(count); }
+    // Counts the work of later stemmed look-ups into count (null stops counting; not owned).
+    void setWorkCount(QWConjugatorWork* count) { mWork = count; }
 
     // ---- The file ----
 
@@ -179,8 +191,13 @@ public:
     void getStemsForForm(qwstring const& form, QWList<QWStem>& out);
     // Appends the verb stems (type kQWVerbStemType) of form: irregular forms of the stem segment
     // first, then the conjugation matches of at most 100 candidate verbs. mode 0: stop at the
-    // first match; 1: at most one match per verb; otherwise all matches.
+    // first match; 1: at most one match per verb; otherwise all matches. A candidate verb is
+    // conjugated once for each tense and person that the suffix models of its class name, and a
+    // look-up conjugates no more than kMaxModelConjugations times for suffix models: more than
+    // the real files ever need (at most 100 verbs times the tenses and persons that one form's
+    // endings name in one class), reached only by files crafted to make a look-up slow.
     void getInfinitivesForForm(qwstring const& form, QWList<QWStem>& out, int mode);
+    static int const kMaxModelConjugations = 2000;
     // Empties out, then adds every stemming model whose form string equals key; true when found.
     bool getStemmingModels(qwstring const& key, QWList<QWStemmingModel>& out);
     // Adds (unique) a verb stem for every stem record whose form equals key; true when found.
@@ -259,7 +276,13 @@ private:
     // Adds a verb stem (root infinitive, tense, person) to out for every form of verb in tense
     // and person that equals stem.mForm (case and accents aside); true when one did.
     bool matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
-                    QWList<QWStem>& out);
+                    QWConjugatorStemSet& out);
+    // The run of suffix models whose suffix equals key (as getSuffixModels compares): the model
+    // the binary search hit and the first and last of the run, positions in the suffix table.
+    bool findSuffixRun(qwstring const& key, unsigned long& hit, unsigned long& first, unsigned long& last);
+    // getStemsForKey into an answer already being collected.
+    bool collectStemsForKey(qwstring const& key, QWConjugatorStemSet& out);
+    uint64_t* comparisonCount() { return mWork ? &mWork->comparisons : nullptr; }
 
     // ---- Display helpers (qwconjugatordisplay.cpp) ----
     // The n-th zero-terminated name of a name segment; empty (reported) past its end.
@@ -344,6 +367,7 @@ private:
     // looks at these only, since the rest are not in sorted order.
     unsigned long mNSuffixModelsRead;
     unsigned long mUnusedCount;  // kept at 0
+    QWConjugatorWork* mWork;     // not owned; null when the work is not counted
 };
 
 template <class Compare>

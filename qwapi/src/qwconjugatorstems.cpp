@@ -7,11 +7,21 @@
 // The candidate search is bounded: at most 100 verbs are conjugated per form, and once one matched
 // the search ends after the eighth. The stemmer and the conjugation dialog's verb list rely on
 // those limits and on addUniqueStem's identity (form, root and label) for their results.
+//
+// Any file, also one crafted to be slow, gets answers in time near-linear in what it holds: the
+// answers are kept free of duplicates through a sorted index (QWConjugatorStemSet), the stemming
+// models of a key are sorted once, and each candidate verb meets only the tenses and persons that
+// the suffix models of its own class name, each once, within a cap on the conjugations of a look-up.
 #include "qwconjugator.h"
 
 #include "qwassert.h"
 #include "qwcharacters.h"
+#include "qwconjugatorstemset.h"
 #include "qwutilities.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -101,26 +111,40 @@ bool QWConjugator::getStemmingModels(qwstring const& key, QWList<QWStemmingModel
 {
     out.clear();
     QWStemmingModel model;
-    return forEachRecordOfForm(kQWCStemmingModelSegment, 1, key, [&](unsigned long pos) {  // past the form type
-        readStemmingModel(pos, model);
-        out.insert(model);
+    bool const found =
+        forEachRecordOfForm(kQWCStemmingModelSegment, 1, key, [&](unsigned long pos) {  // past the form type
+            readStemmingModel(pos, model);
+            out.push_back(model);
+        });
+    // In order and without repeats, as inserting them one by one in record order would leave
+    // them, but sorted once: a key can have thousands of records.
+    uint64_t* const comparisons = comparisonCount();
+    out.sortUnique([comparisons](QWStemmingModel const& a, QWStemmingModel const& b) {
+        if (comparisons) ++*comparisons;
+        return a < b;
     });
+    return found;
 }
 
 bool QWConjugator::getStemsForKey(qwstring const& key, QWList<QWStem>& out)
+{
+    QWConjugatorStemSet set(out, comparisonCount());
+    return collectStemsForKey(key, set);
+}
+
+bool QWConjugator::collectStemsForKey(qwstring const& key, QWConjugatorStemSet& out)
 {
     QWStem stem;
     return forEachRecordOfForm(kQWCStemSegment, 2, key, [&](unsigned long pos) {  // past tense and person
         stem.mLabel = "v.";
         stem.mPartOfSpeech = 6;
         readStem(pos, stem);
-        addUniqueStem(stem, out);
+        out.add(stem);
     });
 }
 
-bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
+bool QWConjugator::findSuffixRun(qwstring const& key, unsigned long& hit, unsigned long& first, unsigned long& last)
 {
-    out.clear();
     QWSuffixModel const* models = mSuffixModels.get();
     if (!models) return false;
     // Signed bounds over the models actually read: an empty table, or a key before the first
@@ -135,15 +159,33 @@ bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& o
         } else if (r > 0) {
             lo = mid + 1;
         } else {
-            out.push_back(models[mid]);
-            for (long i = mid - 1; i >= 0 && sameForm(key, models[i].mSuffix); --i) out.push_back(models[i]);
-            for (long i = mid + 1; i < static_cast<long>(mNSuffixModelsRead) && sameForm(key, models[i].mSuffix);
-                 ++i)
-                out.push_back(models[i]);
+            long below = mid;
+            while (below > 0 && sameForm(key, models[below - 1].mSuffix)) --below;
+            long above = mid;
+            while (above + 1 < static_cast<long>(mNSuffixModelsRead) && sameForm(key, models[above + 1].mSuffix))
+                ++above;
+            hit = static_cast<unsigned long>(mid);
+            first = static_cast<unsigned long>(below);
+            last = static_cast<unsigned long>(above);
             return true;
         }
     }
     return false;
+}
+
+bool QWConjugator::getSuffixModels(qwstring const& key, QWList<QWSuffixModel>& out)
+{
+    out.clear();
+    unsigned long hit = 0;
+    unsigned long first = 0;
+    unsigned long last = 0;
+    if (!findSuffixRun(key, hit, first, last)) return false;
+    // The model hit first, then the equal ones below it, then those above it.
+    QWSuffixModel const* const models = mSuffixModels.get();
+    out.push_back(models[hit]);
+    for (unsigned long i = hit; i > first; --i) out.push_back(models[i - 1]);
+    for (unsigned long i = hit + 1; i <= last; ++i) out.push_back(models[i]);
+    return true;
 }
 
 // ---- Stems through the stemming models ----
@@ -161,6 +203,7 @@ void QWConjugator::getStemsForForm(qwstring const& form, QWList<QWStem>& out)
     QWUtilities::reverse(r);
     qwstring p;
     QWList<QWStemmingModel> models;
+    QWConjugatorStemSet stems(out, comparisonCount());
     while (r.length() > 1) {
         getStemmingModels(r, models);
         for (QWList<QWStemmingModel>::const_iterator m = models.begin(); !m.isAtEnd(); ++m) {
@@ -174,7 +217,7 @@ void QWConjugator::getStemsForForm(qwstring const& form, QWList<QWStem>& out)
             stem.mGender = m->mGender;
             stem.mLabel = m->mLabel;
             stem.mPartOfSpeech = m->mPartOfSpeech;
-            addUniqueStem(stem, out);
+            stems.add(stem);
         }
         if (r.length() > 0 && r[r.length() - 1] == '-') {
             r.erase(r.length() - 1, 1);
@@ -295,6 +338,101 @@ int compareScoredVerbs(ScoredVerb const& a, ScoredVerb const& b, void*)
     return compareScores(a.mScore, b.mScore, a.mInfinitive, b.mInfinitive);
 }
 
+// A tense and person that the suffix models of the typed form name for a class, and where the
+// first model naming them stands in the list of those models.
+struct ModelUse {
+    unsigned long mClassID;
+    int mTense;
+    int mPerson;
+    unsigned long mIndex;
+};
+
+// The models of the typed form, in list order, grouped by class: each class's tenses and persons
+// in the order of their first models, each once. A verb is conjugated for a tense and person the
+// same way whichever model names them, so a repeat can only find again what the first found.
+// Built in time linear in the models: classes, tenses and persons are bytes.
+class ModelUses {
+public:
+    // Takes the models' positions in the suffix table, in list order. False without memory.
+    bool build(QWSuffixModel const* table, unsigned long const* positions, unsigned long count)
+    {
+        mCount = count;
+        if (count == 0) return true;
+        mUses.reset(new (std::nothrow) ModelUse[count]);
+        if (!mUses) return false;
+        // Where each class's uses start: a counting sort keeps list order within a class. Only
+        // the classes from the lowest to the highest named are visited.
+        mLow = kClasses;
+        mHigh = 0;
+        for (unsigned long i = 0; i < count; ++i) {
+            unsigned long const id = classOf(table[positions[i]]);
+            if (id < mLow) mLow = id;
+            if (id > mHigh) mHigh = id;
+        }
+        for (unsigned long id = mLow; id <= mHigh + 1; ++id) mStart[id] = 0;
+        for (unsigned long i = 0; i < count; ++i) ++mStart[classOf(table[positions[i]]) + 1];
+        for (unsigned long id = mLow; id <= mHigh; ++id) mStart[id + 1] += mStart[id];
+        unsigned long next[kClasses];
+        for (unsigned long id = mLow; id <= mHigh; ++id) next[id] = mStart[id];
+        for (unsigned long i = 0; i < count; ++i) {
+            QWSuffixModel const& m = table[positions[i]];
+            mUses[next[classOf(m)]++] = ModelUse{m.mClassID, m.mTense, m.mPerson, i};
+        }
+        // Repeats dropped class by class: by a look at the uses kept so far while a class has
+        // few, else with one bit per tense and person (cleared after the class).
+        std::unique_ptr<unsigned char[]> seen;
+        for (unsigned long id = mLow; id <= mHigh; ++id) {
+            unsigned long kept = mStart[id];
+            bool const many = next[id] - mStart[id] > kFewUses;
+            if (many && !seen) {
+                seen.reset(new (std::nothrow) unsigned char[65536 / 8]());
+                if (!seen) return false;
+            }
+            for (unsigned long i = mStart[id]; i < next[id]; ++i) {
+                unsigned const bit = pairOf(mUses[i]);
+                bool repeat = false;
+                if (many) {
+                    repeat = (seen[bit / 8] & (1u << (bit % 8))) != 0;
+                    seen[bit / 8] = static_cast<unsigned char>(seen[bit / 8] | (1u << (bit % 8)));
+                } else {
+                    for (unsigned long k = mStart[id]; k < kept && !repeat; ++k) repeat = pairOf(mUses[k]) == bit;
+                }
+                if (!repeat) mUses[kept++] = mUses[i];
+            }
+            if (many)
+                for (unsigned long i = mStart[id]; i < kept; ++i) seen[pairOf(mUses[i]) / 8] = 0;
+            mEnd[id] = kept;
+        }
+        return true;
+    }
+
+    // How many models the list held, repeats included.
+    unsigned long count() const { return mCount; }
+
+    // The uses of one class: [begin, end).
+    ModelUse const* begin(unsigned long classID) const { return named(classID) ? mUses.get() + mStart[classID] : nullptr; }
+    ModelUse const* end(unsigned long classID) const { return named(classID) ? mUses.get() + mEnd[classID] : nullptr; }
+
+private:
+    // Class IDs, tenses and persons are read from single bytes.
+    static unsigned long const kClasses = 256;
+    // A class with more uses than this drops its repeats through a bitmap.
+    static unsigned long const kFewUses = 16;
+    bool named(unsigned long classID) const { return mUses && classID >= mLow && classID <= mHigh; }
+    static unsigned long classOf(QWSuffixModel const& m) { return m.mClassID < kClasses ? m.mClassID : 0; }
+    static unsigned pairOf(ModelUse const& u)
+    {
+        return (static_cast<unsigned>(u.mTense) & 0xFF) << 8 | (static_cast<unsigned>(u.mPerson) & 0xFF);
+    }
+
+    std::unique_ptr<ModelUse[]> mUses;
+    unsigned long mCount = 0;
+    unsigned long mLow = 1;   // the lowest and highest class named; none when mLow > mHigh
+    unsigned long mHigh = 0;
+    unsigned long mStart[kClasses + 1];  // set from mLow to mHigh + 1
+    unsigned long mEnd[kClasses];        // set from mLow to mHigh
+};
+
 }  // namespace
 
 int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* context)
@@ -312,8 +450,9 @@ int QWConjugator::compareByMatch(qwstring const& a, qwstring const& b, void* con
 // ---- Infinitives of a verb form ----
 
 bool QWConjugator::matchForms(QWVerb const& verb, int tense, int person, qwstring const& infinitive, QWStem& stem,
-                              QWList<QWStem>& out)
+                              QWConjugatorStemSet& out)
 {
+    if (mWork) ++mWork->conjugations;
     QWList<qwstring> forms;
     getConjugation(verb, tense, person, forms);
     bool matched = false;
@@ -323,7 +462,7 @@ bool QWConjugator::matchForms(QWVerb const& verb, int tense, int person, qwstrin
         stem.mRoot = infinitive;
         stem.mTense = tense;
         stem.mPerson = person;
-        addUniqueStem(stem, out);
+        out.add(stem);
     }
     return matched;
 }
@@ -333,8 +472,9 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     qwstring f = form;
     normalizeVerbKey(f, true, true);
     if (f.empty()) return;
+    QWConjugatorStemSet stems(out, comparisonCount());
     // Irregular forms listed in the stem segment come first.
-    getStemsForKey(f, out);
+    collectStemsForKey(f, stems);
     if (f.length() == 1) return;
 
     CandidateContext context;
@@ -354,17 +494,35 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     }
     verbs.mergeSort(compareScoredVerbs, nullptr);
 
-    // The suffix models of the empty ending, then of ever longer endings of the form.
-    QWList<QWSuffixModel> suffixes;
-    QWList<QWSuffixModel> found;
-    getSuffixModels(qwstring(), found);
-    for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
-    for (int k = 1; k <= f.length(); ++k) {
+    // The suffix models of the empty ending, then of ever longer endings of the form, each run
+    // in getSuffixModels's order; first the runs, then the positions they hold.
+    int const nKeys = f.length() + 1;
+    std::unique_ptr<unsigned long[]> runs(new (std::nothrow) unsigned long[3 * static_cast<unsigned long>(nKeys)]);
+    if (!runs) return;
+    unsigned long nModels = 0;
+    for (int k = 0; k < nKeys; ++k) {
         qwstring key = f.substr(f.length() - k);
         QWUtilities::reverse(key);
-        getSuffixModels(key, found);
-        for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m) suffixes.push_back(*m);
+        unsigned long* const run = &runs[3 * static_cast<unsigned long>(k)];
+        if (findSuffixRun(key, run[0], run[1], run[2])) {
+            nModels += run[2] - run[1] + 1;
+        } else {
+            run[1] = 1;  // empty
+            run[2] = 0;
+        }
     }
+    std::unique_ptr<unsigned long[]> positions(new (std::nothrow) unsigned long[nModels ? nModels : 1]);
+    if (!positions) return;
+    unsigned long n = 0;
+    for (int k = 0; k < nKeys; ++k) {
+        unsigned long const* const run = &runs[3 * static_cast<unsigned long>(k)];
+        if (run[1] > run[2]) continue;
+        positions[n++] = run[0];
+        for (unsigned long i = run[0]; i > run[1]; --i) positions[n++] = i - 1;
+        for (unsigned long i = run[0] + 1; i <= run[2]; ++i) positions[n++] = i;
+    }
+    ModelUses uses;
+    if (!uses.build(mSuffixModels.get(), positions.get(), nModels)) return;
 
     QWStem stem;
     stem.mType = kQWVerbStemType;
@@ -377,6 +535,7 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
     QWLanguage const language = getLanguage();
     int tried = 0;
     int matches = 0;
+    int modelConjugations = 0;
     QWVerb verb;
     unsigned long offset = 0;
     for (QWList<ScoredVerb>::const_iterator scored = verbs.begin(); !scored.isAtEnd() && tried < kMaxCandidateVerbs;
@@ -386,18 +545,24 @@ void QWConjugator::getInfinitivesForForm(qwstring const& form, QWList<QWStem>& o
         findVerb(*v, offset, verb);
         bool nextVerb = false;
         for (int t = 74; isNonFiniteTense(t, language) && !nextVerb; ++t) {
-            if (!matchForms(verb, t, kQWC1p, *v, stem, out)) continue;
+            if (!matchForms(verb, t, kQWC1p, *v, stem, stems)) continue;
             ++matches;
             if (mode == 0) return;
             if (mode == 1) nextVerb = true;
         }
-        for (QWList<QWSuffixModel>::const_iterator m = suffixes.begin(); !m.isAtEnd() && !nextVerb; ++m) {
-            if (matches > 0 && tried > kVerbsAfterMatch) return;
-            if (m->mClassID != verb.getClassID()) continue;
-            if (!matchForms(verb, m->mTense, m->mPerson, *v, stem, out)) continue;
+        if (nextVerb || uses.count() == 0) continue;
+        // The search ends at the first model a verb meets, of whatever class, once a verb
+        // matched and more than eight were tried.
+        if (matches > 0 && tried > kVerbsAfterMatch) return;
+        for (ModelUse const* u = uses.begin(verb.getClassID()); u != uses.end(verb.getClassID()); ++u) {
+            if (modelConjugations >= kMaxModelConjugations) return;
+            ++modelConjugations;
+            if (!matchForms(verb, u->mTense, u->mPerson, *v, stem, stems)) continue;
             ++matches;
             if (mode == 0) return;
-            if (mode == 1) nextVerb = true;
+            if (mode == 1) break;
+            // All matches: the model behind this one, whatever its class, meets the end above.
+            if (tried > kVerbsAfterMatch && u->mIndex + 1 < uses.count()) return;
         }
     }
 }

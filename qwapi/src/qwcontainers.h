@@ -15,6 +15,8 @@
 
 #include "qwassert.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 template <class T> class QWList;
@@ -320,6 +322,35 @@ public:
         }
     }
 
+    // The list that ordered insertion (insert(value)) of the same elements, in list order, would
+    // build: ascending by less, and of elements that are equivalent (neither less than the other)
+    // only the first. less must be a strict weak order whose equivalence is operator== of T, as
+    // insert assumes. Unlike a run of inserts, which walks the list for every element, this sorts
+    // once: nodes are relinked (no element is copied) through one array of node pointers; when
+    // that array cannot be allocated it falls back to insertion, node by node.
+    template <class Less> void sortUnique(Less less)
+    {
+        if (mFirstNode == mLastNode) return;
+        unsigned long const n = size();
+        std::unique_ptr<QWListNode<T>*[]> nodes(new (std::nothrow) QWListNode<T>*[n]);
+        if (!nodes) {
+            insertionSortUnique(less);
+            return;
+        }
+        for (unsigned long i = 0; i < n; ++i) nodes[i] = removeFrontNode();
+        // stable_sort keeps equivalent elements in list order, so the first of them leads its
+        // run; it needs no memory it cannot do without.
+        std::stable_sort(nodes.get(), nodes.get() + n,
+                         [&less](QWListNode<T> const* a, QWListNode<T> const* b) { return less(a->mData, b->mData); });
+        for (unsigned long i = 0; i < n; ++i) {
+            if (mLastNode && !less(mLastNode->mData, nodes[i]->mData)) {
+                delete nodes[i];  // sorted: not less than the last kept means equivalent to it
+                continue;
+            }
+            linkBefore(nodes[i], nullptr);
+        }
+    }
+
     // Sorts by relinking nodes (nothing is copied or allocated). Not stable: the split reverses
     // the order of equal elements.
     void mergeSort(Comparator compare, void* context)
@@ -349,6 +380,22 @@ private:
     friend class QWListConstIterator<T>;
 
     static QWListNode<T>* newNode(T const& value) { return new (std::nothrow) QWListNode<T>(value); }
+
+    // sortUnique without memory: each node goes where insert(value) would put its element.
+    template <class Less> void insertionSortUnique(Less& less)
+    {
+        QWList sorted;
+        while (QWListNode<T>* node = removeFrontNode()) {
+            QWListNode<T>* at = sorted.mFirstNode;
+            while (at && less(at->mData, node->mData)) at = at->mNext;
+            if (at && !less(node->mData, at->mData)) {
+                delete node;
+                continue;
+            }
+            sorted.linkBefore(node, at);
+        }
+        appendAllFrom(sorted);
+    }
 
     void appendAllFrom(QWList& other)
     {

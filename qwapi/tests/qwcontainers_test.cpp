@@ -254,6 +254,56 @@ TEST(QWList, OrderedInsertKeepsAscendingUniqueElements)
     expectList(list, {0, 1, 2, 3, 5});
 }
 
+TEST(QWList, SortUniqueLeavesWhatOrderedInsertionOfTheSameElementsLeaves)
+{
+    // Collation-equal texts ("ß" and "ss", "Æ" and "AE") are one element for insert, which keeps
+    // the first it met; the exact bytes show which one survived.
+    std::vector<std::string> const words = {"straße", "strasse", "Æther", "AEther", "aether", "b", "a", "B",
+                                            "strasse", "a", "zz", "z", "Straße", "straße", "", "aether"};
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> order = words;
+        std::shuffle(order.begin(), order.end(), shuffle);
+        order.resize(static_cast<std::size_t>(round) % order.size() + 1);
+        QWList<qwstring> inserted;
+        QWList<qwstring> sorted;
+        for (std::string const& w : order) {
+            inserted.insert(qwstring(w.c_str()));
+            sorted.push_back(qwstring(w.c_str()));
+        }
+        int comparisons = 0;
+        sorted.sortUnique([&comparisons](qwstring const& a, qwstring const& b) {
+            ++comparisons;
+            return a < b;
+        });
+        std::vector<std::string> expected;
+        for (QWList<qwstring>::const_iterator it = inserted.begin(); !it.isAtEnd(); ++it)
+            expected.push_back(it->c_str());
+        std::vector<std::string> actual;
+        for (QWList<qwstring>::const_iterator it = sorted.begin(); !it.isAtEnd(); ++it) actual.push_back(it->c_str());
+        EXPECT_EQ(actual, expected) << "round " << round;
+        EXPECT_EQ(sorted.size(), expected.size());
+        EXPECT_TRUE(contentsBackwards(sorted).size() == expected.size());
+    }
+}
+
+TEST(QWList, SortUniqueSortsOnceInsteadOfWalkingTheListPerElement)
+{
+    // Ten thousand elements, half of them repeats: a walk of the list per element would make
+    // some fifty million comparisons.
+    QWList<int> list;
+    for (int i = 0; i < 10000; ++i) list.push_back((i * 7919) % 5000);
+    long comparisons = 0;
+    list.sortUnique([&comparisons](int a, int b) {
+        ++comparisons;
+        return a < b;
+    });
+    std::vector<int> expected(5000);
+    for (int i = 0; i < 5000; ++i) expected[static_cast<std::size_t>(i)] = i;
+    expectList(list, expected);
+    EXPECT_LT(comparisons, 10000L * 20);
+}
+
 TEST(QWList, OrderedInsertOfPairsUsesTheFirstThenTheSecondMember)
 {
     QWList<QWPair<unsigned long, std::string>> list;

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -294,6 +297,53 @@ TEST(StemmingModels, NounPluralsLeadToTheirSingulars)
         }
         EXPECT_NE(std::find(roots.begin(), roots.end(), row.singular), roots.end())
             << row.code << " " << row.plural << ": " << ::testing::PrintToString(roots);
+    }
+}
+
+// A look-up conjugates a candidate verb once for each tense and person that the suffix models of
+// its class name among the models of the typed form's endings (the empty one and every longer
+// one), and tries at most 100 verbs. The cap on those conjugations must lie above what that can
+// come to in every real file, or it would change answers: the endings of a typed form that meet
+// the most models are the prefixes of some model's stored (reversed) suffix.
+TEST(SuffixModels, NoRealFileReachesTheCapOnConjugationsOfALookUp)
+{
+    std::vector<char const*> codes;
+#ifdef SORVO_CONJUGATION_EN
+    codes.push_back("en");
+#endif
+#ifdef SORVO_CONJUGATION_FR
+    codes.push_back("fr");
+#endif
+#ifdef SORVO_CONJUGATION_ES
+    codes.push_back("es");
+#endif
+#ifdef SORVO_CONJUGATION_DE
+    codes.push_back("de");
+#endif
+#ifdef SORVO_CONJUGATION_IT
+    codes.push_back("it");
+#endif
+#ifdef SORVO_CONJUGATION_PT
+    codes.push_back("pt");
+#endif
+    for (char const* code : codes) {
+        OpenConjugator c;
+        ASSERT_TRUE(openFile(c, code)) << code;
+        QWSuffixModel const* const table = c->getSuffixModels();
+        std::size_t most = 0;
+        for (unsigned long i = 0; i < c->getNSuffixModels(); ++i) {
+            qwstring const& suffix = table[i].mSuffix;
+            std::map<unsigned long, std::set<std::pair<int, int>>> named;  // class -> tense, person
+            for (int k = 0; k <= suffix.length(); ++k) {
+                QWList<QWSuffixModel> found;
+                c->getSuffixModels(suffix.substr(0, k), found);
+                for (QWList<QWSuffixModel>::const_iterator m = found.begin(); !m.isAtEnd(); ++m)
+                    named[m->mClassID].insert(std::make_pair(m->mTense, m->mPerson));
+            }
+            for (auto const& entry : named) most = std::max(most, entry.second.size());
+        }
+        EXPECT_GT(most, 0u) << code;
+        EXPECT_LT(100 * most, std::size_t(QWConjugator::kMaxModelConjugations)) << code;
     }
 }
 
