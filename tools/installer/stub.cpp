@@ -11,9 +11,10 @@
 // folder when a file of its name is there (so an update replaces the copy the program has open
 // rather than adding a second one), else to the per-user "dictionaries" folder; the program goes
 // to the running program's folder, else to the stub's own. A program install first asks the
-// running copy to quit and waits for it, and registers each DLL it carries (the word-capture
-// server, of the program's bitness like the stub) through the DLL's own DllRegisterServer, under
-// the account that runs the installer.
+// running copy to quit and waits for it, and registers each COM server DLL it carries (the
+// word-capture server, of the program's bitness like the stub) through the DLL's own
+// DllRegisterServer, under the account that runs the installer; the server's readers are put in
+// place beside it.
 #include "package.h"
 
 #include <windows.h>
@@ -212,15 +213,39 @@ bool IsDll(std::wstring const& name)
     return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".dll") == 0;
 }
 
-// Registers a COM server DLL the way regsvr32 does: loads it and calls its DllRegisterServer.
+// The machine a Windows image is built for (its PE header's field), or 0 when the file is none.
+WORD ImageMachine(std::wstring const& path)
+{
+    HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    unsigned char head[1024] = {};
+    DWORD read = 0;
+    bool const ok = ReadFile(file, head, sizeof head, &read, nullptr) != FALSE;
+    CloseHandle(file);
+    if (!ok || read < 64 || head[0] != 'M' || head[1] != 'Z') return 0;
+    DWORD offset = 0;
+    std::copy(head + 60, head + 64, reinterpret_cast<unsigned char*>(&offset));
+    if (offset > read - 6 || head[offset] != 'P' || head[offset + 1] != 'E' || head[offset + 2] || head[offset + 3])
+        return 0;
+    return static_cast<WORD>(head[offset + 4] | head[offset + 5] << 8);
+}
+
+// Registers a COM server DLL the way regsvr32 does: loads it and calls its DllRegisterServer. The
+// word-capture server carries libraries that are no servers: its readers, one of them of the
+// other pointer size, which this installer cannot load. Such a library is put in place and needs
+// no registering; a file that is no library of either size, or a server that fails, is a failure.
 bool RegisterServer(std::wstring const& path)
 {
     HMODULE const module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!module) return false;
+    if (!module) {
+        WORD const machine = ImageMachine(path);
+        WORD const own = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+        return (machine == IMAGE_FILE_MACHINE_AMD64 || machine == IMAGE_FILE_MACHINE_I386) && machine != own;
+    }
     using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
     auto const registerServer =
         reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    bool const ok = registerServer && SUCCEEDED(registerServer());
+    bool const ok = !registerServer || SUCCEEDED(registerServer());
     FreeLibrary(module);
     return ok;
 }

@@ -10,7 +10,8 @@ SITE/sorvo/windows/modules/<name>.exe, packed on the installer stub; SITE/sorvo/
 lists them, with their languages, sizes and SHA-256. The three version files name this build
 (--version), so a check against the site finds the program up to date; with --program they
 also offer its installer, which carries the program and the word-capture server of the same
-bitness (--capture-server), and registers the server when it installs. Addresses are absolute: --base-url is the server's address as the
+bitness (--capture-server) with the readers and helper found beside it, and registers the server
+when it installs. Addresses are absolute: --base-url is the server's address as the
 program will reach it.
 
 Each of the four documents names itself: the key "Document" holds the path the program asks for
@@ -75,6 +76,16 @@ def write_package(args, kind, source, name, target, extra=()):
             files.append((file_name, f.read()))
     with open(target, "wb") as f:
         f.write(pack(stub, kind, files))
+
+
+def capture_files(server):
+    """The word-capture server and what goes beside it: its readers (wordreader32-N.dll,
+    wordreader64-N.dll), which it brings into the program it reads from, and the helper of the
+    other size (wordhelper64.exe), in a fixed order."""
+    folder = os.path.dirname(server) or "."
+    beside = sorted(name for name in os.listdir(folder)
+                    if re.fullmatch(r"wordreader(32|64)-[0-9]+\.dll|wordhelper(32|64)\.exe", name))
+    return [server] + [os.path.join(folder, name) for name in beside]
 
 
 def pe_machine(path):
@@ -216,7 +227,7 @@ def main():
     if args.program:
         installer = "Sorvo-%s-setup.exe" % args.version
         target = os.path.join(windows, installer)
-        write_package(args, KIND_PROGRAM, args.program, "Sorvo.exe", target, [args.capture_server])
+        write_package(args, KIND_PROGRAM, args.program, "Sorvo.exe", target, capture_files(args.capture_server))
         version += entry("InstallerURL", "string", "%s/sorvo/windows/%s" % (base, installer))
         version += entry("SHA256", "string", sha256(target))
     version += entry("VersionString", "string", args.version)

@@ -8,6 +8,9 @@ keys=$(dirname "$script")/../../app/update/tests/keys
 rm -rf "$scratch" && mkdir -p "$scratch"
 printf 'MZ stand-in stub' > "$scratch/stub.exe"
 printf 'MZ stand-in capture server' > "$scratch/wordcapture.dll"
+printf 'MZ stand-in 32-bit reader' > "$scratch/wordreader32-1.dll"
+printf 'MZ stand-in 64-bit reader' > "$scratch/wordreader64-1.dll"
+printf 'MZ stand-in 64-bit helper' > "$scratch/wordhelper64.exe"
 "$python" "$script" --stub "$scratch/stub.exe" --base-url http://127.0.0.1:1 --out "$scratch/own" \
   --program "$scratch/stub.exe" --capture-server "$scratch/wordcapture.dll" --key "$keys/test-private.pem" \
   "$fixtures"/*
@@ -16,7 +19,10 @@ printf 'MZ stand-in capture server' > "$scratch/wordcapture.dll"
   --key "$keys/test-private.pem" "$fixtures"/*
 diff -r "$scratch/own" "$scratch/packer"
 test -s "$scratch/own/sorvo/windows/modules/freedict-eng-fra.exe"
-grep -q 'MZ stand-in capture server' "$scratch/own/sorvo/windows/Sorvo-1.0.5-setup.exe"
+# The program's installer carries the capture server with its readers and helper.
+for part in 'capture server' '32-bit reader' '64-bit reader' '64-bit helper'; do
+  grep -q "MZ stand-in $part" "$scratch/own/sorvo/windows/Sorvo-1.0.5-setup.exe"
+done
 "$python" - "$keys/test-public.pem" "$scratch/own/sorvo/windows" <<'PY'
 import sys
 from cryptography.hazmat.primitives import hashes, serialization

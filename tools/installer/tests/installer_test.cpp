@@ -286,13 +286,27 @@ TEST_F(InstallerTest, ProgramPackageInstallsAndRegistersTheCaptureServer)
     std::wstring const folder = scratch + L"\\program";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     Bytes package;
+    // Beside the server, its reader of this size (a library with no DllRegisterServer) and one of
+    // the other size, which this installer cannot load: both are put in place, neither registered.
+    Bytes const reader = ReadFileBytes(ExeFolder() + L"\\" + WORDREADER_NAME_W);
+    ASSERT_FALSE(reader.empty());
+    std::string otherReader = "MZ";
+    otherReader.resize(0x80, '\0');
+    otherReader[60] = 0x40;
+    otherReader.replace(0x40, 6, sizeof(void*) == 8 ? std::string("PE\0\0\x4c\x01", 6) : std::string("PE\0\0\x64\x86", 6));
     ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
-                                {{"Sorvo.exe", Text("MZ the new program")}, {"wordcapture.dll", server}}, package));
+                                {{"Sorvo.exe", Text("MZ the new program")},
+                                 {"wordcapture.dll", server},
+                                 {"wordreader-this-size.dll", reader},
+                                 {"wordreader-other-size.dll", Text(otherReader)}},
+                                package));
     std::wstring const path = scratch + L"\\program-package.exe";
     ASSERT_TRUE(WriteFileBytes(path, package));
 
     EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 0);
-    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"wordcapture.dll"}));
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"wordcapture.dll",
+                                                             L"wordreader-other-size.dll",
+                                                             L"wordreader-this-size.dll"}));
     EXPECT_EQ(ReadFileBytes(folder + L"\\wordcapture.dll"), server);
     std::wstring const registered = RegisteredEngineServer();
     EXPECT_EQ(_wcsicmp(registered.c_str(), (folder + L"\\wordcapture.dll").c_str()), 0) << std::string(registered.begin(), registered.end());
