@@ -427,16 +427,43 @@ HRESULT ReadStaticControl(HWND label, POINT client, std::wstring& word)
     return ReadStatic(target, client, word);
 }
 
+namespace {
+
+bool IsGroupBox(HWND window)
+{
+    wchar_t name[16] = {};
+    return RealGetWindowClassW(window, name, 16) && lstrcmpiW(name, L"Button") == 0 &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// A group box frames the controls inside it, and a dialog usually makes it first, so it lies above
+// them: a control below it that holds the point is what the user points at. (A group box answers
+// HTTRANSPARENT to hit tests for this reason, but only of its own thread; from another program
+// nothing asks it.)
+HWND BelowGroupBox(HWND groupBox, POINT screen)
+{
+    for (HWND sibling = GetWindow(groupBox, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        RECT area{};
+        if (!IsWindowVisible(sibling) || !GetWindowRect(sibling, &area) || !PtInRect(&area, screen)) continue;
+        if (!IsGroupBox(sibling)) return sibling;
+    }
+    return groupBox;
+}
+
+}  // namespace
+
 HWND ControlAtPoint(POINT screen)
 {
     HWND window = WindowFromPoint(screen);
     while (window) {
         POINT client = screen;
         ScreenToClient(window, &client);
-        HWND const child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE);
+        HWND child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE);
         if (!child || child == window) break;
+        if (IsGroupBox(child)) child = BelowGroupBox(child, screen);
         window = child;
     }
+    if (window && IsGroupBox(window)) window = BelowGroupBox(window, screen);
     return window;
 }
 

@@ -286,6 +286,8 @@ KindRow const kRows[] = {
      [](HWND k, HWND& w, POINT& s) { return ButtonPoint(k, kRadioButton, L"below", false, w, s); }},
     {L"group box", L"settings", true,
      [](HWND k, HWND& w, POINT& s) { return ButtonPoint(k, kGroupBox, L"settings", false, w, s); }},
+    {L"radio button inside a group box", L"Upward", true,
+     [](HWND k, HWND& w, POINT& s) { return ButtonPoint(k, kGroupedRadio, L"Upward", false, w, s); }},
     {L"status bar, first part", L"Col", true,
      [](HWND k, HWND& w, POINT& s) { return StatusPoint(k, 0, L"Col", DT_LEFT, w, s); }},
     {L"status bar, second part", L"state", true,

@@ -182,6 +182,8 @@ void AddBars(HWND kinds)
     AddKindControl(kinds, L"Button", L"Match &Case", BS_AUTOCHECKBOX, kCheckBox, {110, 195, 250, 215});
     AddKindControl(kinds, L"Button", L"Down &below", BS_AUTORADIOBUTTON, kRadioButton, {110, 220, 250, 240});
     AddKindControl(kinds, L"Button", L"Grouped settings", BS_GROUPBOX, kGroupBox, {260, 195, 440, 255});
+    // Made after its group box, as a dialog makes them: the group box lies above it.
+    AddKindControl(kinds, L"Button", L"Upward search", BS_AUTORADIOBUTTON, kGroupedRadio, {270, 218, 430, 238});
 
     HWND const bar = AddKindControl(kinds, STATUSCLASSNAMEW, L"", 0, kStatusBar, {0, 0, 0, 0});
     int const edges[] = {150, 300, -1};

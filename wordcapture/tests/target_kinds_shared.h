@@ -22,6 +22,7 @@ enum : int {
     kGroupBox,
     kStatusBar,
     kMarkedEdit,
+    kGroupedRadio,
     kFileMenu = 301,
     kHelpMenu,
     kOpenItem,
