@@ -85,8 +85,11 @@ public:
 private:
     friend class QWD;
 
-    // Makes the record that starts at or after p (within the range) current, at its first term.
+    // Makes the whole record that contains p (or the first whole one after it, within the range)
+    // current, at its first term; the end when there is none.
     void moveToRecord(unsigned long p);
+    // The same for p that is a whole record's start already, or the range's end.
+    void moveToWholeRecord(unsigned long p);
     // Opens the module for reading; false when there is none or it does not open.
     bool ready();
 
