@@ -277,7 +277,11 @@ unsigned long QWD::wholeRecordAt(unsigned long segment, unsigned long p, unsigne
     ScanStop const stop = scanBackForZero(segment, start, lower);
     // Where a record that starts in a failed block begins is unknown: the next one is taken.
     if (stop == kScanFailed) return nextRecord(segment, p, limit);
-    return wholeRecordFrom(segment, stop == kScanZero ? start + 1 : lower, limit);
+    // Its bytes before p were read on the way back; from p on they must read up to its 0.
+    unsigned long end = p;
+    if (scanForZero(segment, end, limit) == kScanFailed)
+        return wholeRecordFrom(segment, afterNextZero(segment, end, limit), limit);
+    return stop == kScanZero ? start + 1 : lower;
 }
 
 unsigned long QWD::nextRecord(unsigned long segment, unsigned long p, unsigned long limit)

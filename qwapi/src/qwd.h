@@ -250,9 +250,9 @@ private:
     // when it can be read and also where it starts can be: the bytes from the 0 that ends the
     // record before it (or from the range's start) up to its own 0 (or the range's end) all lie in
     // blocks that load. Records cut by a block that failed to load are passed over as if absent,
-    // so a damaged stretch costs a walk one step, not a step per zero byte read from it. The
-    // record right behind a failed block is passed too unless a 0 of a sound block ends the one
-    // before it: the failed block's last byte, which would tell, cannot be read.
+    // so a damaged stretch costs a walk one step, not a step per zero byte read from it. A record
+    // that starts right at a failed block's end is passed too: the 0 that would mark its start is
+    // the block's last byte, which cannot be read.
     //
     // The first whole record at or after start, where start is lower or follows a 0 that was read;
     // limit when there is none.
