@@ -273,13 +273,16 @@ unsigned long QWD::wholeRecordAt(unsigned long segment, unsigned long p, unsigne
     unsigned char const* const at = mSegmentedFile.getSpan(segment, p, length);
     if (!at) return nextRecord(segment, p, limit);  // p lies in a failed block
     if (*at == 0) return wholeRecordFrom(segment, p + 1, limit);
+    // From p on the record must read up to its 0, most often found in p's own block (looked at
+    // before the scan back, which may make another block the one in memory); its bytes before p
+    // are read on the way back.
+    unsigned long end = p + (length < limit - p ? length : limit - p);
+    bool const endsInBlock = std::memchr(at, 0, end - p) != nullptr;
     unsigned long start = p;
     ScanStop const stop = scanBackForZero(segment, start, lower);
     // Where a record that starts in a failed block begins is unknown: the next one is taken.
     if (stop == kScanFailed) return nextRecord(segment, p, limit);
-    // Its bytes before p were read on the way back; from p on they must read up to its 0.
-    unsigned long end = p;
-    if (scanForZero(segment, end, limit) == kScanFailed)
+    if (!endsInBlock && scanForZero(segment, end, limit) == kScanFailed)
         return wholeRecordFrom(segment, afterNextZero(segment, end, limit), limit);
     return stop == kScanZero ? start + 1 : lower;
 }
