@@ -10,7 +10,9 @@
 //
 // At the end, mPosition is mMaxPosition and both term offsets are the term segment's size; the
 // current term is then cleared. Every walk over the segments stops at their end, so a corrupt
-// module cannot make a move run away.
+// module cannot make a move run away. Moves land only on headword records that read whole (see
+// QWD::wholeRecordFrom): a block of the headword segment that failed to load is passed in one step,
+// forwards and backwards, and gives no entries.
 #ifndef QWDITERATOR_H
 #define QWDITERATOR_H
 
