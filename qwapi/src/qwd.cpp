@@ -204,27 +204,125 @@ void QWD::getPartsOfSpeech(QWPartOfSpeechList& out, QWLanguage language)
 
 // ---- Walking records ----
 
-unsigned long QWD::recordStart(unsigned long segment, unsigned long p, unsigned long lower)
+QWD::ScanStop QWD::scanForZero(unsigned long segment, unsigned long& p, unsigned long limit)
 {
-    // Back over the loaded bytes of one block at a time; a byte that cannot be read counts as the
-    // 0 getByte gives for it.
+    while (p < limit) {
+        unsigned long length = 0;
+        unsigned char const* span = mSegmentedFile.getSpan(segment, p, length);
+        if (!span) return kScanFailed;
+        if (length > limit - p) length = limit - p;
+        if (void const* zero = std::memchr(span, 0, length)) {
+            p += static_cast<unsigned long>(static_cast<unsigned char const*>(zero) - span);
+            return kScanZero;
+        }
+        p += length;
+    }
+    p = limit;
+    return kScanBound;
+}
+
+QWD::ScanStop QWD::scanBackForZero(unsigned long segment, unsigned long& p, unsigned long lower)
+{
     while (p > lower) {
         unsigned long length = 0;
         unsigned char const* at = mSegmentedFile.getSpanBackwards(segment, p - 1, length);
-        if (!at) return p;
+        if (!at) {
+            --p;
+            return kScanFailed;
+        }
         if (length > p - lower) length = p - lower;
         unsigned long passed = 0;
         while (passed < length && *(at - passed) != 0) ++passed;
-        p -= passed;
-        if (passed < length) return p;
+        if (passed < length) {
+            p -= passed + 1;
+            return kScanZero;
+        }
+        p -= length;
     }
-    return p;
+    p = lower;
+    return kScanBound;
+}
+
+unsigned long QWD::afterNextZero(unsigned long segment, unsigned long p, unsigned long limit)
+{
+    for (;;) {
+        ScanStop const stop = scanForZero(segment, p, limit);
+        if (stop == kScanZero) return p + 1;
+        if (stop == kScanBound) return limit;
+        // A failed block is passed whole: its reads were reported once, when it failed.
+        unsigned long const next = mSegmentedFile.getBlockEnd(segment, p);
+        if (next <= p) return limit;  // a segment without blocks: nothing further can be read
+        p = next;
+    }
+}
+
+unsigned long QWD::wholeRecordFrom(unsigned long segment, unsigned long start, unsigned long limit)
+{
+    while (start < limit) {
+        unsigned long p = start;
+        if (scanForZero(segment, p, limit) != kScanFailed) return start;
+        start = afterNextZero(segment, p, limit);
+    }
+    return limit;
+}
+
+unsigned long QWD::wholeRecordAt(unsigned long segment, unsigned long p, unsigned long lower, unsigned long limit)
+{
+    if (p >= limit) return limit;
+    unsigned long length = 0;
+    unsigned char const* const at = mSegmentedFile.getSpan(segment, p, length);
+    if (!at) return nextRecord(segment, p, limit);  // p lies in a failed block
+    if (*at == 0) return wholeRecordFrom(segment, p + 1, limit);
+    // From p on the record must read up to its 0, most often found in p's own block (looked at
+    // before the scan back, which may make another block the one in memory); its bytes before p
+    // are read on the way back.
+    unsigned long end = p + (length < limit - p ? length : limit - p);
+    bool const endsInBlock = std::memchr(at, 0, end - p) != nullptr;
+    unsigned long start = p;
+    ScanStop const stop = scanBackForZero(segment, start, lower);
+    // Where a record that starts in a failed block begins is unknown: the next one is taken.
+    if (stop == kScanFailed) return nextRecord(segment, p, limit);
+    if (!endsInBlock && scanForZero(segment, end, limit) == kScanFailed)
+        return wholeRecordFrom(segment, afterNextZero(segment, end, limit), limit);
+    return stop == kScanZero ? start + 1 : lower;
 }
 
 unsigned long QWD::nextRecord(unsigned long segment, unsigned long p, unsigned long limit)
 {
-    while (p < limit && mSegmentedFile.getByte(segment, p) != 0) ++p;
-    return p < limit ? p + 1 : limit;
+    return wholeRecordFrom(segment, afterNextZero(segment, p, limit), limit);
+}
+
+bool QWD::wholeRecordBefore(unsigned long segment, unsigned long end, unsigned long lower, unsigned long& start)
+{
+    unsigned long p = end;  // the record looked at ends at p - 1
+    while (p > lower) {
+        unsigned long failed = p - 1;
+        unsigned long length = 0;
+        if (mSegmentedFile.getSpanBackwards(segment, p - 1, length)) {
+            unsigned long q = p - 1;
+            ScanStop const stop = scanBackForZero(segment, q, lower);
+            if (stop != kScanFailed) {
+                start = stop == kScanZero ? q + 1 : lower;
+                return true;
+            }
+            failed = q;
+        }
+        // The record runs into a failed block: the one before it ends at the last 0 before that
+        // block that can be read (records between are cut by it).
+        for (;;) {
+            if (mSegmentedFile.getBlockEnd(segment, failed) <= failed) return false;  // no blocks
+            unsigned long q = mSegmentedFile.getBlockBegin(segment, failed);
+            if (q <= lower) return false;
+            ScanStop const stop = scanBackForZero(segment, q, lower);
+            if (stop == kScanBound) return false;  // one record from lower, cut by the block
+            if (stop == kScanZero) {
+                p = q + 1;
+                break;
+            }
+            failed = q;
+        }
+    }
+    return false;
 }
 
 unsigned long QWD::findTermEnd(unsigned long p, unsigned long limit, unsigned char& byte)
@@ -432,13 +530,18 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
         // An index key need not be the headword of the record it points at (it may be folded, or
         // the index inconsistent); find decides on the key, as the search found it.
         if (searchIndex(text, indexSegment, min, max, found, position, low, high)) {
-            foundIsKey = true;
-            return true;
-        }
-        if (high <= low) {
+            // A record that a failed block cuts is no entry: the search goes on without the index.
+            if (wholeRecordAt(kQWDHeadwordSegment, position, min, max) == position) {
+                foundIsKey = true;
+                return true;
+            }
+            found.clear();
+            low = min;
+            high = max;
+        } else if (high <= low) {
             // The text sorts before the first indexed headword (or the index is inconsistent):
-            // the insertion point is the range's start.
-            position = min;
+            // the insertion point is the range's first record.
+            position = wholeRecordFrom(kQWDHeadwordSegment, min, max);
             if (position < max) readHeadword(found, position);
             return false;
         }
@@ -446,10 +549,17 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
         return false;
     }
 
-    // Binary search between the bounds; low is always a record start, and every record before
-    // low sorts before the text.
+    // Binary search between the bounds over the whole records; low is always a record start, and
+    // every whole record before low sorts before the text.
     while (low <= high && low < max) {
-        unsigned long const middle = recordStart(kQWDHeadwordSegment, low + (high - low) / 2, low);
+        unsigned long const probe = low + (high - low) / 2;
+        unsigned long const middle = wholeRecordAt(kQWDHeadwordSegment, probe, low, max);
+        if (middle > high || middle >= max) {
+            // No whole record from the probe's up to high: what is left lies before the probe.
+            if (probe == low) break;
+            high = probe - 1;
+            continue;
+        }
         int const comparison = compareHeadword(text, middle, found);
         if (comparison == 0) {
             position = middle;
@@ -463,7 +573,7 @@ bool QWD::searchHeadword(qwstring const& text, QWLanguage language, qwstring& fo
             high = middle - 1;
         }
     }
-    position = low < max ? low : max;
+    position = low < max ? wholeRecordFrom(kQWDHeadwordSegment, low, max) : max;
     found.clear();
     if (position < max) readHeadword(found, position);
     return false;
@@ -534,7 +644,7 @@ void QWD::begin(QWLanguage language, QWDIterator& it)
     if (!QW_CHECK(isOpen())) return;
     it.mQWD = this;
     rangeOf(language, it.mMinPosition, it.mMaxPosition);
-    it.mPosition = it.mMinPosition;
+    it.mPosition = wholeRecordFrom(kQWDHeadwordSegment, it.mMinPosition, it.mMaxPosition);
     it.mTermOffset = it.mMinTermOffset = termOffsetOf(it.mPosition, it.mMaxPosition);
     it.readCurrentTerm();
 }

@@ -246,11 +246,35 @@ public:
 private:
     friend class QWDIterator;
 
-    // The start of the record that contains p: the byte after the nearest 0 byte before p, never
-    // before lower.
-    unsigned long recordStart(unsigned long segment, unsigned long p, unsigned long lower);
-    // The start of the record after the one at p: behind its 0 byte, at most limit.
+    // Walking the records of a range [lower, limit) of the headword segment. A record is whole
+    // when it can be read and also where it starts can be: the bytes from the 0 that ends the
+    // record before it (or from the range's start) up to its own 0 (or the range's end) all lie in
+    // blocks that load. Records cut by a block that failed to load are passed over as if absent,
+    // so a damaged stretch costs a walk one step, not a step per zero byte read from it. A record
+    // that starts right at a failed block's end is passed too: the 0 that would mark its start is
+    // the block's last byte, which cannot be read.
+    //
+    // The first whole record at or after start, where start is lower or follows a 0 that was read;
+    // limit when there is none.
+    unsigned long wholeRecordFrom(unsigned long segment, unsigned long start, unsigned long limit);
+    // The whole record that contains p, or the first whole one after it (the next one when p is a
+    // record's closing 0); limit when there is none.
+    unsigned long wholeRecordAt(unsigned long segment, unsigned long p, unsigned long lower, unsigned long limit);
+    // The first whole record after the one that contains p; limit when there is none.
     unsigned long nextRecord(unsigned long segment, unsigned long p, unsigned long limit);
+    // The last whole record that ends before end (a record's start, or the range's end), into
+    // start; false when there is none.
+    bool wholeRecordBefore(unsigned long segment, unsigned long end, unsigned long lower, unsigned long& start);
+    // Where a scan for a 0 byte stopped: at a 0, at the bound, or at a byte whose block failed.
+    enum ScanStop { kScanZero, kScanBound, kScanFailed };
+    // From p up to limit, p receiving the 0's or the unreadable byte's offset (limit at the bound).
+    ScanStop scanForZero(unsigned long segment, unsigned long& p, unsigned long limit);
+    // From p - 1 down to lower, p receiving the 0's or the unreadable byte's offset (lower at the
+    // bound).
+    ScanStop scanBackForZero(unsigned long segment, unsigned long& p, unsigned long lower);
+    // The byte after the first 0 at or after p that can be read (passing failed blocks whole);
+    // limit when there is none.
+    unsigned long afterNextZero(unsigned long segment, unsigned long p, unsigned long limit);
     // The first byte 3 or 0 (the end of a term record, or of a headword's terms) at or after p in
     // the term segment, before limit: its offset and, through byte, its value; limit (byte
     // unchanged) when there is none. A block that cannot be read counts as a 0, as getByte

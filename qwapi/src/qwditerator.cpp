@@ -95,8 +95,14 @@ void QWDIterator::readCurrentTerm(bool headwordKnown)
 bool QWDIterator::isAtBeginning()
 {
     if (!ready()) return false;
-    if (mPosition != mMinPosition) return false;
-    return mMinPosition >= mMaxPosition || mTermOffset == mQWD->termOffsetOf(mMinPosition, mMaxPosition);
+    unsigned long first = mMinPosition;
+    if (mPosition != mMinPosition) {
+        // The walks pass records cut by a block that failed to load: the beginning is then the
+        // first whole record (the end when there is none).
+        first = mQWD->wholeRecordFrom(kQWDHeadwordSegment, mMinPosition, mMaxPosition);
+        if (mPosition != first) return false;
+    }
+    return first >= mMaxPosition || mTermOffset == mQWD->termOffsetOf(first, mMaxPosition);
 }
 
 bool QWDIterator::isLastTermOfHeadword()
@@ -136,12 +142,11 @@ void QWDIterator::moveToEnd()
 
 void QWDIterator::moveToRecord(unsigned long p)
 {
-    if (p < mMaxPosition) {
-        if (mQWD->mSegmentedFile.getByte(kQWDHeadwordSegment, p) == 0)
-            ++p;  // on a record's closing 0: the next record
-        else
-            p = mQWD->recordStart(kQWDHeadwordSegment, p, mMinPosition);
-    }
+    moveToWholeRecord(mQWD->wholeRecordAt(kQWDHeadwordSegment, p, mMinPosition, mMaxPosition));
+}
+
+void QWDIterator::moveToWholeRecord(unsigned long p)
+{
     if (p >= mMaxPosition) {
         moveToEnd();
         return;
@@ -162,7 +167,7 @@ void QWDIterator::nextHeadword()
 {
     if (!QW_CHECK(mQWD != 0)) return;
     if (!ready() || isAtEnd()) return;
-    moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
+    moveToWholeRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
     readCurrentTerm();
 }
 
@@ -196,7 +201,7 @@ bool QWDIterator::skipTermEndingAt(unsigned long end, unsigned char byte)
         mTermOffset = p;
         sameRecord = true;
     } else {
-        moveToRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
+        moveToWholeRecord(mQWD->nextRecord(kQWDHeadwordSegment, mPosition, mMaxPosition));
     }
     mBodyPending = false;  // the body offset was the term left's
     return sameRecord;
@@ -233,9 +238,10 @@ QWDIterator& QWDIterator::operator--()
     } else {
         QW_CHECK(mPosition <= mMaxPosition);
         if (mPosition > mMaxPosition) mPosition = mMaxPosition;
-        if (mPosition <= mMinPosition) return *this;
-        // mPosition - 1 is the 0 that closes the previous record.
-        mPosition = mQWD->recordStart(kQWDHeadwordSegment, mPosition - 1, mMinPosition);
+        // The record before, passing those cut by a failed block in one step.
+        unsigned long previous = 0;
+        if (!mQWD->wholeRecordBefore(kQWDHeadwordSegment, mPosition, mMinPosition, previous)) return *this;
+        mPosition = previous;
         mTermOffset = mMinTermOffset = mQWD->termOffsetOf(mPosition, mMaxPosition);
         // Walk to the last term record: the one behind the last 3 before the closing 0.
         unsigned long p = mTermOffset;

@@ -10,7 +10,9 @@
 //
 // At the end, mPosition is mMaxPosition and both term offsets are the term segment's size; the
 // current term is then cleared. Every walk over the segments stops at their end, so a corrupt
-// module cannot make a move run away.
+// module cannot make a move run away. Moves land only on headword records that read whole (see
+// QWD::wholeRecordFrom): a block of the headword segment that failed to load is passed in one step,
+// forwards and backwards, and gives no entries.
 #ifndef QWDITERATOR_H
 #define QWDITERATOR_H
 
@@ -85,8 +87,11 @@ public:
 private:
     friend class QWD;
 
-    // Makes the record that starts at or after p (within the range) current, at its first term.
+    // Makes the whole record that contains p (or the first whole one after it, within the range)
+    // current, at its first term; the end when there is none.
     void moveToRecord(unsigned long p);
+    // The same for p that is a whole record's start already, or the range's end.
+    void moveToWholeRecord(unsigned long p);
     // Opens the module for reading; false when there is none or it does not open.
     bool ready();
 

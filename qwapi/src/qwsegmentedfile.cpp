@@ -94,6 +94,14 @@ bool isPlainText(unsigned char const* bytes, size_t n, bool checkZero)
     return !checkZero || std::memchr(bytes, 0, n) == nullptr;
 }
 
+// Whether the byte at offset, which read as 0, lies in a block that failed to load: its failure
+// was reported when it failed, and what reads into it stops there without a report of its own.
+bool inFailedBlock(QWSegment const& segment, unsigned long offset)
+{
+    uint32_t const blockSize = segment.getBlockSize();
+    return blockSize > 0 && segment.hasBlockFailed(static_cast<uint32_t>(offset / blockSize));
+}
+
 // Decodes one UTF-8 character of a segment; see QWSegmentedFile::readChar.
 bool readCharFrom(QWSegment& segment, unsigned long& offset, unsigned long limit, unsigned long& codePoint)
 {
@@ -103,7 +111,9 @@ bool readCharFrom(QWSegment& segment, unsigned long& offset, unsigned long limit
     codePoint = 0;
     if (limit > segment.getUncompressedSize()) limit = segment.getUncompressedSize();
     if (offset >= limit) return false;
-    unsigned char const lead = segment.getByte(offset++);
+    unsigned char const lead = segment.getByte(offset);
+    if (lead == 0 && inFailedBlock(segment, offset)) return false;
+    ++offset;
     if (lead < 0x80) {
         codePoint = lead;
         return true;
@@ -137,7 +147,9 @@ bool readCharFrom(QWSegment& segment, unsigned long& offset, unsigned long limit
         return false;
     }
     for (int k = 0; k < nFollowing; ++k) {
-        unsigned char const c = segment.getByte(offset++);
+        unsigned char const c = segment.getByte(offset);
+        if (c == 0 && inFailedBlock(segment, offset)) return false;  // the character is cut there
+        ++offset;
         if ((c & 0xC0) != 0x80) ReportAssertion(kContinuationChecks[k], __FILE__, __LINE__);
         value = (value << 6) | (c & 0x3F);
     }

@@ -157,8 +157,9 @@ public:
     }
     // Reads UTF-8 characters into s (emptied first; it must be a UTF-8 string) up to the terminator code point, which is
     // consumed and not stored; offset ends behind the last byte read. False when the segment ends
-    // before a terminator or a block of the string cannot be loaded (s then holds the
-    // characters read before; offset is the segment's size).
+    // before a terminator or a block of the string cannot be loaded (s then holds the whole
+    // characters read before, none cut by that block, and no report beyond the block's own;
+    // offset is the segment's size).
     bool getString(qwstring& s, unsigned long segmentIndex, unsigned long& offset, unsigned long terminator);
     // The same, reading no byte at or beyond limit (a record's end): the string ends there as it
     // would at the segment's end.
@@ -175,7 +176,9 @@ public:
     // Decodes one UTF-8 character at offset and advances offset past it. Bytes at or beyond
     // limit (or the segment's end) are never read; the result is false when the character does
     // not end by limit. A bad continuation byte is reported and used; a lead byte 0xFE or 0xFF
-    // is reported and read as U+FFFD.
+    // is reported and read as U+FFFD. A character that runs into a block that failed to load
+    // (reported once, when it failed) is cut there without a further report: false, code point
+    // 0, offset at the byte that could not be read.
     bool readChar(unsigned long segmentIndex, unsigned long& offset, unsigned long limit,
                   unsigned long& codePoint);
 

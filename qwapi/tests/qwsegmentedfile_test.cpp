@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -341,6 +342,61 @@ TEST_F(QWSegmentedFileTest, AnUnterminatedStringEndsCleanlyAtTheSegmentEnd)
         EXPECT_FALSE(file.getString(s, 0, offset, 0));
         EXPECT_EQ(s.length(), c.whole);
         EXPECT_EQ(offset, c.bytes.size());
+    }
+}
+
+// A character whose first bytes end one block while the block after it cannot be inflated: the
+// read stops at that block, and the only report is the block's own, once, however often the
+// string is read again.
+TEST_F(QWSegmentedFileTest, ACharacterCutByAFailedBlockEndsTheStringWithoutAReportOfItsOwn)
+{
+    struct Case {
+        char const* name;
+        Bytes character;      // its UTF-8 bytes
+        unsigned long lead;  // where it starts: the failed block starts at 1024
+    };
+    Case const cases[] = {
+        {"two bytes, one in the failed block", {0xC3, 0xA9}, 1023},
+        {"three bytes, one in the failed block", {0xE4, 0xB8, 0xAD}, 1022},
+        {"four bytes, three in the failed block", {0xF0, 0x9F, 0x98, 0x80}, 1023},
+    };
+    unsigned long const from = 1010;  // plain letters up to the character
+    for (Case const& c : cases) {
+        Bytes text(3 * 1024, 'y');
+        std::copy(c.character.begin(), c.character.end(), text.begin() + static_cast<std::ptrdiff_t>(c.lead));
+        std::vector<Bytes> const blocks = {zlibBlock(text.data(), 1024), randomBytes(600, 9),
+                                           zlibBlock(text.data() + 2048, 1024)};
+        writeFile(pathOf("cut"), build({Segment{text, true, 1024, blocks, -1}}).bytes);
+        for (uint32_t mode : {1u, 2u}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == 1 ? ", whole segment" : ", block cache"));
+            uint32_t flags[1] = {mode};
+            QWSegmentedFile file(mCompressor.get());
+            ASSERT_TRUE(file.open(qwPath(pathOf("cut")), QWFile::kQWReadOnly, 1, flags));
+            AssertionRecorder recorder;
+            for (int round = 0; round < 2; ++round) {
+                qwstring s;
+                unsigned long offset = from;
+                EXPECT_FALSE(file.getString(s, 0, offset, 0));
+                EXPECT_EQ(std::string(s.c_str()), std::string(c.lead - from, 'y'));
+                EXPECT_EQ(offset, text.size());
+
+                // One character at a time: the cut one ends at the failed block, as does one read there.
+                unsigned long codePoint = 1;
+                offset = c.lead;
+                EXPECT_FALSE(file.readChar(0, offset, 3 * 1024, codePoint));
+                EXPECT_EQ(codePoint, 0u);
+                EXPECT_EQ(offset, 1024u);
+                EXPECT_FALSE(file.readChar(0, offset, 3 * 1024, codePoint));
+                EXPECT_EQ(offset, 1024u);
+                // The block after the failed one still reads.
+                offset = 2048;
+                EXPECT_TRUE(file.readChar(0, offset, 3 * 1024, codePoint));
+                EXPECT_EQ(codePoint, 'y');
+            }
+            ASSERT_EQ(recorder.reports().size(), 1u)
+                << "the second: " << (recorder.reports().size() > 1 ? recorder.reports()[1].expression : "");
+            EXPECT_EQ(recorder.reports()[0].file, "qwsegment.cpp");
+        }
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-qwstring text(char const* s)
+qwstring qwText(char const* s)
 {
     return qwstring(s);
 }
@@ -46,11 +46,11 @@ TEST(QWUtilitiesCodeTables, LanguagesByPrefixInTheFixedOrder)
         {"cn", 13},        {"synonyms", 255}, {"italiano", 5}, {"german", 4},    {"spanish", 3},
         {"klingon", 0},    {"", 0},          {"e", 0},
     };
-    for (Case const& c : cases) EXPECT_EQ(QWUtilities::stringToLanguage(text(c.text)), c.language) << c.text;
+    for (Case const& c : cases) EXPECT_EQ(QWUtilities::stringToLanguage(qwText(c.text)), c.language) << c.text;
 
     // The text may come in any encoding.
     qwstring wide(kQWSUCS2, kQWSLittleEndian);
-    wide += text("Deutsch");
+    wide += qwText("Deutsch");
     EXPECT_EQ(QWUtilities::stringToLanguage(wide), kQWGerman);
 }
 
@@ -68,7 +68,7 @@ TEST(QWUtilitiesCodeTables, LanguageNamesAndAbbreviations)
     };
     for (Case const& c : cases) {
         qwstring out(kQWSUCS4, kQWSLittleEndian);
-        out += text("old");
+        out += qwText("old");
         QWUtilities::languageToEnglishString(c.language, out);
         EXPECT_EQ(utf8(out), c.name);
         EXPECT_EQ(out.getEncoding(), kQWSUTF8);
@@ -87,16 +87,16 @@ TEST(QWUtilitiesCodeTables, SearchOutputAndProductTextsCompareWholeLowerCaseText
     qwstring out;
     QWUtilities::searchTypeToString(static_cast<QWSearchType>(5), out);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(QWUtilities::stringToSearchType(text("Regex")), kQWRegexSearch);
-    EXPECT_EQ(QWUtilities::stringToSearchType(text("reg")), 0);
+    EXPECT_EQ(QWUtilities::stringToSearchType(qwText("Regex")), kQWRegexSearch);
+    EXPECT_EQ(QWUtilities::stringToSearchType(qwText("reg")), 0);
 
     for (int type = 0; type <= 7; ++type) {
         QWUtilities::outputTypeToString(static_cast<QWOutputType>(type), out);
         EXPECT_EQ(QWUtilities::stringToOutputType(out), type) << utf8(out);
     }
-    EXPECT_EQ(QWUtilities::stringToOutputType(text("XHTML")), kQWXHTMLOutput);
-    EXPECT_EQ(QWUtilities::stringToOutputType(text("html")), -1);
-    EXPECT_EQ(QWUtilities::stringToOutputType(text("pretty")), 0);
+    EXPECT_EQ(QWUtilities::stringToOutputType(qwText("XHTML")), kQWXHTMLOutput);
+    EXPECT_EQ(QWUtilities::stringToOutputType(qwText("html")), -1);
+    EXPECT_EQ(QWUtilities::stringToOutputType(qwText("pretty")), 0);
     QWUtilities::outputTypeToString(static_cast<QWOutputType>(8), out);
     EXPECT_TRUE(out.empty());
 
@@ -108,8 +108,8 @@ TEST(QWUtilitiesCodeTables, SearchOutputAndProductTextsCompareWholeLowerCaseText
     }
     QWUtilities::productToString(7, out);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(QWUtilities::stringToProduct(text("Tolvern")), 10u);
-    EXPECT_EQ(QWUtilities::stringToProduct(text("tolvernweb")), 0u);
+    EXPECT_EQ(QWUtilities::stringToProduct(qwText("Tolvern")), 10u);
+    EXPECT_EQ(QWUtilities::stringToProduct(qwText("tolvernweb")), 0u);
 }
 
 TEST(QWUtilitiesCodeTables, PlatformsByPrefixInTheFixedOrder)
@@ -124,7 +124,7 @@ TEST(QWUtilitiesCodeTables, PlatformsByPrefixInTheFixedOrder)
         {"pocketpc", 5}, {"ppc", 5},         {"palm", 4},           {"p", 4},       {"windows", 3},
         {"linux", 0},    {"", 0},
     };
-    for (Case const& c : cases) EXPECT_EQ(QWUtilities::stringToPlatform(text(c.text)), c.platform) << c.text;
+    for (Case const& c : cases) EXPECT_EQ(QWUtilities::stringToPlatform(qwText(c.text)), c.platform) << c.text;
     for (unsigned long platform = 1; platform <= 7; ++platform) {
         qwstring name;
         QWUtilities::platformToString(platform, name);
@@ -256,7 +256,7 @@ TEST(QWUtilitiesStrings, WriteStringToBufferCutsAtACharacterBoundary)
 
     // A two-byte string keeps its encoding and byte order, terminator included.
     qwstring wide(kQWSUCS2, kQWSBigEndian);
-    wide += text("ab");
+    wide += qwText("ab");
     unsigned char buffer[8];
     unsigned char* end = QWUtilities::writeStringToBuffer(buffer, wide, 0, 5);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), end - buffer), std::string("\0a\0\0", 4));
@@ -292,7 +292,7 @@ TEST(QWUtilitiesStrings, ReplaceSkipsOverWhatItInserted)
     }
 
     qwstring wide(kQWSUCS2, kQWSLittleEndian);
-    wide += text("hello");
+    wide += qwText("hello");
     QWUtilities::replaceAll(wide, "l", "L");
     EXPECT_EQ(utf8(wide), "heLLo");
     EXPECT_EQ(wide.getEncoding(), kQWSUCS2);
@@ -321,8 +321,8 @@ TEST(QWUtilitiesStrings, SplitKeepsInnerEmptyPieces)
     };
     for (Case const& c : cases) {
         QWList<qwstring> out;
-        out.push_back(text("stale"));
-        QWUtilities::split(text(c.text), text(c.separator), out);
+        out.push_back(qwText("stale"));
+        QWUtilities::split(qwText(c.text), qwText(c.separator), out);
         EXPECT_EQ(pieces(out), c.expected) << c.text;
     }
 }
@@ -337,11 +337,11 @@ TEST(QWUtilitiesStrings, ReverseTrimEscapeAndSearchText)
     QWUtilities::trim(padded);
     EXPECT_EQ(utf8(padded), "word one");
 
-    EXPECT_EQ(utf8(QWUtilities::xmlEscape(text("a<b&c>d \"q\" 'r'"))), "a&lt;b&amp;c&gt;d \"q\" 'r'");
-    EXPECT_EQ(utf8(QWUtilities::prepareSearchString(text("rock|roll n' blues!"))), "rockroll n' blues");
+    EXPECT_EQ(utf8(QWUtilities::xmlEscape(qwText("a<b&c>d \"q\" 'r'"))), "a&lt;b&amp;c&gt;d \"q\" 'r'");
+    EXPECT_EQ(utf8(QWUtilities::prepareSearchString(qwText("rock|roll n' blues!"))), "rockroll n' blues");
 
     qwstring wide(kQWSUCS2, kQWSLittleEndian);
-    wide += text("a|b");
+    wide += qwText("a|b");
     qwstring prepared = QWUtilities::prepareSearchString(wide);
     EXPECT_EQ(prepared.getEncoding(), kQWSUCS2);
     EXPECT_EQ(prepared.getByteOrder(), kQWSLittleEndian);
