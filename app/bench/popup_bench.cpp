@@ -4,7 +4,8 @@
 // Ctrl + right-click is injected on the word and the time runs until the pop-up is shown and
 // painted with the word's entries: p50 and p99 (goal: p50 under 100 ms), against a floor measured
 // in the same run: the same look-up and paint through ShowCapturedWord, without capture (goal:
-// within 2x).
+// within 2x). A window that paints its own text takes no words: its own drawn words are pointed
+// at in turn, 50 times in all.
 // Moving the pointer onto the word is outside both timings: Wine confirms a move only after a
 // few X round trips.
 // Run it through the harness in a prefix started as the tests start theirs, with unmanaged
@@ -19,6 +20,7 @@
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "support/testpointer.h"
+#include "target_painted.h"
 #include "target_window.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <memory>
+#include <richedit.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,7 +108,8 @@ void PaintPopup(HWND popup)
 }
 
 // Where a word put alone into the window (WM_SETTEXT) is pointed at: on its second character, in
-// screen coordinates.
+// screen coordinates. Asked for a character by its index, a rich edit answers as an edit does,
+// which works from another process too (the pointer form does not).
 POINT AimEdit(HWND edit)
 {
     LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
@@ -114,25 +118,58 @@ POINT AimEdit(HWND edit)
     return point;
 }
 
-// A rich edit answers EM_POSFROMCHAR into a point it is given (for a rich edit's row).
-[[maybe_unused]] POINT AimRichEdit(HWND edit)
+// One timed capture: where the pointer goes, and the word the pop-up must then show.
+struct Sample {
+    POINT point;
+    std::wstring word;
+};
+
+// The word `headword` put alone into an edit or a rich edit, and where it lies.
+Sample PutIntoEdit(HWND edit, std::wstring const& headword, size_t)
 {
-    POINTL at{};
-    SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 1);
-    POINT point{at.x + 2, at.y + 5};
-    ClientToScreen(edit, &point);
-    return point;
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(headword.c_str()));
+    return Sample{AimEdit(edit), headword};
 }
 
-// The target's windows the capture is timed over: one row a kind (its control id in the target
-// window and where a word in it lies).
+// The `index`th (in turn) of the words a self-painted window draws where its kind cannot tell.
+Sample OwnPaintedWord(HWND painted, std::wstring const&, size_t index)
+{
+    std::vector<wordcapture_test::CaptureCase> rows = wordcapture_test::PaintedCases(painted);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](wordcapture_test::CaptureCase const& c) { return c.byKind || !*c.word; }),
+               rows.end());
+    if (rows.empty()) return Sample{POINT{-1, -1}, L""};
+    wordcapture_test::CaptureCase const& row = rows[index % rows.size()];
+    return Sample{row.screen, row.word};
+}
+
+HWND SingleEditOf(HWND target)
+{
+    return GetDlgItem(target, wordcapture_test::kSingleEdit);
+}
+
+HWND RichEditOf(HWND)
+{
+    HWND const kinds = wordcapture_test::FindShownKindsWindow();
+    return kinds ? FindWindowExW(kinds, nullptr, RICHEDIT_CLASSW, nullptr) : nullptr;
+}
+
+HWND PaintedWindowOf(HWND)
+{
+    return wordcapture_test::FindPaintedWindow(nullptr);
+}
+
+// The target program's windows the capture is timed over: one row a kind (how the window is found
+// from the target window, and how the `index`th sample is set up in it).
 struct Kind {
     char const* name;
-    int control;
-    POINT (*aim)(HWND window);
+    HWND (*find)(HWND target);
+    Sample (*sample)(HWND window, std::wstring const& headword, size_t index);
 };
 Kind const kKinds[] = {
-    {"plain edit", wordcapture_test::kSingleEdit, &AimEdit},
+    {"plain edit", &SingleEditOf, &PutIntoEdit},
+    {"rich edit", &RichEditOf, &PutIntoEdit},
+    {"self-painted window", &PaintedWindowOf, &OwnPaintedWord},
 };
 
 struct Timings {
@@ -145,9 +182,10 @@ struct Timings {
 Timings Measure(QWHotKeyWnd& popup, HWND window, Kind const& kind, std::vector<std::wstring> const& words)
 {
     Timings timings;
-    for (std::wstring const& word : words) {
-        SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
-        POINT const point = kind.aim(window);
+    for (size_t index = 0; index < words.size(); ++index) {
+        Sample const sample = kind.sample(window, words[index], index);
+        std::wstring const& word = sample.word;
+        POINT const point = sample.point;
         ShowWindow(popup.Handle(), SW_HIDE);
         if (!MoveCursor(point)) {
             ++timings.missed;
@@ -261,7 +299,7 @@ int main()
     }
 
     for (Kind const& kind : kKinds) {
-        HWND const window = GetDlgItem(target, kind.control);
+        HWND const window = kind.find(target);
         if (!window) {
             std::printf("%s: the target shows no such window\n", kind.name);
             continue;

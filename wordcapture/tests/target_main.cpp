@@ -5,6 +5,7 @@
 #include "target_painted.h"
 #include "target_window.h"
 
+#include <cstring>
 #include <cwchar>
 #include <cstdlib>
 
@@ -35,6 +36,45 @@ void CrashOnTheSpot()
     TerminateProcess(GetCurrentProcess(), 0xC0000602);  // STATUS_FAIL_FAST_EXCEPTION
 }
 
+// The first bytes of each text call a capture may redirect, as the program started with them, so
+// that the tests can see every redirection was taken back.
+struct TextCall {
+    wchar_t const* module;
+    char const* name;
+    unsigned char start[16];
+};
+TextCall g_textCalls[] = {
+    {L"gdi32.dll", "ExtTextOutW", {}}, {L"gdi32.dll", "ExtTextOutA", {}},  {L"gdi32.dll", "TextOutW", {}},
+    {L"gdi32.dll", "TextOutA", {}},    {L"gdi32.dll", "PolyTextOutW", {}}, {L"gdi32.dll", "PolyTextOutA", {}},
+    {L"user32.dll", "DrawTextW", {}},  {L"user32.dll", "DrawTextA", {}},   {L"user32.dll", "DrawTextExW", {}},
+    {L"user32.dll", "DrawTextExA", {}}, {L"gdi32.dll", "BitBlt", {}},
+};
+
+unsigned char const* TextCallCode(TextCall const& call)
+{
+    HMODULE const module = GetModuleHandleW(call.module);
+    return module ? reinterpret_cast<unsigned char const*>(reinterpret_cast<void*>(GetProcAddress(module, call.name)))
+                  : nullptr;
+}
+
+void KeepTextCalls()
+{
+    for (TextCall& call : g_textCalls) {
+        if (unsigned char const* code = TextCallCode(call)) std::memcpy(call.start, code, sizeof call.start);
+    }
+}
+
+// How many text calls begin otherwise than at the start (a missing one counts as changed).
+LONG TextCallsChanged()
+{
+    LONG changed = 0;
+    for (TextCall const& call : g_textCalls) {
+        unsigned char const* code = TextCallCode(call);
+        if (!code || std::memcmp(call.start, code, sizeof call.start) != 0) ++changed;
+    }
+    return changed;
+}
+
 LONG AskReader(char const* count)
 {
     HMODULE const reader = GetModuleHandleW(ReaderName());
@@ -55,6 +95,8 @@ LRESULT CALLBACK ModeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case kQueryEditTextReads:
         return g_editTextReads;
+    case kQueryTextCallsChanged:
+        return TextCallsChanged();
     default:
         return CallWindowProcW(g_windowProc, window, message, wParam, lParam);
     }
@@ -95,6 +137,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     if (std::wcscmp(rest, kKeepReaderMode) == 0) g_mode = Mode::kKeepReader;
     if (std::wcscmp(rest, kHangMode) == 0) g_mode = Mode::kHang;
     if (std::wcscmp(rest, kCrashMode) == 0) g_mode = Mode::kCrash;
+    KeepTextCalls();
     DWORD const self = GetCurrentProcessId();
     g_entered = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangEntered, self).c_str());
     g_release = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangRelease, self).c_str());

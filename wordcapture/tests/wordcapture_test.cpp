@@ -3,6 +3,7 @@
 // window in this process, the rules of the request, the capture context, the mouse trigger with
 // injected clicks, and the balance of live objects.
 #include "target_modes.h"
+#include "target_painted.h"
 #include "target_window.h"
 #include "wordcapture/wordcapture.h"
 #include "handoff.h"
@@ -550,6 +551,99 @@ INSTANTIATE_TEST_SUITE_P(Targets, CaptureTable,
                                  return std::string("FromOutside");
                              }
                          });
+
+// A shown window of class `name` of the program `process`, or null.
+HWND ShownWindowOf(DWORD process, wchar_t const* name)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, name, nullptr); window;
+         window = FindWindowExW(nullptr, window, name, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+// Captures every row through the engine and checks the word.
+void CaptureRows(WordCaptureEngine* engine, std::vector<wordcapture_test::CaptureCase> const& rows)
+{
+    for (wordcapture_test::CaptureCase const& c : rows) {
+        SCOPED_TRACE(Narrow(c.what));
+        ASSERT_GE(c.screen.x, 0) << "the target program found no place for the row";
+        std::wstring word = L"unset";
+        EXPECT_EQ(Capture(engine, c.window, c.screen, word), S_OK);
+        EXPECT_EQ(word, c.word) << Narrow(word);
+    }
+}
+
+// The target program's window of kinds, its open pop-up menu and its painted window, read inside
+// that program by the reader the server's hook brings in: by each window's kind, and by the text
+// it draws where the kind cannot tell. The rows are the target's own, its points computed there.
+TEST_F(WordCaptureTest, ReadsEveryKindAndPaintedTextInAnotherProgram)
+{
+    HWND const target = Targets::Remote();
+    DWORD process = 0;
+    GetWindowThreadProcessId(target, &process);
+    HWND const kinds = ShownWindowOf(process, kKindsClass);
+    HWND const painted = ShownWindowOf(process, kPaintedClass);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_NE(painted, nullptr);
+    LONG const objects = LiveObjects();
+    DWORD const gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    LRESULT const reads = SendMessageW(target, kQueryReaderReads, 0, 0);
+    ASSERT_EQ(SendMessageW(target, kQueryTextCallsChanged, 0, 0), 0);
+
+    std::vector<wordcapture_test::CaptureCase> const kindRows = KindCases(kinds);
+    std::vector<wordcapture_test::CaptureCase> const paintedRows = PaintedCases(painted);
+    ASSERT_FALSE(kindRows.empty());
+    ASSERT_FALSE(paintedRows.empty());
+    {
+        SCOPED_TRACE("window of kinds");
+        CaptureRows(engine_.Get(), kindRows);
+    }
+    {
+        SCOPED_TRACE("painted window");
+        CaptureRows(engine_.Get(), paintedRows);
+    }
+    size_t menuRows = 0;
+    {
+        SCOPED_TRACE("open pop-up menu");
+        PostMessageW(kinds, kOpenPopupMenu, 0, 0);
+        HWND menu = nullptr;
+        Pump(20000, [&] { return (menu = ShownWindowOf(process, MAKEINTATOM(0x8000))) != nullptr; });
+        EXPECT_NE(menu, nullptr) << "the pop-up menu did not open";
+        if (menu) {
+            std::vector<wordcapture_test::CaptureCase> const rows = PopupMenuCases(kinds);
+            EXPECT_FALSE(rows.empty());
+            for (wordcapture_test::CaptureCase const& c : rows) EXPECT_EQ(c.window, menu) << Narrow(c.what);
+            CaptureRows(engine_.Get(), rows);
+            menuRows = rows.size();
+            SendMessageW(kinds, WM_CANCELMODE, 0, 0);
+            Pump(20000, [&] { return ShownWindowOf(process, MAKEINTATOM(0x8000)) == nullptr; });
+            EXPECT_EQ(ShownWindowOf(process, MAKEINTATOM(0x8000)), nullptr) << "the pop-up menu did not close";
+        }
+    }
+
+    // Every row was read inside the target; its text calls begin as they did before any capture
+    // redirected them, and no hook stayed on its thread.
+    LRESULT const rowCount = static_cast<LRESULT>(kindRows.size() + paintedRows.size() + menuRows);
+    EXPECT_EQ(SendMessageW(target, kQueryReaderReads, 0, 0), reads + rowCount);
+    EXPECT_EQ(SendMessageW(target, kQueryTextCallsChanged, 0, 0), 0);
+    LRESULT const hookCalls = SendMessageW(target, kQueryReaderHookCalls, 0, 0);
+    SendMessageW(kinds, WM_NULL, 0, 0);
+    SendMessageW(painted, WM_NULL, 0, 0);
+    EXPECT_EQ(SendMessageW(target, kQueryReaderHookCalls, 0, 0), hookCalls);
+
+    // A second capture after the table still enters the target, by kind and by drawn text.
+    {
+        SCOPED_TRACE("again");
+        CaptureRows(engine_.Get(), {kindRows.front(), paintedRows.front()});
+    }
+    EXPECT_EQ(SendMessageW(target, kQueryReaderReads, 0, 0), reads + rowCount + 2);
+    EXPECT_EQ(SendMessageW(target, kQueryTextCallsChanged, 0, 0), 0);
+    EXPECT_EQ(LiveObjects(), objects);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects);
+}
 
 TEST_F(WordCaptureTest, ContextNamesTheDeepestControlOfAnyKind)
 {
