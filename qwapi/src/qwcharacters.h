@@ -38,4 +38,20 @@ unsigned long qw_rank(unsigned long c, QWLanguage language);
 unsigned long qw_addacute(unsigned long c);
 unsigned long qw_adddiaeresis(unsigned long c);
 
+// Spells out a ligature that collates as two letters: Æ, ß, æ, Œ (U+0152) and œ (U+0153) give
+// their two letters and true; every other code point, the Windows-1252 positions 140 and 156 of
+// Œ and œ included, gives false and leaves first and second alone. Inline: collation calls it
+// for every character it reads.
+inline bool qw_splitligature(unsigned long c, unsigned long& first, unsigned long& second)
+{
+    switch (c) {
+    case 198: first = 'A'; second = 'E'; return true;
+    case 223: first = 's'; second = 's'; return true;
+    case 230: first = 'a'; second = 'e'; return true;
+    case 338: first = 'O'; second = 'E'; return true;
+    case 339: first = 'o'; second = 'e'; return true;
+    default: return false;
+    }
+}
+
 #endif

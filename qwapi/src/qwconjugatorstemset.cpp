@@ -1,22 +1,11 @@
 // A duplicate-free answer of stems: a scan while it is short, a hash table once it is long.
 #include "qwconjugatorstemset.h"
 
+#include "qwcharacters.h"
+
 #include <new>
 
 namespace {
-
-// The ligatures that collate as two letters, spelt out as the collation spells them.
-bool spellLigature(unsigned long c, unsigned long& first, unsigned long& second)
-{
-    switch (c) {
-    case 198: first = 'A'; second = 'E'; return true;
-    case 223: first = 's'; second = 's'; return true;
-    case 230: first = 'a'; second = 'e'; return true;
-    case 338: first = 'O'; second = 'E'; return true;
-    case 339: first = 'o'; second = 'e'; return true;
-    default: return false;
-    }
-}
 
 uint32_t mix(uint32_t h, unsigned long c) { return (h ^ static_cast<uint32_t>(c)) * 16777619u; }
 
@@ -38,7 +27,7 @@ uint32_t QWConjugatorStemSet::collationHash(qwstring const& text, uint32_t seed)
     for (qwstring_iterator i = text.begin(); !i.isAtEnd(); ++i) {
         unsigned long first = 0;
         unsigned long second = 0;
-        if (spellLigature(*i, first, second)) {
+        if (qw_splitligature(*i, first, second)) {
             h = mix(mix(h, first), second);
         } else {
             h = mix(h, *i);

@@ -6,24 +6,11 @@
 #include "qwstring.h"
 
 #include "qwassert.h"
+#include "qwcharacters.h"
 
 #include <initializer_list>
 
 namespace {
-
-// Expands the ligatures that collate as two letters: Æ, ß, æ, Œ (U+0152) and œ (U+0153). The
-// Windows-1252 positions 140 and 156 of Œ and œ stay single.
-bool splitLigature(unsigned long c, unsigned long& first, unsigned long& second)
-{
-    switch (c) {
-    case 198: first = 'A'; second = 'E'; return true;
-    case 223: first = 's'; second = 's'; return true;
-    case 230: first = 'a'; second = 'e'; return true;
-    case 338: first = 'O'; second = 'E'; return true;
-    case 339: first = 'o'; second = 'e'; return true;
-    default: return false;
-    }
-}
 
 // Delivers the characters of an encoded text one at a time, a ligature as its two letters.
 class CollationCursor {
@@ -58,7 +45,7 @@ public:
             qwstring::decodeCharacter(mBytes + mAt, mNBytes - mAt, mEncoding, mByteOrder);
         advance();
         unsigned long first = 0;
-        if (splitLigature(c, first, mPending)) {
+        if (qw_splitligature(c, first, mPending)) {
             mHasPending = true;
             value = first;
         } else {
