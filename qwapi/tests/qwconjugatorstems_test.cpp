@@ -488,54 +488,17 @@ std::vector<std::string> plainSearch(QWConjugator& c, std::string const& typed, 
 // all three classes, repeated, for endings and for the empty suffix.
 std::string homographSource()
 {
-    std::string text = R"(
-language fr
-class 1
-  property 27 er
-  ending 74 37 er
-  ending 80 37 e
-  ending 80 38 es
-  ending 80 39 e
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
-  ending 81 37 ai
-  ending 81 38 as
-  ending 81 39 a
-  ending 81 40 âmes
-  ending 81 41 âtes
-  ending 81 42 èrent
-class 2
-  property 27 ir
-  ending 74 37 ir
-  ending 80 37 is
-  ending 80 38 is
-  ending 80 39 it
-  ending 80 40 issons
-  ending 80 41 issez
-  ending 80 42 issent
-  ending 81 37 is
-  ending 81 38 is
-  ending 81 39 it
-  ending 81 40 îmes
-  ending 81 41 îtes
-  ending 81 42 irent
-class 3
-  property 27 re
-  ending 74 37 re
-  ending 80 37 s
-  ending 80 38 s
-  ending 80 39 ""
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
-  ending 81 37 is
-  ending 81 38 is
-  ending 81 39 it
-  ending 81 40 îmes
-  ending 81 41 îtes
-  ending 81 42 irent
-)";
+    std::string text =
+        "language fr\n" +
+        regularClass(1, "er", {},
+                     endings(74, {"er"}) + endings(80, erPresentEndings()) +
+                         endings(81, {"ai", "as", "a", "âmes", "âtes", "èrent"})) +
+        regularClass(2, "ir", {},
+                     endings(74, {"ir"}) + endings(80, {"is", "is", "it", "issons", "issez", "issent"}) +
+                         endings(81, {"is", "is", "it", "îmes", "îtes", "irent"})) +
+        regularClass(3, "re", {},
+                     endings(74, {"re"}) + endings(80, {"s", "s", "", "ons", "ez", "ent"}) +
+                         endings(81, {"is", "is", "it", "îmes", "îtes", "irent"}));
     // The verbs of "cou" sort behind twenty verbs of "coub" that share as much with its forms.
     char const* const stems[] = {"couba", "coubb", "coubc", "coubd", "coube", "coubf", "coubg", "coubh",
                                  "coubi", "coubj", "cou",   "cour",  "couv",  "coul",  "coup"};

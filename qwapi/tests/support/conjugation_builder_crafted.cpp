@@ -1,6 +1,7 @@
 // Crafted conjugation files: one form with thousands of roots, thousands of empty-suffix models.
 #include "conjugation_builder_crafted.h"
 
+#include "conjugation_builder_samples.h"
 #include "conjugation_builder_source.h"
 
 namespace conjugation {
@@ -10,24 +11,12 @@ namespace {
 std::size_t const kMaxSegment = 65535;
 
 // The class every crafted verb belongs to: the infinitive and a present and imperfect.
-char const* const kClassSource = R"(
-language fr
-class 1
-  property 27 er
-  ending 74 37 er
-  ending 80 37 e
-  ending 80 38 es
-  ending 80 39 e
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
-  ending 81 37 ais
-  ending 81 38 ais
-  ending 81 39 ait
-  ending 81 40 ions
-  ending 81 41 iez
-  ending 81 42 aient
-)";
+std::string classSource()
+{
+    return "language fr\n" + regularClass(1, "er", {},
+                                          endings(74, {"er"}) + endings(80, erPresentEndings()) +
+                                              endings(81, {"ais", "ais", "ait", "ions", "iez", "aient"}));
+}
 
 // n in four base-26 letters: distinct, and ascending with n.
 std::string letters(unsigned n)
@@ -45,7 +34,7 @@ Segments craftedSegments(Crafted kind, std::size_t bytes)
 {
     ConjugationSource source;
     std::string error;
-    if (!parseConjugationSource(kClassSource, source, error)) return Segments();
+    if (!parseConjugationSource(classSource(), source, error)) return Segments();
 
     if (kind == Crafted::kRepeatedStemForm) {
         // The verb whose first form is "abbey", so that a walk over the verbs meets the form.

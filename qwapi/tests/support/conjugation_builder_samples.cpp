@@ -28,18 +28,15 @@ std::string regularClass(int id, std::string const& ending, std::vector<int> con
     return s + body;
 }
 
+std::vector<std::string> erPresentEndings() { return {"e", "es", "e", "ons", "ez", "ent"}; }
+
 // Regular -er endings in présent (80), futur (81), imparfait (83), subjonctif (90) and
 // impératif (94), with the compound tenses listed empty as in the real files.
 static std::string const kErEndings = R"(
   ending 73 37 er
   ending 74 37 "é,ée,és,ées"
   ending 79 37 ant
-  ending 80 37 e
-  ending 80 38 es
-  ending 80 39 e
-  ending 80 40 ons
-  ending 80 41 ez
-  ending 80 42 ent
+)" + endings(80, erPresentEndings()) + R"(
   ending 81 37 erai
   ending 81 38 eras
   ending 81 39 era

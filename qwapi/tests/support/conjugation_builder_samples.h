@@ -14,6 +14,8 @@ namespace conjugation {
 std::string endings(int tense, std::vector<std::string> const& list, int firstPerson = 37);
 // A class with the given infinitive ending (property 27), stem-change types and endings.
 std::string regularClass(int id, std::string const& ending, std::vector<int> const& types, std::string const& body);
+// The present-tense endings of the regular verbs in -er, persons 37-42: e, es, e, ons, ez, ent.
+std::vector<std::string> erPresentEndings();
 
 std::string frenchSource();      // aimer, finir, aller, haïr, amuser, the six stem-change types
 std::string spanishSource();     // one class per stem-change family, tener
