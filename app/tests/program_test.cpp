@@ -571,35 +571,6 @@ TEST_F(ProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
 // Alt+V, S, B (View > Search Mode > Browse), then a word that must reach the search box.
 namespace {
 
-void Key(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
-void Tap(WORD vk)
-{
-    Key(vk, false);
-    Key(vk, true);
-}
-
-void TypeText(std::wstring const& text)
-{
-    for (wchar_t const ch : text) {
-        INPUT in[2]{};
-        for (INPUT& i : in) {
-            i.type = INPUT_KEYBOARD;
-            i.ki.wScan = ch;
-            i.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof in[0]);
-    }
-}
-
 struct PopupCount {
     DWORD process;
     int shown;
@@ -659,9 +630,9 @@ TEST_F(ProgramTest, ASubmenuLeavesTheKeyboardInTheSearchBoxByCommandOrCancel)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         for (Step const& step : c.steps) {
-            if (step.alt) Key(VK_MENU, false);
-            Tap(step.vk);
-            if (step.alt) Key(VK_MENU, true);
+            if (step.alt) SendKey(VK_MENU, false);
+            TapKey(step.vk);
+            if (step.alt) SendKey(VK_MENU, true);
             ASSERT_TRUE(PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter; }))
                 << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown";
         }

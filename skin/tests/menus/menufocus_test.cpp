@@ -3,6 +3,7 @@
 // command or cancelled. The keys are real keyboard input (SendInput), so they go where the
 // system sends them: to the focus window, and on to the menu from there.
 #include "menus/menutesting.h"
+#include "support/testpointer.h"
 
 #include "api/vellumkit.h"
 
@@ -15,46 +16,17 @@ namespace menufocus {
 constexpr UINT kA = 100, kE = 200, kF = 201;
 constexpr UINT kToolbar = 300, kBrowse = 310, kExact = 311, kExit = 320;
 
-void Press(WORD vk, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
-void Tap(WORD vk)
-{
-    Press(vk, false);
-    Press(vk, true);
-}
-
 // Alt held round a key, as a user presses Alt+V.
 void AltTap(WORD vk)
 {
-    Press(VK_MENU, false);
-    Tap(vk);
-    Press(VK_MENU, true);
-}
-
-void TypeText(std::wstring const& text)
-{
-    for (wchar_t const ch : text) {
-        INPUT in[2]{};
-        for (INPUT& i : in) {
-            i.type = INPUT_KEYBOARD;
-            i.ki.wScan = ch;
-            i.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof in[0]);
-    }
+    SendKey(VK_MENU, false);
+    TapKey(vk);
+    SendKey(VK_MENU, true);
 }
 
 Step Type(WORD vk)
 {
-    return Do([vk] { Tap(vk); });
+    return Do([vk] { TapKey(vk); });
 }
 
 std::wstring TextOf(HWND window)
@@ -241,7 +213,7 @@ TEST_F(MenuFocusTest, TheFramesBarGivesTheKeyboardBackFromASubmenu)
             if (k.alt) {
                 AltTap(k.vk);
             } else {
-                Tap(k.vk);
+                TapKey(k.vk);
             }
             PumpFor(2000, [&k] { return ShownPopups() == k.shownAfter; });
             ASSERT_EQ(ShownPopups(), k.shownAfter) << c.what << ": after key " << k.vk;

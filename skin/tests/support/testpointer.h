@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 // Moves the real pointer to a screen point and returns once the moves Wine makes of it have come
 // in and the desktop's stale move back, if it comes, has been dropped. Every wait is bounded (5 s);
@@ -39,6 +40,13 @@ void PumpMessagesFor(int ms, std::function<bool()> const& done, std::function<vo
 // restores the plain pump.
 using PointerPump = std::function<void(int ms, std::function<bool()> const& done)>;
 void SetPointerPump(PointerPump pump);
+
+// Real keyboard input (SendInput): it goes where Windows sends keys, the focus of the foreground
+// window, as a user's keys would. SendKey presses (up false) or releases a virtual key, TapKey
+// does both, and TypeText types each character as a Unicode key press and release.
+void SendKey(WORD vk, bool up);
+void TapKey(WORD vk);
+void TypeText(std::wstring const& text);
 
 // While one lives, every mouse move this thread takes from its queue that does not come from where
 // the test put the pointer becomes WM_NULL, and the pointer goes back there.
