@@ -210,31 +210,6 @@ TEST_F(KindReadTest, ReadsEditsAndStaticsAsTheServerDoes)
     DestroyWindow(target);
 }
 
-// The shown window of class `name` that process `process` owns, or null.
-HWND KindWindowOf(DWORD process, wchar_t const* name)
-{
-    for (HWND window = FindWindowExW(nullptr, nullptr, name, nullptr); window;
-         window = FindWindowExW(nullptr, window, name, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-}
-
-// Waits (at most 20 s, a guard against a target that never comes up) until `found` is not null.
-template <class Find>
-HWND KindWaitFor(Find find)
-{
-    DWORD const start = GetTickCount();
-    HWND window = find();
-    while (!window && GetTickCount() - start < 20000) {
-        Sleep(20);
-        window = find();
-    }
-    return window;
-}
-
 TEST_F(KindReadTest, TheTargetProgramGivesItsRowsToAnotherProcess)
 {
     std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" 20 20";
@@ -243,8 +218,8 @@ TEST_F(KindReadTest, TheTargetProgramGivesItsRowsToAnotherProcess)
     PROCESS_INFORMATION target{};
     ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &target));
     DWORD const id = target.dwProcessId;
-    HWND const remote = KindWaitFor([&] { return KindWindowOf(id, kKindsClass); });
-    HWND const main = KindWaitFor([&] { return KindWindowOf(id, kTargetClass); });
+    HWND const remote = WaitForWindow([&] { return ShownWindowOf(id, kKindsClass); });
+    HWND const main = WaitForWindow([&] { return ShownWindowOf(id, kTargetClass); });
     EXPECT_NE(remote, nullptr) << "the target program shows no window of kinds";
     auto const check = [&](std::vector<CaptureCase> const& rows, std::vector<CaptureCase> const& here) {
         ASSERT_EQ(rows.size(), here.size());
@@ -275,14 +250,14 @@ TEST_F(KindReadTest, TheTargetProgramGivesItsRowsToAnotherProcess)
         check(KindCases(remote), KindCases(kinds_));
         // Its pop-up menu, opened and closed from here.
         PostMessageW(remote, kOpenPopupMenu, 0, 0);
-        HWND const menu = KindWaitFor([&] { return KindWindowOf(id, MAKEINTATOM(0x8000)); });
+        HWND const menu = WaitForWindow([&] { return ShownWindowOf(id, MAKEINTATOM(0x8000)); });
         EXPECT_NE(menu, nullptr) << "the pop-up menu did not open";
         if (menu) {
             std::vector<CaptureCase> const rows = PopupMenuCases(remote);
             for (CaptureCase const& c : rows) EXPECT_EQ(c.window, menu) << KindNarrow(c.what);
             EXPECT_EQ(rows.size(), 3u);
             SendMessageW(remote, WM_CANCELMODE, 0, 0);
-            EXPECT_EQ(KindWaitFor([&] { return KindWindowOf(id, MAKEINTATOM(0x8000)) ? nullptr : remote; }), remote)
+            EXPECT_EQ(WaitForWindow([&] { return ShownWindowOf(id, MAKEINTATOM(0x8000)) ? nullptr : remote; }), remote)
                 << "the pop-up menu did not close";
         }
     }

@@ -128,6 +128,28 @@ HWND FindShownTargetWindow()
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+HWND ShownWindowOf(DWORD process, wchar_t const* name)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, name, nullptr); window;
+         window = FindWindowExW(nullptr, window, name, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+HWND WaitForWindow(std::function<HWND()> const& find)
+{
+    DWORD const start = GetTickCount();
+    HWND window = find();
+    while (!window && GetTickCount() - start < 20000) {
+        Sleep(20);
+        window = find();
+    }
+    return window;
+}
+
 void InjectClick(bool left, WORD modifier)
 {
     auto send = [](INPUT input) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace wordcapture_test {
@@ -51,6 +52,14 @@ HWND CreateTargetWindow(int x, int y);
 // A target window once it is whole, or null. The window exists before its controls do (another
 // process may find it in between) and is shown only after the last of them is made.
 HWND FindShownTargetWindow();
+
+// A shown window of class `name` (a name or an atom, MAKEINTATOM) that the program `process`
+// owns, or null: finds the windows of a program a test started, among those of others.
+HWND ShownWindowOf(DWORD process, wchar_t const* name);
+// Asks find for a window every 20 ms until it gives one, for at most 20 s (a guard against a
+// program that never shows it); that window, or null. It only sleeps: messages of the calling
+// thread wait meanwhile.
+HWND WaitForWindow(std::function<HWND()> const& find);
 
 // The window of every other kind of control the capture reads: a rich edit with two lines and a
 // bold word, a plain list box, owner-drawn lists with and without strings, a combo box's list, a

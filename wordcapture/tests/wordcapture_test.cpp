@@ -100,18 +100,6 @@ bool MoveCursor(POINT at)
     return false;
 }
 
-// The target window of the program `process` once it is whole and shown, or null.
-HWND ShownTargetOf(DWORD process)
-{
-    for (HWND window = FindWindowExW(nullptr, nullptr, kTargetClass, nullptr); window;
-         window = FindWindowExW(nullptr, window, kTargetClass, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-}
-
 // Starts the target program at (x, y) in `mode` (target_modes.h), its output into `output` when
 // given, and waits for its window; null when it shows none (the process is then ended).
 HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFORMATION& process)
@@ -129,12 +117,7 @@ HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFO
                         &process)) {
         return nullptr;
     }
-    HWND window = nullptr;
-    DWORD const start = GetTickCount();
-    while (!window && GetTickCount() - start < 20000) {
-        window = ShownTargetOf(process.dwProcessId);
-        if (!window) Sleep(20);
-    }
+    HWND const window = WaitForWindow([&] { return ShownWindowOf(process.dwProcessId, kTargetClass); });
     if (!window) TerminateProcess(process.hProcess, 1);
     return window;
 }
@@ -551,18 +534,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, CaptureTable,
                                  return std::string("FromOutside");
                              }
                          });
-
-// A shown window of class `name` of the program `process`, or null.
-HWND ShownWindowOf(DWORD process, wchar_t const* name)
-{
-    for (HWND window = FindWindowExW(nullptr, nullptr, name, nullptr); window;
-         window = FindWindowExW(nullptr, window, name, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-}
 
 // Captures every row through the engine and checks the word.
 void CaptureRows(WordCaptureEngine* engine, std::vector<wordcapture_test::CaptureCase> const& rows)
