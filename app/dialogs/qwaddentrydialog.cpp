@@ -3,7 +3,7 @@
 #include "qwlanguagelist.h"
 
 #include "qwlocalized.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

@@ -5,6 +5,7 @@
 // theApp; tests bind recorders.
 #pragma once
 
+#include "qwcommands.h"
 #include "qwproductflags.h"
 
 #include <windows.h>
@@ -36,9 +37,3 @@ struct QWPreferencesContext {
 // more of its bits.
 constexpr std::uint32_t kQWFlagNoInternetSearch = kQWFlagNoExampleSearch;
 constexpr std::uint32_t kQWFlagShowHotkey = kQWFlagHotKeyShown;
-
-// The title of the hot-key pop-up window, and its two messages: register the hot key from the
-// settings again; enable (wParam 1) or disable (0) it.
-constexpr wchar_t kQWHotKeyWindowTitle[] = L"Sorvo Hotkey";
-constexpr UINT kQWMsgReregisterHotKey = WM_APP + 0xF;
-constexpr UINT kQWMsgEnableHotKey = WM_APP + 0xD;

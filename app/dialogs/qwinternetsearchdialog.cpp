@@ -5,7 +5,7 @@
 
 #include "qwapp.h"
 #include "qwlocalized.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

@@ -3,6 +3,7 @@
 #include "classlib/strings.h"
 #include "qwapp.h"
 #include "qwdatamanager.h"
+#include "qwhotkeynames.h"
 #include "qwlocalized.h"
 #include "qwmessagebox.h"
 #include "qwproductflags.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-QWFrame* gFrame = nullptr;
 QWFrameServices gServices;
 
 constexpr int kMinTrackWidth = 200;
@@ -41,23 +41,6 @@ constexpr UINT kStrSelectHotKey = 16560;
 constexpr int kBetaChannel = 1;
 constexpr int kOtherChannel = 2;
 constexpr wchar_t kMakerName[] = L"Kestrivanta";
-
-// Hot-key names: the English text of each string is what the "Hotkey" setting holds.
-struct HotKeyName {
-    UINT stringId;
-    uint32_t code;
-};
-constexpr HotKeyName kHotKeyNames[] = {
-    {13140, 0},  // "Ctrl + right-click"
-    {13130, 1},  // "Alt + left-click"
-    {13150, 2},  // "F2"
-    {13160, 3},  // "F4"
-    {13170, 2},  // "F11"
-    {13180, 2},  // "F12"
-    {13390, 4},  // "Windows Key + C"
-    {13400, 5},  // "Windows Key + G"
-};
-constexpr UINT kDefaultHotKeyName = 13140;
 
 std::wstring EnglishText(UINT id)
 {
@@ -124,20 +107,6 @@ QWFrameServices const& FrameServices()
     return gServices;
 }
 
-uint32_t HotKeyCode(std::wstring const& name)
-{
-    for (HotKeyName const& hotKey : kHotKeyNames)
-        if (name == EnglishText(hotKey.stringId)) return hotKey.code;
-    return 0;
-}
-
-std::wstring HotKeyDisplayName(std::wstring const& name)
-{
-    for (HotKeyName const& hotKey : kHotKeyNames)
-        if (name == EnglishText(hotKey.stringId)) return LoadLocalizedString(hotKey.stringId);
-    return LoadLocalizedString(kDefaultHotKeyName);
-}
-
 bool DecodeConflictAnswer(LRESULT answer, uint32_t& code)
 {
     // Any process may answer, so only the exact shape counts: 0xFF in bits 8-15, nothing above,
@@ -148,20 +117,6 @@ bool DecodeConflictAnswer(LRESULT answer, uint32_t& code)
     if (low > 5) return false;
     code = low;
     return true;
-}
-
-RECT ChooseWindowPlacement(int left, int top, int width, int height, RECT const& screen)
-{
-    // Sizes beyond the window system's coordinate range are no placement anyone stored.
-    constexpr int kLargestSize = 32767;
-    long long const right = static_cast<long long>(left) + width;
-    long long const bottom = static_cast<long long>(top) + height;
-    bool const stored = width > 0 && height > 0 && width <= kLargestSize && height <= kLargestSize;
-    if (stored && left < screen.right && top < screen.bottom && right > screen.left && bottom > screen.top)
-        return RECT{left, top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
-    RECT desktop{};
-    GetClientRect(GetDesktopWindow(), &desktop);
-    return RECT{50, 50, 50 + desktop.right / 4, 50 + desktop.bottom / 2};
 }
 
 void FillToolTipRequest(NMHDR* request, std::wstring const& text)
@@ -272,12 +227,12 @@ classlib::MessageMap const& QWFrame::ClassMap()
 
 QWFrame::QWFrame() : conflictMutex_(CreateMutexW(nullptr, TRUE, nullptr))
 {
-    gFrame = this;
+    SetCurrent(this);
 }
 
 QWFrame::~QWFrame()
 {
-    if (gFrame == this) gFrame = nullptr;
+    if (QWFrameInterface::Current() == this) SetCurrent(nullptr);
     tray_.reset();
     updateController_.reset();
     // The toolbar window went with the frame's children, so nothing uses its images now.
@@ -291,7 +246,8 @@ QWFrame::~QWFrame()
 
 QWFrame* QWFrame::Current()
 {
-    return gFrame;
+    // Only the frame names itself the current one.
+    return static_cast<QWFrame*>(QWFrameInterface::Current());
 }
 
 LRESULT QWFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -854,7 +810,7 @@ std::vector<uint32_t> QWFrame::ConflictingHotKeys() const
 
 void CALLBACK QWFrame::ConflictCallback(HWND window, UINT message, ULONG_PTR, LRESULT result)
 {
-    QWFrame* const frame = gFrame;
+    QWFrame* const frame = Current();
     uint32_t code = 0;
     if (!DecodeConflictAnswer(result, code)) return;
     if (message == 0 || message != theApp.GetHotKeyConflictMessage()) return;

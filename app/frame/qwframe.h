@@ -5,10 +5,10 @@
 // the messages other programs send it (WM_APP+0x01 to +0x0E below) and runs the hot-key conflict
 // protocol with every running program that knows the registered conflict message.
 //
-// The frame reaches its neighbours only through the interfaces declared here, so that each can
-// be built, replaced and tested on its own:
-//   - QWViewInterface: the main view, the frame's first child window (GetView is null when that
-//     child is not one);
+// The frame reaches its neighbours only through interfaces, so that each can be built, replaced
+// and tested on its own:
+//   - QWViewInterface (the view's own header): the main view, the frame's first child window
+//     (GetView is null when that child is not one);
 //   - QWTrayInterface: the notification-area icon in tray mode, made by the tray factory;
 //   - QWPreferencesRunner: runs the preferences dialog modally;
 //   - QWUpdateController: the update check and module download, made by its factory; the frame
@@ -17,12 +17,16 @@
 // Without a tray factory there is no icon and tray mode closes like the plain mode; without a
 // runner Preferences is grey and "Select Hot Key" only broadcasts again.
 //
-// One frame exists at a time (Current()); it owns itself like every class-library frame.
+// The areas below the frame see it as QWFrameInterface. One frame exists at a time (Current());
+// it owns itself like every class-library frame.
 #pragma once
 
 #include "classlib/bars.h"
 #include "classlib/frame.h"
+#include "qwcommands.h"
+#include "qwframeinterface.h"
 #include "qwlanguage.h"
+#include "qwviewinterface.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -32,63 +36,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Messages other programs (and the tray icon) send to the frame.
-enum QWFrameMessage : UINT {
-    kQWMsgIdentify = WM_APP + 0x01,            // answers kQWFrameSignature
-    kQWMsgPairAvailable = WM_APP + 0x02,       // (search, translation): nonzero when installed
-    kQWMsgSearchLanguage = WM_APP + 0x03,      // the view's search language, 0 without a view
-    kQWMsgTranslationLanguage = WM_APP + 0x04, // the view's translation language
-    kQWMsgSetLanguagePair = WM_APP + 0x05,     // (search, translation or 0): 1 when switched
-    kQWMsgTrayCallback = WM_APP + 0x07,        // the tray icon's callback (to the icon's window)
-    kQWMsgQuit = WM_APP + 0x0E,                // ends the program
-    kQWMsgUpdateResult = WM_APP + 0x64,        // update client and progress (the controller's)
-    kQWMsgUpdateProgress = WM_APP + 0x65,
-    kQWMsgUpdateMessage68 = WM_APP + 0x68,
-    kQWMsgUpdateMessage69 = WM_APP + 0x69,
-};
-constexpr LRESULT kQWFrameSignature = 0xC0C0FFEE;
-
-// Command ids of the frame's menus and toolbar.
-enum QWFrameCommand : UINT {
-    kQWCmdUpdateChannelBeta = 401,
-    kQWCmdUpdateChannelOther = 402,
-    kQWCmdExit = 11080,
-    kQWCmdAbout = 11090,
-    kQWCmdReverse = 11140,
-    kQWCmdDownloadModules = 11300,
-    kQWCmdCheckForUpdates = 11310,
-    kQWCmdInterfaceEnglish = 11320,  // 11320 to 11370, handled by the view
-    kQWCmdModeStandard = 11400,
-    kQWCmdModeBrowse = 11420,
-    kQWCmdModeAdvanced = 11440,
-    kQWCmdChangeSearchLanguage = 11450,
-    kQWCmdChangeModule = 11460,
-    kQWCmdClearHistory = 11470,
-    kQWCmdFont = 11480,
-    kQWCmdConjugate = 11490,
-    kQWCmdAddEntry = 11500,
-    kQWCmdDeleteEntry = 11520,
-    kQWCmdNumbers = 11530,
-    kQWCmdWebTranslation = 11540,
-    kQWCmdExampleSearch = 11550,
-    kQWCmdPreferences = 11560,
-    kQWCmdTopmost = 11570,
-    kQWCmdNotTopmost = 11580,
-    kQWCmdUsersManual = 11600,
-    kQWCmdWebSite = 11610,       // the view's; its button is always hidden
-    kQWCmdHelpMenu = 11620,      // the view's help menu
-    kQWCmdUpgradePage = 11650,
-    kQWCmdProductsPage = 11670,
-    kQWCmdHistoryBackGrey = 11800,
-    kQWCmdHistoryBack = 11810,
-    kQWCmdHistoryForward = 11820,
-    kQWCmdHistoryForwardGrey = 11830,
-    kQWCmdTrayHide = 11840,
-    kQWCmdTrayShow = 11850,
-    kQWCmdGrammar = 16640,
-    kQWCmdExpressionGuide = 16650,
-};
 
 // Resource ids of the frame.
 enum QWFrameResource : UINT {
@@ -102,35 +49,6 @@ constexpr COLORREF kQWToolBarMaskColor = RGB(0xF1, 0xF1, 0xF1);
 constexpr UINT kQWConflictTimer = 5;
 
 // ---- The frame's neighbours ----
-
-// The main view as the frame sees it.
-class QWViewInterface {
-public:
-    virtual ~QWViewInterface() = default;
-    virtual std::wstring GetSearchText() = 0;
-    virtual void ClearSearchText() = 0;
-    virtual void PasteSearchText() = 0;
-    // One step through the search history: +1 back (older), -1 forward.
-    virtual void StepHistory(int delta) = 0;
-    // 1 Standard, 2 Browse, 3 Advanced.
-    virtual void SetSearchMode(int mode) = 0;
-    virtual QWLanguage SearchLanguage() = 0;
-    virtual QWLanguage TranslationLanguage() = 0;
-    virtual unsigned long Product() = 0;
-    // Switches the view to the pair and product and refreshes it.
-    virtual void SwitchLanguagePair(QWLanguage search, QWLanguage translation, unsigned long product) = 0;
-    // The user starts / ends sizing or moving the frame.
-    virtual void OnSizeMoveStart() = 0;
-    virtual void OnSizeMoveEnd() = 0;
-    // Re-reads every localized text after a change of interface language.
-    virtual void ReloadTexts() = 0;
-    // Before the engine's modules are closed: every result list of the view and its pop-up lets
-    // go of them and shows nothing, and nothing in them looks a word up until RefreshModules.
-    virtual void ReleaseModules() = 0;
-    // After the modules were scanned again: the pair and product from the settings, the current
-    // texts looked up again, everything redrawn; looking up is allowed again.
-    virtual void RefreshModules() = 0;
-};
 
 // The notification-area icon of tray mode.
 class QWTrayInterface {
@@ -179,22 +97,9 @@ QWFrameServices const& FrameServices();
 
 // ---- Plain rules of the frame ----
 
-// The hot-key code of a "Hotkey" setting (its English name): "Ctrl + right-click" 0,
-// "Alt + left-click" 1, "F2", "F11" and "F12" 2, "F4" 3, "Windows Key + C" 4,
-// "Windows Key + G" 5, anything else 0.
-uint32_t HotKeyCode(std::wstring const& name);
-// The localized name of a "Hotkey" setting; an unknown one is named as "Ctrl + right-click".
-std::wstring HotKeyDisplayName(std::wstring const& name);
 // Whether another program's answer to the conflict message carries a hot-key code: bits 8-15
 // are 0xFF, nothing above them, a code 0 to 5 below. `code` receives the code.
 bool DecodeConflictAnswer(LRESULT answer, uint32_t& code);
-
-// The window rectangle for a stored placement (left, top, width, height) on the virtual screen
-// `screen` (all monitors; the desktop on one): the stored one when width and height are
-// positive, within the window system's 16-bit range, and the window overlaps the screen; else
-// 50, 50 with a quarter of the desktop's width and half its height. Sums are taken in 64 bits,
-// so no stored value can overflow them.
-RECT ChooseWindowPlacement(int left, int top, int width, int height, RECT const& screen);
 
 // Answers a toolbar tooltip request (TTN_NEEDTEXTW or TTN_NEEDTEXTA) with `text`, cut to the
 // request's own 80-character buffer (79 and the terminator); the A form converts to the ANSI
@@ -207,7 +112,7 @@ UINT MenuResourceFor(QWLanguage language);
 
 // ---- The frame ----
 
-class QWFrame : public classlib::FrameWindow {
+class QWFrame : public classlib::FrameWindow, public QWFrameInterface {
     CLASSLIB_MESSAGE_MAP()
 
 public:
@@ -217,6 +122,9 @@ public:
     // The one frame, or null.
     static QWFrame* Current();
 
+    // ---- QWFrameInterface ----
+    classlib::FrameWindow& Window() override { return *this; }
+
     // The view (the first child window) when it is one, else null.
     QWViewInterface* GetView() const;
     std::wstring GetSearchText() const;
@@ -225,7 +133,7 @@ public:
     // puts it in place of the old bar, which is destroyed.
     void BuildMenus();
     // Stores the language, rebuilds menus and tooltips and lets the view re-read its texts.
-    void ApplyInterfaceLanguage(QWLanguage language);
+    void ApplyInterfaceLanguage(QWLanguage language) override;
 
     // Placement: restored (and the window shown) once at start-up; saved from then on.
     void RestoreWindowPlacement();
@@ -233,13 +141,13 @@ public:
     bool PlacementRestored() const { return placementRestored_; }
 
     // Asks every running program for its hot key (see the conflict protocol in qwframe.cpp).
-    void BroadcastHotKeyConflict();
+    void BroadcastHotKeyConflict() override;
     // The history buttons: hides the live button and shows its grey twin when there is no entry.
-    void SetHistoryButtons(bool noPrevious, bool noNext);
+    void SetHistoryButtons(bool noPrevious, bool noNext) override;
     // Runs the preferences dialog, applies a new interface language, broadcasts again.
     void OnPreferences();
     // 11300, also reached through the application object's map.
-    void OnDownloadModules();
+    void OnDownloadModules() override;
 
     classlib::ToolBar& GetToolBar() { return toolBar_; }
     classlib::StatusBar& GetStatusBarControl() { return statusBar_; }

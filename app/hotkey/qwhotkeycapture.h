@@ -14,7 +14,7 @@
 #pragma once
 
 #include "classlib/ole.h"
-#include "qwdialogseams.h"
+#include "qwcommands.h"
 #include "wordcapture/wordcapture.h"
 
 #include <windows.h>
@@ -26,7 +26,7 @@
 #include <vector>
 
 // The preferences dialog sends kQWMsgEnableHotKey (wParam: nonzero enables) and
-// kQWMsgReregisterHotKey (qwdialogseams.h); both answer 1.
+// kQWMsgReregisterHotKey (qwcommands.h); both answer 1.
 enum QWHotKeyMessage : UINT {
     kQWMsgLookUpSelection = WM_APP + 0x3E8,  // the pop-up's history pick, looked up when it comes
     kQWMsgCapturedText = WM_APP + 0x3E9,     // lParam: a block of the sink

@@ -8,7 +8,7 @@
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwskintable.h"
-#include "qwview.h"
+#include "qwmenus.h"
 #include "qwviewlayout.h"
 #include "qwwinlistbox.h"
 

@@ -1,7 +1,7 @@
 #include "progress_dialog.h"
 
 #include "qwlocalized.h"
-#include "res/update_ids.h"
+#include "update_ids.h"
 
 #include <commctrl.h>
 

@@ -5,7 +5,7 @@
 #include "qwapp.h"
 #include "qwlocalized.h"
 #include "qwmessagebox.h"
-#include "res/update_ids.h"
+#include "update_ids.h"
 
 #include "classlib/modal.h"
 #include "classlib/strings.h"

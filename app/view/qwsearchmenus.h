@@ -5,7 +5,7 @@
 #pragma once
 
 #include "qwdmregexoptions.h"
-#include "qwframe.h"
+#include "qwcommands.h"
 
 #include <windows.h>
 

@@ -18,10 +18,13 @@
 #include "cimagebuttonwithstyle.h"
 #include "csplitterbar.h"
 #include "qwdmregexoptions.h"
-#include "qwframe.h"
+#include "qwcommands.h"
+#include "qwframeinterface.h"
 #include "qwhistory.h"
+#include "qwmenus.h"
 #include "qwsearchtextcombobox.h"
 #include "qwviewdialogs.h"
+#include "qwviewinterface.h"
 #include "qwviewlayout.h"
 #include "vlistbox.h"
 
@@ -40,7 +43,6 @@ template <class T> class QWList;
 // The view's dialog template and control ids.
 enum QWViewResource : UINT {
     kQWViewTemplate = 500,
-    kQWModuleIcon = 802,
     kQWIdSplitter = 998,
     kQWIdSearchBox = 1001,
     kQWIdSearchEdit = 1002,  // the search box's edit field: every focus test counts it as 1001
@@ -69,28 +71,6 @@ enum QWViewString : UINT {
     kQWStrHotKey = 13110,
     kQWStrDropHint = 16040,  // "<RED>" the language, "<TEXT>" the dragged text
 };
-
-// Every popup menu of the shell opens through here: skinning on, through the toolkit (flags 0,
-// the owner given); off, TrackPopupMenuEx with `flags` and `owner`. Tests install a tracker that
-// records the menu and returns at once (it may post a command to the owner).
-using QWMenuTracker = std::function<void(HMENU menu, UINT flags, POINT point, HWND owner)>;
-QWMenuTracker SetMenuTracker(QWMenuTracker tracker);
-void TrackShellMenu(HMENU menu, UINT flags, POINT point, HWND owner);
-
-// The module menu (one item per installed module, checked when it is `current`; with bit 25 the
-// directional names and an item for the opposite direction; "Other..." unless bits 12 or 13).
-// The caller destroys it. Modules whose id cannot be formed get no item.
-HMENU BuildModuleMenu(QWList<QWModuleType> const& modules, QWModuleChoice const& current, uint32_t flags);
-
-// The module menu of the installed modules and the current edition word, opened at the top right
-// corner of `button` with `trackFlags`; its commands go to `owner`. The view's module button and
-// the pop-up's both open it; what "Other..." does is each owner's own.
-void TrackModuleMenu(HWND button, QWModuleChoice const& current, UINT trackFlags, HWND owner);
-
-// The help menu: "User's manual", the correspondence pages of the installed languages that have
-// one (English to Portuguese), and the grammars of the installed pairs; each item only when its
-// topic exists, each submenu only when it has items. The caller destroys it.
-HMENU BuildHelpMenu(QWList<QWModuleType> const& modules);
 
 class QWView : public classlib::FormView,
               public QWViewInterface,
@@ -278,7 +258,7 @@ private:
     void FocusSearchBox();
     bool ReverseShown() const;
     std::wstring SearchBoxText() const;
-    QWFrame* Frame() const;
+    QWFrameInterface* Frame() const;
     // The pair and product of the settings when an installed module has them, else the first
     // module's (no pair at all without modules).
     static void PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product);

@@ -3,7 +3,6 @@
 #include "qwview.h"
 
 #include "qwapp.h"
-#include "qwframe.h"
 #include "qwhotkeywnd.h"
 
 namespace {
@@ -63,7 +62,7 @@ LRESULT QWView::OnTimer(WPARAM wParam, LPARAM)
     }
     CreateHotKeyPopup();
     // The other copy's hot key is free now: ask who holds which again.
-    if (QWFrame* const frame = Frame()) frame->BroadcastHotKeyConflict();
+    if (QWFrameInterface* const frame = Frame()) frame->BroadcastHotKeyConflict();
     return 0;
 }
 

@@ -172,8 +172,8 @@ void QWView::ApplySearchMode()
 
 void QWView::MoveFrameToStoredPlacement()
 {
-    QWFrame* const frame = Frame();
-    if (!frame || !frame->Handle()) return;
+    QWFrameInterface* const frame = Frame();
+    if (!frame || !frame->Window().Handle()) return;
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
     int width = theApp.GetSettingInt(kQWSettingWindowWidth);
@@ -186,7 +186,7 @@ void QWView::MoveFrameToStoredPlacement()
     RECT const rect = ChooseWindowPlacement(theApp.GetSettingInt(kQWSettingWindowLeft),
                                             theApp.GetSettingInt(kQWSettingWindowTop), width, height,
                                             VirtualScreenRect());
-    HWND const window = frame->Handle();
+    HWND const window = frame->Window().Handle();
     if (IsZoomed(window) || IsIconic(window)) {
         // Moving a maximized window would leave it flagged maximized at a normal size.
         WINDOWPLACEMENT placement{};
@@ -370,7 +370,7 @@ void QWView::SetHistoryButtons(bool older, bool newer)
     // Every look-up sets them, and each change relays the toolbar out: only a change goes out.
     int const state = (older ? 1 : 0) | (newer ? 2 : 0);
     if (state == historyButtons_) return;
-    QWFrame* const frame = Frame();
+    QWFrameInterface* const frame = Frame();
     if (!frame) return;
     frame->SetHistoryButtons(!older, !newer);
     historyButtons_ = state;

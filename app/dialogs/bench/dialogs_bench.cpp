@@ -9,7 +9,7 @@
 
 #include "qwapp.h"
 #include "qwlocalized.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "qwdatamanager.h"
 #include "qwnumbertranslator.h"

@@ -9,7 +9,7 @@
 #include "qwinternetsearchdialog.h"
 #include "qwnumberdialog.h"
 #include "qwpreferencesdialog.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "support/skincapture.h"
 

@@ -4,7 +4,7 @@
 
 #include "qwinternetsearchdialog.h"
 #include "qwlocalized.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

@@ -5,7 +5,7 @@
 #include "qwlocalized.h"
 #include "qwnumberdialog.h"
 #include "qwnumbertranslator.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

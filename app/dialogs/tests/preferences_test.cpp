@@ -5,7 +5,7 @@
 
 #include "qwlocalized.h"
 #include "qwpreferencesdialog.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

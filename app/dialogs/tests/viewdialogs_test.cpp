@@ -7,7 +7,7 @@
 #include "qwnumberdialog.h"
 #include "qwproductflags.h"
 #include "qwviewdialogs.h"
-#include "res/dialogs_ids.h"
+#include "dialogs_ids.h"
 
 #include "classlib/strings.h"
 

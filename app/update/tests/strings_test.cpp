@@ -2,7 +2,7 @@
 // language-independent strings beside the program's own in the same string blocks.
 #include "qwapp.h"
 #include "qwlocalized.h"
-#include "res/update_ids.h"
+#include "update_ids.h"
 
 #include "classlib/strings.h"
 

@@ -1,10 +1,11 @@
 #include "qwapp.h"
 
-#include "qwframe.h"
+#include "classlib/frame.h"
+#include "qwcommands.h"
+#include "qwframeinterface.h"
 #include "qwhelp.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
-#include "qwstartup.h"
 
 #include <algorithm>
 
@@ -66,13 +67,13 @@ void QWApp::SetInterfaceLanguage(QWLanguage language)
 
 void QWApp::SetStatusText(std::wstring const& text)
 {
-    if (QWFrame* const frame = QWFrame::Current()) frame->SetMessageText(text);
+    if (QWFrameInterface* const frame = QWFrameInterface::Current()) frame->Window().SetMessageText(text);
 }
 
 void QWApp::OnAppAbout()
 {
-    QWFrame* const frame = QWFrame::Current();
-    ShowAboutBox(frame ? frame->Handle() : nullptr);
+    QWFrameInterface* const frame = QWFrameInterface::Current();
+    ShowAboutBox(frame ? frame->Window().Handle() : nullptr);
 }
 
 void QWApp::OnUsersManual()
@@ -97,7 +98,7 @@ void QWApp::OnHelpTopic(UINT id)
 
 void QWApp::OnDownloadModules()
 {
-    if (QWFrame* const frame = QWFrame::Current()) frame->OnDownloadModules();
+    if (QWFrameInterface* const frame = QWFrameInterface::Current()) frame->OnDownloadModules();
 }
 
 void QWApp::OnUpdateAbout(classlib::CmdUI& ui)

@@ -78,6 +78,12 @@ QWViewLayout LayoutView(QWViewLayoutInput const& in)
     return out;
 }
 
+bool SameModuleProduct(unsigned long a, unsigned long b)
+{
+    auto const normal = [](unsigned long p) { return p == 2 ? 0ul : p; };
+    return normal(a) == normal(b);
+}
+
 bool ModuleCommandId(QWModuleChoice const& module, UINT& id)
 {
     if (module.search < 0 || module.search > 13) return false;

@@ -12,7 +12,7 @@
 
 #include "classlib/dialog.h"
 
-#include "res/messagebox_ids.h"
+#include "messagebox_ids.h"
 
 #include <windows.h>
 

@@ -18,7 +18,6 @@ enum QWStartupString : UINT {
     kQWStrCreditsName = 8005,   // name and version
     kQWStrCredits = 8006,       // who made it
 };
-constexpr UINT kQWCmdCredits = 400;  // Ctrl+Shift+J
 constexpr wchar_t kQWMutexName[] = L"SorvoMutex";
 
 // The folder of an executable path: cut at the last backslash (it and everything after it go;

@@ -3,7 +3,8 @@
 #include "classlib/dialog.h"
 #include "classlib/strings.h"
 #include "qwapp.h"
-#include "qwframe.h"
+#include "classlib/frame.h"
+#include "qwframeinterface.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwskintable.h"
@@ -39,8 +40,8 @@ HWND ShowWithHtmlHelp(std::wstring const& address)
 
 void OpenWithShell(std::wstring const& address)
 {
-    QWFrame* const frame = QWFrame::Current();
-    ShellExecuteW(frame ? frame->Handle() : nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    QWFrameInterface* const frame = QWFrameInterface::Current();
+    ShellExecuteW(frame ? frame->Window().Handle() : nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 QWHelpViewer gViewer;

@@ -62,6 +62,9 @@ struct QWModuleChoice {
 // no id) when the module cannot be named so: a language outside 0..13 (255 as translation aside)
 // or an id past 24999, which would reach another command (or wrap in WM_COMMAND's 16 bits).
 bool ModuleCommandId(QWModuleChoice const& module, UINT& id);
+// Whether two module choices' products name the same modules: products 0 and 2 do when a pair
+// is matched against the installed ones.
+bool SameModuleProduct(unsigned long a, unsigned long b);
 // The inverse for any id from 20000 on: search = n mod 15, translation = (n div 15) mod 15 (14
 // meaning 255), product = n div 225 of n = id - 20000.
 QWModuleChoice DecodeModuleCommand(UINT id);
