@@ -16,7 +16,7 @@ template <class T> class QWList;
 // The module button's icon (the view's and the pop-up's).
 constexpr UINT kQWModuleIcon = 802;
 
-// Every popup menu of the shell opens through here: skinning on, through the toolkit (flags 0,
+// Every popup menu of the program opens through here: skinning on, through the toolkit (flags 0,
 // the owner given); off, TrackPopupMenuEx with `flags` and `owner`. Tests install a tracker that
 // records the menu and returns at once (it may post a command to the owner).
 using QWMenuTracker = std::function<void(HMENU menu, UINT flags, POINT point, HWND owner)>;

@@ -72,11 +72,12 @@ unsigned AdvancedSearchWorker(void*)
 
 // Waits for the worker, answering its sent slices meanwhile. Inside a slice (the worker waits for
 // this very answer) it cannot wait: the worker then sees the flags as soon as the slice returns
-// and ends on its own without another slice.
+// and ends on its own without another slice. A quit already queued (File > Exit posts it before
+// the frame and its lists go) must not end the wait early: it is kept for after.
 void JoinAdvancedSearch()
 {
     AdvancedSearch& search = Running();
-    if (search.worker && !InSendMessage()) classlib::WaitPumping(search.worker.Handle(), INFINITE);
+    if (search.worker && !InSendMessage()) classlib::WaitPumpingPastQuit(search.worker.Handle(), INFINITE);
     search.worker.Reset();
     search.list = nullptr;
 }

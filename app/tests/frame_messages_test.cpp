@@ -3,6 +3,7 @@
 #include "frame_test_support.h"
 
 #include "classlib/bars.h"
+#include "qwhotkeynames.h"
 
 #include <atomic>
 #include <climits>

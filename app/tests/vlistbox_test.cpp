@@ -619,6 +619,46 @@ TEST_F(AdvancedSearchTest, ClosingTheViewEndsTheWorkerBeforeItsWindowGoes)
     view.reset();
 }
 
+// The worker the list starts, kept open by the test so that it can tell whether it has ended.
+HANDLE gLastWorker = nullptr;
+
+classlib::WorkerThread StartKeptWorker(classlib::WorkerFunction function, void* param)
+{
+    classlib::WorkerThread worker = classlib::StartWorkerThread(function, param);
+    if (worker)
+        DuplicateHandle(GetCurrentProcess(), worker.Handle(), GetCurrentProcess(), &gLastWorker, SYNCHRONIZE, FALSE, 0);
+    return worker;
+}
+
+TEST_F(AdvancedSearchTest, ClosingTheViewAfterAQuitStillWaitsForTheWorkerAndKeepsTheQuit)
+{
+    // File > Exit posts the quit before the frame closes: the view's lists go while it is queued,
+    // and their worker must still have ended before they do.
+    VListBox::WorkerStarter const previous = VListBox::SetAdvancedSearchStarter(&StartKeptWorker);
+    auto view = std::make_unique<RecordingOwner>(mOwner.Handle());
+    ASSERT_TRUE(view->Handle());
+    auto list = std::make_unique<VListBox>(view->Handle(), kListId, mModules.manager(), false, view.get());
+    list->SetLanguages(kQWEnglish, kQWFrench, 0, false);
+    list->Relayout(90, L"DejaVu Sans");
+    view->StepList(list.get(), 1);
+    view->SetSliceDelay(2);
+    view->HoldSlicesAfter(5);
+    list->Search(L"^b.q$", kQWRegexSearch);
+    VListBox::SetAdvancedSearchStarter(previous);
+    ASSERT_NE(gLastWorker, nullptr);
+    ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 7; }));
+    PostQuitMessage(7);
+    DestroyWindow(view->Handle());
+    EXPECT_EQ(WaitForSingleObject(gLastWorker, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+    CloseHandle(gLastWorker);
+    gLastWorker = nullptr;
+    list.reset();
+    view.reset();
+}
+
 TEST_F(AdvancedSearchTest, ASecondSearchReplacesTheFirst)
 {
     mOwner.HoldSlicesAfter(5);
