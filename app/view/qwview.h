@@ -163,13 +163,13 @@ public:
     void ReleaseModules() override;
     void RefreshModules() override;
 
-    // ---- VListBoxOwner ----
+    // ---- VListBoxOwner (a right click: qwview_commands.cpp; a stem browsed: qwview_search.cpp) ----
     void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;
     void OnListRightClick(UINT listId, POINT point) override;
     void OnListStemBrowsed(UINT listId, std::wstring const& text) override;
     void OnListWordChosen(UINT listId, WordChoice const& choice) override;
 
-    // ---- QWViewDialogHost ----
+    // ---- QWViewDialogHost (qwview_tools.cpp) ----
     std::uint32_t ProductFlags() const override;
     QWDataManager* DataManager() const override;
     HWND ViewWindow() const override { return Handle(); }

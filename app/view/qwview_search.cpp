@@ -1,7 +1,8 @@
 // The main view's look-ups: the search type a mode uses, running the look-up of the search box,
 // the search history in the box's drop-down list, the advanced search in slices with its
-// progress bar and stop button, the mode, wildcard and option menus, the reverse list's look-up
-// of the main list's selection, and deleting an entry the user added.
+// progress bar and stop button, the mode, wildcard and option menus with the options the
+// settings hold, the reverse list's look-up of the main list's selection, and deleting an entry
+// the user added.
 #include "qwview.h"
 
 #include "qwapp.h"
