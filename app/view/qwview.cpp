@@ -1,22 +1,28 @@
+// The main view itself: construction and the message map, the start (initial update) and the end
+// of its window, the language pair, the controls' texts and layout, the splitter, the keys, the
+// frame's interface, what the result lists tell, and the modules closed and scanned again.
 #include "qwview.h"
 
 #include "classlib/app.h"
-#include "classlib/strings.h"
 #include "qwapp.h"
 #include "qwdatamanager.h"
-#include "qwfontchooser.h"
 #include "qwhelp.h"
 #include "qwhotkeynames.h"
-#include "qwhotkeywnd.h"
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwsearchmenus.h"
 #include "qwskintable.h"
+#include "qwviewhelpers.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
+
+using qwviewhelp::ModuleMatches;
+using qwviewhelp::ShowControl;
+using qwviewhelp::SkinningOn;
 
 namespace {
 
@@ -24,24 +30,6 @@ constexpr UINT kCmdCopy = 57634;
 constexpr UINT kCmdCut = 57635;
 constexpr UINT kCmdPaste = 57637;
 constexpr int kMinimumPane = 30;
-constexpr UINT kFirstContextMenu = 610;
-
-bool SkinningOn()
-{
-    return !QWProductFlags::Has(kQWFlagSkinningOff);
-}
-
-bool ModuleMatches(QWModuleType const& module, QWLanguage search, QWLanguage translation, unsigned long product)
-{
-    bool const pair = (module.mFirstLanguage == search && module.mSecondLanguage == translation) ||
-                      (module.mFirstLanguage == translation && module.mSecondLanguage == search);
-    return pair && SameModuleProduct(module.mProduct, product);
-}
-
-void ShowControl(HWND control, bool show)
-{
-    if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
-}
 
 std::wstring WindowText(HWND window)
 {
@@ -61,76 +49,6 @@ void Place(HWND control, RECT const& rect)
 }
 
 }  // namespace
-
-// ---- Drop target ----
-
-class QWView::ViewDropTarget : public classlib::DropTarget {
-public:
-    explicit ViewDropTarget(QWView& view) : view_(view) {}
-
-protected:
-    DWORD OnDragEnter(IDataObject* data, DWORD, POINT point) override
-    {
-        view_.draggedText_.clear();
-        if (data) classlib::TextFromDataObject(data, view_.draggedText_);
-        view_.hintLanguage_ = kQWNoLanguage;
-        return Hint(point);
-    }
-    DWORD OnDragOver(DWORD, POINT point) override { return Hint(point); }
-    void OnDragLeave() override { Idle(); }
-    DWORD OnDrop(IDataObject* data, DWORD, POINT point) override
-    {
-        std::wstring text;
-        if (data && classlib::TextFromDataObject(data, text)) view_.draggedText_ = text;
-        UINT const id = ControlAt(point);
-        QWLanguage wanted = view_.search_;
-        if (id == kQWIdLeftRadio) wanted = std::min(view_.search_, view_.translation_);
-        else if (id == kQWIdRightRadio) wanted = std::max(view_.search_, view_.translation_);
-        else if (id == kQWIdReverseList && view_.PairIsValid()) wanted = view_.translation_;
-        if (wanted != view_.search_ && view_.PairIsValid()) view_.ChooseDirection(wanted);
-        view_.SetSearchText(view_.draggedText_);
-        Idle();
-        return DROPEFFECT_COPY;
-    }
-
-private:
-    UINT ControlAt(POINT screen) const
-    {
-        POINT client = screen;
-        ScreenToClient(view_.Handle(), &client);
-        HWND const child = ChildWindowFromPointEx(view_.Handle(), client, CWP_SKIPINVISIBLE);
-        if (!child || child == view_.Handle()) return 0;
-        return static_cast<UINT>(GetDlgCtrlID(child));
-    }
-    DWORD Hint(POINT point)
-    {
-        UINT const id = ControlAt(point);
-        QWLanguage language = kQWNoLanguage;
-        if (id == kQWIdSearchBox || id == kQWIdMainList) language = view_.search_;
-        else if (id == kQWIdLeftRadio || id == kQWIdRightRadio) language = std::min(view_.search_, view_.translation_);
-        else if (id == kQWIdReverseList) language = view_.PairIsValid() ? view_.translation_ : view_.search_;
-        else {
-            Idle();
-            return DROPEFFECT_NONE;
-        }
-        if (language != view_.hintLanguage_) {
-            view_.hintLanguage_ = language;
-            std::wstring hint = LoadLocalizedString(kQWStrDropHint);
-            classlib::ReplaceAll(hint, L"<RED>", LanguageDisplayName(language));
-            classlib::ReplaceAll(hint, L"<TEXT>", view_.draggedText_);
-            theApp.SetStatusText(hint);
-        }
-        return DROPEFFECT_COPY;
-    }
-    void Idle()
-    {
-        if (view_.hintLanguage_ == kQWNoLanguage) return;
-        view_.hintLanguage_ = kQWNoLanguage;
-        if (QWFrameInterface* const frame = view_.Frame()) frame->Window().SetMessageText(classlib::FrameWindow::kIdleMessageId);
-    }
-
-    QWView& view_;
-};
 
 // ---- The view ----
 
@@ -204,11 +122,6 @@ QWView::~QWView()
     reverseList_.reset();
 }
 
-IDropTarget* QWView::DropTargetInterface() const
-{
-    return dropTarget_;
-}
-
 bool QWView::PairIsValid() const
 {
     return search_ != kQWNoLanguage && translation_ != kQWNoLanguage && search_ != translation_ &&
@@ -235,27 +148,18 @@ LRESULT QWView::OnInitDialogView(WPARAM wParam, LPARAM lParam)
         qwskin::SkinAttachDialog(Handle(), L"Dialog");
         qwskin::SkinAttachScrollBars(Handle(), 3);
     }
-    dropTarget_ = new ViewDropTarget(*this);
-    if (!dropTarget_->Register(Handle())) {
-        dropTarget_->Release();
-        dropTarget_ = nullptr;
-    }
+    RegisterDropTarget();
     return result;
 }
 
 LRESULT QWView::OnDestroy(WPARAM, LPARAM)
 {
     StopAdvancedSearch();
-    StopHotKeyPopup();  // its history is this view's
-    if (dialogs_) dialogs_->Destroy();
+    popupHost_.Stop();  // its history is this view's
+    tools_.DestroyDialogs();
     clearHistory();  // the records are the entries' item data: freed before the box goes
     if (SkinningOn()) qwskin::SkinDetachScrollBars(Handle());
-    // OLE keeps a target until it is revoked: a dead window's target would stay registered.
-    if (dropTarget_) {
-        dropTarget_->Revoke();
-        dropTarget_->Release();
-        dropTarget_ = nullptr;
-    }
+    RevokeDropTarget();
     return Default();
 }
 
@@ -286,12 +190,7 @@ void QWView::OnInitialUpdate()
         qwskin::SkinAttachControl(Item(kQWIdModuleButton), L"LanguageSelector", L"Dialog");
     }
 
-    // The regular-expression options.
-    options_.mUsePosix = theApp.GetSettingInt(kQWSettingUsePosix) != 0;
-    options_.mMatchCase = theApp.GetSettingInt(kQWSettingMatchCase) != 0;
-    options_.mWholeWordsOnly = theApp.GetSettingInt(kQWSettingMatchWordFragments) <= 0;
-    options_.mIgnoreAccents = theApp.GetSettingInt(kQWSettingMatchAccents) <= 0;
-    options_.mSearchWithinEntries = theApp.GetSettingInt(kQWSettingSearchDefs) != 0;
+    LoadSearchOptions();
 
     // The lists and the splitter between them.
     mainList_ = std::make_unique<VListBox>(Handle(), kQWIdMainList, data, false, this, theApp.ProgramFolder());
@@ -311,31 +210,18 @@ void QWView::OnInitialUpdate()
     splitter_.SetMinPaneSize(kMinimumPane);
     split_ = theApp.GetSettingInt(kQWSettingMainListPercent);
 
-    // The font: a missing face is the default one; a size outside 1 to 72 points is missing too
-    // (a negative or huge size would lay the list out one character a line, for seconds).
-    fontFace_ = theApp.GetSettingString(kQWSettingFont);
-    if (fontFace_.empty()) {
-        fontFace_ = classlib::LoadResourceString(kQWStrDefaultFont);
-        theApp.SetSettingString(kQWSettingFont, fontFace_);
-    }
-    fontSize_ = theApp.GetSettingInt(kQWSettingFontSize);
-    if (fontSize_ < 10 || fontSize_ > 720) {
-        fontSize_ = 90;
-        theApp.SetSettingInt(kQWSettingFontSize, 90);
-    }
+    tools_.LoadFont();
 
     if (QWWinListBox* const list = mainList_->ListBox()) list->setRegexOptions(options_);
     mainList_->SetLanguages(search_, translation_, product_, true);
-    mainList_->Relayout(fontSize_, fontFace_.c_str());
+    mainList_->Relayout(FontSize(), FontFace().c_str());
     if (reverseList_) {
         reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, true);
-        reverseList_->Relayout(fontSize_, fontFace_.c_str());
+        reverseList_->Relayout(FontSize(), FontFace().c_str());
     }
 
     // The tool dialogs read the lists and the pair: they come once both exist.
-    dialogs_ = std::make_unique<QWViewDialogs>(
-        *this, [](UINT topic) { ShowHelpTopic(topic); }, [](std::wstring const& address) { OpenUrl(address); });
-    dialogs_->Create();
+    tools_.CreateDialogs(*this);
 
     FocusSearchBox();
     if (QWFrameInterface* const frame = Frame()) frame->SetHistoryButtons(true, true);
@@ -393,7 +279,7 @@ void QWView::SetLanguagePair(QWLanguage search, QWLanguage translation, unsigned
     if (fromPopUp)
         SetRadioChecks();
     else
-        TellHotKeyPopupPair();
+        popupHost_.SetLanguagePair(search_, translation_, product_);
 }
 
 void QWView::SetRadioChecks()
@@ -520,7 +406,7 @@ void QWView::ApplyInterfaceTexts()
                     LoadLocalizedString(kQWStrModeStandard + 20 * static_cast<UINT>(mode - 1)).c_str());
     if (mainList_) mainList_->SetCaptions(true);
     if (reverseList_) reverseList_->SetCaptions(true);
-    if (dialogs_) dialogs_->ApplyInterfaceTexts();
+    tools_.ApplyInterfaceTexts();
 }
 
 LRESULT QWView::OnSize(WPARAM, LPARAM lParam)
@@ -602,350 +488,6 @@ bool QWView::PreTranslateMessage(MSG& message)
     return classlib::FormView::PreTranslateMessage(message);
 }
 
-// ---- Direction and module ----
-
-void QWView::ChooseDirection(QWLanguage search)
-{
-    if (!PairIsValid() || search == search_) return;
-    if (search != translation_) return;
-    SetLanguagePair(translation_, search_, product_, false);
-    FocusSearchBox();
-    if (mainList_) mainList_->Refresh();
-    if (reverseList_) {
-        reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
-        InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
-    }
-    RefreshControls();
-}
-
-void QWView::OnLeftLanguageRadio()
-{
-    ChooseDirection(std::min(search_, translation_));
-    SetRadioChecks();
-}
-
-void QWView::OnRightLanguageRadio()
-{
-    ChooseDirection(std::max(search_, translation_));
-    SetRadioChecks();
-}
-
-void QWView::OnChangeSearchLanguage()
-{
-    ChooseDirection(translation_);
-    SetRadioChecks();
-}
-
-void QWView::OnUpdateChangeSearchLanguage(classlib::CmdUI& ui)
-{
-    ui.Enable(PairIsValid());
-}
-
-void QWView::OnModuleButton()
-{
-    QWModuleChoice current;
-    current.search = search_;
-    current.translation = translation_;
-    current.product = product_;
-    TrackModuleMenu(Item(kQWIdModuleButton), current, TPM_LEFTALIGN | TPM_RIGHTBUTTON, Handle());
-}
-
-void QWView::OnSelectModule(UINT id)
-{
-    QWModuleChoice const module = DecodeModuleCommand(id);
-    if (module.search == kQWNoLanguage && module.translation == kQWNoLanguage) {
-        if (QWFrameInterface* const frame = Frame()) frame->OnDownloadModules();
-        return;
-    }
-    StopAdvancedSearch();
-    SetLanguagePair(module.search, module.translation, module.product, false);
-    if (mainList_) {
-        mainList_->Search(SearchBoxText(), GetSearchType());
-        mainList_->Refresh();
-    }
-    if (reverseList_) {
-        reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
-        InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
-    }
-    ApplyInterfaceTexts();
-    RefreshControls();
-}
-
-void QWView::OnChangeLanguageModule()
-{
-    QWList<QWModuleType> modules;
-    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
-    std::vector<QWModuleType> list;
-    for (QWModuleType const& module : modules) list.push_back(module);
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!ModuleMatches(list[i], search_, translation_, product_)) continue;
-        QWModuleType const& next = list[(i + 1) % list.size()];
-        SetLanguagePair(next.mFirstLanguage, next.mSecondLanguage, next.mProduct, false);
-        if (reverseList_) {
-            reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, false);
-            InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
-        }
-        ApplyInterfaceTexts();
-        RefreshControls();
-        return;
-    }
-}
-
-void QWView::OnPreferencesButton()
-{
-    if (QWFrameInterface* const frame = Frame()) frame->Window().Post(WM_COMMAND, kQWCmdPreferences, 0);
-}
-
-void QWView::OnReverseTranslation()
-{
-    if (!reverseList_) return;
-    theApp.SetSettingInt(kQWSettingShowReverse, ReverseShown() ? 0 : 1);
-    RefreshControls();
-}
-
-void QWView::OnUpdateReverseTranslation(classlib::CmdUI& ui)
-{
-    ui.Enable(reverseList_ != nullptr);
-    ui.SetCheck(theApp.GetSettingInt(kQWSettingShowReverse) > 0 ? 1 : 0);
-}
-
-void QWView::OnInterfaceLanguage(UINT id)
-{
-    if ((id - kQWCmdInterfaceEnglish) % 10 != 0 || id > kQWCmdInterfaceEnglish + 50) return;
-    QWLanguage const language = static_cast<QWLanguage>(1 + (id - kQWCmdInterfaceEnglish) / 10);
-    if (QWFrameInterface* const frame = Frame()) frame->ApplyInterfaceLanguage(language);
-}
-
-void QWView::OnExpressionGuide()
-{
-}
-
-void QWView::OnHelpButton()
-{
-    QWList<QWModuleType> modules;
-    if (QWDataManager* const data = theApp.DataManager()) data->getDictionaryList(modules);
-    HMENU const menu = BuildHelpMenu(modules);
-    POINT point{};
-    GetCursorPos(&point);
-    TrackShellMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point, Handle());
-    DestroyMenu(menu);
-}
-
-void QWView::OnGrammar()
-{
-    ShowHelpTopic(kQWFirstHelpTopic);  // the grammar pages live in the user's manual
-}
-
-void QWView::OnHelpTopic(UINT id)
-{
-    // Editions without tools offer no topics: the view answers before the application would.
-    if (QWProductFlags::Has(kQWFlagNoTools)) return;
-    ShowHelpTopic(id);
-}
-
-void QWView::OnVisitWebSite()
-{
-    OpenUrl(classlib::LoadResourceString(9002));
-}
-
-void QWView::OnTranslateViaWeb()
-{
-    if (QWProductFlags::Has(kQWFlagNoTools) || QWProductFlags::Has(kQWFlagNoWebTranslation)) return;
-    OpenUrl(classlib::LoadResourceString(9003));
-}
-
-// ---- Tool dialogs ----
-
-void QWView::OnConjugate()
-{
-    if (dialogs_) dialogs_->OnConjugate();
-}
-
-void QWView::OnAddEntry()
-{
-    // The dialogs stop a running advanced search through StopAdvancedSearch before the dialog
-    // opens: an entry filed under a stepping search would be browsed to in a list still moving.
-    if (dialogs_) dialogs_->OnAddEntry();
-}
-
-void QWView::OnTranslateNumbers()
-{
-    if (dialogs_) dialogs_->OnTranslateNumbers();
-}
-
-void QWView::OnInternetSearch()
-{
-    if (dialogs_) dialogs_->OnInternetSearch();
-}
-
-void QWView::OnFont()
-{
-    QWFontChoice choice;
-    choice.face = fontFace_;
-    choice.tenths = fontSize_;
-    if (!ChooseShellFont(Handle(), choice) || choice.face.empty()) return;
-    fontFace_ = choice.face;
-    // The dialog offers real sizes only; anything else would be the missing size of a setting.
-    fontSize_ = choice.tenths >= 10 && choice.tenths <= 720 ? choice.tenths : 90;
-    theApp.SetSettingString(kQWSettingFont, fontFace_);
-    theApp.SetSettingInt(kQWSettingFontSize, fontSize_);
-    if (mainList_) mainList_->Relayout(fontSize_, fontFace_.c_str());
-    if (reverseList_) reverseList_->Relayout(fontSize_, fontFace_.c_str());
-    TellHotKeyPopupSettings();
-    RefreshControls();
-}
-
-std::uint32_t QWView::ProductFlags() const
-{
-    return QWProductFlags::Get();
-}
-
-QWDataManager* QWView::DataManager() const
-{
-    return theApp.DataManager();
-}
-
-bool QWView::HasList(bool reverse) const
-{
-    return (reverse ? reverseList_ : mainList_) != nullptr;
-}
-
-bool QWView::ListHasFocus(bool reverse) const
-{
-    VListBox* const list = reverse ? reverseList_.get() : mainList_.get();
-    return list && list->Handle() && GetFocus() == list->Handle();
-}
-
-QWViewDialogHost::ListSelection QWView::Selection(bool reverse) const
-{
-    ListSelection selection;
-    VListBox* const list = reverse ? reverseList_.get() : mainList_.get();
-    if (!list) return selection;
-    selection.text = list->GetSelectedText();
-    if (QWWinListBox* const box = list->ListBox()) {
-        selection.inTranslation = !selection.text.empty() && box->isSelectionInATranslation();
-        selection.searchLanguage = box->getSearchLanguage();
-        selection.translationLanguage = box->getTranslationLanguage();
-    }
-    return selection;
-}
-
-void QWView::BrowseToAddedEntry(std::wstring const& keyword)
-{
-    if (HWND const box = Item(kQWIdSearchBox)) SetWindowTextW(box, keyword.c_str());
-    mode_ = 2;
-    ApplyInterfaceTexts();  // the mode button names the mode
-    if (!mainList_) return;
-    mainList_->Search(keyword, kQWBrowsingSearch);
-    mainList_->Refresh();
-}
-
-void QWView::EmptyReverseList()
-{
-    if (!reverseList_) return;
-    reverseList_->SetLanguages(kQWNoLanguage, kQWNoLanguage, 0, true);
-    InvalidateRect(reverseList_->Handle(), nullptr, TRUE);
-}
-
-void QWView::SkinDialog(HWND dialog)
-{
-    if (SkinningOn()) qwskin::SkinAttachDialog(dialog, L"Dialog");
-}
-
-// ---- Context menu ----
-
-LRESULT QWView::OnRButtonDown(WPARAM, LPARAM lParam)
-{
-    POINT const point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    HWND const child = ChildWindowFromPointEx(Handle(), point, CWP_SKIPINVISIBLE);
-    if (child && (child == (mainList_ ? mainList_->Handle() : nullptr) ||
-                  child == (reverseList_ ? reverseList_->Handle() : nullptr)))
-        SetFocus(child);
-    ShowContextMenu(point);
-    return 0;
-}
-
-void QWView::OnListRightClick(UINT listId, POINT point)
-{
-    // The menu's Copy copies what has the focus: the list clicked, not the box or the other list.
-    VListBox* const list = listId == kQWIdMainList ? mainList_.get()
-                           : listId == kQWIdReverseList ? reverseList_.get()
-                                                        : nullptr;
-    if (list && list->Handle()) SetFocus(list->Handle());
-    ShowContextMenu(point);
-}
-
-void QWView::ShowContextMenu(POINT clientPoint)
-{
-    QWLanguage const language = theApp.InterfaceLanguage();
-    UINT const resource = language >= 2 && language <= 6 ? kFirstContextMenu + static_cast<UINT>(language) - 1
-                                                         : kFirstContextMenu;
-    HMENU const bar = LoadMenuW(classlib::ResourceModule(), MAKEINTRESOURCEW(resource));
-    if (!bar) return;
-    HMENU const popup = GetSubMenu(bar, 0);
-    if (popup && QWProductFlags::Has(kQWFlagOneInterfaceLanguage)) {
-        DeleteMenu(popup, 5, MF_BYPOSITION);
-        DeleteMenu(popup, 4, MF_BYPOSITION);
-    }
-    POINT screen = clientPoint;
-    ClientToScreen(Handle(), &screen);
-    QWFrameInterface* const frame = Frame();
-    HWND const owner = SkinningOn() || !frame ? Handle() : frame->Window().Handle();
-    if (popup) TrackShellMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen, owner);
-    DestroyMenu(bar);
-}
-
-// ---- Clipboard ----
-
-void QWView::OnEditCopy()
-{
-    if (FocusInSearchBox()) {
-        if (HWND const edit = SearchEdit()) SendMessageW(edit, WM_COPY, 0, 0);
-        return;
-    }
-    HWND const focus = GetFocus();
-    if (reverseList_ && focus == reverseList_->Handle()) reverseList_->CopySelectionToClipboard();
-    else if (mainList_) mainList_->CopySelectionToClipboard();
-}
-
-void QWView::OnEditCut()
-{
-    if (!FocusInSearchBox()) return;
-    if (HWND const edit = SearchEdit()) SendMessageW(edit, WM_CUT, 0, 0);
-}
-
-void QWView::OnEditPaste()
-{
-    PasteSearchText();
-}
-
-namespace {
-
-bool EditSelectionEmpty(HWND edit)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    if (edit) SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start == end;
-}
-
-}  // namespace
-
-void QWView::OnUpdateEditCopy(classlib::CmdUI& ui)
-{
-    ui.Enable(!(FocusInSearchBox() && EditSelectionEmpty(SearchEdit())));
-}
-
-void QWView::OnUpdateEditCut(classlib::CmdUI& ui)
-{
-    ui.Enable(FocusInSearchBox() && !EditSelectionEmpty(SearchEdit()));
-}
-
-void QWView::OnUpdateEditPaste(classlib::CmdUI& ui)
-{
-    ui.Enable(IsClipboardFormatAvailable(CF_TEXT) != FALSE);
-}
-
 // ---- The frame's view interface ----
 
 std::wstring QWView::GetSearchText()
@@ -1003,8 +545,8 @@ void QWView::ReloadTexts()
     if (reverseList_) reverseList_->Refresh();
     RefreshControls();
     // The frame calls this after the preferences and after a change of interface language.
-    TellHotKeyPopupSettings();
-    TellHotKeyPopupLanguage();
+    popupHost_.ApplySettings();
+    popupHost_.ApplyInterfaceLanguage();
 }
 
 // ---- What the lists tell ----
@@ -1036,8 +578,8 @@ void QWView::ReleaseModules()
     StopAdvancedSearch();
     if (mainList_) mainList_->ReleaseResults();
     if (reverseList_) reverseList_->ReleaseResults();
-    if (hotKeyPopup_) hotKeyPopup_->ReleaseModules();
-    if (dialogs_) dialogs_->EnableDialogs(false);
+    popupHost_.ReleaseModules();
+    tools_.EnableDialogs(false);
 }
 
 void QWView::RefreshModules()
@@ -1063,8 +605,8 @@ void QWView::RefreshModules()
         // As after a look-up: the top result selected fills the reverse list again.
         if (type == kQWStemmedSearch) mainList_->SelectTopResult();
     }
-    if (dialogs_) dialogs_->EnableDialogs(true);
+    tools_.EnableDialogs(true);
     SetRadioChecks();
     RefreshControls();
-    if (hotKeyPopup_) hotKeyPopup_->RefreshModules();
+    popupHost_.RefreshModules();
 }

@@ -4,8 +4,20 @@
 //
 // The view owns the look-up state of the main window (language pair, product, search mode) and
 // runs every look-up. What the frame needs of it goes through QWViewInterface; what the result
-// lists tell it arrives through VListBoxOwner. The look-up itself (Search, SetSearchText and the
-// reverse list's look-up) lives in qwview_search.cpp.
+// lists tell it arrives through VListBoxOwner; the tool dialogs reach it through
+// QWViewDialogHost. The state several parts share (the pair, the lists, the search box, the
+// layout) is the view's; a part whose state is its own holds it in a class of its own.
+//
+// Where what is:
+//   qwview.cpp          construction, message map, window start and end, initial update, the
+//                       pair, texts and layout, splitter, keys, the frame's interface, what the
+//                       lists tell, modules released and refreshed
+//   qwview_search.cpp   look-up, modes, options, advanced search, history, deleting an entry
+//   qwview_commands.cpp direction and module commands, context menu, clipboard
+//   qwview_tools.cpp    tool dialogs and font (QWViewTools), help and web commands, the
+//                       QWViewDialogHost side
+//   qwview_drop.cpp     the drop target (its hint language and dragged text)
+//   qwviewpopuphost.*   the hot-key pop-up and its poll timer (QWViewPopupHost)
 //
 // Product flags decide what exists: bit 5 no mode choice (the box is wider), bit 6 no reverse
 // list and splitter, bit 7 no tool commands, bit 8 no conjugation, bit 15 no module button, bit
@@ -26,6 +38,8 @@
 #include "qwviewdialogs.h"
 #include "qwviewinterface.h"
 #include "qwviewlayout.h"
+#include "qwviewpopuphost.h"
+#include "qwviewtools.h"
 #include "vlistbox.h"
 
 #include <windows.h>
@@ -36,7 +50,6 @@
 #include <string>
 #include <vector>
 
-class QWHotKeyWnd;
 class QWModuleType;
 template <class T> class QWList;
 
@@ -127,8 +140,8 @@ public:
     QWSearchTextComboBox& SearchBox() { return searchBox_; }
     CImageButtonWithStyle& ModuleButton() { return moduleButton_; }
     QWDMRegexOptions const& RegexOptions() const { return options_; }
-    std::wstring const& FontFace() const { return fontFace_; }
-    long FontSize() const { return fontSize_; }
+    std::wstring const& FontFace() const { return tools_.FontFace(); }
+    long FontSize() const { return tools_.FontSize(); }
     int Split() const { return split_; }
     QWViewLayout const& CurrentLayout() const { return layout_; }
     // The drop target registered on the view (null when OLE refused it).
@@ -150,13 +163,13 @@ public:
     void ReleaseModules() override;
     void RefreshModules() override;
 
-    // ---- VListBoxOwner ----
+    // ---- VListBoxOwner (a right click: qwview_commands.cpp; a stem browsed: qwview_search.cpp) ----
     void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;
     void OnListRightClick(UINT listId, POINT point) override;
     void OnListStemBrowsed(UINT listId, std::wstring const& text) override;
     void OnListWordChosen(UINT listId, WordChoice const& choice) override;
 
-    // ---- QWViewDialogHost ----
+    // ---- QWViewDialogHost (qwview_tools.cpp) ----
     std::uint32_t ProductFlags() const override;
     QWDataManager* DataManager() const override;
     HWND ViewWindow() const override { return Handle(); }
@@ -171,10 +184,10 @@ public:
     void EmptyReverseList() override;
     void SkinDialog(HWND dialog) override;
 
-    // The tool dialogs (null before the view's initial update and after its window went).
-    QWViewDialogs* Dialogs() const { return dialogs_.get(); }
-    // The hot-key pop-up (qwview_hotkey.cpp): null while another running copy has one.
-    QWHotKeyWnd* HotKeyPopup() const { return hotKeyPopup_.get(); }
+    // The tool dialogs (null before the view's initial update).
+    QWViewDialogs* Dialogs() const { return tools_.Dialogs(); }
+    // The hot-key pop-up: null while another running copy has one.
+    QWHotKeyWnd* HotKeyPopup() const { return popupHost_.Popup(); }
 
     void OnInitialUpdate() override;
     bool PreTranslateMessage(MSG& message) override;
@@ -183,22 +196,25 @@ public:
 private:
     class ViewDropTarget;
 
+    // ---- The view (qwview.cpp) ----
     LRESULT OnInitDialogView(WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
-    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnSplitterMoved(WPARAM wParam, LPARAM lParam);
-    // The hot-key pop-up (qwview_hotkey.cpp).
-    void StartHotKeyPopup();
-    void CreateHotKeyPopup();
-    void StopHotKeyPopup();
-    void TellHotKeyPopupPair();
-    void TellHotKeyPopupSettings();
-    void TellHotKeyPopupLanguage();
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    HWND SearchEdit() const { return searchBox_.EditWindow(); }
+    bool FocusInSearchBox() const;
+    void SelectAllSearchText();
+    void FocusSearchBox();
+    bool ReverseShown() const;
+    std::wstring SearchBoxText() const;
+    QWFrameInterface* Frame() const;
+    // The pair and product of the settings when an installed module has them, else the first
+    // module's (no pair at all without modules).
+    static void PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product);
+
+    // ---- Looking up, modes, options and history (qwview_search.cpp) ----
     void OnSearchButton();
-    // Search modes, options, wildcards and history (qwview_search.cpp).
     void OnSearchTextChange();
     void OnSearchTextSelChange();
     void OnStopRegexSearch();
@@ -213,6 +229,8 @@ private:
     void OnClearHistory();
     void OnDeleteEntry();
     void OnUpdateDeleteEntry(classlib::CmdUI& ui);
+    // The regular-expression options as the settings hold them.
+    void LoadSearchOptions();
     // Switches to a history record's pair and product when they or the list's type differ.
     void SwitchToRecord(QWLookupRecord const& record);
     void SetHistoryButtonsFromSelection();
@@ -220,72 +238,71 @@ private:
     void MoveFrameToStoredPlacement();
     void TrackButtonMenu(HMENU menu, UINT button, bool topRight);
     VListBox* FocusedList() const;
+
+    // ---- Direction, module, context menu and clipboard (qwview_commands.cpp) ----
+    // Switches direction so that `search` is the search language, then looks the text up again.
+    void ChooseDirection(QWLanguage search);
     void OnLeftLanguageRadio();
     void OnRightLanguageRadio();
+    void OnChangeSearchLanguage();
+    void OnUpdateChangeSearchLanguage(classlib::CmdUI& ui);
     void OnModuleButton();
+    void OnSelectModule(UINT id);
+    void OnChangeLanguageModule();
     void OnPreferencesButton();
     void OnReverseTranslation();
     void OnUpdateReverseTranslation(classlib::CmdUI& ui);
     void OnInterfaceLanguage(UINT id);
-    void OnChangeSearchLanguage();
-    void OnUpdateChangeSearchLanguage(classlib::CmdUI& ui);
-    void OnChangeLanguageModule();
-    void OnSelectModule(UINT id);
-    void OnExpressionGuide();
-    void OnHelpButton();
-    void OnVisitWebSite();
-    void OnTranslateViaWeb();
+    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    void ShowContextMenu(POINT clientPoint);
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
     void OnUpdateEditCopy(classlib::CmdUI& ui);
     void OnUpdateEditCut(classlib::CmdUI& ui);
     void OnUpdateEditPaste(classlib::CmdUI& ui);
+
+    // ---- Tools, help and the web (qwview_tools.cpp) ----
     void OnConjugate();
     void OnAddEntry();
     void OnTranslateNumbers();
     void OnInternetSearch();
     void OnFont();
+    void OnExpressionGuide();
+    void OnHelpButton();
     void OnGrammar();
     void OnHelpTopic(UINT id);
+    void OnVisitWebSite();
+    void OnTranslateViaWeb();
 
-    // Switches direction so that `search` is the search language, then looks the text up again.
-    void ChooseDirection(QWLanguage search);
-    void ShowContextMenu(POINT clientPoint);
-    HWND SearchEdit() const { return searchBox_.EditWindow(); }
-    bool FocusInSearchBox() const;
-    void SelectAllSearchText();
-    void FocusSearchBox();
-    bool ReverseShown() const;
-    std::wstring SearchBoxText() const;
-    QWFrameInterface* Frame() const;
-    // The pair and product of the settings when an installed module has them, else the first
-    // module's (no pair at all without modules).
-    static void PairFromSettings(QWLanguage& search, QWLanguage& translation, unsigned long& product);
+    // ---- The drop target (qwview_drop.cpp) ----
+    void RegisterDropTarget();
+    void RevokeDropTarget();
 
+    // ---- The hot-key pop-up (qwviewpopuphost.cpp) ----
+    void StartHotKeyPopup();
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+
+    // Members go in reverse order: the pop-up first (it holds the view as its history), then the
+    // tool dialogs, then the controls' wrappers; the lists went in the destructor already.
     QWLanguage search_ = kQWNoLanguage;
     QWLanguage translation_ = kQWNoLanguage;
     unsigned long product_ = 0;
     int mode_ = 1;
-    bool historyPick_ = false;
+    bool historyPick_ = false;  // the next look-up browses (after a pick from the history)
     std::unique_ptr<VListBox> mainList_;
     std::unique_ptr<VListBox> reverseList_;
     int split_ = 0;
     CSplitterBar splitter_;
     QWDMRegexOptions options_;
-    std::wstring fontFace_;
-    long fontSize_ = 90;
     ViewDropTarget* dropTarget_ = nullptr;  // one reference held while registered
-    QWLanguage hintLanguage_ = kQWNoLanguage;
-    std::wstring draggedText_;
     QWSearchTextComboBox searchBox_;
     CImageButtonWithStyle moduleButton_;
-    std::wstring searchText_;
-    int buttonHeight_ = 0;  // the search button's client height once it has one
-    int slices_ = 0;        // the advanced search's slice counter
+    std::wstring searchText_;  // the box's text through data exchange
+    int buttonHeight_ = 0;     // the search button's client height once it has one
+    int slices_ = 0;           // the advanced search's slice counter
     int historyButtons_ = -1;  // what the frame's history buttons last got (bit 0 older, 1 newer); -1 unknown
     QWViewLayout layout_;
-    std::unique_ptr<QWViewDialogs> dialogs_;
-    std::unique_ptr<QWHotKeyWnd> hotKeyPopup_;
-    UINT_PTR hotKeyTimer_ = 0;  // timer 3 while another copy's pop-up exists
+    QWViewTools tools_;
+    QWViewPopupHost popupHost_;
 };

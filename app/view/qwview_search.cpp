@@ -1,7 +1,8 @@
 // The main view's look-ups: the search type a mode uses, running the look-up of the search box,
 // the search history in the box's drop-down list, the advanced search in slices with its
-// progress bar and stop button, the mode, wildcard and option menus, the reverse list's look-up
-// of the main list's selection, and deleting an entry the user added.
+// progress bar and stop button, the mode, wildcard and option menus with the options the
+// settings hold, the reverse list's look-up of the main list's selection, and deleting an entry
+// the user added.
 #include "qwview.h"
 
 #include "qwapp.h"
@@ -9,6 +10,7 @@
 #include "qwlocalized.h"
 #include "qwproductflags.h"
 #include "qwsearchmenus.h"
+#include "qwviewhelpers.h"
 
 #include <commctrl.h>
 
@@ -36,11 +38,6 @@ bool OneLetterApart(std::wstring const& a, std::wstring const& b)
     return longer.size() == shorter.size() + 1 && longer.compare(0, shorter.size(), shorter) == 0;
 }
 
-void ShowControl(HWND control, bool show)
-{
-    if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
-}
-
 // The virtual screen: every monitor.
 RECT VirtualScreenRect()
 {
@@ -50,6 +47,8 @@ RECT VirtualScreenRect()
 }
 
 }  // namespace
+
+using qwviewhelp::ShowControl;
 
 void QWView::SetSliceLimits(DWORD milliseconds, unsigned long maxPositions)
 {
@@ -233,6 +232,15 @@ void QWView::OnPatternButton()
 void QWView::OnOptionsButton()
 {
     TrackButtonMenu(BuildOptionsMenu(options_, QWProductFlags::Get()), kQWIdOptionsButton, false);
+}
+
+void QWView::LoadSearchOptions()
+{
+    options_.mUsePosix = theApp.GetSettingInt(kQWSettingUsePosix) != 0;
+    options_.mMatchCase = theApp.GetSettingInt(kQWSettingMatchCase) != 0;
+    options_.mWholeWordsOnly = theApp.GetSettingInt(kQWSettingMatchWordFragments) <= 0;
+    options_.mIgnoreAccents = theApp.GetSettingInt(kQWSettingMatchAccents) <= 0;
+    options_.mSearchWithinEntries = theApp.GetSettingInt(kQWSettingSearchDefs) != 0;
 }
 
 void QWView::OnSearchOption(UINT id)
