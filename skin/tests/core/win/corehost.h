@@ -8,6 +8,7 @@
 
 #include "core/skinwindowcore.h"
 #include "registry/skinfactory.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ protected:
 private:
     long mGdi = 0;
     SkinObjectMaker mPreviousMaker = nullptr;
+    std::unique_ptr<StaleMoveFilter> mPointerFilter;
 };
 
 // A popup with a system menu and both sizing boxes: every caption button has its place.
