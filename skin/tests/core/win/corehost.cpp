@@ -295,6 +295,12 @@ void CoreTest::TearDown()
     SetSkinTipSlot(SkinTipSlot{});
     SetSkinSystemMenuSlot(nullptr);
     SetSkinTickClock(nullptr);
+    // A case that stopped at a failed assertion left its window: gone before the next test, which
+    // would otherwise meet it under the pointer (a maximised one covers the whole screen).
+    for (HWND window : mWindows)
+        if (IsWindow(window)) DestroyWindow(window);
+    mWindows.clear();
+    PumpFor(0);
     mPointerFilter.reset();
 }
 
@@ -308,6 +314,7 @@ HWND CoreTest::Frame(wchar_t const* name, DWORD style, int width, int height, DW
 {
     HWND const window = CoreTestWindow(style, width, height, exStyle);
     EXPECT_NE(window, nullptr);
+    mWindows.push_back(window);
     EXPECT_EQ(SkinAttachFrame(window, name), 1) << "attaching " << (name ? "named" : "first") << " frame record";
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

@@ -97,6 +97,7 @@ private:
     long mGdi = 0;
     SkinObjectMaker mPreviousMaker = nullptr;
     std::unique_ptr<StaleMoveFilter> mPointerFilter;
+    std::vector<HWND> mWindows;  // made by Frame
 };
 
 // A popup with a system menu and both sizing boxes: every caption button has its place.
