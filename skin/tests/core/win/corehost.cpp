@@ -278,7 +278,9 @@ void CoreTest::SetUp()
     mPointerFilter = std::make_unique<StaleMoveFilter>();
     ASSERT_TRUE(mPointerFilter->Installed());
     MovePointerTo(POINT{1200, 1000});  // parked away from the test windows
-    // Which step failed: a class (1), the shared tip window (1, with the system's error) or the hook (2).
+    // Which step failed: a class (1), the shared tip window (1, with the system's error), the hook
+    // (2), or something thrown inside (the code stays 77).
+    SkinSetThreadError(77);
     ASSERT_EQ(SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0), 1)
         << "toolkit error " << SkinThreadError() << ", system error " << GetLastError();
     ASSERT_EQ(SkinLoadFromResource(GetModuleHandleW(nullptr), L"SKIN", L"VELLUMKIT"), 1);
