@@ -1,5 +1,6 @@
 #include "core/win/corehost.h"
 
+#include "api/skinerror.h"
 #include "api/vellumkit.h"
 #include "core/skinslots.h"
 #include "registry/skinregistry.h"
@@ -245,16 +246,7 @@ CoreHost* HostOf(HWND window)
 
 void PumpFor(int ms, std::function<bool()> done)
 {
-    DWORD const start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done && done()) return;
-        Sleep(5);
-    } while (GetTickCount() - start < static_cast<DWORD>(ms));
+    PumpMessagesFor(ms, done);
 }
 
 void NcMouse(HWND window, UINT message, POINT windowPoint)
@@ -262,9 +254,9 @@ void NcMouse(HWND window, UINT message, POINT windowPoint)
     RECT wr;
     GetWindowRect(window, &wr);
     POINT const screen{wr.left + windowPoint.x, wr.top + windowPoint.y};
+    // The real mouse messages of the move come first, as they would for a person's mouse:
+    // MovePointerTo returns once they have been handled.
     MovePointerTo(screen);
-    // The real mouse messages of the move come first, as they would for a person's mouse.
-    PumpFor(20);
     LRESULT const hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     SendMessageW(window, message, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
 }
@@ -280,7 +272,17 @@ void CoreTest::SetUp()
     SetSkinTipSlot(SkinTipSlot{&TipShow, &TipHide, nullptr});
     SetSkinSystemMenuSlot(&SystemMenu);
     SetSkinTickClock(&TestClock);
-    ASSERT_EQ(SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0), 1);
+    // The desktop's stale moves of the pointer are dropped for the whole test: one that came in
+    // while a caption button is hovered or held would move the pointer the button's leave timer
+    // reads off the button, and the button would let go before the test's release.
+    mPointerFilter = std::make_unique<StaleMoveFilter>();
+    ASSERT_TRUE(mPointerFilter->Installed());
+    MovePointerTo(POINT{1200, 1000});  // parked away from the test windows
+    // Which step failed: a class (1), the shared tip window (1, with the system's error), the hook
+    // (2), or something thrown inside (the code stays 77).
+    SkinSetThreadError(77);
+    ASSERT_EQ(SkinLibInit(GetModuleHandleW(nullptr), L"Sorvo", 0, 0), 1)
+        << "toolkit error " << SkinThreadError() << ", system error " << GetLastError();
     ASSERT_EQ(SkinLoadFromResource(GetModuleHandleW(nullptr), L"SKIN", L"VELLUMKIT"), 1);
 }
 
@@ -295,6 +297,13 @@ void CoreTest::TearDown()
     SetSkinTipSlot(SkinTipSlot{});
     SetSkinSystemMenuSlot(nullptr);
     SetSkinTickClock(nullptr);
+    // A case that stopped at a failed assertion left its window: gone before the next test, which
+    // would otherwise meet it under the pointer (a maximised one covers the whole screen).
+    for (HWND window : mWindows)
+        if (IsWindow(window)) DestroyWindow(window);
+    mWindows.clear();
+    PumpFor(0);
+    mPointerFilter.reset();
 }
 
 void CoreTest::UseSkin(std::unique_ptr<SkinDataManager> skin)
@@ -307,6 +316,7 @@ HWND CoreTest::Frame(wchar_t const* name, DWORD style, int width, int height, DW
 {
     HWND const window = CoreTestWindow(style, width, height, exStyle);
     EXPECT_NE(window, nullptr);
+    mWindows.push_back(window);
     EXPECT_EQ(SkinAttachFrame(window, name), 1) << "attaching " << (name ? "named" : "first") << " frame record";
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

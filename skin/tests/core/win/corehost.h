@@ -8,6 +8,7 @@
 
 #include "core/skinwindowcore.h"
 #include "registry/skinfactory.h"
+#include "support/testpointer.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,10 @@ void PumpFor(int ms, std::function<bool()> done = nullptr);
 // Places the cursor at a window point and sends the non-client mouse message there.
 void NcMouse(HWND window, UINT message, POINT windowPoint);
 
-// Starts the toolkit with the default skin and the host maker, fills the slots with recorders;
-// at the end checks that no object, window, timer cell or GDI object is left.
+// Starts the toolkit with the default skin and the host maker, fills the slots with recorders,
+// parks the pointer and drops the desktop's stale moves of it for the whole test (see
+// support/testpointer.h); at the end checks that no object, window, timer cell or GDI object is
+// left, and destroys the windows Frame made that a failed case left behind.
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -95,6 +98,8 @@ protected:
 private:
     long mGdi = 0;
     SkinObjectMaker mPreviousMaker = nullptr;
+    std::unique_ptr<StaleMoveFilter> mPointerFilter;
+    std::vector<HWND> mWindows;  // made by Frame
 };
 
 // A popup with a system menu and both sizing boxes: every caption button has its place.

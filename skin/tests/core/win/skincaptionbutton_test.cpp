@@ -162,7 +162,7 @@ TEST_F(CaptionButton, HoverPressAndLeave)
     RECT wr;
     GetWindowRect(window, &wr);
     MovePointerTo(POINT{wr.left + 200, wr.top + 150});
-    PumpFor(1000, [&] { return !SeenOf(WM_SKINPART_LEAVE).empty(); });
+    PumpFor(5000, [&] { return !SeenOf(WM_SKINPART_LEAVE).empty(); });  // the timer's 100 ms, and room
     auto const leaves = SeenOf(WM_SKINPART_LEAVE);
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0].wParam, close->PartId());
