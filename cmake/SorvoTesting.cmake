@@ -16,13 +16,16 @@ include(GoogleTest)
 
 set(SORVO_WINE_HARNESS ${PROJECT_SOURCE_DIR}/scripts/wine-harness.sh)
 set(SORVO_WINE_RUN_DIR ${CMAKE_BINARY_DIR}/wine-run)
+# Where the tests that start fresh prefixes keep a freshly booted one to copy (a copy costs a
+# fifth of a boot's processor time; scripts/wine-harness.sh).
+set(SORVO_WINE_PREFIX_CACHE ${CMAKE_BINARY_DIR}/wine-prefix-cache)
 
 if(SORVO_WINDOWS)
   # One Wine prefix and one X server per test run, booted before the first Windows test.
   add_test(NAME wine.setup COMMAND bash ${SORVO_WINE_HARNESS} start ${SORVO_WINE_RUN_DIR} winxp)
   # Its top-level windows are unmanaged, and a program that crashes in it ends at once
   # (SORVO_WINE_UNMANAGED, SORVO_WINE_NO_CRASH_DIALOG; see scripts/wine-harness.sh).
-  set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 ENVIRONMENT "SORVO_WINE_UNMANAGED=1;SORVO_WINE_NO_CRASH_DIALOG=1")
+  set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 ENVIRONMENT "SORVO_WINE_UNMANAGED=1;SORVO_WINE_NO_CRASH_DIALOG=1;SORVO_WINE_PREFIX_CACHE=${SORVO_WINE_PREFIX_CACHE}")
   # The word-capture server (wordcapture/) registered in the prefix: the programs that capture
   # words create its objects through COM. Every Windows test program builds it.
   add_test(NAME wine.register_wordcapture

@@ -14,14 +14,22 @@ for preset in "${presets[@]}"; do
   echo "=== build $preset"
   targets=()
   [ "$preset" = fuzz ] && targets=(sorvo_fuzzers)  # its tests are the fuzz targets alone
-  configure_and_build "$preset" "${targets[@]}" || { echo "build of $preset failed"; exit 1; }
+  # A Windows tree takes the default skin the native tree built (the same sources, a
+  # deterministic generator) instead of compiling the skin builder again.
+  configure_args=()
+  [ "$preset" = "$win" ] && configure_args=(-DSORVO_DEFAULT_SKIN="$root/build/native/default-skin/skin.smf")
+  configure_and_build "$preset" ${targets[@]+"${targets[@]}"} || { echo "build of $preset failed"; exit 1; }
 done
+configure_args=()
 if [ "$win" != windows ]; then
   # The 32-bit program is the product even where it cannot run: build it, and its DLLs, whose
   # export tables the native tests check. Nothing runs them here, so they are compiled
-  # unoptimised, which checks them at their pointer size for half the cost.
+  # unoptimised, which checks them at their pointer size for half the cost. The x86-64 reader and
+  # helper the 32-bit server installs beside itself are the x86-64 tree's, built just before.
   echo "=== build windows (the 32-bit program)"
-  configure_args=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG")
+  configure_args=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
+                  -DSORVO_DEFAULT_SKIN="$root/build/native/default-skin/skin.smf"
+                  -DSORVO_WORDCAPTURE_X64_DIR="$root/build/$win/wordcapture")
   configure_and_build windows Sorvo sorvo_dlls || { echo "build of the 32-bit program failed"; exit 1; }
   configure_args=()
 fi

@@ -19,6 +19,11 @@
 #
 # A prefix takes seconds to boot, so one run of the tests boots it once ("start") and every
 # test program runs in it. Without "start", "run" boots a private prefix and removes it after.
+#
+# SORVO_WINE_PREFIX_CACHE=FOLDER: a fresh prefix is a copy of one that was booted and given nothing
+# else, kept in FOLDER (per Wine version and loader) by the first fresh start that boots one. A
+# boot costs about five times the processor time of the copy, mostly in the kernel, and the tests
+# of the run command boot several fresh prefixes beside the test run's own.
 set -uo pipefail
 
 die() { echo "wine-harness: $*" >&2; exit 2; }
@@ -76,6 +81,31 @@ set_program_version() {  # DIR EXE VERSION
   echo "$version" > "$mark"
 }
 
+# A freshly booted prefix in DIR/prefix (env_for DIR done), copied from SORVO_WINE_PREFIX_CACHE
+# when it holds one, else booted and then copied there for the next fresh start. The copy is
+# taken before any setting is made, once the server has written the registry out; two starts at
+# once may both boot, and the first to finish its copy keeps it.
+fresh_prefix() {  # DIR
+  local dir=$1 key cached
+  key=$("${WINE[@]}" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' _)-$(basename "${WINE[0]}")
+  cached=$SORVO_WINE_PREFIX_CACHE/$key
+  if [ -f "$cached/system.reg" ] && cp -a "$cached" "$dir/prefix.copy" 2>/dev/null \
+     && mv -T "$dir/prefix.copy" "$WINEPREFIX"; then
+    return 0
+  fi
+  rm -rf "$dir/prefix.copy" "$WINEPREFIX"
+  "${WINE[@]}" wineboot -i >/dev/null 2>&1 || return 1
+  wineserver -w
+  mkdir -p "$SORVO_WINE_PREFIX_CACHE" || return 0
+  local staged
+  staged=$(mktemp -d "$SORVO_WINE_PREFIX_CACHE/staged.XXXXXX") || return 0
+  if cp -a "$WINEPREFIX/." "$staged/" && mv -T "$staged" "$cached" 2>/dev/null; then
+    return 0
+  fi
+  rm -rf "$staged"
+  return 0
+}
+
 start() {  # DIR [VERSION] [--keep]
   local dir=$1 version=winxp keep=0
   shift
@@ -113,7 +143,11 @@ start() {  # DIR [VERSION] [--keep]
   local t0=$SECONDS
   # The settings below go to the server wineboot started; the one wait at the end has it write
   # them out (each wait costs the seconds a server lingers after its last program).
-  "${WINE[@]}" "${boot[@]}" >/dev/null 2>&1 || die "wineboot failed"
+  if [ "${boot[*]}" = "wineboot -i" ] && [ -n "${SORVO_WINE_PREFIX_CACHE:-}" ]; then
+    fresh_prefix "$dir" || die "wineboot failed"
+  else
+    "${WINE[@]}" "${boot[@]}" >/dev/null 2>&1 || die "wineboot failed"
+  fi
   set_version "$dir" "$version"
   # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden
   # pictures never depend on which fallback Wine happens to pick.
@@ -138,8 +172,10 @@ start() {  # DIR [VERSION] [--keep]
       || die "could not switch off the crash dialog"
   fi
   wineserver -w
-  # Keep the server up between test programs: a restart costs seconds per program.
-  wineserver -p >/dev/null 2>&1 &
+  # Keep the server up between test programs: a restart costs seconds per program. It returns
+  # once the server listens; run in the background, it could start after a "stop" that follows at
+  # once and then persist for good.
+  wineserver -p >/dev/null 2>&1
   echo "wine-harness: prefix ready in $((SECONDS - t0)) s ($version, display $DISPLAY)"
 }
 
