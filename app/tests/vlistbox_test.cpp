@@ -522,6 +522,26 @@ protected:
         mOwner.SetSliceDelay(sliceDelay);
         mList->Search(pattern, kQWRegexSearch);
     }
+    // A view window of its own (a child of the fixture's owner) with a list searching in it, held
+    // after five slices of one position: the search is surely under way when the view goes.
+    struct OwnView {
+        std::unique_ptr<RecordingOwner> view;
+        std::unique_ptr<VListBox> list;
+    };
+    OwnView StartInOwnView()
+    {
+        OwnView own;
+        own.view = std::make_unique<RecordingOwner>(mOwner.Handle());
+        EXPECT_TRUE(own.view->Handle());
+        own.list = std::make_unique<VListBox>(own.view->Handle(), kListId, mModules.manager(), false, own.view.get());
+        own.list->SetLanguages(kQWEnglish, kQWFrench, 0, false);
+        own.list->Relayout(90, L"DejaVu Sans");
+        own.view->StepList(own.list.get(), 1);
+        own.view->SetSliceDelay(2);
+        own.view->HoldSlicesAfter(5);
+        own.list->Search(L"^b.q$", kQWRegexSearch);
+        return own;
+    }
     void TearDown() override
     {
         mOwner.SetSliceDelay(0);
@@ -598,15 +618,7 @@ TEST_F(AdvancedSearchTest, DestroyingTheListMidSearchEndsTheWorkerFirst)
 
 TEST_F(AdvancedSearchTest, ClosingTheViewEndsTheWorkerBeforeItsWindowGoes)
 {
-    auto view = std::make_unique<RecordingOwner>(mOwner.Handle());
-    ASSERT_TRUE(view->Handle());
-    auto list = std::make_unique<VListBox>(view->Handle(), kListId, mModules.manager(), false, view.get());
-    list->SetLanguages(kQWEnglish, kQWFrench, 0, false);
-    list->Relayout(90, L"DejaVu Sans");
-    view->StepList(list.get(), 1);
-    view->SetSliceDelay(2);
-    view->HoldSlicesAfter(5);
-    list->Search(L"^b.q$", kQWRegexSearch);
+    auto [view, list] = StartInOwnView();
     ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 7; }));
     HWND const viewWindow = view->Handle();
     DestroyWindow(viewWindow);  // the program closes: the view and its lists go
@@ -635,15 +647,7 @@ TEST_F(AdvancedSearchTest, ClosingTheViewAfterAQuitStillWaitsForTheWorkerAndKeep
     // File > Exit posts the quit before the frame closes: the view's lists go while it is queued,
     // and their worker must still have ended before they do.
     VListBox::WorkerStarter const previous = VListBox::SetAdvancedSearchStarter(&StartKeptWorker);
-    auto view = std::make_unique<RecordingOwner>(mOwner.Handle());
-    ASSERT_TRUE(view->Handle());
-    auto list = std::make_unique<VListBox>(view->Handle(), kListId, mModules.manager(), false, view.get());
-    list->SetLanguages(kQWEnglish, kQWFrench, 0, false);
-    list->Relayout(90, L"DejaVu Sans");
-    view->StepList(list.get(), 1);
-    view->SetSliceDelay(2);
-    view->HoldSlicesAfter(5);
-    list->Search(L"^b.q$", kQWRegexSearch);
+    auto [view, list] = StartInOwnView();
     VListBox::SetAdvancedSearchStarter(previous);
     ASSERT_NE(gLastWorker, nullptr);
     ASSERT_TRUE(classlib_test::PumpUntil([&] { return view->Slices() >= 7; }));
