@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -630,11 +631,21 @@ TEST_F(ProgramTest, ASubmenuLeavesTheKeyboardInTheSearchBoxByCommandOrCancel)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         for (Step const& step : c.steps) {
-            if (step.alt) SendKey(VK_MENU, false);
-            TapKey(step.vk);
-            if (step.alt) SendKey(VK_MENU, true);
+            if (step.alt) {
+                // A chord the desktop spoiled types the plain letter into the search box.
+                std::wstring const letter(1, static_cast<wchar_t>(towlower(step.vk)));
+                SendChord(VK_MENU, step.vk, [&] {
+                    PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter || AskedText(edit) == letter; });
+                    if (AskedText(edit) != letter || ShownPopups(program.dwProcessId) == step.shownAfter) return false;
+                    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 5000, nullptr);
+                    return true;
+                });
+            } else {
+                TapKey(step.vk);
+            }
             ASSERT_TRUE(PumpUntil([&] { return ShownPopups(program.dwProcessId) == step.shownAfter; }))
-                << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown";
+                << "after key " << step.vk << ": " << ShownPopups(program.dwProcessId) << " menus shown, the search box has '"
+                << Narrow(AskedText(edit)) << "'";
         }
         EXPECT_TRUE(PumpUntil([&] { return KeyboardOf(frame).hwndActive == frame && KeyboardOf(frame).hwndFocus == edit; }))
             << "active " << KeyboardOf(frame).hwndActive << ", focus " << KeyboardOf(frame).hwndFocus;

@@ -7,6 +7,7 @@
 
 #include "api/vellumkit.h"
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,6 @@ namespace menufocus {
 
 constexpr UINT kA = 100, kE = 200, kF = 201;
 constexpr UINT kToolbar = 300, kBrowse = 310, kExact = 311, kExit = 320;
-
-// Alt held round a key, as a user presses Alt+V.
-void AltTap(WORD vk)
-{
-    SendKey(VK_MENU, false);
-    TapKey(vk);
-    SendKey(VK_MENU, true);
-}
 
 Step Type(WORD vk)
 {
@@ -211,7 +204,14 @@ TEST_F(MenuFocusTest, TheFramesBarGivesTheKeyboardBackFromASubmenu)
         OwnerEvents().clear();
         for (Key const& k : c.keys) {
             if (k.alt) {
-                AltTap(k.vk);
+                // A chord the desktop spoiled types the plain letter into the edit box.
+                std::wstring const letter(1, static_cast<wchar_t>(towlower(k.vk)));
+                SendChord(VK_MENU, k.vk, [&] {
+                    PumpFor(2000, [&] { return ShownPopups() == k.shownAfter || TextOf(mEdit) == letter; });
+                    if (TextOf(mEdit) != letter || ShownPopups() == k.shownAfter) return false;
+                    SetWindowTextW(mEdit, L"");
+                    return true;
+                });
             } else {
                 TapKey(k.vk);
             }

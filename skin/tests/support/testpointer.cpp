@@ -206,3 +206,17 @@ void TypeText(std::wstring const& text)
         SendInput(2, in, sizeof in[0]);
     }
 }
+
+void SendChord(WORD modifier, WORD vk, std::function<bool()> const& cameAlone)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SendKey(modifier, false);
+        TapKey(vk);
+        // Only this test presses the modifier: still down once the tap is in, it was down all along.
+        // A stale answer could only say "up", which costs a look at what the program did.
+        bool const whole = (GetAsyncKeyState(modifier) & 0x8000) != 0;
+        SendKey(modifier, true);
+        if (whole || !cameAlone()) return;
+    }
+    ADD_FAILURE() << "the desktop let go of key " << modifier << " in every chord with key " << vk;
+}

@@ -48,6 +48,16 @@ void SendKey(WORD vk, bool up);
 void TapKey(WORD vk);
 void TypeText(std::wstring const& text);
 
+// Presses `modifier`, taps `vk` and lets the modifier go, as a user types Alt+V. The X server never
+// sees keys sent this way, and Wine brings its key state in line with the X server's whenever one of
+// its windows gains the pointer or the focus (a popup shown or hidden under the pointer, for one),
+// whenever the owner of that window gets round to it: a modifier only SendInput holds is let go
+// then. If that happened while the modifier was held, the tap may have gone out alone, as a plain
+// key; the chord is sent again while `cameAlone` (which waits for the program's answer) finds the
+// tap came as a plain key and has undone what it did, at most ten times. `cameAlone` must find no
+// such thing when the program took the chord, so a program that ignores the chord still fails.
+void SendChord(WORD modifier, WORD vk, std::function<bool()> const& cameAlone);
+
 // While one lives, every mouse move this thread takes from its queue that does not come from where
 // the test put the pointer becomes WM_NULL, and the pointer goes back there.
 class StaleMoveFilter {
