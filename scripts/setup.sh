@@ -13,7 +13,7 @@ native_packages=(
   zlib1g-dev liblzo2-dev libboost-regex1.81-dev
   clang-14 libclang-rt-14-dev
   xvfb x11-utils imagemagick xdotool
-  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei python3-fonttools
   python3 python3-cryptography locales libxml2-dev libxml2-utils dictzip
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   verbiste gconjugue-common conjugar

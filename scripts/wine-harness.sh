@@ -106,6 +106,22 @@ fresh_prefix() {  # DIR
   return 0
 }
 
+# The DejaVu copies of scripts/wine-fonts.py, written once per version of that script into
+# SORVO_WINE_FONT_CACHE (build/wine-fonts by default) and copied into the prefix's Fonts folder:
+# Wine prefers them there to the system's files of the same names.
+install_fonts() {
+  local here cache stamp
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  cache=${SORVO_WINE_FONT_CACHE:-$here/../build/wine-fonts}
+  stamp=$(cat "$here/wine-fonts.py" /usr/share/fonts/truetype/dejavu/*.ttf 2>/dev/null | cksum)
+  if [ "$(cat "$cache/stamp" 2>/dev/null)" != "$stamp" ]; then
+    # The system's python: the module it needs comes from Debian's python3-fonttools.
+    /usr/bin/python3 "$here/wine-fonts.py" "$cache" || return 1
+    echo "$stamp" > "$cache/stamp"
+  fi
+  cp "$cache"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
 start() {  # DIR [VERSION] [--keep]
   local dir=$1 version=winxp keep=0
   shift
@@ -150,7 +166,9 @@ start() {  # DIR [VERSION] [--keep]
   fi
   set_version "$dir" "$version"
   # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden
-  # pictures never depend on which fallback Wine happens to pick.
+  # pictures never depend on which fallback Wine happens to pick. The prefix draws DejaVu from
+  # copies whose mark positioning Wine cannot trip over (scripts/wine-fonts.py).
+  install_fonts || die "could not write the prefix's fonts (scripts/wine-fonts.py)"
   local face
   for face in "Verdana" "Lucida Sans Unicode"; do
     "${WINE[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \

@@ -9,6 +9,7 @@
 #include "qwlocalized.h"
 #include "qwview.h"
 #include "qwviewlayout.h"
+#include "search_box_end_support.h"
 #include "support/testpointer.h"
 
 #include <windows.h>
@@ -341,6 +342,25 @@ TEST_F(PopupTest, HostileCapturedTextIsRefused)
     Pump();
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// The pop-up's search box takes the main search box's font; End there once ended Sorvo under Wine
+// (search_box_end_support.h). Each face the box may be given, with the texts that did it.
+TEST_F(PopupTest, TheEndKeyInTheSearchBoxMovesPastAnyText)
+{
+    for (wchar_t const* face : {L"MS Shell Dlg", L"Verdana", L"DejaVu Sans"}) {
+        HFONT const font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+        ASSERT_NE(font, nullptr);
+        popup = std::make_unique<QWHotKeyWnd>(&history, font, nullptr, [](QWLanguage, QWLanguage, unsigned long) {});
+        HWND const edit = search_box_end::EditOf(GetDlgItem(popup->Handle(), kQWIdPopupSearchBox));
+        ASSERT_NE(edit, nullptr) << face;
+        EXPECT_EQ(search_box_end::PlaceARunThatBeginsWithAMark(edit), S_OK) << face;
+        for (std::wstring const& text : search_box_end::Texts())
+            EXPECT_EQ(search_box_end::CaretAfterEnd(edit, text), static_cast<int>(text.size())) << face;
+        popup.reset();
+        DeleteObject(font);
+    }
 }
 
 TEST_F(PopupTest, FiftyShowsAndHidesBalance)

@@ -8,6 +8,7 @@
 #include "qwsearchmenus.h"
 #include "qwstartup.h"
 #include "qwview.h"
+#include "search_box_end_support.h"
 
 #include "qwassert.h"
 #include "qwcontainers.h"
@@ -215,6 +216,18 @@ TEST_F(SearchTest, LookUpsOnADamagedModuleShowOneBox)
     EXPECT_EQ(lookUps, 10u) << "every look-up ran";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(L"qwsegment"), std::wstring::npos) << boxes[0];
+}
+
+// Under Wine the End key in the search box once ended Sorvo (search_box_end_support.h): the box's
+// face places a run that begins with a mark, and End goes to the end of each text that did it.
+TEST_F(SearchTest, TheEndKeyInTheSearchBoxMovesPastAnyText)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND const edit = search_box_end::EditOf(Box());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(search_box_end::PlaceARunThatBeginsWithAMark(edit), S_OK);
+    for (std::wstring const& text : search_box_end::Texts())
+        EXPECT_EQ(search_box_end::CaretAfterEnd(edit, text), static_cast<int>(text.size()));
 }
 
 TEST_F(SearchTest, StoredModesOutOfRangeReadAsStandard)
