@@ -194,6 +194,13 @@ class Project:
 
     def __init__(self, cases, built):
         self.folder = tempfile.mkdtemp(prefix='layers-')
+        try:
+            self.make(cases, built)
+        except BaseException:
+            self.remove()
+            raise
+
+    def make(self, cases, built):
         source = os.path.join(self.folder, 'src')
         self.build = os.path.join(self.folder, 'build')
         self.graph = os.path.join(self.folder, 'graph', 'links.dot')
@@ -262,6 +269,13 @@ class CheckLayersTest(unittest.TestCase):
                 errors = self.project.check(number)
                 self.assertEqual(len(errors), 1, errors)
                 self.assertIn(expected.replace('@', str(number)), errors[0])
+
+    def test_without_a_graph_the_tree_is_configured_again_for_one(self):
+        # As the Windows tree's check runs: the graph comes from a configure of its own.
+        number, _, expected = next(row for row in self.numbered() if row[1] == 'an upward link through a variable')
+        errors = check_layers.check(self.project.apps[number], self.project.build, symbols=False)
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn(expected.replace('@', str(number)), errors[0])
 
     def test_each_fault_of_the_sources_is_reported(self):
         for what, changes, expected in SOURCE_FAULTS:
