@@ -34,6 +34,18 @@ classlib::MessageMap const& QWApp::ClassMap()
 
 QWApp::QWApp() : hotKeyConflictMessage_(RegisterWindowMessageW(kConflictMessageName)) {}
 
+QWApp::~QWApp() = default;
+
+void QWApp::ReleaseRunningCopy()
+{
+    if (!mutex_) return;
+    if (mutexOwned_) ReleaseMutex(mutex_);
+    // Closed, not only released: the name must be free for the next copy at once.
+    CloseHandle(mutex_);
+    mutex_ = nullptr;
+    mutexOwned_ = false;
+}
+
 void QWApp::AddConflictingHotKey(uint32_t code)
 {
     if (std::find(conflictingHotKeys_.begin(), conflictingHotKeys_.end(), code) == conflictingHotKeys_.end())
@@ -99,6 +111,16 @@ void QWApp::OnHelpTopic(UINT id)
 void QWApp::OnDownloadModules()
 {
     if (QWFrameInterface* const frame = QWFrameInterface::Current()) frame->OnDownloadModules();
+}
+
+void QWApp::OnCredits()
+{
+    QWFrameInterface* const frame = QWFrameInterface::Current();
+    if (!frame) return;
+    std::wstring const phrase = classlib::LoadResourceString(kQWStrAccessPhrase);
+    if (phrase.empty() || frame->GetSearchText() != phrase) return;
+    ShowMessageText(classlib::LoadResourceString(kQWStrCreditsName));
+    ShowMessageText(classlib::LoadResourceString(kQWStrCredits));
 }
 
 void QWApp::OnUpdateAbout(classlib::CmdUI& ui)

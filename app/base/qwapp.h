@@ -30,6 +30,13 @@
 
 class QWDataManager;
 
+// Strings of the credits command (language-independent).
+enum QWCreditsString : UINT {
+    kQWStrAccessPhrase = 8004,  // the text that, in the search field, opens the credits
+    kQWStrCreditsName = 8005,   // name and version
+    kQWStrCredits = 8006,       // who made it
+};
+
 // String-table ids of the settings; the string's text is the registry value name.
 enum QWSetting : UINT {
     kQWSettingsSection = 10001,  // "Settings": the subkey all values live in
@@ -70,9 +77,13 @@ class QWApp : public classlib::App {
 public:
     // Registers the hot-key conflict message "QWHotKeyConflicMessage".
     QWApp();
+    // Defined in qwapp.cpp, so that the class's virtual table lives in base with it.
+    ~QWApp() override;
 
-    // Start-up (qwstartup.cpp): the toolkit, the single running copy (a second start brings the
-    // first forward and returns false), the engine with every installed module, the main window.
+    // Start-up: the toolkit, the single running copy (a second start brings the first forward and
+    // returns false), the engine with every installed module, the main window. It and
+    // ExitInstance are the only members defined above base, in startup/qwstartup.cpp: starting
+    // the program is building the frame and the view (layers_allowed_symbols.txt names them).
     bool InitInstance() override;
     // Shutdown, after the main window and the update workers are gone: help windows, the
     // document, the toolkit (its last call), the mutex, the engine, the assertion handler.
@@ -150,7 +161,8 @@ private:
     void OnDownloadModules();
     void OnUpdateAbout(classlib::CmdUI& ui);
     void OnUpdateProductsPage(classlib::CmdUI& ui);
-    void OnCredits();  // command 400
+    // Command 400: the credits, when the search box holds the access phrase.
+    void OnCredits();
 
     // Plain string-table loads: value names are never localized. An id without a string has
     // no value name; it must never fall through to the key's unnamed default value.
@@ -163,9 +175,10 @@ private:
     std::vector<uint32_t> conflictingHotKeys_;
     bool hotKeyUsable_ = true;
     QWDataManager* dataManager_ = nullptr;
-    // Start-up's own state.
+    // The single running copy's mutex (start-up takes it).
     HANDLE mutex_ = nullptr;
     bool mutexOwned_ = false;
+    // Start-up's own state.
     bool skinStarted_ = false;
     bool assertionHandlerInstalled_ = false;
     void (*previousAssertionHandler_)(char const*, char const*, int) = nullptr;

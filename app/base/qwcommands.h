@@ -15,10 +15,12 @@ enum QWFrameMessage : UINT {
     kQWMsgSetLanguagePair = WM_APP + 0x05,     // (search, translation or 0): 1 when switched
     kQWMsgTrayCallback = WM_APP + 0x07,        // the tray icon's callback (to the icon's window)
     kQWMsgQuit = WM_APP + 0x0E,                // ends the program
-    kQWMsgUpdateResult = WM_APP + 0x64,        // update client and progress (the controller's)
-    kQWMsgUpdateProgress = WM_APP + 0x65,
-    kQWMsgUpdateMessage68 = WM_APP + 0x68,
-    kQWMsgUpdateMessage69 = WM_APP + 0x69,
+    // The update client's messages, which the frame hands to the update controller. These are
+    // their only definition: the update client names them in update_client.h.
+    kQWMsgUpdateResult = WM_APP + 0x64,        // wParam the result, lParam per result
+    kQWMsgUpdateProgress = WM_APP + 0x65,      // a download's progress
+    kQWMsgUpdateProgressLabel = WM_APP + 0x68, // lParam the number of the label left for the frame
+    kQWMsgUpdateCloseProgress = WM_APP + 0x69, // the progress dialog's Cancel
 };
 constexpr LRESULT kQWFrameSignature = 0xC0C0FFEE;
 

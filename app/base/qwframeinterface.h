@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace classlib {
 class FrameWindow;
 }
@@ -27,6 +29,8 @@ public:
     virtual void BroadcastHotKeyConflict() = 0;
     // Starts the module download (nothing when the edition has none).
     virtual void OnDownloadModules() = 0;
+    // The text of the view's search box (empty without a view).
+    virtual std::wstring GetSearchText() const = 0;
 
 protected:
     ~QWFrameInterface() = default;

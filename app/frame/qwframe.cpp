@@ -195,8 +195,8 @@ classlib::MessageMap const& QWFrame::ClassMap()
         On::Message(kQWMsgQuit, &QWFrame::OnQuitMessage),
         On::Message(kQWMsgUpdateResult, &QWFrame::OnUpdateResult),
         On::Message(kQWMsgUpdateProgress, &QWFrame::OnUpdateProgress),
-        On::Message(kQWMsgUpdateMessage68, &QWFrame::OnUpdateMessage68),
-        On::Message(kQWMsgUpdateMessage69, &QWFrame::OnUpdateMessage69),
+        On::Message(kQWMsgUpdateProgressLabel, &QWFrame::OnUpdateMessage68),
+        On::Message(kQWMsgUpdateCloseProgress, &QWFrame::OnUpdateMessage69),
         On::Command(kQWCmdDownloadModules, &QWFrame::OnDownloadModules),
         On::Command(kQWCmdCheckForUpdates, &QWFrame::OnCheckForUpdates),
         On::Command(kQWCmdUpdateChannelBeta, &QWFrame::OnUpdateChannelBeta),
@@ -635,12 +635,12 @@ LRESULT QWFrame::OnUpdateProgress(WPARAM wParam, LPARAM lParam)
 
 LRESULT QWFrame::OnUpdateMessage68(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardUpdateMessage(kQWMsgUpdateMessage68, wParam, lParam);
+    return ForwardUpdateMessage(kQWMsgUpdateProgressLabel, wParam, lParam);
 }
 
 LRESULT QWFrame::OnUpdateMessage69(WPARAM wParam, LPARAM lParam)
 {
-    return ForwardUpdateMessage(kQWMsgUpdateMessage69, wParam, lParam);
+    return ForwardUpdateMessage(kQWMsgUpdateCloseProgress, wParam, lParam);
 }
 
 // ---- Commands ----

@@ -127,7 +127,7 @@ public:
 
     // The view (the first child window) when it is one, else null.
     QWViewInterface* GetView() const;
-    std::wstring GetSearchText() const;
+    std::wstring GetSearchText() const override;
 
     // Loads the menu bar of the interface language, removes what the edition leaves out and
     // puts it in place of the old bar, which is destroyed.

@@ -33,8 +33,8 @@ public:
         switch (message) {
         case kQWMsgUpdateResult: return controller_.OnUpdateCheckResult(wParam, lParam);
         case kQWMsgUpdateProgress: return controller_.OnDownloadProgress(wParam, lParam);
-        case kQWMsgUpdateMessage68: return controller_.OnProgressLabel(wParam, lParam);
-        case kQWMsgUpdateMessage69: return controller_.OnCloseProgress(wParam, lParam);
+        case kQWMsgUpdateProgressLabel: return controller_.OnProgressLabel(wParam, lParam);
+        case kQWMsgUpdateCloseProgress: return controller_.OnCloseProgress(wParam, lParam);
         default: return 0;
         }
     }

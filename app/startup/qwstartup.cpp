@@ -1,5 +1,5 @@
 // Start-up and shutdown of the program: QWApp::InitInstance and ExitInstance, the single running
-// copy, the engine's assertion handler and the credits command.
+// copy and the engine's assertion handler.
 #include "qwstartup.h"
 
 #include "qwapp.h"
@@ -512,24 +512,4 @@ int QWApp::ExitInstance()
         assertionHandlerInstalled_ = false;
     }
     return classlib::App::ExitInstance();
-}
-
-void QWApp::ReleaseRunningCopy()
-{
-    if (!mutex_) return;
-    if (mutexOwned_) ReleaseMutex(mutex_);
-    // Closed, not only released: the name must be free for the next copy at once.
-    CloseHandle(mutex_);
-    mutex_ = nullptr;
-    mutexOwned_ = false;
-}
-
-void QWApp::OnCredits()
-{
-    QWFrame* const frame = QWFrame::Current();
-    if (!frame) return;
-    std::wstring const phrase = classlib::LoadResourceString(kQWStrAccessPhrase);
-    if (phrase.empty() || frame->GetSearchText() != phrase) return;
-    ShowMessageText(classlib::LoadResourceString(kQWStrCreditsName));
-    ShowMessageText(classlib::LoadResourceString(kQWStrCredits));
 }

@@ -12,12 +12,6 @@ namespace classlib {
 class View;
 }
 
-// Strings of the start-up (language-independent).
-enum QWStartupString : UINT {
-    kQWStrAccessPhrase = 8004,  // the text that, in the search field, opens the credits
-    kQWStrCreditsName = 8005,   // name and version
-    kQWStrCredits = 8006,       // who made it
-};
 constexpr wchar_t kQWMutexName[] = L"SorvoMutex";
 
 // The folder of an executable path: cut at the last backslash (it and everything after it go;

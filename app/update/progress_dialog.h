@@ -12,6 +12,7 @@
 #pragma once
 
 #include "classlib/dialog.h"
+#include "qwcommands.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ class QWProgressDialog : public classlib::Dialog {
 public:
     static constexpr UINT kStepMessage = WM_APP + 0x67;   // wParam done, lParam total
     static constexpr UINT kLabelMessage = WM_APP + 0x68;  // shows the label again; lParam unused
-    static constexpr UINT kCancelMessage = WM_APP + 0x69; // to the notify window
+    static constexpr UINT kCancelMessage = kQWMsgUpdateCloseProgress;  // to the notify window
 
     // Creates the window at once (modeless).
     QWProgressDialog(HWND notify, HWND parent);

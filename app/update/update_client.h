@@ -11,6 +11,7 @@
 #pragma once
 
 #include "classlib/internet.h"
+#include "qwcommands.h"
 
 #include <windows.h>
 
@@ -57,12 +58,13 @@ struct NetworkLimits {
 NetworkLimits Limits();
 void SetLimits(NetworkLimits const& limits);
 
-constexpr UINT kUpdateResultMessage = WM_APP + 0x64;    // wParam result, lParam per result
+// The messages to the frame, which hands them to the update controller: the program-wide ids.
+constexpr UINT kUpdateResultMessage = kQWMsgUpdateResult;  // wParam result, lParam per result
 // Progress: DownloadFile posts wParam done, lParam total; the update controller's workers leave
 // the figures in a slot and post only their number in lParam.
-constexpr UINT kDownloadProgressMessage = WM_APP + 0x65;
-constexpr UINT kProgressLabelMessage = WM_APP + 0x68;   // lParam the number of the label left for the frame
-constexpr UINT kCloseProgressMessage = WM_APP + 0x69;   // from the progress dialog's Cancel
+constexpr UINT kDownloadProgressMessage = kQWMsgUpdateProgress;
+constexpr UINT kProgressLabelMessage = kQWMsgUpdateProgressLabel;  // lParam the number of the label left for the frame
+constexpr UINT kCloseProgressMessage = kQWMsgUpdateCloseProgress;  // from the progress dialog's Cancel
 
 // The session every routine opens: the product name as agent, status callbacks that do nothing,
 // asynchronous: a wait for the server ends soon after `cancel` is set (with 14) and after the

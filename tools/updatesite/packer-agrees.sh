@@ -4,7 +4,7 @@
 #   packer-agrees.sh PYTHON MAKE_SITE SORVO_PACK FIXTURES SCRATCH
 set -euo pipefail
 python=$1 script=$2 packer=$3 fixtures=$4 scratch=$5
-keys=$(dirname "$script")/../../app/update/tests/keys
+keys=$(dirname "$script")/../../app/tests/update/keys
 rm -rf "$scratch" && mkdir -p "$scratch"
 printf 'MZ stand-in stub' > "$scratch/stub.exe"
 printf 'MZ stand-in capture server' > "$scratch/wordcapture.dll"
