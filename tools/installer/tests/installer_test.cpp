@@ -357,7 +357,9 @@ TEST_F(InstallerTest, AProgramInstallThatFailsPutsBackWhatItReplacedAndStartsThe
     EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"locked.dat"}));
     HWND const again = WaitForStandIn();
     EXPECT_NE(again, nullptr) << "the old program was not started again";
-    if (again) EXPECT_TRUE(QuitStandIn(again));
+    if (again) {
+        EXPECT_TRUE(QuitStandIn(again));
+    }
     End(running);
 }
 
