@@ -4,6 +4,11 @@
 # got turns into a crash. Every DLL below TREE must be listed in LIST, export every name listed for
 # it, and export nothing decorated.
 #
+# A DLL whose name the build derives from its content (the word-capture readers) is listed by its
+# name file, "<wordreader32.name>": the build writes the DLL's name into that file beside it. Other
+# DLLs of that name's family in the same folder ("wordreader32-*.dll") are earlier builds' copies:
+# nothing uses or packs them, and the check passes them over.
+#
 #   dll_exports_check.sh TREE [LIST]      (LIST: dll_exports.txt beside this script)
 #
 # Exit 0 when all hold, 1 with a line per fault otherwise, 77 when TREE was not built.
@@ -29,18 +34,46 @@ exports_of() {  # DLL
     table && !/^[ \t]*$/ { table = 0 }' <<<"$headers"
 }
 
-declare -A wanted=()
+faults=0
+fault() { echo "dll_exports_check: $*"; faults=$((faults + 1)); }
+
+declare -A wanted=() stale=()
 while read -r dll names; do
   case $dll in ''|'#'*) continue ;; esac
+  if [[ $dll == '<'*'>' ]]; then
+    file=${dll:1:${#dll}-2}
+    named=$(find "$tree" -name "$file" -not -path '*/wine-run/*' -not -path '*/CMakeFiles/*' -print)
+    [ -n "$named" ] || { fault "$file is listed but $tree has none (build the DLL targets)"; continue; }
+    while IFS= read -r name_file; do
+      dll=$(head -n 1 "$name_file")
+      [[ $dll == *-*.dll ]] || { fault "$name_file names no DLL of a versioned name: \"$dll\""; continue; }
+      wanted[$dll]=$names
+      stale[$(dirname "$name_file")/${dll%-*}-]=$dll
+    done <<<"$named"
+    continue
+  fi
   wanted[$dll]=$names
 done < "$list"
 
-faults=0
-fault() { echo "dll_exports_check: $*"; faults=$((faults + 1)); }
+# An earlier build's copy of a DLL listed by its name file: the same family in the same folder.
+is_stale() {  # PATH
+  local folder dll prefix
+  folder=$(dirname "$1") dll=$(basename "$1")
+  for prefix in "${!stale[@]}"; do
+    [ "$(dirname "$prefix")" = "$folder" ] || continue
+    [[ $dll == "$(basename "$prefix")"* && $dll != "${stale[$prefix]}" ]] && return 0
+  done
+  return 1
+}
+
 found=0
 while IFS= read -r -d '' path; do
-  found=$((found + 1))
   dll=$(basename "$path")
+  if is_stale "$path"; then
+    echo "dll_exports_check: $dll: an earlier build's copy, passed over"
+    continue
+  fi
+  found=$((found + 1))
   if [ -z "${wanted[$dll]+set}" ]; then
     fault "$dll is built but not listed in $(basename "$list"): list the names looked up in it"
     continue

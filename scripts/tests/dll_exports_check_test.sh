@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The export check against DLLs made for it: plain names pass; a stdcall-decorated export, a name
-# the list wants and the DLL lacks, and a DLL the list does not name each fail it.
+# the list wants and the DLL lacks, and a DLL the list does not name each fail it. A DLL listed by
+# the name file the build wrote is checked under that name, and an earlier build's copy beside it
+# is passed over; a name file naming a DLL the tree lacks fails.
 set -uo pipefail
 check=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/dll_exports_check.sh
 cc=i686-w64-mingw32-gcc
@@ -31,6 +33,18 @@ build "$work/decorated" decorated
 echo "probe.dll ProbeColor" > "$work/list"
 echo "probe.dll ProbeColor ProbeBrush" > "$work/list-more"
 echo "other.dll Other" > "$work/list-other"
+echo "<probe.name> ProbeColor" > "$work/list-named"
+# Named trees: the current copy and an earlier build's one beside it; a name file naming a lost DLL.
+build "$work/named"
+mv "$work/named/probe.dll" "$work/named/probe-0123456789abcdef.dll"
+cp "$work/named/probe-0123456789abcdef.dll" "$work/named/probe-fedcba9876543210.dll"
+echo "probe-0123456789abcdef.dll" > "$work/named/probe.name"
+build "$work/named-decorated" decorated
+mv "$work/named-decorated/probe.dll" "$work/named-decorated/probe-0123456789abcdef.dll"
+echo "probe-0123456789abcdef.dll" > "$work/named-decorated/probe.name"
+build "$work/named-lost"
+mv "$work/named-lost/probe.dll" "$work/named-lost/probe-fedcba9876543210.dll"
+echo "probe-0123456789abcdef.dll" > "$work/named-lost/probe.name"
 
 # tree, list, expected exit status, a line the check must print
 cases=(
@@ -38,6 +52,10 @@ cases=(
   "decorated list 1 exports the decorated name ProbeColor@4"
   "plain list-more 1 does not export ProbeBrush"
   "plain list-other 1 probe.dll is built but not listed"
+  "named list-named 0 probe-fedcba9876543210.dll: an earlier build's copy, passed over"
+  "named-decorated list-named 1 exports the decorated name ProbeColor@4"
+  "named-lost list-named 1 probe-0123456789abcdef.dll is listed but"
+  "plain list-named 1 probe.name is listed but"
 )
 for c in "${cases[@]}"; do
   read -r tree list want line <<<"$c"

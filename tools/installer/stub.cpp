@@ -3,9 +3,9 @@
 //
 //   Sorvo-<name>.exe [/VERYSILENT] [/DIR=folder] [/NORESTART]
 //
-// It checks the whole package before it writes anything, writes "<name>.part" in the target
-// folder, flushes it and moves it over "<name>" in one step, so the target is either the old file
-// or the new one, never half of either. Without /VERYSILENT it asks once before installing.
+// It checks the whole package before it writes anything, then puts all its files in place or none
+// (placefiles.h): a file that cannot be put in place takes back the ones already replaced, and the
+// exit code says so. Without /VERYSILENT it asks once before installing and tells of a failure.
 //
 // Target folder: /DIR when given. Else a module goes to the running program's "dictionaries"
 // folder when a file of its name is there (so an update replaces the copy the program has open
@@ -14,18 +14,25 @@
 // running copy to quit and waits for it, and registers each COM server DLL it carries (the
 // word-capture server, of the program's bitness like the stub) through the DLL's own
 // DllRegisterServer, under the account that runs the installer; the server's readers are put in
-// place beside it.
+// place beside it. Before it writes it also waits for the capture server's helpers of that folder
+// to end (they end with the program), and afterwards it starts the program again unless
+// /NORESTART, also when the install failed.
+#include "handle.h"
 #include "package.h"
+#include "placefiles.h"
 
 #include <windows.h>
 #include <psapi.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
+
+using installer::Handle;
 
 enum ExitCode : int {
     kDone = 0,
@@ -43,6 +50,7 @@ constexpr DWORD_PTR kIdentifyAnswer = 0xC0C0FFEE;
 constexpr wchar_t kProductName[] = L"Sorvo";
 constexpr DWORD kMessageTimeoutMs = 2000;
 constexpr DWORD kQuitWaitMs = 60000;
+constexpr DWORD kHelperWaitMs = 10000;
 
 struct Options {
     bool silent = false;
@@ -88,28 +96,6 @@ std::wstring OwnPath()
         buffer.resize(buffer.size() * 2);
     }
 }
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    ~Handle()
-    {
-        if (handle_) CloseHandle(handle_);
-    }
-    Handle(Handle const&) = delete;
-    Handle& operator=(Handle const&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    bool Close()
-    {
-        HANDLE const handle = handle_;
-        handle_ = nullptr;
-        return !handle || CloseHandle(handle);
-    }
-
-private:
-    HANDLE handle_;
-};
 
 bool ReadWholeFile(std::wstring const& path, std::vector<unsigned char>& bytes)
 {
@@ -183,29 +169,6 @@ std::wstring PerUserDictionaries()
     return dictionaries;
 }
 
-// Writes the payload as "<name>.part" and moves it over "<name>"; nothing of the part is left on
-// failure.
-bool PutInPlace(std::wstring const& folder, std::wstring const& name, unsigned char const* data, size_t length)
-{
-    std::wstring const target = folder + L"\\" + name;
-    std::wstring const part = target + L".part";
-    Handle file(CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < length) {
-        DWORD put = 0;
-        DWORD const want = static_cast<DWORD>(std::min<size_t>(length - done, 1u << 24));
-        ok = WriteFile(file.get(), data + done, want, &put, nullptr) && put == want;
-        done += put;
-    }
-    ok = ok && FlushFileBuffers(file.get());
-    ok = file.Close() && ok;
-    ok = ok && MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(part.c_str());
-    return ok;
-}
-
 std::wstring Widen(std::string const& text) { return std::wstring(text.begin(), text.end()); }
 
 bool IsDll(std::wstring const& name)
@@ -250,6 +213,95 @@ bool RegisterServer(std::wstring const& path)
     return ok;
 }
 
+// Tells the user why the install failed, unless /VERYSILENT.
+void Tell(Options const& options, std::wstring const& text)
+{
+    if (!options.silent) MessageBoxW(nullptr, text.c_str(), kProductName, MB_OK | MB_ICONERROR);
+}
+
+bool FileIdentity(std::wstring const& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr));
+    return file && GetFileInformationByHandle(file.get(), &info);
+}
+
+// The image file of a process: through QueryFullProcessImageNameW where the system has it (it
+// reads a process of either size), else its first module's name.
+std::wstring ProcessImage(HANDLE process)
+{
+    using Query = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
+    static auto const query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "QueryFullProcessImageNameW")));
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    if (query && query(process, 0, path, &size)) return std::wstring(path, size);
+    return std::wstring(path, GetModuleFileNameExW(process, nullptr, path, MAX_PATH * 2));
+}
+
+// The capture server starts its helper of the other size from its own folder, and the helper ends
+// soon after the program that loaded the server; meanwhile it holds its file and its reader.
+// Waits until no process runs a helper file of `folder`, at most until `deadline` (a GetTickCount
+// value): the name of one still running, else empty.
+std::wstring WaitForHelpers(std::wstring const& folder, DWORD deadline)
+{
+    for (wchar_t const* name : {L"wordhelper32.exe", L"wordhelper64.exe"}) {
+        BY_HANDLE_FILE_INFORMATION helper;
+        if (!FileIdentity(folder + L"\\" + name, helper)) continue;
+        Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;
+             more = Process32NextW(snapshot.get(), &entry)) {
+            if (_wcsicmp(entry.szExeFile, name) != 0) continue;
+            Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
+                                       entry.th32ProcessID));
+            BY_HANDLE_FILE_INFORMATION image;
+            if (!process || !FileIdentity(ProcessImage(process.get()), image) ||
+                image.dwVolumeSerialNumber != helper.dwVolumeSerialNumber ||
+                image.nFileIndexHigh != helper.nFileIndexHigh || image.nFileIndexLow != helper.nFileIndexLow)
+                continue;
+            LONG const left = static_cast<LONG>(deadline - GetTickCount());
+            if (WaitForSingleObject(process.get(), left > 0 ? static_cast<DWORD>(left) : 0) != WAIT_OBJECT_0)
+                return name;
+        }
+    }
+    return std::wstring();
+}
+
+// Puts the package's files in place once the program does not run, and registers a program
+// package's servers.
+int Install(Options const& options, std::wstring const& folder, installer::Unpacked const& package,
+            std::vector<unsigned char> const& bytes)
+{
+    bool const program = package.kind == installer::PackageKind::Program;
+    if (program) {
+        std::wstring const helper = WaitForHelpers(folder, GetTickCount() + kHelperWaitMs);
+        if (!helper.empty()) {
+            Tell(options, helper + L" is still running in " + folder + L": nothing was installed.");
+            return kProgramStillRunning;
+        }
+    }
+    std::vector<installer::FileToPlace> files;
+    for (installer::UnpackedFile const& file : package.files)
+        files.push_back({Widen(file.name), bytes.data() + file.payloadOffset, file.payloadLength});
+    std::wstring failed;
+    if (!installer::PlaceFiles(folder, files, failed)) {
+        Tell(options, L"Could not write " + failed + L" in " + folder + L": nothing was installed.");
+        return kNotWritable;
+    }
+    if (!program) return kDone;
+    installer::RemoveOldFiles(folder, files);
+    int code = kDone;
+    for (installer::FileToPlace const& file : files) {
+        if (IsDll(file.name) && !RegisterServer(folder + L"\\" + file.name)) {
+            Tell(options, L"Could not register " + file.name + L" in " + folder + L".");
+            code = kNotRegistered;
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -287,19 +339,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (program && running.window) {
         Handle process(OpenProcess(SYNCHRONIZE, FALSE, running.processId));
         PostMessageW(running.window, kQuitMessage, 0, 0);
-        if (process && WaitForSingleObject(process.get(), kQuitWaitMs) != WAIT_OBJECT_0) return kProgramStillRunning;
+        if (process && WaitForSingleObject(process.get(), kQuitWaitMs) != WAIT_OBJECT_0) {
+            Tell(options, L"Sorvo did not quit: nothing was installed.");
+            return kProgramStillRunning;
+        }
     }
 
-    for (installer::UnpackedFile const& file : package.files)
-        if (!PutInPlace(folder, Widen(file.name), bytes.data() + file.payloadOffset, file.payloadLength))
-            return kNotWritable;
-    if (program) {
-        bool registered = true;
-        for (installer::UnpackedFile const& file : package.files)
-            if (IsDll(Widen(file.name))) registered = RegisterServer(folder + L"\\" + Widen(file.name)) && registered;
-        if (!registered) return kNotRegistered;
-    }
-
+    int const code = Install(options, folder, package, bytes);
+    // The program was asked to quit: it runs again, the new one or, after a failure, the old one.
     if (program && options.restart) {
         std::wstring const path = folder + L"\\" + name;
         SHELLEXECUTEINFOW info{};
@@ -309,5 +356,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         info.nShow = SW_SHOWNORMAL;
         ShellExecuteExW(&info);
     }
-    return kDone;
+    return code;
 }

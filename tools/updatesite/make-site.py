@@ -10,9 +10,9 @@ SITE/sorvo/windows/modules/<name>.exe, packed on the installer stub; SITE/sorvo/
 lists them, with their languages, sizes and SHA-256. The three version files name this build
 (--version), so a check against the site finds the program up to date; with --program they
 also offer its installer, which carries the program and the word-capture server of the same
-bitness (--capture-server) with the readers and helper found beside it, and registers the server
-when it installs. Addresses are absolute: --base-url is the server's address as the
-program will reach it.
+bitness (--capture-server) with the readers and the helper it uses (the build names them beside
+it), and registers the server when it installs. Addresses are absolute: --base-url is the
+server's address as the program will reach it.
 
 Each of the four documents names itself: the key "Document" holds the path the program asks for
 it by ("/sorvo/windows/version-beta.xml"), first in the version file's dict and, for the module
@@ -78,16 +78,6 @@ def write_package(args, kind, source, name, target, extra=()):
         f.write(pack(stub, kind, files))
 
 
-def capture_files(server):
-    """The word-capture server and what goes beside it: its readers (wordreader32-N.dll,
-    wordreader64-N.dll), which it brings into the program it reads from, and the helper of the
-    other size (wordhelper64.exe), in a fixed order."""
-    folder = os.path.dirname(server) or "."
-    beside = sorted(name for name in os.listdir(folder)
-                    if re.fullmatch(r"wordreader(32|64)-[0-9]+\.dll|wordhelper(32|64)\.exe", name))
-    return [server] + [os.path.join(folder, name) for name in beside]
-
-
 def pe_machine(path):
     """The machine field of a Windows program's PE header (0x14c x86, 0x8664 x86-64), or None."""
     with open(path, "rb") as f:
@@ -98,6 +88,43 @@ def pe_machine(path):
     if offset + 6 > len(head) or head[offset:offset + 4] != b"PE\0\0":
         return None
     return struct.unpack_from("<H", head, offset + 4)[0]
+
+
+def capture_files(server):
+    """The word-capture server and what it uses beside it, in a fixed order: its reader of its own
+    size, and the reader and the helper of the other size when the build made them (the 32-bit
+    server always has them: most programs on a 64-bit system are 64-bit). A reader's name carries a
+    version the build derives from its content and writes into wordreader32.name or
+    wordreader64.name beside it; other wordreader*-*.dll there are earlier builds', and a helper
+    of the server's own size (a full 32-bit build makes wordhelper32.exe) serves only a server of
+    the other size: neither is packed."""
+    folder = os.path.dirname(server) or "."
+    machine = pe_machine(server)
+    if machine not in (0x14C, 0x8664):
+        raise SystemExit("make-site: %s is no 32-bit or 64-bit Windows DLL" % server)
+    own, other = (32, 64) if machine == 0x14C else (64, 32)
+
+    def reader(bits):
+        name_file = os.path.join(folder, "wordreader%d.name" % bits)
+        if not os.path.exists(name_file):
+            return None
+        with open(name_file, encoding="ascii") as f:
+            name = f.readline().strip()
+        path = os.path.join(folder, name)
+        if not re.fullmatch(r"wordreader%d-[0-9a-f]+\.dll" % bits, name) or not os.path.isfile(path):
+            raise SystemExit("make-site: %s names no reader beside it (%r)" % (name_file, name))
+        return path
+
+    files = [server, reader(own)]
+    if files[1] is None:
+        raise SystemExit("make-site: no wordreader%d.name beside %s: build the reader" % (own, server))
+    other_reader = reader(other)
+    helper = os.path.join(folder, "wordhelper%d.exe" % other)
+    if other_reader and os.path.isfile(helper):
+        files += [other_reader, helper]
+    elif own == 32:
+        raise SystemExit("make-site: the 32-bit server needs the 64-bit reader and wordhelper64.exe beside it")
+    return files
 
 
 def sha256(path):

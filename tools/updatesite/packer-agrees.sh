@@ -6,11 +6,18 @@ set -euo pipefail
 python=$1 script=$2 packer=$3 fixtures=$4 scratch=$5
 keys=$(dirname "$script")/../../app/tests/update/keys
 rm -rf "$scratch" && mkdir -p "$scratch"
-printf 'MZ stand-in stub' > "$scratch/stub.exe"
-printf 'MZ stand-in capture server' > "$scratch/wordcapture.dll"
-printf 'MZ stand-in 32-bit reader' > "$scratch/wordreader32-1.dll"
-printf 'MZ stand-in 64-bit reader' > "$scratch/wordreader64-1.dll"
-printf 'MZ stand-in 64-bit helper' > "$scratch/wordhelper64.exe"
+# Stand-ins with just the PE header field that tells a Windows image's size, then their tag.
+image() {  # PATH MACHINE(hex, little-endian bytes) TAG
+  "$python" -c 'import sys, struct; h = bytearray(0x48); h[0:2] = b"MZ"; struct.pack_into("<I", h, 60, 0x40)
+h[0x40:0x46] = b"PE\0\0" + struct.pack("<H", int(sys.argv[2], 16)); open(sys.argv[1], "wb").write(bytes(h) + sys.argv[3].encode())' "$@"
+}
+image "$scratch/stub.exe" 14c 'MZ stand-in stub'
+image "$scratch/wordcapture.dll" 14c 'MZ stand-in capture server'
+image "$scratch/wordreader32-0123456789abcdef.dll" 14c 'MZ stand-in 32-bit reader'
+image "$scratch/wordreader64-0123456789abcdef.dll" 8664 'MZ stand-in 64-bit reader'
+image "$scratch/wordhelper64.exe" 8664 'MZ stand-in 64-bit helper'
+echo wordreader32-0123456789abcdef.dll > "$scratch/wordreader32.name"
+echo wordreader64-0123456789abcdef.dll > "$scratch/wordreader64.name"
 "$python" "$script" --stub "$scratch/stub.exe" --base-url http://127.0.0.1:1 --out "$scratch/own" \
   --program "$scratch/stub.exe" --capture-server "$scratch/wordcapture.dll" --key "$keys/test-private.pem" \
   "$fixtures"/*

@@ -7,6 +7,7 @@
 #include "hooksend.h"
 
 #include <gtest/gtest.h>
+#include <wincrypt.h>
 
 #include <memory>
 #include <stdexcept>
@@ -39,18 +40,62 @@ TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
     }
 }
 
+// The SHA-256 of a file's bytes in lower-case hexadecimal, or empty when it cannot be read. (The
+// headers name the hash only for systems past the one this tree targets.)
+std::wstring FileSha256(std::wstring const& path)
+{
+    ALG_ID const sha256 = ALG_CLASS_HASH | ALG_TYPE_ANY | 12;
+    std::wstring hex;
+    HANDLE const file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return hex;
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    if (CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) &&
+        CryptCreateHash(provider, sha256, 0, 0, &hash)) {
+        unsigned char buffer[65536];
+        DWORD got = 0;
+        bool ok = true;
+        while (ok && ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            ok = CryptHashData(hash, buffer, got, 0) != FALSE;
+        BYTE digest[32] = {};
+        DWORD length = sizeof digest;
+        if (ok && CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0) && length == sizeof digest) {
+            for (BYTE byte : digest) {
+                hex += L"0123456789abcdef"[byte >> 4];
+                hex += L"0123456789abcdef"[byte & 15];
+            }
+        }
+    }
+    if (hash) CryptDestroyHash(hash);
+    if (provider) CryptReleaseContext(provider, 0);
+    CloseHandle(file);
+    return hex;
+}
+
 TEST(CaptureRoute, ReadersAndHelpersAreNamedByTheirSize)
 {
-    std::wstring const version = std::to_wstring(WORDCAPTURE_READER_VERSION);
-    EXPECT_EQ(ReaderFileName(32), L"wordreader32-" + version + L".dll");
-    EXPECT_EQ(ReaderFileName(64), L"wordreader64-" + version + L".dll");
     EXPECT_STREQ(HelperFileName(32), L"wordhelper32.exe");
     EXPECT_STREQ(HelperFileName(64), L"wordhelper64.exe");
-    // The build made the reader of this size under that name, beside the tests as beside the server.
     wchar_t path[MAX_PATH] = {};
     std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     folder.erase(folder.find_last_of(L"\\/") + 1);
-    EXPECT_NE(GetFileAttributesW((folder + ReaderFileName(kOwnBits)).c_str()), INVALID_FILE_ATTRIBUTES);
+    // A reader's version is the start of its own SHA-256, so a reader that changed in any way has
+    // a new name. The build put the reader of this size under that name beside the tests as beside
+    // the server; the 32-bit build also the 64-bit one, and the 64-bit build makes no 32-bit one.
+    for (int const bits : {32, 64}) {
+        std::wstring const name = ReaderFileName(bits);
+        if (bits != kOwnBits && kOwnBits == 64) {
+            EXPECT_EQ(name, L"") << bits;
+            continue;
+        }
+        std::wstring const prefix = L"wordreader" + std::to_wstring(bits) + L"-";
+        ASSERT_EQ(name.size(), prefix.size() + 16 + 4) << bits;
+        EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(name.substr(name.size() - 4), L".dll");
+        std::wstring const hash = FileSha256(folder + name);
+        ASSERT_EQ(hash.size(), 64u) << "no reader beside the tests at " << bits << " bits";
+        EXPECT_EQ(name.substr(prefix.size(), 16), hash.substr(0, 16)) << bits;
+    }
 }
 
 // A hand-off as a well-behaved reader leaves it, answering `word`.

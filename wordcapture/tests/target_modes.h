@@ -8,6 +8,8 @@
 //                fault does, in the next EM_CHARFROMPOS or WM_PAINT.
 #pragma once
 
+#include "readername.h"
+
 #include <windows.h>
 
 #include <string>
@@ -35,13 +37,10 @@ wchar_t const kHangEntered[] = L"HangEntered";
 wchar_t const kHangRelease[] = L"HangRelease";
 wchar_t const kHangLeft[] = L"HangLeft";
 
-// The reader of this program's size (its version comes from the build).
-#define WORDCAPTURE_TEST_WIDE_TEXT(x) L## #x
-#define WORDCAPTURE_TEST_WIDE_VALUE(x) WORDCAPTURE_TEST_WIDE_TEXT(x)
+// The reader of this program's size (its name comes from the build).
 inline wchar_t const* ReaderName()
 {
-    return sizeof(void*) == 8 ? L"wordreader64-" WORDCAPTURE_TEST_WIDE_VALUE(WORDCAPTURE_READER_VERSION) L".dll"
-                              : L"wordreader32-" WORDCAPTURE_TEST_WIDE_VALUE(WORDCAPTURE_READER_VERSION) L".dll";
+    return sizeof(void*) == 8 ? WORDCAPTURE_READER64_NAME : WORDCAPTURE_READER32_NAME;
 }
 
 }  // namespace wordcapture_test

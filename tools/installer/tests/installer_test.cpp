@@ -1,6 +1,7 @@
 // The installer stub under Wine: packages built here with the packer library, run as a child
 // process, judged by exit code and by what is left on disk.
 #include "package.h"
+#include "readername.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -222,37 +223,144 @@ TEST_F(InstallerTest, ALockedTargetIsReportedAndKept)
     EXPECT_EQ(ListFolder(target), std::vector<std::wstring>{L"en-fr.qwd"});
 }
 
+// The stand-in program's window once it answers as the running program does, within 10 seconds.
+HWND WaitForStandIn()
+{
+    DWORD const start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        HWND const window = FindWindowW(L"SorvoStandIn", L"Sorvo");
+        DWORD_PTR answer = 0;
+        if (window && SendMessageTimeoutW(window, WM_APP + 0x01, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) &&
+            answer == 0xC0C0FFEE)
+            return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// Starts `exe` with `arguments`; its process, or null handles when it could not start.
+PROCESS_INFORMATION Start(std::wstring const& exe, std::wstring const& arguments = std::wstring())
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + exe + L"\" " + arguments;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return PROCESS_INFORMATION{};
+    return process;
+}
+
+void End(PROCESS_INFORMATION& process)
+{
+    if (!process.hProcess) return;
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    process = PROCESS_INFORMATION{};
+}
+
+// Asks a stand-in program that the installer started to quit, and waits until it has.
+bool QuitStandIn(HWND window)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE const process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return false;
+    PostMessageW(window, WM_APP + 0x0E, 0, 0);
+    bool const ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
 TEST_F(InstallerTest, ProgramInstallAsksTheRunningCopyToQuitThenReplacesIt)
 {
     std::wstring const folder = scratch + L"\\program";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     std::wstring const exe = folder + L"\\Sorvo.exe";
     ASSERT_TRUE(CopyFileW((ExeFolder() + L"\\sorvo-standin.exe").c_str(), exe.c_str(), FALSE));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION running{};
-    std::wstring command = L"\"" + exe + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &running));
-    // Wait for its window to answer.
-    DWORD const start = GetTickCount();
-    bool up = false;
-    while (!up && GetTickCount() - start < 10000) {
-        HWND const window = FindWindowW(L"SorvoStandIn", L"Sorvo");
-        DWORD_PTR answer = 0;
-        up = window && SendMessageTimeoutW(window, WM_APP + 0x01, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) &&
-             answer == 0xC0C0FFEE;
-        if (!up) Sleep(50);
-    }
-    ASSERT_TRUE(up);
+    PROCESS_INFORMATION running = Start(exe);
+    ASSERT_NE(running.hProcess, nullptr);
+    ASSERT_NE(WaitForStandIn(), nullptr);
 
     Bytes const payload = Text("the new program");
     EXPECT_EQ(RunInstaller(L"\"" + Package(installer::PackageKind::Program, "Sorvo.exe", payload) + L"\" /VERYSILENT /NORESTART"), 0);
     EXPECT_EQ(WaitForSingleObject(running.hProcess, 0), WAIT_OBJECT_0);  // it was asked to quit, and did
     EXPECT_EQ(ReadFileBytes(exe), payload);
     EXPECT_EQ(ListFolder(folder), std::vector<std::wstring>{L"Sorvo.exe"});
-    TerminateProcess(running.hProcess, 1);
-    CloseHandle(running.hThread);
-    CloseHandle(running.hProcess);
+    End(running);
+}
+
+// The capture server's helper ends after the program: the installer waits for it rather than
+// fail on its file (or leave the old one set aside beside the new).
+TEST_F(InstallerTest, ProgramInstallWaitsForTheCaptureHelperToEnd)
+{
+    std::wstring const folder = scratch + L"\\program";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::wstring const exe = folder + L"\\Sorvo.exe";
+    std::wstring const helper = folder + (sizeof(void*) == 8 ? L"\\wordhelper32.exe" : L"\\wordhelper64.exe");
+    ASSERT_TRUE(CopyFileW((ExeFolder() + L"\\sorvo-standin.exe").c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((ExeFolder() + L"\\sorvo-helper-standin.exe").c_str(), helper.c_str(), FALSE));
+    PROCESS_INFORMATION program = Start(exe);
+    ASSERT_NE(program.hProcess, nullptr);
+    ASSERT_NE(WaitForStandIn(), nullptr);
+    PROCESS_INFORMATION helperProcess = Start(helper, std::to_wstring(program.dwProcessId));
+    ASSERT_NE(helperProcess.hProcess, nullptr);
+
+    Bytes package;
+    std::string const helperName = sizeof(void*) == 8 ? "wordhelper32.exe" : "wordhelper64.exe";
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", Text("MZ the new program")}, {helperName, Text("MZ the new helper")}},
+                                package));
+    std::wstring const path = scratch + L"\\helper-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+    EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 0);
+    EXPECT_EQ(WaitForSingleObject(helperProcess.hProcess, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadFileBytes(helper), Text("MZ the new helper"));
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", std::wstring(helperName.begin(), helperName.end())}));
+    End(helperProcess);
+    End(program);
+}
+
+// A file that cannot be put in place: what was replaced before it is put back, the exit code
+// says so, and the program that was asked to quit runs again.
+TEST_F(InstallerTest, AProgramInstallThatFailsPutsBackWhatItReplacedAndStartsTheProgramAgain)
+{
+    std::wstring const folder = scratch + L"\\program";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::wstring const exe = folder + L"\\Sorvo.exe";
+    ASSERT_TRUE(CopyFileW((ExeFolder() + L"\\sorvo-standin.exe").c_str(), exe.c_str(), FALSE));
+    Bytes const program = ReadFileBytes(exe);
+    std::wstring const locked = folder + L"\\locked.dat";
+    ASSERT_TRUE(WriteFileBytes(locked, Text("in use")));
+    PROCESS_INFORMATION running = Start(exe);
+    ASSERT_NE(running.hProcess, nullptr);
+    ASSERT_NE(WaitForStandIn(), nullptr);
+    // Open without FILE_SHARE_DELETE: nobody may replace or rename it while this handle lives.
+    HANDLE const holder = CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+    Bytes package;
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", Text("MZ the new program")},
+                                 {"added.dat", Text("new file")},
+                                 {"locked.dat", Text("new content")}},
+                                package));
+    std::wstring const path = scratch + L"\\failing-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+    EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /DIR=" + folder), 3);
+    CloseHandle(holder);
+    EXPECT_EQ(WaitForSingleObject(running.hProcess, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadFileBytes(exe), program);
+    EXPECT_EQ(ReadFileBytes(locked), Text("in use"));
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"locked.dat"}));
+    HWND const again = WaitForStandIn();
+    EXPECT_NE(again, nullptr) << "the old program was not started again";
+    if (again) {
+        EXPECT_TRUE(QuitStandIn(again));
+    }
+    End(running);
 }
 
 // The InprocServer32 path registered for the capture engine's class; empty when none.
@@ -288,7 +396,9 @@ TEST_F(InstallerTest, ProgramPackageInstallsAndRegistersTheCaptureServer)
     Bytes package;
     // Beside the server, its reader of this size (a library with no DllRegisterServer) and one of
     // the other size, which this installer cannot load: both are put in place, neither registered.
-    Bytes const reader = ReadFileBytes(ExeFolder() + L"\\" + WORDREADER_NAME_W);
+    Bytes const reader =
+        ReadFileBytes(L"Z:" WORDCAPTURE_FOLDER_W L"\\" + std::wstring(sizeof(void*) == 8 ? WORDCAPTURE_READER64_NAME
+                                                                                           : WORDCAPTURE_READER32_NAME));
     ASSERT_FALSE(reader.empty());
     std::string otherReader = "MZ";
     otherReader.resize(0x80, '\0');
@@ -328,6 +438,73 @@ TEST_F(InstallerTest, AComponentThatCannotBeRegisteredIsReported)
     std::wstring const path = scratch + L"\\broken-package.exe";
     ASSERT_TRUE(WriteFileBytes(path, package));
     EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 6);
+}
+
+// A program holds the reader it was read by until it exits. An update installs completely beside
+// it, whether the held file has the package's reader's name (and bytes, or other bytes: set aside)
+// or an older one; the next install, once nobody holds it, removes it.
+TEST_F(InstallerTest, AReaderAProgramHoldsDoesNotStopAnUpdate)
+{
+    std::wstring const previous = RegisteredEngineServer();
+    Bytes const server = ReadFileBytes(ExeFolder() + L"\\wordcapture.dll");
+    Bytes const program = ReadFileBytes(ExeFolder() + L"\\sorvo-standin.exe");
+    std::wstring const readerName = sizeof(void*) == 8 ? WORDCAPTURE_READER64_NAME : WORDCAPTURE_READER32_NAME;
+    Bytes const reader = ReadFileBytes(L"Z:" WORDCAPTURE_FOLDER_W L"\\" + readerName);
+    ASSERT_FALSE(server.empty());
+    ASSERT_FALSE(program.empty());
+    ASSERT_FALSE(reader.empty());
+    std::wstring const older = sizeof(void*) == 8 ? L"wordreader64-0000000000000001.dll" : L"wordreader32-0000000000000001.dll";
+    struct Case {
+        char const* name;
+        std::wstring held;
+        Bytes const* heldBytes;
+        std::wstring left;  // what stays beside the install while it is held
+    };
+    Case const cases[] = {
+        {"the package's reader", readerName, &reader, std::wstring()},
+        {"a reader of an older name", older, &reader, older},
+        {"other bytes under the package's reader's name", readerName, &server, readerName + L".old"},
+    };
+    Bytes package;
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", program},
+                                 {"wordcapture.dll", server},
+                                 {std::string(readerName.begin(), readerName.end()), reader}},
+                                package));
+    std::wstring const path = scratch + L"\\reader-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+    int number = 0;
+    for (Case const& c : cases) {
+        std::wstring const folder = scratch + L"\\program" + std::to_wstring(++number);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << c.name;
+        ASSERT_TRUE(WriteFileBytes(folder + L"\\" + c.held, *c.heldBytes)) << c.name;
+        HMODULE const held = LoadLibraryW((folder + L"\\" + c.held).c_str());
+        ASSERT_NE(held, nullptr) << c.name;
+
+        EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /DIR=" + folder), 0) << c.name;
+        std::vector<std::wstring> expected{L"Sorvo.exe", L"wordcapture.dll", readerName};
+        if (!c.left.empty()) expected.push_back(c.left);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ListFolder(folder), expected) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\" + readerName), reader) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\wordcapture.dll"), server) << c.name;
+        std::wstring const registered = RegisteredEngineServer();
+        EXPECT_EQ(_wcsicmp(registered.c_str(), (folder + L"\\wordcapture.dll").c_str()), 0) << c.name;
+        HWND const started = WaitForStandIn();
+        EXPECT_NE(started, nullptr) << c.name << ": the program was not started again";
+
+        // Nobody holds it any more: the next install (which finds the program running and asks it
+        // to quit) removes it.
+        FreeLibrary(held);
+        EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 0) << c.name;
+        EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"wordcapture.dll", readerName}))
+            << c.name;
+        EXPECT_EQ(FindWindowW(L"SorvoStandIn", L"Sorvo"), nullptr) << c.name;
+        EXPECT_TRUE(CallServerEntry(folder + L"\\wordcapture.dll", "DllUnregisterServer")) << c.name;
+    }
+    if (!previous.empty()) {
+        EXPECT_TRUE(CallServerEntry(previous, "DllRegisterServer"));
+    }
 }
 
 }  // namespace

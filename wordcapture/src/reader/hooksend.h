@@ -8,7 +8,8 @@
 namespace wordcapture {
 
 // The reader and the helper of each size, beside the server. The reader's name carries its
-// version (WORDCAPTURE_READER_VERSION, from the build).
+// version, which the build derives from the reader's content (readername.h); it is empty for a
+// size this build made no reader of.
 wchar_t const* ReaderFileName(int bits);
 wchar_t const* HelperFileName(int bits);
 inline constexpr int kOwnBits = sizeof(void*) * 8;
