@@ -182,6 +182,7 @@ start() {  # DIR [VERSION] [--keep]
 stop() {  # DIR
   local dir=$1
   [ -d "$dir" ] || return 0
+  dir=$(cd "$dir" && pwd)  # the wineserver refuses a relative prefix
   if [ -d "$dir/prefix" ]; then
     env_for "$dir"
     wineserver -k >/dev/null 2>&1
