@@ -243,6 +243,16 @@ own_crash() {  # LOG EXE
   echo "$line"
 }
 
+# A program run in a virtual desktop leaves the prefix's screen at that desktop's size for every
+# program after it, on no desktop too: a window beyond that size is then found at no point. A
+# virtual desktop of the display's own size puts the screen back.
+restore_screen() {  # DESKTOP (WxH; env_for done)
+  local size
+  size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}')
+  [ -n "$size" ] && [ "$size" != "$1" ] || return 0
+  "${WINE[@]}" explorer "/desktop=sorvo,$size" cmd /c exit >/dev/null 2>&1
+}
+
 run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   local dir=$1; shift
   local version="" desktop="" gui=0
@@ -274,6 +284,7 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   if [ $gui -eq 1 ]; then
     "${cmd[@]}"
     local rc=$?
+    [ -n "$desktop" ] && restore_screen "$desktop"
     [ $private -eq 1 ] && stop "$dir"
     return $rc
   fi
@@ -283,6 +294,7 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   timeout --kill-after=10 "${SORVO_WINE_TIMEOUT:-540}" "${cmd[@]}" >"$log" 2>&1
   local wine_rc=$?
   tr -d '\r' < "$log"
+  [ -n "$desktop" ] && restore_screen "$desktop"
   [ $private -eq 1 ] && stop "$dir"
 
   # GoogleTest's own verdict: a PASSED line, and no FAILED line; and no crash of the program
