@@ -18,6 +18,12 @@ for preset in "${presets[@]}"; do
   # deterministic generator) instead of compiling the skin builder again.
   configure_args=()
   [ "$preset" = "$win" ] && configure_args=(-DSORVO_DEFAULT_SKIN="$root/build/native/default-skin/skin.smf")
+  if [ "$preset" = windows ]; then
+    # Where the 32-bit tree runs, its capture tests read 64-bit programs too: the x86-64 tree's
+    # reader, helper and target program, built first, go beside its server.
+    configure_and_build win64 wordreader wordhelper wordcapture_target || { echo "build of win64 failed"; exit 1; }
+    configure_args+=(-DSORVO_WORDCAPTURE_X64_DIR="$root/build/win64/wordcapture")
+  fi
   configure_and_build "$preset" ${targets[@]+"${targets[@]}"} || { echo "build of $preset failed"; exit 1; }
 done
 configure_args=()
