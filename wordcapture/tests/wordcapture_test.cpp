@@ -1155,6 +1155,19 @@ protected:
 
     bool moved_ = false;
     LONG RightClicksOf(HWND window) { return static_cast<LONG>(SendMessageW(window, kQueryRightClicks, 0, 0)); }
+    // The window's right clicks once `expected` of them have reached it (or after 5 s): another
+    // program takes its input when it next runs, which on a loaded machine may be after the
+    // click's own wait. Input arrives in order, so a click that should have been eaten before
+    // these is counted as well.
+    LONG RightClicksReaching(HWND window, LONG expected)
+    {
+        LONG clicks = RightClicksOf(window);
+        for (DWORD const start = GetTickCount(); clicks < expected && GetTickCount() - start < 5000;) {
+            Pump(20);
+            clicks = RightClicksOf(window);
+        }
+        return clicks;
+    }
 
     Com<WordCaptureMouseTrigger> trigger_;
     Com<IConnectionPoint> point_;
@@ -1239,13 +1252,13 @@ TEST_F(MouseTriggerTest, CtrlRightClickFiresOneEventWhoseContextCapturesTheWord)
         // Without Ctrl the target gets the click and nothing fires.
         RightClick(at, false);
         EXPECT_EQ(sink_.events.size(), 1u);
-        EXPECT_EQ(RightClicksOf(window), clicksBefore + 1);
+        EXPECT_EQ(RightClicksReaching(window, clicksBefore + 1), clicksBefore + 1);
 
         // Stopped, the trigger neither fires nor eats.
         ASSERT_EQ(trigger_->Stop(), S_OK);
         RightClick(at, true);
         EXPECT_EQ(sink_.events.size(), 1u);
-        EXPECT_EQ(RightClicksOf(window), clicksBefore + 2);
+        EXPECT_EQ(RightClicksReaching(window, clicksBefore + 2), clicksBefore + 2);
     }
 }
 
