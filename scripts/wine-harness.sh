@@ -245,7 +245,8 @@ own_crash() {  # LOG EXE
 
 # A program run in a virtual desktop leaves the prefix's screen at that desktop's size for every
 # program after it, on no desktop too: a window beyond that size is then found at no point. A
-# virtual desktop of the display's own size puts the screen back.
+# virtual desktop of the display's own size puts the screen back (after each test program; a
+# program for people may still run when the prefix is stopped).
 restore_screen() {  # DESKTOP (WxH; env_for done)
   local size
   size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}')
@@ -284,7 +285,6 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   if [ $gui -eq 1 ]; then
     "${cmd[@]}"
     local rc=$?
-    [ -n "$desktop" ] && restore_screen "$desktop"
     [ $private -eq 1 ] && stop "$dir"
     return $rc
   fi

@@ -8,7 +8,7 @@ set -uo pipefail
 harness=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/wine-harness.sh
 dir=${1:?RUN_DIR} exe=${2:?SCREEN_EXE}
 fail() { echo "harness_screen_test: FAILED: $*" >&2; exit 1; }
-screen() { bash "$harness" run "$dir" --gui "$@" "$exe" 2>/dev/null | tr -d '\r' | sed -n 's/^screen //p'; }
+screen() { bash "$harness" run "$dir" "$@" "$exe" 2>/dev/null | sed -n 's/^screen //p'; }
 
 display=$(DISPLAY=$(cat "$dir/display") xdpyinfo | awk '/dimensions:/ {print $2; exit}')
 [ -n "$display" ] || fail "the display's size is unknown"
