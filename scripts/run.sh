@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the Windows program and starts it under Wine: on the user's display
 # when there is one, else on a virtual X server, where a screenshot is saved after a few seconds.
+# SORVO_RUN_32BIT=1: the 32-bit program also where the kernel runs no 32-bit code, its 32-bit
+# processes emulated (scripts/emulate32.sh); 64-bit programs read through its 64-bit helper.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$root"
@@ -8,6 +10,14 @@ cd "$root"
 bash scripts/setup.sh || exit 1
 mkdir -p build
 win=$(runnable_windows_preset)
+if [ "${SORVO_RUN_32BIT:-0}" = 1 ] && [ "$win" != windows ] && [ -z "${SORVO_WINE32_EMULATED:-}" ]; then
+  configure_and_build "$win" wordreader wordhelper || exit 1
+  windows32_configure_args "$win"
+  configure_and_build windows Sorvo wordcapture sorvo-installer-stub || exit 1
+  configure_args=()
+  # The rest runs in the emulation's namespace, where the 32-bit tree is the one that runs.
+  exec bash scripts/emulate32.sh bash "$root/scripts/run.sh" "$@"
+fi
 configure_and_build "$win" Sorvo || exit 1
 bash scripts/dictionaries.sh "$root/build/$win/app/dictionaries" || exit 1
 

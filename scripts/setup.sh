@@ -18,7 +18,12 @@ native_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   verbiste gconjugue-common conjugar
   fp-utils-3.2.2 fonts-wine
+  qemu-user-static
 )
+# qemu-user-static runs the 32-bit Windows programs' loader where the kernel runs no 32-bit code,
+# registered for one run's own namespace only (scripts/emulate32.sh). Debian's package has no i386
+# format on x86-64, but it ships its other formats for systemd-binfmt, which would register them
+# with the whole system: they are left out when it is installed (below).
 
 # FreeDict dictionaries (dictd format) that the converter turns into our modules: every pair the
 # engine has on both sides, where Debian has it.
@@ -65,6 +70,10 @@ if [ "${#missing[@]}" -gt 0 ] || [ "${#missing_freedict[@]}" -gt 0 ] || [ "$have
     fi
   done
   if [ "${#missing[@]}" -gt 0 ]; then
+    no_binfmt=/etc/dpkg/dpkg.cfg.d/sorvo-qemu-no-binfmt
+    if [[ " ${missing[*]} " == *" qemu-user-static "* ]] && [ ! -f "$no_binfmt" ]; then
+      echo 'path-exclude=/usr/lib/binfmt.d/qemu-*' | $SUDO tee "$no_binfmt" >/dev/null
+    fi
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 fi

@@ -30,9 +30,12 @@ die() { echo "wine-harness: $*" >&2; exit 2; }
 
 # Some kernels execute no 32-bit code at all: there the 32-bit loader fails at once, and the
 # 64-bit loader runs the x86-64 build of the program (scripts/windows-build.sh picks it).
+# Under scripts/emulate32.sh (SORVO_WINE32_EMULATED) the 32-bit loader runs emulated: the 64-bit
+# loader still runs everything the harness starts itself, and a 32-bit program it is given
+# hands itself to the emulated loader.
 wine32_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
 
-if wine32_runs; then
+if [ -z "${SORVO_WINE32_EMULATED:-}" ] && wine32_runs; then
   WINE=(wine)
 else
   WINE=(/usr/lib/wine/wine64)
@@ -122,6 +125,28 @@ install_fonts() {
   cp "$cache"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# Under emulation a prefix's 32-bit half would take minutes to boot: wineboot's 32-bit part runs
+# every 32-bit setup step emulated, mostly to copy Wine's 32-bit builds into syswow64 as the
+# system's files. So the prefix boots its 64-bit half alone (the emulator switched off meanwhile,
+# as on a kernel without 32-bit code), and syswow64 gets links to those same builds instead.
+emulated_wow64() {  # (env_for done)
+  local builds="" candidate
+  for candidate in /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows \
+                   /usr/lib32/wine/i386-windows; do
+    [ -f "$candidate/kernel32.dll" ] && { builds=$candidate; break; }
+  done
+  [ -n "$builds" ] || return 1
+  local syswow64=$WINEPREFIX/drive_c/windows/syswow64 file files=()
+  mkdir -p "$syswow64" || return 1
+  for file in "$builds"/*; do
+    case $file in
+      *16|*.vxd) ;;  # 16-bit and VxD parts: not system files of a 32-bit program
+      *) [ -e "$syswow64/${file##*/}" ] || files+=("$file") ;;
+    esac
+  done
+  [ ${#files[@]} -eq 0 ] || ln -s "${files[@]}" "$syswow64/"
+}
+
 start() {  # DIR [VERSION] [--keep]
   local dir=$1 version=winxp keep=0
   shift
@@ -159,10 +184,15 @@ start() {  # DIR [VERSION] [--keep]
   local t0=$SECONDS
   # The settings below go to the server wineboot started; the one wait at the end has it write
   # them out (each wait costs the seconds a server lingers after its last program).
+  [ -n "${SORVO_WINE32_EMULATED:-}" ] && echo 0 > "$SORVO_WINE32_EMULATED"  # see emulated_wow64
   if [ "${boot[*]}" = "wineboot -i" ] && [ -n "${SORVO_WINE_PREFIX_CACHE:-}" ]; then
     fresh_prefix "$dir" || die "wineboot failed"
   else
     "${WINE[@]}" "${boot[@]}" >/dev/null 2>&1 || die "wineboot failed"
+  fi
+  if [ -n "${SORVO_WINE32_EMULATED:-}" ]; then
+    emulated_wow64 || die "could not give the prefix its 32-bit system files"
+    echo 1 > "$SORVO_WINE32_EMULATED"
   fi
   set_version "$dir" "$version"
   # Faces the program asks for that Wine lacks: drawn with DejaVu Sans, so texts and golden
@@ -200,6 +230,7 @@ start() {  # DIR [VERSION] [--keep]
 stop() {  # DIR
   local dir=$1
   [ -d "$dir" ] || return 0
+  dir=$(cd "$dir" && pwd)  # the wineserver refuses a relative prefix
   if [ -d "$dir/prefix" ]; then
     env_for "$dir"
     wineserver -k >/dev/null 2>&1
@@ -228,6 +259,17 @@ own_crash() {  # LOG EXE
     line=$(tr -d '\r' < "$log" | grep -m1 '^wine: Unhandled')
   fi
   echo "$line"
+}
+
+# A program run in a virtual desktop leaves the prefix's screen at that desktop's size for every
+# program after it, on no desktop too: a window beyond that size is then found at no point. A
+# virtual desktop of the display's own size puts the screen back (after each test program; a
+# program for people may still run when the prefix is stopped).
+restore_screen() {  # DESKTOP (WxH; env_for done)
+  local size
+  size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}')
+  [ -n "$size" ] && [ "$size" != "$1" ] || return 0
+  "${WINE[@]}" explorer "/desktop=sorvo,$size" cmd /c exit >/dev/null 2>&1
 }
 
 run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
@@ -270,6 +312,7 @@ run() {  # DIR [--version V] [--desktop WxH] [--gui] EXE [ARGS...]
   timeout --kill-after=10 "${SORVO_WINE_TIMEOUT:-540}" "${cmd[@]}" >"$log" 2>&1
   local wine_rc=$?
   tr -d '\r' < "$log"
+  [ -n "$desktop" ] && restore_screen "$desktop"
   [ $private -eq 1 ] && stop "$dir"
 
   # GoogleTest's own verdict: a PASSED line, and no FAILED line; and no crash of the program

@@ -22,4 +22,11 @@ bash "$harness" stop "$dir"
 
 bash "$harness" start "$dir" winxp >/dev/null || fail "the fresh start"
 reg query "$key" >/dev/null 2>&1 && fail "a fresh start kept the settings"
+
+# Started and stopped by a relative folder, the prefix's server ends too (nothing is left for a
+# kill of its own).
+bash "$harness" stop "$dir"
+(cd "$base" && bash "$harness" start run-wine winxp >/dev/null) || fail "the start by a relative folder"
+(cd "$base" && bash "$harness" stop run-wine)
+WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null && fail "stop by a relative folder left the wineserver running"
 echo "prefix_kept_test: passed"

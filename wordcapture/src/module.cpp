@@ -210,4 +210,9 @@ LONG WINAPI WordCaptureLiveObjects()
     return wordcapture::LiveObjectCount();
 }
 
+LONG WINAPI WordCaptureWithoutHelper()
+{
+    return wordcapture::CapturesWithoutHelper();
+}
+
 }  // extern "C"

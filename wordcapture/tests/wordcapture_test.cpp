@@ -100,11 +100,35 @@ bool MoveCursor(POINT at)
     return false;
 }
 
-// Starts the target program at (x, y) in `mode` (target_modes.h), its output into `output` when
-// given, and waits for its window; null when it shows none (the process is then ended).
-HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFORMATION& process)
+// The sizes of the target programs this tree has: its own, and in the 32-bit tree the x86-64
+// tree's target as well, which the server reaches only through the helper of that size.
+std::vector<int> TargetSizes()
 {
-    std::wstring command = L"\"Z:" WORDCAPTURE_TARGET_W L"\" " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+    std::vector<int> sizes{wordcapture::kOwnBits};
+#ifdef WORDCAPTURE_TARGET64_W
+    if (wordcapture::kOwnBits == 32) sizes.push_back(64);
+#endif
+    return sizes;
+}
+
+wchar_t const* TargetProgram(int bits)
+{
+#ifdef WORDCAPTURE_TARGET64_W
+    if (bits == 64 && wordcapture::kOwnBits == 32) return WORDCAPTURE_TARGET64_W;
+#endif
+    return bits == wordcapture::kOwnBits ? WORDCAPTURE_TARGET_W : nullptr;
+}
+
+// Starts the target program of `bits` at (x, y) in `mode` (target_modes.h), its output into
+// `output` when given, and waits for its window; null when it shows none (the process is then
+// ended).
+HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFORMATION& process,
+                  int bits = wordcapture::kOwnBits)
+{
+    process = PROCESS_INFORMATION{};
+    wchar_t const* const program = TargetProgram(bits);
+    if (!program) return nullptr;
+    std::wstring command = std::wstring(L"\"Z:") + program + L"\" " + std::to_wstring(x) + L" " + std::to_wstring(y) +
                            L" " + mode;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -112,7 +136,6 @@ HWND LaunchTarget(int x, int y, wchar_t const* mode, HANDLE output, PROCESS_INFO
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = startup.hStdError = output;
     }
-    process = PROCESS_INFORMATION{};
     if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, output != nullptr, 0, nullptr, nullptr, &startup,
                         &process)) {
         return nullptr;
@@ -133,18 +156,30 @@ void CloseTarget(HWND window, PROCESS_INFORMATION& process)
     process = PROCESS_INFORMATION{};
 }
 
-// The target program's window in another process and the same window in this one, shown once
-// for the whole run; COM initialised apartment-threaded on the test thread.
+// The target program's window in another process and the same window in this one; COM
+// initialised apartment-threaded on the test thread. The other program is started at (20, 20) on
+// first use and kept for the run; one of the other size takes its place when a test asks for
+// that size (a run that reads only programs of one size starts no other).
 class Targets : public testing::Environment {
 public:
-    static HWND Remote() { return remote_; }
+    static HWND Remote(int bits = wordcapture::kOwnBits)
+    {
+        if (remote_ && remoteBits_ == bits) return remote_;
+        CloseTarget(remote_, process_);
+        remote_ = LaunchTarget(20, 20, kKeepReaderMode, nullptr, process_, bits);
+        remoteBits_ = bits;
+        if (!remote_) {
+            ADD_FAILURE() << "the target program of " << bits << " bits shows no window";
+        } else {
+            Pump(200);
+        }
+        return remote_;
+    }
     static HWND Local() { return local_; }
 
     void SetUp() override
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-        remote_ = LaunchTarget(20, 20, kKeepReaderMode, nullptr, process_);
-        ASSERT_NE(remote_, nullptr) << "the target program shows no window";
         local_ = CreateTargetWindow(20, 360);
         ASSERT_NE(local_, nullptr);
         Pump(200);
@@ -154,17 +189,21 @@ public:
     {
         if (local_) DestroyWindow(local_);
         CloseTarget(remote_, process_);
+        remote_ = nullptr;
         CoUninitialize();
     }
 
 private:
     static HWND remote_;
+    static int remoteBits_;
     static HWND local_;
-    PROCESS_INFORMATION process_{};
+    static PROCESS_INFORMATION process_;
 };
 
 HWND Targets::remote_ = nullptr;
+int Targets::remoteBits_ = 0;
 HWND Targets::local_ = nullptr;
+PROCESS_INFORMATION Targets::process_{};
 
 testing::Environment* const g_targets = testing::AddGlobalTestEnvironment(new Targets);
 
@@ -547,12 +586,24 @@ void CaptureRows(WordCaptureEngine* engine, std::vector<wordcapture_test::Captur
     }
 }
 
+// Captures from another program, of each size this tree has a target program of: one of the
+// server's own size is entered by the server's hook, one of the other size through the helper of
+// that size.
+class AnotherProgram : public WordCaptureTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(TargetSizes, AnotherProgram, testing::ValuesIn(TargetSizes()),
+                         [](testing::TestParamInfo<int> const& instance) {
+                             return "Bits" + std::to_string(instance.param);
+                         });
+
 // The target program's window of kinds, its open pop-up menu and its painted window, read inside
-// that program by the reader the server's hook brings in: by each window's kind, and by the text
-// it draws where the kind cannot tell. The rows are the target's own, its points computed there.
-TEST_F(WordCaptureTest, ReadsEveryKindAndPaintedTextInAnotherProgram)
+// that program by the reader the server's hook (or the helper's) brings in: by each window's
+// kind, and by the text it draws where the kind cannot tell. The rows are the target's own, its
+// points computed there.
+TEST_P(AnotherProgram, ReadsEveryKindAndPaintedText)
 {
-    HWND const target = Targets::Remote();
+    HWND const target = Targets::Remote(GetParam());
+    ASSERT_NE(target, nullptr);
     DWORD process = 0;
     GetWindowThreadProcessId(target, &process);
     HWND const kinds = ShownWindowOf(process, kKindsClass);
@@ -615,6 +666,47 @@ TEST_F(WordCaptureTest, ReadsEveryKindAndPaintedTextInAnotherProgram)
     EXPECT_EQ(LiveObjects(), objects);
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects);
 }
+
+#ifdef WORDCAPTURE_TARGET64_W
+// Without the helper of the other size beside the server, a program of that size is read from
+// outside (its edits still give their words), and the server counts each such capture.
+TEST_F(WordCaptureTest, AMissingHelperIsCountedAndItsProgramReadFromOutside)
+{
+    HWND const target = Targets::Remote(64);
+    ASSERT_NE(target, nullptr);
+    auto const withoutHelper = reinterpret_cast<WordCaptureWithoutHelperFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureWithoutHelper")));
+    ASSERT_NE(withoutHelper, nullptr);
+    wchar_t path[MAX_PATH] = {};
+    std::wstring helper(path, GetModuleFileNameW(GetModuleHandleW(kWordCaptureDllName), path, MAX_PATH));
+    helper.erase(helper.find_last_of(L"\\/") + 1);
+    helper += wordcapture::HelperFileName(64);
+    std::wstring const aside = helper + L".aside";
+    HWND const edit = GetDlgItem(target, kSingleEdit);
+    POINT const at = EditPoint(edit, 7, 0);
+    struct Case {
+        char const* name;
+        bool helperThere;
+    };
+    for (Case const c : {Case{"helper missing", false}, Case{"helper back", true}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.helperThere) ASSERT_TRUE(MoveFileW(helper.c_str(), aside.c_str()));
+        LONG const before = withoutHelper();
+        LRESULT const reads = SendMessageW(target, kQueryReaderReads, 0, 0);
+        LRESULT const textReads = SendMessageW(target, kQueryEditTextReads, 0, 0);
+        std::wstring word;
+        HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+        if (!c.helperThere) MoveFileW(aside.c_str(), helper.c_str());
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(word, L"beta");
+        EXPECT_EQ(withoutHelper(), before + (c.helperThere ? 0 : 1));
+        // Read inside the program by the reader, or from outside with WM_GETTEXT.
+        EXPECT_EQ(SendMessageW(target, kQueryReaderReads, 0, 0), reads + (c.helperThere ? 1 : 0));
+        EXPECT_EQ(SendMessageW(target, kQueryEditTextReads, 0, 0) > textReads, !c.helperThere);
+    }
+    EXPECT_EQ(GetFileAttributesW(aside.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+#endif
 
 TEST_F(WordCaptureTest, ContextNamesTheDeepestControlOfAnyKind)
 {
@@ -700,10 +792,12 @@ private:
     HANDLE event_;
 };
 
-TEST_F(WordCaptureTest, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
+TEST_P(AnotherProgram, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
 {
+    HWND const healthyTarget = Targets::Remote(GetParam());
+    ASSERT_NE(healthyTarget, nullptr);
     PROCESS_INFORMATION process{};
-    HWND const target = LaunchTarget(600, 20, kHangMode, nullptr, process);
+    HWND const target = LaunchTarget(600, 20, kHangMode, nullptr, process, GetParam());
     ASSERT_NE(target, nullptr);
     Pump(200);
     TargetEvent const entered(kHangEntered, process.dwProcessId);
@@ -721,7 +815,7 @@ TEST_F(WordCaptureTest, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
     EXPECT_TRUE(entered.IsSet());
     EXPECT_FALSE(left.IsSet());
     // Meanwhile this program captures from another target as before.
-    HWND const healthy = GetDlgItem(Targets::Remote(), kSingleEdit);
+    HWND const healthy = GetDlgItem(healthyTarget, kSingleEdit);
     EXPECT_EQ(Capture(engine_.Get(), healthy, EditPoint(healthy, 7, 0), word), S_OK);
     EXPECT_EQ(word, L"beta");
 
@@ -733,10 +827,12 @@ TEST_F(WordCaptureTest, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
     CloseTarget(target, process);
 }
 
-TEST_F(WordCaptureTest, ATargetCrashingInTheReadFailsTheCapture)
+TEST_P(AnotherProgram, ATargetCrashingInTheReadFailsTheCapture)
 {
+    HWND const healthyTarget = Targets::Remote(GetParam());
+    ASSERT_NE(healthyTarget, nullptr);
     PROCESS_INFORMATION process{};
-    HWND const target = LaunchTarget(600, 20, kCrashMode, nullptr, process);
+    HWND const target = LaunchTarget(600, 20, kCrashMode, nullptr, process, GetParam());
     ASSERT_NE(target, nullptr);
     Pump(200);
     HWND const edit = GetDlgItem(target, kSingleEdit);
@@ -753,7 +849,7 @@ TEST_F(WordCaptureTest, ATargetCrashingInTheReadFailsTheCapture)
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     EXPECT_NE(code, 0u);
-    HWND const healthy = GetDlgItem(Targets::Remote(), kSingleEdit);
+    HWND const healthy = GetDlgItem(healthyTarget, kSingleEdit);
     EXPECT_EQ(Capture(engine_.Get(), healthy, EditPoint(healthy, 7, 0), word), S_OK);
     EXPECT_EQ(word, L"beta");
     CloseTarget(nullptr, process);
@@ -1059,6 +1155,19 @@ protected:
 
     bool moved_ = false;
     LONG RightClicksOf(HWND window) { return static_cast<LONG>(SendMessageW(window, kQueryRightClicks, 0, 0)); }
+    // The window's right clicks once `expected` of them have reached it (or after 5 s): another
+    // program takes its input when it next runs, which on a loaded machine may be after the
+    // click's own wait. Input arrives in order, so a click that should have been eaten before
+    // these is counted as well.
+    LONG RightClicksReaching(HWND window, LONG expected)
+    {
+        LONG clicks = RightClicksOf(window);
+        for (DWORD const start = GetTickCount(); clicks < expected && GetTickCount() - start < 5000;) {
+            Pump(20);
+            clicks = RightClicksOf(window);
+        }
+        return clicks;
+    }
 
     Com<WordCaptureMouseTrigger> trigger_;
     Com<IConnectionPoint> point_;
@@ -1143,13 +1252,13 @@ TEST_F(MouseTriggerTest, CtrlRightClickFiresOneEventWhoseContextCapturesTheWord)
         // Without Ctrl the target gets the click and nothing fires.
         RightClick(at, false);
         EXPECT_EQ(sink_.events.size(), 1u);
-        EXPECT_EQ(RightClicksOf(window), clicksBefore + 1);
+        EXPECT_EQ(RightClicksReaching(window, clicksBefore + 1), clicksBefore + 1);
 
         // Stopped, the trigger neither fires nor eats.
         ASSERT_EQ(trigger_->Stop(), S_OK);
         RightClick(at, true);
         EXPECT_EQ(sink_.events.size(), 1u);
-        EXPECT_EQ(RightClicksOf(window), clicksBefore + 2);
+        EXPECT_EQ(RightClicksReaching(window, clicksBefore + 2), clicksBefore + 2);
     }
 }
 

@@ -52,6 +52,11 @@ inline constexpr wchar_t kWordCaptureDllName[] = L"wordcapture.dll";
 // GetProcAddress(GetModuleHandleW(kWordCaptureDllName), "WordCaptureLiveObjects").
 typedef LONG(WINAPI* WordCaptureLiveObjectsFn)();
 
+// An exported count of the captures from a program of the other pointer size that found no helper
+// of that size beside the server, so that the program was read from outside only (edits and
+// static texts): "WordCaptureWithoutHelper", looked up the same way.
+typedef LONG(WINAPI* WordCaptureWithoutHelperFn)();
+
 struct WordCaptureRequest;
 struct WordCaptureResult;
 

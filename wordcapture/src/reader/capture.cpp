@@ -113,6 +113,10 @@ private:
     DWORD cookie_ = 0;
 };
 
+// Captures from a program of the other size that went without the helper of that size (or its
+// reader) because it is not beside the server: such a program is read from outside only.
+LONG volatile g_withoutHelper = 0;
+
 // The link to the other-size helper, made on first use and kept while the server is loaded.
 HelperLink* volatile g_helper = nullptr;
 
@@ -158,6 +162,9 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
         facts.readerHere = !folder.empty() && FileExists(folder + ReaderFileName(kOwnBits));
         helper = OtherSizeHelper(folder);
         facts.helperHere = !helper.empty();
+        if (facts.targetBits != 0 && facts.targetBits != kOwnBits && !facts.helperHere) {
+            InterlockedIncrement(&g_withoutHelper);
+        }
     }
     Route const route = ChooseRoute(facts);
     if (route == Route::kInProcess) return ReadWordInProcess(window, screen, word);
@@ -185,6 +192,11 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
         }
     }
     return ReadWordAt(window, screen, word, start);
+}
+
+LONG CapturesWithoutHelper()
+{
+    return InterlockedCompareExchange(&g_withoutHelper, 0, 0);
 }
 
 void PrepareCaptureHelper()

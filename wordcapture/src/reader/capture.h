@@ -13,6 +13,10 @@ namespace wordcapture {
 // does not answer in time.
 HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word);
 
+// The captures from a program of the other size that found no helper of that size beside the
+// server (the program is then read from outside only).
+LONG CapturesWithoutHelper();
+
 // Starts the other-size helper ahead of the first capture that needs it (its start takes longer
 // than a capture may), where there is one and the system runs it; and ends it again (the server
 // unloading while its process goes on).
