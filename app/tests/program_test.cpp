@@ -600,13 +600,21 @@ TEST_F(PopupProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
     EXPECT_EQ(Quit(program, frame), 0u);
 }
 
-void Click(POINT screen)
+// A click of the primary button at a screen point. Each event carries the point: the desktop's
+// stale move (testpointer.h), should it come meanwhile, cannot make it a click somewhere else.
+void ClickAt(POINT screen)
 {
     MovePointerToAndHold(screen);
+    int const width = GetSystemMetrics(SM_CXSCREEN);
+    int const height = GetSystemMetrics(SM_CYSCREEN);
     INPUT in[2]{};
-    for (INPUT& i : in) i.type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (screen.x * 65536 + width - 1) / width;
+        i.mi.dy = (screen.y * 65536 + height - 1) / height;
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof in[0]);
 }
 
@@ -617,16 +625,35 @@ TEST_F(PopupProgramTest, ThePopupsCloseButtonHidesItOnTheClick)
     PROCESS_INFORMATION const program = Start();
     HWND const frame = WaitForFrame(program);
     ASSERT_NE(frame, nullptr);
-    HWND const popup = ShowPopupOnTheWord(program);
-    ASSERT_NE(popup, nullptr);
-    RECT shown{};
-    GetWindowRect(popup, &shown);
-    // The caption's close button: 18 x 18, 4 pixels from the window's right and top edges.
-    POINT const button{shown.right - 13, shown.top + 13};
-    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(button) == popup; })) << "the close button is covered";
-    Click(button);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(popup); })) << "the pop-up is still shown";
-    EXPECT_TRUE(IsWindow(popup));
+    bool hiddenOnTheButton = false;
+    // The desktop may move the pointer off the button after the click (and the pop-up then hides
+    // for that): such an attempt proves nothing and is made again.
+    for (int attempt = 0; attempt < 3 && !hiddenOnTheButton; ++attempt) {
+        HWND const popup = ShowPopupOnTheWord(program);
+        ASSERT_NE(popup, nullptr);
+        RECT shown{};
+        GetWindowRect(popup, &shown);
+        // The caption's close button: 18 x 18, 4 pixels from the window's right and top edges.
+        POINT const button{shown.right - 13, shown.top + 13};
+        ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(button) == popup; })) << "the close button is covered";
+        // A click at the place of an earlier one, within the double-click time, would be a double
+        // click, which no caption button takes for a click.
+        if (attempt > 0) PumpMessagesFor(static_cast<int>(GetDoubleClickTime()) + 100, [] { return false; });
+        ClickAt(button);
+        bool moved = false;
+        bool const settled = PumpUntil([&] {
+            POINT now{};
+            moved = GetCursorPos(&now) && (now.x != button.x || now.y != button.y);
+            return moved || !IsWindowVisible(popup);
+        });
+        EXPECT_TRUE(IsWindow(popup));
+        if (!settled) {
+            ADD_FAILURE() << "the pop-up is still shown";
+            break;
+        }
+        hiddenOnTheButton = !moved;
+        if (attempt == 2 && !hiddenOnTheButton) ADD_FAILURE() << "the desktop moved the pointer off the button every time";
+    }
     EXPECT_EQ(Quit(program, frame), 0u);
 }
 
