@@ -306,6 +306,15 @@ LRESULT QWFrame::OnCreate(WPARAM wParam, LPARAM lParam)
 
 LRESULT QWFrame::OnDestroy(WPARAM, LPARAM)
 {
+    // The wait for the workers below may last as long as a network wait.
+    EndForTheUser();
+    // Workers post to this window: they finish before it goes.
+    if (updateController_) updateController_->CancelAndWait();
+    return Default();
+}
+
+void QWFrame::EndForTheUser()
+{
     closing_ = true;
     {
         // No conflict question comes up while the program goes.
@@ -315,20 +324,20 @@ LRESULT QWFrame::OnDestroy(WPARAM, LPARAM)
             conflictTimer_ = 0;
         }
     }
-    // The wait for the workers below may last as long as a network wait: the user sees the
-    // program end at once, and a copy started meanwhile starts as the only one.
+    // The user sees the program end at once, and a copy started meanwhile starts as the only
+    // one, with the hot key and the capture trigger.
     ShowWindow(Handle(), SW_HIDE);
     tray_.reset();
     theApp.ReleaseRunningCopy();
-    // Workers post to this window: they finish before it goes.
-    if (updateController_) updateController_->CancelAndWait();
-    return Default();
+    if (QWViewInterface* const view = GetView()) view->StopHotKeyPopup();
 }
 
 void QWFrame::CloseFrame()
 {
-    // Every caller posted the quit first. While modules install, the controller waits inside one
-    // of this window's handlers: it sees the quit, starts no further installer and returns, and
+    // Every caller posted the quit first.
+    EndForTheUser();
+    // While modules install, the controller waits inside one of this window's handlers: it
+    // waits on past the quit for the installer that runs, starts no further one and returns, and
     // the program's loop then ends and destroys the frame.
     if (updateController_ && updateController_->Installing()) return;
     DestroyWindow(Handle());

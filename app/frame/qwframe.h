@@ -216,6 +216,10 @@ private:
 
     // Closes the frame with the class library's closing (never this class's OnClose).
     void CloseFrame();
+    // The program ends for the user and for a copy started meanwhile: the frame and its icon go,
+    // the running copy and the hot key are let go of. The frame itself may stay a while (workers,
+    // an installer that runs).
+    void EndForTheUser();
 
     class ConflictLock;
 

@@ -248,9 +248,19 @@ QWHotKeyCapture::~QWHotKeyCapture()
 void QWHotKeyCapture::DrainCapturedText()
 {
     if (!window_) return;
+    // A peek takes a queued quit whatever its filter: the quit goes back for the program's loop.
+    bool quit = false;
+    WPARAM quitCode = 0;
     MSG message;
-    while (PeekMessageW(&message, window_, kQWMsgCapturedText, kQWMsgCapturedText, PM_REMOVE))
-        if (sink_) sink_->TakeBlock(message.lParam);
+    while (PeekMessageW(&message, window_, kQWMsgCapturedText, kQWMsgCapturedText, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            if (!quit) quitCode = message.wParam;
+            quit = true;
+        } else if (sink_) {
+            sink_->TakeBlock(message.lParam);
+        }
+    }
+    if (quit) PostQuitMessage(static_cast<int>(quitCode));
 }
 
 void QWHotKeyCapture::Attach(HWND window, WordHandler handler)

@@ -95,6 +95,7 @@ const classlib::MessageMap& QWHotKeyWnd::ClassMap()
         On::Message(WM_TIMER, &QWHotKeyWnd::OnTimer),
         On::Message(WM_MOVE, &QWHotKeyWnd::OnMove),
         On::Message(WM_MOVING, &QWHotKeyWnd::OnMoving),
+        On::Message(WM_CLOSE, &QWHotKeyWnd::OnClose),
         On::Control(kQWIdPopupSearchBox, CBN_SELCHANGE, &QWHotKeyWnd::OnSearchBoxSelChange),
         On::Command(kQWIdPopupLeftRadio, &QWHotKeyWnd::OnLeftLanguageRadio),
         On::Command(kQWIdPopupRightRadio, &QWHotKeyWnd::OnRightLanguageRadio),
@@ -112,7 +113,8 @@ QWHotKeyWnd::QWHotKeyWnd(QWHistoryOwner* history, HFONT searchBoxFont, HFONT rad
     : history_(history), follower_(std::move(follower))
 {
     DWORD style = WS_POPUP | WS_BORDER;
-    if (SkinningOn()) style |= WS_DLGFRAME;
+    // The skinned caption's close button works only with a system menu to close by.
+    if (SkinningOn()) style |= WS_DLGFRAME | WS_SYSMENU;
     if (!CreateEx(WS_EX_TOPMOST, nullptr, kQWHotKeyWindowTitle, style, RECT{}, nullptr, 0)) return;
     CreateControls(searchBoxFont, radioFont);
     ApplySettings();
@@ -410,10 +412,24 @@ LRESULT QWHotKeyWnd::OnTimer(WPARAM wParam, LPARAM)
     RECT window{};
     GetWindowRect(Handle(), &window);
     if (AutoHideTick(hide_, ToPopupRect(window), QWPopupPoint{cursor.x, cursor.y}, PrimaryButtonDown())) return 0;
+    Hide();
+    return 0;
+}
+
+LRESULT QWHotKeyWnd::OnClose(WPARAM, LPARAM)
+{
+    // The caption's close button (or Alt+F4) hides the pop-up at once, wherever the pointer is;
+    // the window stays for the next capture: the view owns it.
+    Hide();
+    return 0;
+}
+
+void QWHotKeyWnd::Hide()
+{
     KillTimer(Handle(), kQWPopupHideTimer);
     timerRunning_ = false;
+    hide_.dragging = false;
     ShowWindow(Handle(), SW_HIDE);
-    return 0;
 }
 
 LRESULT QWHotKeyWnd::OnMove(WPARAM, LPARAM)

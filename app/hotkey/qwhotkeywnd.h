@@ -1,6 +1,6 @@
 // QWHotKeyWnd: the small always-on-top pop-up that shows the translation of a word picked up
 // from another program (hot key or mouse trigger, qwhotkeycapture.h), beside the pointer, and
-// hides itself once the pointer has moved away.
+// hides itself once the pointer has moved away, or at once by its caption's close button.
 //
 // It holds its own result list (2305), a search box (2301) whose drop-down mirrors the main
 // view's history, the pair's two radios (2302, 2303), the module button (2304) and a picture
@@ -94,6 +94,7 @@ private:
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     LRESULT OnMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
+    LRESULT OnClose(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnableHotKey(WPARAM wParam, LPARAM lParam);
     LRESULT OnReregisterHotKey(WPARAM wParam, LPARAM lParam);
     LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
@@ -110,6 +111,7 @@ private:
     void SearchBoxLookUp(bool record);
     void Look(std::wstring const& text, int type);
     void PlaceNearCursor();
+    void Hide();  // stops the hide timer and the drag, hides the window
     bool PrimaryButtonDown() const;
 
     // Opened first: the capture's apartment and server objects outlive every window here.

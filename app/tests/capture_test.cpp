@@ -418,9 +418,14 @@ TEST_F(CaptureTest, PendingBlocksAreTakenOutOfTheQueueAtDestruction)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(script.sink->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
         EXPECT_EQ(capture->Sink()->OutstandingBlocks(), 3u);
+        // The program is quitting: the quit stays for its loop (a peek takes it whatever its filter).
+        PostQuitMessage(5);
     }
     MSG message;
-    EXPECT_FALSE(PeekMessageW(&message, window, kQWMsgCapturedText, kQWMsgCapturedText, PM_NOREMOVE));
+    EXPECT_FALSE(PeekMessageW(&message, window, kQWMsgCapturedText, kQWMsgCapturedText, PM_NOREMOVE) &&
+                 message.message != WM_QUIT);
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 5u);
 }
 
 TEST_F(CaptureTest, TwoHundredCapturesBalance)

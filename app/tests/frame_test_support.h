@@ -50,6 +50,7 @@ public:
     void ReloadTexts() override { calls.push_back(L"texts"); }
     void ReleaseModules() override { calls.push_back(L"release modules"); }
     void RefreshModules() override { calls.push_back(L"refresh modules"); }
+    void StopHotKeyPopup() override { calls.push_back(L"stop pop-up"); }
 
     std::wstring searchText;
     QWLanguage search = kQWEnglish;

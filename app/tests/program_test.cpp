@@ -528,42 +528,133 @@ std::wstring AskedText(HWND window)
     return text;
 }
 
-TEST_F(ProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
+// A window of this test with "the (house). end" in an edit box, topmost so that the program's
+// frame never covers it: the program's capture reads the word under the pointer from it.
+class PopupProgramTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        window_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"capture target", WS_OVERLAPPED | WS_VISIBLE, 40, 40, 420,
+                                  120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window_, nullptr);
+        edit_ = CreateWindowExW(0, L"EDIT", L"the (house). end", WS_CHILD | WS_VISIBLE, 10, 10, 380, 24, window_,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(edit_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (window_) DestroyWindow(window_);
+        ProgramTest::TearDown();
+    }
+
+    // The program's pop-up, shown by its hot key with the pointer on "house"; null, and a
+    // failure, when it cannot be.
+    HWND ShowPopupOnTheWord(PROCESS_INFORMATION const& program)
+    {
+        HWND popup = nullptr;
+        if (!PumpUntil([&] {
+                popup = FindWindowW(nullptr, L"Sorvo Hotkey");
+                return popup && ProcessOf(popup) == program.dwProcessId;
+            })) {
+            ADD_FAILURE() << "no pop-up";
+            return nullptr;
+        }
+        // The pointer on "house", as Wine reports it.
+        LRESULT const at = SendMessageW(edit_, EM_POSFROMCHAR, 6, 0);
+        POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
+        ClientToScreen(edit_, &point);
+        bool const placed = PumpUntil([&] {
+            MovePointerTo(point);
+            POINT now{};
+            return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+        });
+        SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (!placed || !PumpUntil([&] { return WindowFromPoint(point) == edit_; })) {
+            ADD_FAILURE() << "the pointer is not on the edit box, or the box is covered";
+            return nullptr;
+        }
+        PostMessageW(popup, WM_HOTKEY, 1, 0);
+        if (!PumpUntil([&] { return IsWindowVisible(popup) != FALSE; })) {
+            ADD_FAILURE() << "the pop-up is not shown; boxes: " << Narrow(Boxes(program.dwProcessId));
+            return nullptr;
+        }
+        return popup;
+    }
+
+    HWND window_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+TEST_F(PopupProgramTest, TheHotKeyCapturesTheWordUnderThePointerIntoThePopup)
 {
-    // Topmost: the program's frame must not cover it.
-    HWND const window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"capture target", WS_OVERLAPPED | WS_VISIBLE, 40, 40,
-                                        420, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
-    HWND const edit = CreateWindowExW(0, L"EDIT", L"the (house). end", WS_CHILD | WS_VISIBLE, 10, 10, 380, 24, window,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(edit, nullptr);
     PROCESS_INFORMATION const program = Start();
     HWND const frame = WaitForFrame(program);
     ASSERT_NE(frame, nullptr);
-    HWND popup = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        popup = FindWindowW(nullptr, L"Sorvo Hotkey");
-        return popup && ProcessOf(popup) == program.dwProcessId;
-    })) << "no pop-up";
+    HWND const popup = ShowPopupOnTheWord(program);
+    ASSERT_NE(popup, nullptr);
     HWND const box = GetDlgItem(popup, 2301);
     ASSERT_NE(box, nullptr);
-
-    // The pointer on "house", as Wine reports it.
-    LRESULT const at = SendMessageW(edit, EM_POSFROMCHAR, 6, 0);
-    POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 5};
-    ClientToScreen(edit, &point);
-    ASSERT_TRUE(PumpUntil([&] {
-        MovePointerTo(point);
-        POINT now{};
-        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
-    }));
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(point) == edit; })) << "the edit box is covered";
-    PostMessageW(popup, WM_HOTKEY, 1, 0);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(popup) && AskedText(box) == L"house"; }))
         << "box: " << Narrow(AskedText(box)) << "; boxes: " << Narrow(Boxes(program.dwProcessId));
     EXPECT_EQ(Quit(program, frame), 0u);
-    DestroyWindow(window);
+}
+
+// A click of the primary button at a screen point. Each event carries the point: the desktop's
+// stale move (testpointer.h), should it come meanwhile, cannot make it a click somewhere else.
+void ClickAt(POINT screen)
+{
+    MovePointerToAndHold(screen);
+    int const width = GetSystemMetrics(SM_CXSCREEN);
+    int const height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[2]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (screen.x * 65536 + width - 1) / width;
+        i.mi.dy = (screen.y * 65536 + height - 1) / height;
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof in[0]);
+}
+
+// The close button of the pop-up's caption hides it on the click, though the pointer then stays
+// on the button, well inside the zone that keeps a shown pop-up; hidden, not gone.
+TEST_F(PopupProgramTest, ThePopupsCloseButtonHidesItOnTheClick)
+{
+    PROCESS_INFORMATION const program = Start();
+    HWND const frame = WaitForFrame(program);
+    ASSERT_NE(frame, nullptr);
+    bool hiddenOnTheButton = false;
+    // The desktop may move the pointer off the button after the click (and the pop-up then hides
+    // for that): such an attempt proves nothing and is made again.
+    for (int attempt = 0; attempt < 3 && !hiddenOnTheButton; ++attempt) {
+        HWND const popup = ShowPopupOnTheWord(program);
+        ASSERT_NE(popup, nullptr);
+        RECT shown{};
+        GetWindowRect(popup, &shown);
+        // The caption's close button: 18 x 18, 4 pixels from the window's right and top edges.
+        POINT const button{shown.right - 13, shown.top + 13};
+        ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(button) == popup; })) << "the close button is covered";
+        // A click at the place of an earlier one, within the double-click time, would be a double
+        // click, which no caption button takes for a click.
+        if (attempt > 0) PumpMessagesFor(static_cast<int>(GetDoubleClickTime()) + 100, [] { return false; });
+        ClickAt(button);
+        bool moved = false;
+        bool const settled = PumpUntil([&] {
+            POINT now{};
+            moved = GetCursorPos(&now) && (now.x != button.x || now.y != button.y);
+            return moved || !IsWindowVisible(popup);
+        });
+        EXPECT_TRUE(IsWindow(popup));
+        if (!settled) {
+            ADD_FAILURE() << "the pop-up is still shown";
+            break;
+        }
+        hiddenOnTheButton = !moved;
+        if (attempt == 2 && !hiddenOnTheButton) ADD_FAILURE() << "the desktop moved the pointer off the button every time";
+    }
+    EXPECT_EQ(Quit(program, frame), 0u);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // assertion box, the credits command, and whole start-ups with a recording toolkit table.
 #include "startup_test_support.h"
 
+#include "capture_test_support.h"
 #include "qwapp.h"
 #include "qwdoc.h"
 #include "qwhelp.h"
+#include "qwhotkeycapture.h"
 #include "qwlocalized.h"
 #include "qwstartup.h"
 #include "vlistbox.h"
@@ -775,6 +777,138 @@ TEST_F(StartupTest, WhileTheWorkersEndTheProgramIsGoneForTheUserAndForANewCopy)
     EXPECT_EQ(seen.runningFrame, nullptr);  // nothing to bring forward instead of starting
     EXPECT_EQ(seen.conflictAnswer, 0);      // and no hot key to quarrel over
     EXPECT_EQ(Shutdown(), 0);
+}
+
+// A controller that installs modules on the user-interface thread, as the program's does: the
+// frame's command waits inside `installing`, which stands in for the installer.
+class InstallingController : public QWUpdateController {
+public:
+    explicit InstallingController(std::function<void()> installing) : installing_(std::move(installing)) {}
+    LRESULT OnMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void DownloadModules() override
+    {
+        busy_ = true;
+        installing_();
+        busy_ = false;
+    }
+    void CheckForUpdates() override {}
+    void CancelAndWait() override {}
+    bool Installing() const override { return busy_; }
+
+private:
+    std::function<void()> installing_;
+    bool busy_ = false;
+};
+
+// File > Exit while the program still waits, for its workers or for a module installer that runs
+// on the user-interface thread: from the first moment of the wait the program is gone for the
+// user, a new copy would start as the only one, and the hot key or capture trigger is free for it.
+TEST_F(StartupTest, ExitLetsGoOfTheCopyAndItsHotKeyBeforeWaitingForWorkersOrAnInstaller)
+{
+    capture_test::ServerScript script;
+    capture_test::gScript = &script;
+    capture_test::gLiveObjects = 0;
+    struct FakeServer {
+        QWCaptureCreate previous = SetCaptureCreate(&capture_test::FakeCreate);
+        ~FakeServer()
+        {
+            SetCaptureCreate(std::move(previous));
+            capture_test::gScript = nullptr;
+        }
+    } server;
+    SetStartupViewFactory(nullptr);  // the program's own view, which holds the pop-up
+    struct Case {
+        char const* name;
+        bool installing;
+        wchar_t const* trigger;
+    } const cases[] = {
+        {"waiting for the workers, hot key", false, L"F12"},
+        {"waiting for the workers, mouse trigger", false, L"Ctrl + right-click"},
+        {"installing a module, hot key", true, L"F12"},
+        {"installing a module, mouse trigger", true, L"Ctrl + right-click"},
+    };
+    // F12 registers F2: a registration of our own tells whether another one holds it.
+    auto const hotKeyFree = [] {
+        constexpr int kProbe = 0x5A5A;
+        if (!RegisterHotKey(nullptr, kProbe, 0, VK_F2)) return false;
+        UnregisterHotKey(nullptr, kProbe);
+        return true;
+    };
+    auto const triggerStopped = [&script] {
+        return std::find(script.calls.begin(), script.calls.end(), L"stop") != script.calls.end();
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool const keyboard = c.trigger == std::wstring(L"F12");
+        theApp.SetSettingString(kQWSettingHotkey, c.trigger);
+        struct Seen {
+            bool waited = false;
+            bool frameVisible = true;
+            bool iconShown = true;
+            bool nameTaken = true;
+            HWND runningFrame = nullptr;
+            LRESULT conflictAnswer = -1;
+            bool popupExists = true;
+            bool hotKeyFree = false;
+            bool triggerStopped = false;
+        } seen;
+        bool iconShown = false;
+        HWND frame = nullptr;
+        auto const look = [&] {
+            seen.waited = true;
+            seen.frameVisible = IsWindowVisible(frame) != FALSE;
+            seen.iconShown = iconShown;
+            HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
+            seen.nameTaken = !mutex || GetLastError() == ERROR_ALREADY_EXISTS;
+            if (mutex) {
+                ReleaseMutex(mutex);
+                CloseHandle(mutex);
+            }
+            seen.runningFrame = FindRunningFrame();
+            seen.conflictAnswer = SendMessageW(frame, theApp.GetHotKeyConflictMessage(), 0, 0);
+            seen.popupExists = FindWindowW(nullptr, kQWHotKeyWindowTitle) != nullptr;
+            seen.hotKeyFree = hotKeyFree();
+            seen.triggerStopped = triggerStopped();
+        };
+        QWFrameServices services;
+        services.makeTray = [&iconShown] { return std::make_unique<IconTray>(iconShown); };
+        services.makeUpdateController = [&](QWFrame&) -> std::unique_ptr<QWUpdateController> {
+            if (!c.installing) return std::make_unique<SlowController>(look);
+            return std::make_unique<InstallingController>([&] {
+                SendMessageW(frame, WM_COMMAND, 11080, 0);  // File > Exit
+                look();
+            });
+        };
+        SetFrameServices(std::move(services));
+        script.calls.clear();
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = QWFrame::Current()->Handle();
+        ASSERT_NE(FindWindowW(nullptr, kQWHotKeyWindowTitle), nullptr);
+        if (keyboard)
+            ASSERT_FALSE(hotKeyFree());
+        else
+            ASSERT_FALSE(triggerStopped());
+
+        SendMessageW(frame, WM_COMMAND, c.installing ? 11300 : 11080, 0);
+        EXPECT_TRUE(seen.waited);
+        EXPECT_FALSE(seen.frameVisible);
+        EXPECT_FALSE(seen.iconShown);
+        EXPECT_FALSE(seen.nameTaken);
+        EXPECT_EQ(seen.runningFrame, nullptr);
+        EXPECT_EQ(seen.conflictAnswer, 0);
+        EXPECT_FALSE(seen.popupExists);  // a new copy makes its own at once
+        if (keyboard)
+            EXPECT_TRUE(seen.hotKeyFree);
+        else
+            EXPECT_TRUE(seen.triggerStopped);
+        if (c.installing) {
+            // The install step ended; the frame goes with the program's loop, which the quit ends.
+            EXPECT_TRUE(IsWindow(frame));
+            EXPECT_EQ(TakeQuits(), 1);
+        }
+        EXPECT_EQ(Shutdown(), 0);
+        EXPECT_EQ(capture_test::gLiveObjects, 0);
+    }
 }
 
 TEST_F(StartupTest, ASkinFileInTheCurrentFolderIsLoadedInstead)

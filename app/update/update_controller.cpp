@@ -295,25 +295,24 @@ namespace {
 constexpr DWORD kQuitInstallerWaitMs = 60 * 1000;
 
 // Waits for an installer's process, answering the thread's messages, at most `milliseconds`. A
-// quit ends the message pump's part (the quit stays queued for the program's loop); the rest of
-// the wait, bounded anew, answers only messages sent by other threads.
+// quit does not end the wait: the program has let go of everything the user sees, the installer
+// still writes the modules, and the wait goes on, bounded anew from the quit, with the quit kept
+// in the queue for the program's loop.
 bool WaitForInstaller(HANDLE process, DWORD milliseconds)
 {
     DWORD const start = GetTickCount();
     if (classlib::WaitPumping(process, milliseconds)) return true;
     DWORD const elapsed = GetTickCount() - start;
     if (elapsed >= milliseconds) return false;
-    DWORD const bound = std::min(milliseconds - elapsed, kQuitInstallerWaitMs);
-    DWORD const quitStart = GetTickCount();
-    for (;;) {
-        DWORD const waited = GetTickCount() - quitStart;
-        if (waited >= bound) return false;
-        DWORD const woke = MsgWaitForMultipleObjects(1, &process, FALSE, bound - waited, QS_SENDMESSAGE);
-        if (woke == WAIT_OBJECT_0) return true;
-        if (woke != WAIT_OBJECT_0 + 1) return false;
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    return classlib::WaitPumpingPastQuit(process, std::min(milliseconds - elapsed, kQuitInstallerWaitMs));
+}
+
+std::atomic<ShellExecuteFunction> gShellExecute{nullptr};
+
+BOOL ShellExecuteOrStandIn(SHELLEXECUTEINFOW* info)
+{
+    ShellExecuteFunction const function = gShellExecute.load();
+    return function ? function(info) : ShellExecuteExW(info);
 }
 
 // Whether the program is quitting: a quit waits in this thread's queue.
@@ -344,7 +343,7 @@ bool ShellInstallerRunner::Launch(std::wstring const& path, std::wstring const& 
     info.lpFile = path.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&info)) return false;
+    if (!ShellExecuteOrStandIn(&info)) return false;
     if (info.hProcess) CloseHandle(info.hProcess);
     return true;
 }
@@ -358,7 +357,7 @@ InstallerRunner::Outcome ShellInstallerRunner::RunAndWait(std::wstring const& pa
     info.lpFile = path.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOW;
-    if (!ShellExecuteExW(&info) || !info.hProcess) return Outcome::NotStarted;
+    if (!ShellExecuteOrStandIn(&info) || !info.hProcess) return Outcome::NotStarted;
     Outcome outcome = Outcome::TimedOut;
     if (WaitForInstaller(info.hProcess, milliseconds)) {
         DWORD code = 1;
@@ -366,6 +365,11 @@ InstallerRunner::Outcome ShellInstallerRunner::RunAndWait(std::wstring const& pa
     }
     CloseHandle(info.hProcess);
     return outcome;
+}
+
+ShellExecuteFunction SetShellExecuteFunctionForTests(ShellExecuteFunction function)
+{
+    return gShellExecute.exchange(function);
 }
 
 UpdateSeams PlatformUpdateSeams()

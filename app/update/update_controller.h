@@ -22,6 +22,7 @@
 #include "classlib/thread.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <functional>
@@ -72,6 +73,11 @@ public:
     bool Launch(std::wstring const& path, std::wstring const& parameters) override;
     Outcome RunAndWait(std::wstring const& path, std::wstring const& parameters, DWORD milliseconds) override;
 };
+
+// Stands in for ShellExecuteExW in the shell runner, for tests that check what a start asks for
+// (null: the real one). Returns the function it replaces.
+using ShellExecuteFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW* info);
+ShellExecuteFunction SetShellExecuteFunctionForTests(ShellExecuteFunction function);
 
 // Everything the controller reaches outside the program; tests replace each.
 struct UpdateSeams {

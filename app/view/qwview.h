@@ -162,6 +162,7 @@ public:
     void ReloadTexts() override;
     void ReleaseModules() override;
     void RefreshModules() override;
+    void StopHotKeyPopup() override;
 
     // ---- VListBoxOwner (a right click: qwview_commands.cpp; a stem browsed: qwview_search.cpp) ----
     void OnListSelectionChanged(UINT listId, std::wstring const& text, bool inTranslation) override;

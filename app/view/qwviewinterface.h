@@ -33,4 +33,7 @@ public:
     // After the modules were scanned again: the pair and product from the settings, the current
     // texts looked up again, everything redrawn; looking up is allowed again.
     virtual void RefreshModules() = 0;
+    // The program is going: the hot-key pop-up goes now, and with it the hot key and the capture
+    // trigger, so that a copy started while this one still winds down has them. None comes back.
+    virtual void StopHotKeyPopup() = 0;
 };

@@ -115,6 +115,11 @@ void QWView::StartHotKeyPopup()
     });
 }
 
+void QWView::StopHotKeyPopup()
+{
+    popupHost_.Stop();
+}
+
 LRESULT QWView::OnTimer(WPARAM wParam, LPARAM)
 {
     bool created = false;

@@ -18,14 +18,18 @@
 
 namespace {
 
-// A headword of exactly `bytes` bytes, distinct for each number: three letters that count, a
-// two-byte "é" (so that some records are cut inside a character), then filler letters.
+// A headword of exactly `bytes` bytes, distinct for each number: three letters that count, then
+// most often a two-byte "é" (so that some records are cut inside a character), then filler
+// letters. Every third headword is plain upper-case ASCII instead: a find searches by the folded
+// (upper-case, unaccented) headword, and only such a headword is the very key the index holds.
 std::string headwordOf(unsigned number, unsigned bytes)
 {
+    bool const plain = number % 3 == 0;
+    char const a = plain ? 'A' : 'a';
     std::string word;
-    for (int k = 0; k < 3; ++k, number /= 26) word.insert(word.begin(), static_cast<char>('a' + number % 26));
-    word += "\xC3\xA9";
-    while (word.size() < bytes) word += 'q';
+    for (int k = 0; k < 3; ++k, number /= 26) word.insert(word.begin(), static_cast<char>(a + number % 26));
+    word += plain ? "EE" : "\xC3\xA9";
+    while (word.size() < bytes) word += plain ? 'Q' : 'q';
     return word;
 }
 
@@ -174,7 +178,7 @@ TEST(QWDHeadwordBlocks, AFailedBlockIsPassedWholeInEveryMoveAndReportedOnce)
                 EXPECT_EQ(difference(backwards, expected), "") << "backwards, side " << side;
 
                 // A find lands on the record itself when it was kept, otherwise on a kept record
-                // (or the end); so does a jump to any fraction of the range.
+                // (or the end); so does a jump to any byte of the range.
                 std::vector<std::string> misplaced;
                 for (Record const& record : records[side]) {
                     module.find(record.key, it);
@@ -183,10 +187,12 @@ TEST(QWDHeadwordBlocks, AFailedBlockIsPassedWholeInEveryMoveAndReportedOnce)
                     if (kept.count(record.position) ? !onItself : !elsewhere)
                         misplaced.push_back(std::string("find ") + record.key.mHeadword.c_str());
                 }
-                for (unsigned long k = 0; k <= 40; ++k) {
+                unsigned long const span = max[side] - min[side];
+                for (unsigned long k = 0; k <= span; ++k) {
                     module.begin(languages[side], it);
-                    it.setPosition(k, 40);
-                    if (!it.isAtEnd() && !kept.count(it.getPosition())) misplaced.push_back(std::to_string(k) + "/40");
+                    it.setPosition(k, span);
+                    if (!it.isAtEnd() && !kept.count(it.getPosition()))
+                        misplaced.push_back(std::to_string(k) + "/" + std::to_string(span));
                 }
                 EXPECT_TRUE(misplaced.empty()) << "side " << side << ": " << misplaced.size()
                                                << " moves off the whole records, the first: "

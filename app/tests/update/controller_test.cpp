@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -921,6 +923,86 @@ TEST(ShellInstallerRunnerTest, AQuitDoesNotCutTheWaitForARunningInstallerShort)
     classlib_test::DrainQuit();
 }
 
+// A message that only a wait which takes posted messages answers: its handler lets the stand-in
+// installer end.
+constexpr UINT kLetTheInstallerEnd = WM_APP + 0x2A;
+HANDLE gInstallerMayEnd = nullptr;
+
+LRESULT CALLBACK InstallerEndingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kLetTheInstallerEnd) {
+        SetEvent(gInstallerMayEnd);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// After the quit the program's windows are hidden and let go of, but the installer still writes
+// the modules: the wait answers everything the thread gets, posted messages too, until the
+// installer ended, and the quit stays for the program's loop.
+TEST(ShellInstallerRunnerTest, AfterAQuitTheWaitForAnInstallerAnswersPostedMessagesAndKeepsTheQuit)
+{
+    std::wstring const installer = TestFolder() + L"\\update_installer_stand_in.exe";
+    ASSERT_NE(GetFileAttributesW(installer.c_str()), INVALID_FILE_ATTRIBUTES);
+    std::wstring const eventName = L"SorvoStandInMayEnd" + std::to_wstring(GetCurrentProcessId());
+    gInstallerMayEnd = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(gInstallerMayEnd, nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &InstallerEndingProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SorvoInstallerEnding";
+    RegisterClassW(&windowClass);
+    HWND const window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    PostQuitMessage(0);
+    // Posted once the wait has met the quit.
+    std::thread poster([window] {
+        Sleep(300);
+        PostMessageW(window, kLetTheInstallerEnd, 0, 0);
+    });
+    ShellInstallerRunner runner;
+    InstallerRunner::Outcome const outcome = runner.RunAndWait(installer, eventName, 15000);
+    bool const answered = WaitForSingleObject(gInstallerMayEnd, 0) == WAIT_OBJECT_0;
+    poster.join();
+    MSG quit;
+    bool const quitKept = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+    SetEvent(gInstallerMayEnd);  // a stand-in left waiting ends now
+    classlib_test::DrainQuit();
+    DestroyWindow(window);
+    UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+    CloseHandle(std::exchange(gInstallerMayEnd, nullptr));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(outcome, InstallerRunner::Outcome::Done);
+    EXPECT_TRUE(quitKept);
+}
+
+// What the shell runner asked ShellExecuteExW for, and whether the start gave a process handle.
+struct ShellStart {
+    ULONG mask = 0;
+    std::wstring file;
+    std::wstring parameters;
+    bool gotProcess = false;
+    DWORD thread = 0;
+};
+std::vector<ShellStart> gShellStarts;
+std::mutex gShellStartsLock;
+
+BOOL WINAPI RecordingShellExecute(SHELLEXECUTEINFOW* info)
+{
+    BOOL const started = ShellExecuteExW(info);
+    ShellStart start;
+    start.mask = info->fMask;
+    start.file = info->lpFile ? info->lpFile : L"";
+    start.parameters = info->lpParameters ? info->lpParameters : L"";
+    start.gotProcess = started && info->hProcess;
+    start.thread = GetCurrentThreadId();
+    std::lock_guard<std::mutex> hold(gShellStartsLock);
+    gShellStarts.push_back(start);
+    return started;
+}
+
 TEST(ShellInstallerRunnerTest, ALaunchFromAWorkerKeepsNoHandleOfTheStartedProcess)
 {
     std::wstring const installer = TestFolder() + L"\\update_installer_stand_in.exe";
@@ -934,14 +1016,36 @@ TEST(ShellInstallerRunnerTest, ALaunchFromAWorkerKeepsNoHandleOfTheStartedProces
         EXPECT_EQ(processHandles(), before + 1);
         CloseHandle(self);
     }
+    gShellStarts.clear();
+    ShellExecuteFunction const previous = SetShellExecuteFunctionForTests(&RecordingShellExecute);
     ShellInstallerRunner runner;
     bool launched = false;
-    std::thread worker([&] { launched = runner.Launch(installer, L"/VERYSILENT"); });
+    DWORD workerThread = 0;
+    std::thread worker([&] {
+        workerThread = GetCurrentThreadId();
+        launched = runner.Launch(installer, L"/VERYSILENT");
+    });
     worker.join();
     EXPECT_TRUE(launched);
     EXPECT_EQ(processHandles(), before);
     EXPECT_FALSE(runner.Launch(TestFolder() + L"\\no-such-installer.exe", L"/VERYSILENT"));
     EXPECT_EQ(processHandles(), before);
+    SetShellExecuteFunctionForTests(previous);
+
+    ASSERT_EQ(gShellStarts.size(), 2u);
+    ShellStart const& start = gShellStarts[0];
+    EXPECT_EQ(start.thread, workerThread);
+    EXPECT_EQ(start.file, installer);
+    EXPECT_EQ(start.parameters, L"/VERYSILENT");
+    // Started before the call returns, though the worker has no message loop for the shell to
+    // finish on; with the process's handle, so the start is known to have happened (and the
+    // handle closed, as counted above); never with a box of the shell's.
+    EXPECT_EQ(start.mask & SEE_MASK_NOASYNC, static_cast<ULONG>(SEE_MASK_NOASYNC));
+    EXPECT_EQ(start.mask & SEE_MASK_NOCLOSEPROCESS, static_cast<ULONG>(SEE_MASK_NOCLOSEPROCESS));
+    EXPECT_EQ(start.mask & SEE_MASK_FLAG_NO_UI, static_cast<ULONG>(SEE_MASK_FLAG_NO_UI));
+    EXPECT_TRUE(start.gotProcess);
+    EXPECT_EQ(gShellStarts[1].mask, start.mask);
+    EXPECT_FALSE(gShellStarts[1].gotProcess);
 }
 
 // A read that WinInet leaves pending for good: the request's own record keeps what WinInet would
