@@ -220,7 +220,6 @@ struct Pending {
     std::size_t count = 0;
     std::uint8_t patch[sizeof SkinInlineRedirect::saved] = {};
     std::uint8_t saved[sizeof SkinInlineRedirect::saved] = {};
-    DWORD oldProtect = 0;
 };
 
 // Everything but the write: the displaced bytes measured, the trampoline (and relay) built and
@@ -309,6 +308,61 @@ bool CheckRemoval(SkinInlineRedirect& redirect, Pending& out)
     return true;
 }
 
+// The pages a batch writes to, each once with the protection it had before: patches may share a
+// page (a module's small functions often do), and a page made writable for the first must not
+// pass for the second's original. Two pages at most per patch.
+class WritablePages {
+public:
+    // Makes the pages under [at, at + count) writable; false (nothing changed for this range's new
+    // pages) when one of them cannot be.
+    bool Add(std::uint8_t* at, std::size_t count)
+    {
+        std::uintptr_t const size = PageSize();
+        std::uintptr_t const first = reinterpret_cast<std::uintptr_t>(at) & ~(size - 1);
+        std::uintptr_t const last = (reinterpret_cast<std::uintptr_t>(at) + count - 1) & ~(size - 1);
+        int const before = mCount;
+        for (std::uintptr_t page = first; page <= last; page += size) {
+            if (Holds(page)) continue;
+            DWORD old = 0;
+            if (mCount == kMaxPages || !VirtualProtect(reinterpret_cast<void*>(page), size, PAGE_EXECUTE_READWRITE, &old)) {
+                while (mCount > before) Restore(--mCount);
+                return false;
+            }
+            mPages[mCount] = page;
+            mOld[mCount++] = old;
+        }
+        return true;
+    }
+    ~WritablePages()
+    {
+        while (mCount > 0) Restore(--mCount);
+    }
+
+private:
+    static constexpr int kMaxPages = 32;
+    static std::uintptr_t PageSize()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+    }
+    bool Holds(std::uintptr_t page) const
+    {
+        for (int i = 0; i < mCount; ++i)
+            if (mPages[i] == page) return true;
+        return false;
+    }
+    void Restore(int i)
+    {
+        DWORD ignored = 0;
+        VirtualProtect(reinterpret_cast<void*>(mPages[i]), PageSize(), mOld[i], &ignored);
+    }
+
+    std::uintptr_t mPages[kMaxPages] = {};
+    DWORD mOld[kMaxPages] = {};
+    int mCount = 0;
+};
+
 // Writes every pending patch with the other threads suspended once. Installing, a thread inside
 // the replaced bytes moves to the same offset of the trampoline; removing, one inside the
 // trampoline's copy moves back to the function. Protection changes happen outside the
@@ -316,9 +370,10 @@ bool CheckRemoval(SkinInlineRedirect& redirect, Pending& out)
 void Commit(Pending* pending, int count, bool installing)
 {
     if (count == 0) return;  // nothing to write: no thread is stopped, the last error stays
+    WritablePages pages;
     for (int i = 0; i < count; ++i) {
         Pending& p = pending[i];
-        if (!VirtualProtect(p.target, p.count, PAGE_EXECUTE_READWRITE, &p.oldProtect)) p.count = 0;
+        if (!pages.Add(p.target, p.count)) p.count = 0;
     }
     // The trampoline is known before the jump to the replacement exists: a call that arrives the
     // moment the other threads resume (or one this very function makes) goes through it.
@@ -345,10 +400,7 @@ void Commit(Pending* pending, int count, bool installing)
     }
     for (int i = 0; i < count; ++i) {
         Pending const& p = pending[i];
-        if (p.count == 0) continue;
-        DWORD ignored = 0;
-        VirtualProtect(p.target, p.count, p.oldProtect, &ignored);
-        p.redirect->installed = installing;
+        if (p.count != 0) p.redirect->installed = installing;
     }
 }
 
