@@ -5,6 +5,7 @@
 #include "handoff.h"
 #include "route.h"
 #include "hooksend.h"
+#include "readpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,13 @@ using namespace wordcapture;
 
 TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
 {
-    int const own = kOwnBits;
-    int const other = kOwnBits == 64 ? 32 : 64;
+    USHORT const own = kOwnBits == 64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+    USHORT const other = kOwnBits == 64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+    USHORT const arm64 = 0xAA64;  // IMAGE_FILE_MACHINE_ARM64
+    USHORT const arm = IMAGE_FILE_MACHINE_ARMNT;
     struct Case {
         char const* name;
-        RouteFacts facts;
+        RouteFacts facts;  // own thread, own process, the target's machine, reader here, helper here
         Route expected;
     };
     Case const cases[] = {
@@ -32,7 +35,9 @@ TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
         {"... without the reader", {false, false, own, false, true}, Route::kOutside},
         {"another program of the other size", {false, false, other, true, true}, Route::kHelper},
         {"... without the helper", {false, false, other, true, false}, Route::kOutside},
-        {"a program whose size cannot be told", {false, false, 0, true, true}, Route::kOutside},
+        {"a program whose machine cannot be told", {false, false, 0, true, true}, Route::kOutside},
+        {"a native ARM64 program", {false, false, arm64, true, true}, Route::kOutside},
+        {"a 32-bit ARM program", {false, false, arm, true, true}, Route::kOutside},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(static_cast<int>(ChooseRoute(c.facts)), static_cast<int>(c.expected)) << c.name;
@@ -164,6 +169,47 @@ TEST(FaultGuard, EndsTheWorkAtItsOwnFaultAndLeavesOthersToTheirHandlers)
         EXPECT_EQ(work.steps, c.steps);
         EXPECT_EQ(work.badPointer, c.badPointer);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A display scaled to 150 %: the target's coordinates are physical pixels (a DPI-aware program)
+// or two thirds of them (one that declares no awareness), as the system's conversion says.
+BOOL WINAPI PhysicalToScaled(HWND, LPPOINT point)
+{
+    point->x = point->x * 2 / 3;
+    point->y = point->y * 2 / 3;
+    return TRUE;
+}
+BOOL WINAPI NoConversion(HWND, LPPOINT) { return FALSE; }
+
+TEST(ReadPoint, TheReaderTakesThePointIntoItsWindowsCoordinates)
+{
+    HWND const window = GetDesktopWindow();
+    struct Case {
+        char const* name;
+        wordcapture::PointConversion convert;
+        HWND window;
+        POINT expected;
+    };
+    Case const cases[] = {
+        {"a target that declares no awareness", &PhysicalToScaled, window, {600, 300}},
+        {"the conversion failing", &NoConversion, window, {900, 450}},
+        {"a system without the conversion", nullptr, window, {900, 450}},
+        {"no window to convert through", &PhysicalToScaled, nullptr, {900, 450}},
+    };
+    for (Case const& c : cases) {
+        POINT const at = wordcapture::ConvertPoint(c.convert, c.window, POINT{900, 450});
+        EXPECT_EQ(at.x, c.expected.x) << c.name;
+        EXPECT_EQ(at.y, c.expected.y) << c.name;
+    }
+    // Where nothing scales (here, under Wine), both sides' conversions leave the point as it is.
+    POINT const physical = wordcapture::PhysicalPoint(POINT{123, 45});
+    POINT const target = wordcapture::TargetPoint(window, physical);
+    EXPECT_EQ(target.x, 123);
+    EXPECT_EQ(target.y, 45);
 }
 
 }  // namespace
