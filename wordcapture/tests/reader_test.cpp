@@ -3,6 +3,7 @@
 // the read.
 #include "faultguard.h"
 #include "handoff.h"
+#include "helperlink.h"
 #include "route.h"
 #include "hooksend.h"
 #include "readpoint.h"
@@ -210,6 +211,40 @@ TEST(ReadPoint, TheReaderTakesThePointIntoItsWindowsCoordinates)
     POINT const target = wordcapture::TargetPoint(window, physical);
     EXPECT_EQ(target.x, 123);
     EXPECT_EQ(target.y, 45);
+}
+
+}  // namespace
+
+namespace {
+
+// A named object made under one of the helper link's names before the link makes it: a program
+// that did so could feed the helper requests or read them. The link refuses it as the hand-off
+// refuses a section that exists, and starts no helper.
+TEST(HelperLinkNames, RefusesAnObjectSomeoneElseMadeFirst)
+{
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    std::wstring const helper = folder + HelperFileName(kOwnBits);
+    ASSERT_NE(GetFileAttributesW(helper.c_str()), INVALID_FILE_ATTRIBUTES);
+    for (wchar_t const* part : {L"control", L"request", L"done"}) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(part[0]));
+        std::wstring const name = HelperObjectName(GetCurrentProcessId(), kOwnBits, part);
+        HANDLE const first =
+            part[0] == L'c'
+                ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HelperControl), name.c_str())
+                : CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+        ASSERT_NE(first, nullptr);
+        {
+            HelperLink link(helper, kOwnBits);
+            EXPECT_FALSE(link.Start());
+            EXPECT_EQ(link.Process(), nullptr);
+        }
+        CloseHandle(first);
+    }
+    // Once the names are free again the link starts its helper.
+    HelperLink link(helper, kOwnBits);
+    EXPECT_TRUE(link.Start());
 }
 
 }  // namespace
