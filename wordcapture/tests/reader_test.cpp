@@ -248,3 +248,60 @@ TEST(HelperLinkNames, RefusesAnObjectSomeoneElseMadeFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// Work for the nested guard: a region inside the run whose work faults, after which the run goes
+// on; and a device context held while guarded that a fault keeps its frame from releasing.
+struct NestedWork {
+    bool innerFinished = true;
+    bool outerGoesOn = false;
+    HDC held = nullptr;
+};
+
+void FaultHere(void*)
+{
+    *g_guardNowhere = 1;
+}
+
+void HoldAndFault(void* context)
+{
+    auto* const work = static_cast<NestedWork*>(context);
+    work->held = CreateCompatibleDC(nullptr);
+    HoldWhileGuarded(work->held);
+    *g_guardNowhere = 1;
+    LetGoWhileGuarded(work->held);
+    DeleteDC(work->held);
+}
+
+TEST(FaultGuard, AFaultInAnInnerRegionEndsOnlyThatRegion)
+{
+    NestedWork work;
+    EXPECT_TRUE(RunGuarded(
+        [](void* context) {
+            auto* const w = static_cast<NestedWork*>(context);
+            w->innerFinished = RunGuardedRegion(&FaultHere, nullptr);
+            w->outerGoesOn = true;
+        },
+        &work));
+    EXPECT_FALSE(work.innerFinished);
+    EXPECT_TRUE(work.outerGoesOn);
+    EXPECT_EQ(AfterGuardedRun(), 1);
+    EXPECT_EQ(AfterGuardedRun(), 0);
+    // Outside a guarded run a region just runs its work.
+    NestedWork plain;
+    EXPECT_TRUE(RunGuardedRegion([](void* context) { static_cast<NestedWork*>(context)->outerGoesOn = true; }, &plain));
+    EXPECT_TRUE(plain.outerGoesOn);
+}
+
+TEST(FaultGuard, WhatASkippedFrameHeldIsReleasedAfterTheRun)
+{
+    NestedWork work;
+    EXPECT_FALSE(RunGuarded(&HoldAndFault, &work));
+    ASSERT_NE(work.held, nullptr);
+    EXPECT_EQ(GetObjectType(work.held), static_cast<DWORD>(OBJ_MEMDC));  // left by the skipped frame
+    EXPECT_EQ(AfterGuardedRun(), 1);
+    EXPECT_EQ(GetObjectType(work.held), 0u);
+}
+
+}  // namespace

@@ -126,8 +126,7 @@ private:
 
 bool RunGuardedRegion(void (*work)(void*), void* context)
 {
-    int const depth = g_depth;
-    if (!Guarded() || depth >= kMaxDepth) {
+    if (!Guarded()) {
         try {
             work(context);
             return true;
@@ -135,6 +134,10 @@ bool RunGuardedRegion(void (*work)(void*), void* context)
             return false;
         }
     }
+    int const depth = g_depth;
+    // Unguarded here, a fault would be taken by a landing further out, past frames that may not
+    // be ours: the work is left undone instead.
+    if (depth >= kMaxDepth) return false;
     Landing& landing = g_landings[depth];
     landing.barrier = false;
     landing.faulted = 0;
@@ -159,6 +162,7 @@ bool RunGuarded(void (*work)(void*), void* context)
     Registration const registration;
     if (!registration.Active()) return false;
     g_depth = 0;
+    g_faults = 0;
     g_guardedThread = GetCurrentThreadId();
     return RunGuardedRegion(work, context);
 }

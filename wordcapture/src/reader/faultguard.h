@@ -21,7 +21,7 @@ bool RunGuarded(void (*work)(void*), void* context);
 
 // A region inside a guarded run: calls work(context), and a fault in this module's code inside
 // it resumes here (false). Outside a guarded run (another thread, or no run at all) it simply
-// calls the work, and so it does once regions nest deeper than the guard keeps track of.
+// calls the work; nested deeper than the guard keeps track of, it leaves the work undone (false).
 bool RunGuardedRegion(void (*work)(void*), void* context);
 
 // While one lives on the guarded thread, the code it calls out to is the program's (its window
@@ -44,8 +44,8 @@ private:
 void HoldWhileGuarded(HDC dc);
 void LetGoWhileGuarded(HDC dc);
 
-// What a fault may have left held by frames it skipped, released; the run's fault count reset.
-// Called once after each guarded run, on its thread. The number of faults the run took.
+// What a fault may have left held by frames it skipped, released. Called once after each guarded
+// run, on its thread: the number of faults that run took (0 when called again).
 int AfterGuardedRun();
 
 }  // namespace wordcapture
