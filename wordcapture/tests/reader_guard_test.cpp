@@ -18,20 +18,20 @@ namespace {
 using namespace wordcapture_test;
 using wordcapture::Delivery;
 
+BOOL CALLBACK TakeGuardWindow(HWND window, LPARAM result)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (!IsWindowVisible(window) || lstrcmpW(name, kGuardTargetClass) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+}
+
 // The guard target's window of `thread` once it shows, or null.
 HWND ShownWindowOfThread(DWORD thread)
 {
     HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM result) {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (!IsWindowVisible(window) || lstrcmpW(name, kGuardTargetClass) != 0) return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(thread, &TakeGuardWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
