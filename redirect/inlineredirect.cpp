@@ -105,31 +105,19 @@ std::uint8_t* AllocateBlock(void const* target)
 }
 
 // ---- Other threads ----------------------------------------------------------------------------
-// Every other thread of the process, suspended for the life of the object. The thread list and the
-// handle list are made before the first thread stops: a suspended thread may hold the heap's lock.
+// Every other thread of the process, suspended for the life of the object. The handle list is made
+// before the first thread stops: a suspended thread may hold the heap's lock.
 class OtherThreadsSuspended {
 public:
     OtherThreadsSuspended()
     {
-        DWORD const self = GetCurrentThreadId(), process = GetCurrentProcessId();
-        std::vector<DWORD> ids;
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        if (snapshot != INVALID_HANDLE_VALUE) {
-            THREADENTRY32 entry{};
-            entry.dwSize = sizeof entry;
-            for (BOOL ok = Thread32First(snapshot, &entry); ok; ok = Thread32Next(snapshot, &entry))
-                if (entry.th32OwnerProcessID == process && entry.th32ThreadID != self) ids.push_back(entry.th32ThreadID);
-            CloseHandle(snapshot);
-        }
-        mThreads.reserve(ids.size());
-        for (DWORD id : ids) {
-            HANDLE const thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, id);
-            if (!thread) continue;
+        if (!OpenByWalking()) OpenFromSnapshot();
+        for (HANDLE thread : mOpened) {
             if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
                 CloseHandle(thread);
                 continue;
             }
-            mThreads.push_back(thread);
+            mThreads.push_back(thread);  // within the capacity reserved: no allocation
         }
     }
     ~OtherThreadsSuspended()
@@ -142,9 +130,14 @@ public:
     OtherThreadsSuspended(OtherThreadsSuspended const&) = delete;
     OtherThreadsSuspended& operator=(OtherThreadsSuspended const&) = delete;
 
-    // A thread whose next instruction lies in [from, from + count) continues at the same offset
-    // from `to`.
-    void MoveInstructionPointers(std::uint8_t const* from, std::size_t count, std::uint8_t const* to)
+    // Each thread whose next instruction lies in a range [from, from + count) of `moves`
+    // continues at the same offset from that range's `to`. Each thread's context is read once.
+    struct Move {
+        std::uint8_t const* from;
+        std::size_t count;
+        std::uint8_t const* to;
+    };
+    void MoveInstructionPointers(Move const* moves, int count)
     {
         for (HANDLE thread : mThreads) {
             CONTEXT context{};
@@ -158,14 +151,63 @@ public:
             using Ip = DWORD;
 #endif
             std::uint64_t const at = ip;
-            if (at >= Address(from) && at < Address(from) + count) {
-                ip = static_cast<Ip>(Address(to) + (at - Address(from)));
+            for (int i = 0; i < count; ++i) {
+                Move const& m = moves[i];
+                if (at < Address(m.from) || at >= Address(m.from) + m.count) continue;
+                ip = static_cast<Ip>(Address(m.to) + (at - Address(m.from)));
                 SetThreadContext(thread, &context);
+                break;
             }
         }
     }
 
 private:
+    static constexpr DWORD kAccess = THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT;
+
+    // The process's own threads, handle after handle (NtGetNextThread, where the system has it):
+    // a system-wide thread snapshot costs tens of milliseconds under Wine, this a fraction of one.
+    bool OpenByWalking()
+    {
+        using NextThread = LONG(WINAPI*)(HANDLE, HANDLE, ACCESS_MASK, ULONG, ULONG, HANDLE*);
+        using ThreadId = DWORD(WINAPI*)(HANDLE);
+        auto const next = reinterpret_cast<NextThread>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtGetNextThread")));
+        auto const idOf = reinterpret_cast<ThreadId>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadId")));
+        if (!next || !idOf) return false;
+        DWORD const self = GetCurrentThreadId();
+        HANDLE thread = nullptr;
+        for (;;) {
+            HANDLE following = nullptr;
+            if (next(GetCurrentProcess(), thread, kAccess | THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &following) != 0) break;
+            if (thread && idOf(thread) == self) CloseHandle(thread);
+            else if (thread) mOpened.push_back(thread);
+            thread = following;
+        }
+        if (thread && idOf(thread) == self) CloseHandle(thread);
+        else if (thread) mOpened.push_back(thread);
+        mThreads.reserve(mOpened.size());
+        return true;
+    }
+
+    void OpenFromSnapshot()
+    {
+        DWORD const self = GetCurrentThreadId(), process = GetCurrentProcessId();
+        std::vector<DWORD> ids;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot != INVALID_HANDLE_VALUE) {
+            THREADENTRY32 entry{};
+            entry.dwSize = sizeof entry;
+            for (BOOL ok = Thread32First(snapshot, &entry); ok; ok = Thread32Next(snapshot, &entry))
+                if (entry.th32OwnerProcessID == process && entry.th32ThreadID != self) ids.push_back(entry.th32ThreadID);
+            CloseHandle(snapshot);
+        }
+        for (DWORD id : ids)
+            if (HANDLE const thread = OpenThread(kAccess, FALSE, id)) mOpened.push_back(thread);
+        mThreads.reserve(mOpened.size());
+    }
+
+    std::vector<HANDLE> mOpened;
     std::vector<HANDLE> mThreads;
 };
 
@@ -211,6 +253,9 @@ void const* SkinFollowJumpThunks(void const* function)
 
 namespace {
 
+// The most redirections one batch writes (more are left as they were).
+constexpr int kMaxBatch = 16;
+
 // One redirection built and checked, waiting for its jump to be written.
 struct Pending {
     SkinInlineRedirect* redirect = nullptr;
@@ -220,7 +265,6 @@ struct Pending {
     std::size_t count = 0;
     std::uint8_t patch[sizeof SkinInlineRedirect::saved] = {};
     std::uint8_t saved[sizeof SkinInlineRedirect::saved] = {};
-    DWORD oldProtect = 0;
 };
 
 // Everything but the write: the displaced bytes measured, the trampoline (and relay) built and
@@ -309,6 +353,61 @@ bool CheckRemoval(SkinInlineRedirect& redirect, Pending& out)
     return true;
 }
 
+// The pages a batch writes to, each once with the protection it had before: patches may share a
+// page (a module's small functions often do), and a page made writable for the first must not
+// pass for the second's original. Two pages at most per patch.
+class WritablePages {
+public:
+    // Makes the pages under [at, at + count) writable; false (nothing changed for this range's new
+    // pages) when one of them cannot be.
+    bool Add(std::uint8_t* at, std::size_t count)
+    {
+        std::uintptr_t const size = PageSize();
+        std::uintptr_t const first = reinterpret_cast<std::uintptr_t>(at) & ~(size - 1);
+        std::uintptr_t const last = (reinterpret_cast<std::uintptr_t>(at) + count - 1) & ~(size - 1);
+        int const before = mCount;
+        for (std::uintptr_t page = first; page <= last; page += size) {
+            if (Holds(page)) continue;
+            DWORD old = 0;
+            if (mCount == kMaxPages || !VirtualProtect(reinterpret_cast<void*>(page), size, PAGE_EXECUTE_READWRITE, &old)) {
+                while (mCount > before) Restore(--mCount);
+                return false;
+            }
+            mPages[mCount] = page;
+            mOld[mCount++] = old;
+        }
+        return true;
+    }
+    ~WritablePages()
+    {
+        while (mCount > 0) Restore(--mCount);
+    }
+
+private:
+    static constexpr int kMaxPages = 32;
+    static std::uintptr_t PageSize()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+    }
+    bool Holds(std::uintptr_t page) const
+    {
+        for (int i = 0; i < mCount; ++i)
+            if (mPages[i] == page) return true;
+        return false;
+    }
+    void Restore(int i)
+    {
+        DWORD ignored = 0;
+        VirtualProtect(reinterpret_cast<void*>(mPages[i]), PageSize(), mOld[i], &ignored);
+    }
+
+    std::uintptr_t mPages[kMaxPages] = {};
+    DWORD mOld[kMaxPages] = {};
+    int mCount = 0;
+};
+
 // Writes every pending patch with the other threads suspended once. Installing, a thread inside
 // the replaced bytes moves to the same offset of the trampoline; removing, one inside the
 // trampoline's copy moves back to the function. Protection changes happen outside the
@@ -316,9 +415,10 @@ bool CheckRemoval(SkinInlineRedirect& redirect, Pending& out)
 void Commit(Pending* pending, int count, bool installing)
 {
     if (count == 0) return;  // nothing to write: no thread is stopped, the last error stays
+    WritablePages pages;
     for (int i = 0; i < count; ++i) {
         Pending& p = pending[i];
-        if (!VirtualProtect(p.target, p.count, PAGE_EXECUTE_READWRITE, &p.oldProtect)) p.count = 0;
+        if (!pages.Add(p.target, p.count)) p.count = 0;
     }
     // The trampoline is known before the jump to the replacement exists: a call that arrives the
     // moment the other threads resume (or one this very function makes) goes through it.
@@ -332,23 +432,27 @@ void Commit(Pending* pending, int count, bool installing)
         r.count = p.count;
         std::memcpy(r.saved, p.saved, p.count);
     }
+    OtherThreadsSuspended::Move moves[kMaxBatch];
+    int moving = 0;
+    for (int i = 0; i < count; ++i) {
+        Pending const& p = pending[i];
+        if (p.count == 0) continue;
+        moves[moving++] = installing ? OtherThreadsSuspended::Move{p.target, p.count, p.block}
+                                     : OtherThreadsSuspended::Move{p.block, p.count, p.target};
+    }
     {
         OtherThreadsSuspended stopped;
+        stopped.MoveInstructionPointers(moves, moving);
         for (int i = 0; i < count; ++i) {
             Pending const& p = pending[i];
             if (p.count == 0) continue;
-            if (installing) stopped.MoveInstructionPointers(p.target, p.count, p.block);
-            else stopped.MoveInstructionPointers(p.block, p.count, p.target);
             std::memcpy(p.target, p.patch, p.count);
             FlushInstructionCache(GetCurrentProcess(), p.target, p.count);
         }
     }
     for (int i = 0; i < count; ++i) {
         Pending const& p = pending[i];
-        if (p.count == 0) continue;
-        DWORD ignored = 0;
-        VirtualProtect(p.target, p.count, p.oldProtect, &ignored);
-        p.redirect->installed = installing;
+        if (p.count != 0) p.redirect->installed = installing;
     }
 }
 
@@ -357,10 +461,9 @@ void Commit(Pending* pending, int count, bool installing)
 int SkinInstallInlineBatch(SkinInlineRedirect* const* redirects, void const* const* functions, void const* const* replacements,
                            int count)
 {
-    constexpr int kMax = 16;
-    Pending pending[kMax];
+    Pending pending[kMaxBatch];
     int ready = 0;
-    for (int i = 0; i < count && ready < kMax; ++i)
+    for (int i = 0; i < count && ready < kMaxBatch; ++i)
         if (Prepare(*redirects[i], functions[i], replacements[i], pending[ready])) ++ready;
     Commit(pending, ready, true);
     int installed = 0;
@@ -370,10 +473,9 @@ int SkinInstallInlineBatch(SkinInlineRedirect* const* redirects, void const* con
 
 int SkinRemoveInlineBatch(SkinInlineRedirect* const* redirects, int count)
 {
-    constexpr int kMax = 16;
-    Pending pending[kMax];
+    Pending pending[kMaxBatch];
     int ready = 0;
-    for (int i = 0; i < count && ready < kMax; ++i)
+    for (int i = 0; i < count && ready < kMaxBatch; ++i)
         if (CheckRemoval(*redirects[i], pending[ready])) ++ready;
     Commit(pending, ready, false);
     int removed = 0;

@@ -3,8 +3,10 @@
 // the read.
 #include "faultguard.h"
 #include "handoff.h"
+#include "helperlink.h"
 #include "route.h"
 #include "hooksend.h"
+#include "readpoint.h"
 
 #include <gtest/gtest.h>
 #include <wincrypt.h>
@@ -19,11 +21,13 @@ using namespace wordcapture;
 
 TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
 {
-    int const own = kOwnBits;
-    int const other = kOwnBits == 64 ? 32 : 64;
+    USHORT const own = kOwnBits == 64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+    USHORT const other = kOwnBits == 64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+    USHORT const arm64 = 0xAA64;  // IMAGE_FILE_MACHINE_ARM64
+    USHORT const arm = IMAGE_FILE_MACHINE_ARMNT;
     struct Case {
         char const* name;
-        RouteFacts facts;
+        RouteFacts facts;  // own thread, own process, the target's machine, reader here, helper here
         Route expected;
     };
     Case const cases[] = {
@@ -33,7 +37,9 @@ TEST(CaptureRoute, EntersTheTargetWhereItCanAndReadsFromOutsideElse)
         {"... without the reader", {false, false, own, false, true}, Route::kOutside},
         {"another program of the other size", {false, false, other, true, true}, Route::kHelper},
         {"... without the helper", {false, false, other, true, false}, Route::kOutside},
-        {"a program whose size cannot be told", {false, false, 0, true, true}, Route::kOutside},
+        {"a program whose machine cannot be told", {false, false, 0, true, true}, Route::kOutside},
+        {"a native ARM64 program", {false, false, arm64, true, true}, Route::kOutside},
+        {"a 32-bit ARM program", {false, false, arm, true, true}, Route::kOutside},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(static_cast<int>(ChooseRoute(c.facts)), static_cast<int>(c.expected)) << c.name;
@@ -209,6 +215,138 @@ TEST(FaultGuard, EndsTheWorkAtItsOwnFaultAndLeavesOthersToTheirHandlers)
         EXPECT_EQ(work.steps, c.steps);
         EXPECT_EQ(work.badPointer, c.badPointer);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A display scaled to 150 %: the target's coordinates are physical pixels (a DPI-aware program)
+// or two thirds of them (one that declares no awareness), as the system's conversion says.
+BOOL WINAPI PhysicalToScaled(HWND, LPPOINT point)
+{
+    point->x = point->x * 2 / 3;
+    point->y = point->y * 2 / 3;
+    return TRUE;
+}
+BOOL WINAPI NoConversion(HWND, LPPOINT) { return FALSE; }
+
+TEST(ReadPoint, TheReaderTakesThePointIntoItsWindowsCoordinates)
+{
+    HWND const window = GetDesktopWindow();
+    struct Case {
+        char const* name;
+        wordcapture::PointConversion convert;
+        HWND window;
+        POINT expected;
+    };
+    Case const cases[] = {
+        {"a target that declares no awareness", &PhysicalToScaled, window, {600, 300}},
+        {"the conversion failing", &NoConversion, window, {900, 450}},
+        {"a system without the conversion", nullptr, window, {900, 450}},
+        {"no window to convert through", &PhysicalToScaled, nullptr, {900, 450}},
+    };
+    for (Case const& c : cases) {
+        POINT const at = wordcapture::ConvertPoint(c.convert, c.window, POINT{900, 450});
+        EXPECT_EQ(at.x, c.expected.x) << c.name;
+        EXPECT_EQ(at.y, c.expected.y) << c.name;
+    }
+    // Where nothing scales (here, under Wine), both sides' conversions leave the point as it is.
+    POINT const physical = wordcapture::PhysicalPoint(POINT{123, 45});
+    POINT const target = wordcapture::TargetPoint(window, physical);
+    EXPECT_EQ(target.x, 123);
+    EXPECT_EQ(target.y, 45);
+}
+
+}  // namespace
+
+namespace {
+
+// A named object made under one of the helper link's names before the link makes it: a program
+// that did so could feed the helper requests or read them. The link refuses it as the hand-off
+// refuses a section that exists, and starts no helper.
+TEST(HelperLinkNames, RefusesAnObjectSomeoneElseMadeFirst)
+{
+    wchar_t path[MAX_PATH] = {};
+    std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    std::wstring const helper = folder + HelperFileName(kOwnBits);
+    ASSERT_NE(GetFileAttributesW(helper.c_str()), INVALID_FILE_ATTRIBUTES);
+    for (wchar_t const* part : {L"control", L"request", L"done"}) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(part[0]));
+        std::wstring const name = HelperObjectName(GetCurrentProcessId(), kOwnBits, part);
+        HANDLE const first =
+            part[0] == L'c'
+                ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HelperControl), name.c_str())
+                : CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+        ASSERT_NE(first, nullptr);
+        {
+            HelperLink link(helper, kOwnBits);
+            EXPECT_FALSE(link.Start());
+            EXPECT_EQ(link.Process(), nullptr);
+        }
+        CloseHandle(first);
+    }
+    // Once the names are free again the link starts its helper.
+    HelperLink link(helper, kOwnBits);
+    EXPECT_TRUE(link.Start());
+}
+
+}  // namespace
+
+namespace {
+
+// Work for the nested guard: a region inside the run whose work faults, after which the run goes
+// on; and a device context held while guarded that a fault keeps its frame from releasing.
+struct NestedWork {
+    bool innerFinished = true;
+    bool outerGoesOn = false;
+    HDC held = nullptr;
+};
+
+void FaultHere(void*)
+{
+    *g_guardNowhere = 1;
+}
+
+void HoldAndFault(void* context)
+{
+    auto* const work = static_cast<NestedWork*>(context);
+    work->held = CreateCompatibleDC(nullptr);
+    HoldWhileGuarded(work->held);
+    *g_guardNowhere = 1;
+    LetGoWhileGuarded(work->held);
+    DeleteDC(work->held);
+}
+
+TEST(FaultGuard, AFaultInAnInnerRegionEndsOnlyThatRegion)
+{
+    NestedWork work;
+    EXPECT_TRUE(RunGuarded(
+        [](void* context) {
+            auto* const w = static_cast<NestedWork*>(context);
+            w->innerFinished = RunGuardedRegion(&FaultHere, nullptr);
+            w->outerGoesOn = true;
+        },
+        &work));
+    EXPECT_FALSE(work.innerFinished);
+    EXPECT_TRUE(work.outerGoesOn);
+    EXPECT_EQ(AfterGuardedRun(), 1);
+    EXPECT_EQ(AfterGuardedRun(), 0);
+    // Outside a guarded run a region just runs its work.
+    NestedWork plain;
+    EXPECT_TRUE(RunGuardedRegion([](void* context) { static_cast<NestedWork*>(context)->outerGoesOn = true; }, &plain));
+    EXPECT_TRUE(plain.outerGoesOn);
+}
+
+TEST(FaultGuard, WhatASkippedFrameHeldIsReleasedAfterTheRun)
+{
+    NestedWork work;
+    EXPECT_FALSE(RunGuarded(&HoldAndFault, &work));
+    ASSERT_NE(work.held, nullptr);
+    EXPECT_EQ(GetObjectType(work.held), static_cast<DWORD>(OBJ_MEMDC));  // left by the skipped frame
+    EXPECT_EQ(AfterGuardedRun(), 1);
+    EXPECT_EQ(GetObjectType(work.held), 0u);
 }
 
 }  // namespace

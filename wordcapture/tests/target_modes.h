@@ -25,7 +25,7 @@ UINT const kQueryReaderHookCalls = WM_APP + 0x60;  // the reader's hook calls in
 UINT const kQueryReaderReads = WM_APP + 0x61;      // the reads it answered (-1: not loaded)
 UINT const kArmFault = WM_APP + 0x62;              // the next paint or hit test of the edit hangs or faults
 UINT const kQueryEditTextReads = WM_APP + 0x63;    // WM_GETTEXT requests its two edits received
-UINT const kQueryTextCallsChanged = WM_APP + 0x64; // the text calls whose first bytes differ from the start's
+UINT const kQueryTextCallsChanged = WM_APP + 0x64; // the text calls whose first bytes or pages' protections differ from the start's
 
 // The hanging target's manual-reset events: set when the hang begins, set by the tests to end it,
 // set when it ended.

@@ -28,6 +28,9 @@ Fn ProcOf(HMODULE module, char const* name)
 
 struct RedirectSnapshot {
     std::array<std::array<std::uint8_t, 16>, kHookFunctionCount> code{};
+    // The protection of the page holding each function's first byte and of the one holding its
+    // 16th: a redirection makes them writable for a moment and must give each its own back.
+    std::array<std::array<DWORD, 2>, kHookFunctionCount> protection{};
     std::array<void const*, kHookFunctionCount> procAddress{};
     std::array<int, kHookFunctionCount> selfSlots{}, probeSlots{};
     std::array<int, 5> loaderSlots{};  // this program's slots of the loader functions
@@ -40,13 +43,21 @@ struct RedirectSnapshot {
         return SkinCountModuleImports(GetModuleHandleW(nullptr), "KERNEL32.dll", real);
     }
 
+    static DWORD Protection(void const* at)
+    {
+        MEMORY_BASIC_INFORMATION info{};
+        return VirtualQuery(at, &info, sizeof info) ? info.Protect : 0;
+    }
+
     static RedirectSnapshot Take(HMODULE probe)
     {
         RedirectSnapshot s;
         HMODULE const user32 = GetModuleHandleW(L"user32.dll");
         for (int i = 0; i < kHookFunctionCount; ++i) {
             auto const which = static_cast<SkinHookedFunction>(i);
-            std::memcpy(s.code[i].data(), SkinFollowJumpThunks(SkinUser32Export(which)), 16);
+            auto const* code = static_cast<std::uint8_t const*>(SkinFollowJumpThunks(SkinUser32Export(which)));
+            std::memcpy(s.code[i].data(), code, 16);
+            s.protection[i] = {Protection(code), Protection(code + 15)};
             s.procAddress[i] = reinterpret_cast<void const*>(GetProcAddress(user32, kSkinHookedNames[i]));
             s.selfSlots[i] = SkinCountModuleImports(GetModuleHandleW(nullptr), "USER32.dll", SkinUser32Export(which));
             s.probeSlots[i] = probe ? SkinCountModuleImports(probe, "USER32.dll", SkinUser32Export(which)) : 0;
@@ -58,6 +69,7 @@ struct RedirectSnapshot {
     {
         for (int i = 0; i < kHookFunctionCount; ++i) {
             EXPECT_EQ(code[i], other.code[i]) << kSkinHookedNames[i];
+            EXPECT_EQ(protection[i], other.protection[i]) << kSkinHookedNames[i];
             EXPECT_EQ(procAddress[i], other.procAddress[i]) << kSkinHookedNames[i];
             EXPECT_EQ(selfSlots[i], other.selfSlots[i]) << kSkinHookedNames[i];
             EXPECT_EQ(probeSlots[i], other.probeSlots[i]) << kSkinHookedNames[i];

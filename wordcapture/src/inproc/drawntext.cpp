@@ -1,11 +1,14 @@
 #include "drawntext.h"
 
 #include "dcrun.h"
+#include "plantedfault.h"
+#include "reader/faultguard.h"
 #include "redirect/inlineredirect.h"
 #include "wordfind.h"
 
 #include <atomic>
 #include <new>
+#include <type_traits>
 
 namespace wordcapture {
 namespace {
@@ -15,8 +18,23 @@ namespace {
 std::atomic<DWORD> g_recordingThread{0};
 RunRecorder* g_recorder = nullptr;  // read only on the recording thread
 LONG g_busy = 0;
+bool g_recordingLost = false;  // a fault stopped the recording: what it holds is incomplete
 
 bool Recording() { return g_recordingThread.load(std::memory_order_acquire) == GetCurrentThreadId(); }
+
+// Runs a piece of the recording inside the text call that the program made, guarded so that a
+// fault in it resumes right here, in the replacement's own frame: the recording stops for this
+// capture and the program's call goes on to the real function as if nothing had been redirected.
+template <class Work>
+void Record(Work&& work)
+{
+    using Held = std::remove_reference_t<Work>;
+    bool const done = RunGuardedRegion([](void* context) { (*static_cast<Held*>(context))(); }, &work);
+    if (!done) {
+        g_recordingLost = true;
+        g_recordingThread.store(0, std::memory_order_release);
+    }
+}
 
 enum Function {
     kExtTextOutW,
@@ -48,13 +66,20 @@ F Real(Function f)
 // the program's drawing: a run that cannot be stored is dropped.
 class TextCallScope {
 public:
-    TextCallScope() : mMark(g_recorder->Enter()) {}
+    TextCallScope()
+    {
+        Record([this] { mMark = g_recorder->Enter(); });
+    }
     ~TextCallScope()
     {
-        try {
-            g_recorder->Leave(mMark, std::move(mOwn));
-        } catch (...) {
-        }
+        // Not when the recording stopped meanwhile (in this call or one made inside it).
+        if (!Recording()) return;
+        Record([this] {
+            try {
+                g_recorder->Leave(mMark, std::move(mOwn));
+            } catch (...) {
+            }
+        });
     }
     TextCallScope(TextCallScope const&) = delete;
     TextCallScope& operator=(TextCallScope const&) = delete;
@@ -64,21 +89,26 @@ public:
     template <class Make>
     void Add(HDC dc, std::size_t length, Make make)
     {
-        if (!g_recorder->Fits(mOwn.size() + 1, mOwnCharacters + length)) return;
-        try {
-            TextCall call;
-            std::vector<int> advances;
-            TextRun run;
-            if (make(call, advances) && LayOutTextCall(dc, call, run)) {
-                mOwnCharacters += run.text.size();
-                mOwn.push_back(std::move(run));
+        if (!Recording()) return;
+        Record([&] {
+            if (!g_recorder->Fits(mOwn.size() + 1, mOwnCharacters + length)) return;
+            try {
+                TextCall call;
+                std::vector<int> advances;
+                TextRun run;
+                if (!make(call, advances)) return;
+                WORDCAPTURE_PLANTED_FAULT(call.text);
+                if (LayOutTextCall(dc, call, run)) {
+                    mOwnCharacters += run.text.size();
+                    mOwn.push_back(std::move(run));
+                }
+            } catch (...) {
             }
-        } catch (...) {
-        }
+        });
     }
 
 private:
-    std::size_t mMark;
+    std::size_t mMark = 0;
     std::vector<TextRun> mOwn;
     std::size_t mOwnCharacters = 0;
 };
@@ -220,19 +250,21 @@ BOOL WINAPI OurBitBlt(HDC target, int x, int y, int width, int height, HDC sourc
     // An operation that does not read the source (a fill, an inversion) brings no text.
     bool const readsSource = (((rop << 2) ^ rop) & 0xCC0000) != 0;
     if (!done || !source || !readsSource || !Recording()) return done;
-    try {
+    Record([&] {
         std::uintptr_t from = 0, to = 0;
         POINT fromOrigin{}, toOrigin{};
         if (GetObjectType(source) != OBJ_MEMDC || !SurfaceOf(source, from, fromOrigin) || !SurfaceOf(target, to, toOrigin))
-            return done;
+            return;
         POINT corners[2] = {{sourceX, sourceY}, {sourceX + width, sourceY + height}};
         POINT at{x, y};
-        if (!LPtoDP(source, corners, 2) || !LPtoDP(target, &at, 1)) return done;
+        if (!LPtoDP(source, corners, 2) || !LPtoDP(target, &at, 1)) return;
         CellRect const area{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                             std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
-        g_recorder->Copy(from, area, to, at.x + toOrigin.x - area.left, at.y + toOrigin.y - area.top);
-    } catch (...) {
-    }
+        try {
+            g_recorder->Copy(from, area, to, at.x + toOrigin.x - area.left, at.y + toOrigin.y - area.top);
+        } catch (...) {
+        }
+    });
     return done;
 }
 
@@ -276,6 +308,7 @@ public:
             ++count;
         }
         g_recorder = &recorder;
+        g_recordingLost = false;
         g_recordingThread.store(GetCurrentThreadId(), std::memory_order_release);
         SkinInstallInlineBatch(redirects, functions, replacements, count);
         for (int i = 0; i < count; ++i)
@@ -333,7 +366,11 @@ HRESULT RecordDrawnText(HWND window, POINT screen, std::vector<TextRun>& runs)
                 bool frame = false;
                 RECT const area = RepaintArea(window, screen, frame);
                 UINT const flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN | (frame ? RDW_FRAME : 0);
+                // The program paints now, and its text calls enter our replacements: a fault of
+                // ours in there is taken inside the replacement or not at all.
+                GuardBarrier const paintingIsTheProgramsOwn;
                 RedrawWindow(window, &area, nullptr, flags);
+                if (g_recordingLost) result = E_UNEXPECTED;
             } else {
                 result = HRESULT_FROM_WIN32(ERROR_CAN_NOT_COMPLETE);
             }
@@ -347,6 +384,18 @@ HRESULT RecordDrawnText(HWND window, POINT screen, std::vector<TextRun>& runs)
     }
     InterlockedExchange(&g_busy, 0);
     return result;
+}
+
+void EndRecordingAfterFault()
+{
+    SkinInlineRedirect* installed[kFunctionCount];
+    int count = 0;
+    for (SkinInlineRedirect& redirect : g_redirects)
+        if (redirect.installed) installed[count++] = &redirect;
+    SkinRemoveInlineBatch(installed, count);
+    g_recordingThread.store(0, std::memory_order_release);
+    g_recorder = nullptr;
+    InterlockedExchange(&g_busy, 0);
 }
 
 HRESULT ReadDrawnText(HWND window, POINT screen, std::wstring& word)

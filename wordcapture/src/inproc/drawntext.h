@@ -21,4 +21,9 @@ HRESULT ReadDrawnText(HWND window, POINT screen, std::wstring& word);
 // another thread than the window's, ERROR_BUSY while another recording runs in the process.
 HRESULT RecordDrawnText(HWND window, POINT screen, std::vector<TextRun>& runs);
 
+// What a recording cut short by a fault of the reader left behind, undone: every text call it
+// redirected is the program's own again, no recorder or recording thread is named, and the next
+// recording may begin. Nothing to do after a recording that ended normally.
+void EndRecordingAfterFault();
+
 }  // namespace wordcapture

@@ -1,5 +1,6 @@
 #include "kinds.h"
 
+#include "plantedfault.h"
 #include "textlayout.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ bool WordInBox(HFONT font, std::wstring_view text, RECT const& box, UINT format,
     word.clear();
     MeasuringDC dc(font);
     if (!dc.Get()) return false;
+    WORDCAPTURE_PLANTED_FAULT(text);
     TEXTMETRICW metrics{};
     if (!GetTextMetricsW(dc.Get(), &metrics) || metrics.tmHeight <= 0) return false;
     LONG const boxWidth = box.right - box.left;

@@ -3,6 +3,8 @@
 // own thread.
 #pragma once
 
+#include "reader/faultguard.h"
+
 #include <windows.h>
 
 #include <string>
@@ -11,17 +13,21 @@
 
 namespace wordcapture {
 
-// A memory device context with a font selected, both released on destruction.
+// A memory device context with a font selected, both released on destruction (or, inside the
+// reader, after a fault that skipped the destruction: faultguard.h).
 class MeasuringDC {
 public:
     explicit MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr))
     {
-        if (dc_) old_ = SelectObject(dc_, font);
+        if (!dc_) return;
+        HoldWhileGuarded(dc_);
+        old_ = SelectObject(dc_, font);
     }
     ~MeasuringDC()
     {
         if (!dc_) return;
         SelectObject(dc_, old_);
+        LetGoWhileGuarded(dc_);
         DeleteDC(dc_);
     }
     MeasuringDC(MeasuringDC const&) = delete;

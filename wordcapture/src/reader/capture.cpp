@@ -5,6 +5,7 @@
 #include "hooksend.h"
 #include "inprocread.h"
 #include "module.h"
+#include "readpoint.h"
 #include "route.h"
 #include "targetread.h"
 
@@ -48,21 +49,45 @@ bool IsWow64(HANDLE process, bool& wow)
     return true;
 }
 
-// The pointer size of the program `processId`; 0 when it cannot be told (a program we may not
-// even query is one we could not enter either).
-int ProgramBits(DWORD processId)
+// The machine the system itself runs on, for a system without IsWow64Process2 (which cannot run
+// a program of another processor than its own and x86).
+USHORT NativeMachine()
 {
-    bool ownWow = false;
-    if (!IsWow64(GetCurrentProcess(), ownWow)) return 0;
-    if (kOwnBits == 32 && !ownWow) return 32;  // a 32-bit system
+    SYSTEM_INFO info{};
+    GetNativeSystemInfo(&info);
+    switch (info.wProcessorArchitecture) {
+    case PROCESSOR_ARCHITECTURE_INTEL:
+        return IMAGE_FILE_MACHINE_I386;
+    case PROCESSOR_ARCHITECTURE_AMD64:
+        return IMAGE_FILE_MACHINE_AMD64;
+    default:
+        return IMAGE_FILE_MACHINE_UNKNOWN;  // none we have a reader for
+    }
+}
+
+// The processor the program `processId` is built for (IMAGE_FILE_MACHINE_*); 0 when it cannot be
+// told (a program we may not even query is one we could not enter either). IsWow64Process alone
+// takes a native program of another processor (ARM64, say) for a 64-bit one of ours.
+USHORT ProgramMachine(DWORD processId)
+{
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (!process) process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
     if (!process) return 0;
+    USHORT machine = 0;
+    using Query2 = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+    auto const query2 = reinterpret_cast<Query2>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process2")));
+    USHORT processMachine = 0, nativeMachine = 0;
     bool wow = false;
-    bool const known = IsWow64(process, wow);
+    if (query2) {
+        if (query2(process, &processMachine, &nativeMachine)) {
+            machine = processMachine != IMAGE_FILE_MACHINE_UNKNOWN ? processMachine : nativeMachine;
+        }
+    } else if (IsWow64(process, wow)) {
+        machine = wow ? static_cast<USHORT>(IMAGE_FILE_MACHINE_I386) : NativeMachine();
+    }
     CloseHandle(process);
-    if (!known) return 0;
-    return wow ? 32 : 64;
+    return machine;
 }
 
 // One capture's hand-off section: created afresh under a name no other capture used.
@@ -90,8 +115,9 @@ public:
         if (!view_) return;
         view_->cookie = cookie_;
         view_->window = HandleToLong(window);
-        view_->x = screen.x;
-        view_->y = screen.y;
+        POINT const physical = PhysicalPoint(screen);
+        view_->x = physical.x;
+        view_->y = physical.y;
         view_->answered = 0;
         MemoryBarrier();
         view_->magic = kHandOffMagic;
@@ -158,7 +184,7 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
     facts.ownThread = thread == GetCurrentThreadId();
     facts.ownProcess = processId == GetCurrentProcessId();
     if (!facts.ownProcess) {
-        facts.targetBits = ProgramBits(processId);
+        facts.targetMachine = ProgramMachine(processId);
         facts.readerHere = !folder.empty() && FileExists(folder + ReaderFileName(kOwnBits));
         helper = OtherSizeHelper(folder);
         facts.helperHere = !helper.empty();

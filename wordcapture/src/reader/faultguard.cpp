@@ -1,16 +1,26 @@
 #include "faultguard.h"
 
-#include <windows.h>
-
 namespace wordcapture {
 namespace {
 
-// Where a guarded thread resumes after a fault: the context RunGuarded captured before the work.
-CONTEXT g_resume;
+// A point a fault may resume at: the context captured by the region that opened it.
+struct Landing {
+    CONTEXT context;
+    bool barrier;
+    LONG volatile faulted;
+};
+
+constexpr int kMaxDepth = 16;
+Landing g_landings[kMaxDepth];
+int volatile g_depth = 0;
 DWORD volatile g_guardedThread = 0;
-LONG volatile g_faulted = 0;
+LONG volatile g_faults = 0;
 ULONG_PTR g_codeBegin = 0;
 ULONG_PTR g_codeEnd = 0;
+constexpr int kMaxHeld = 8;
+HDC g_held[kMaxHeld] = {};
+
+bool Guarded() { return g_guardedThread == GetCurrentThreadId(); }
 
 bool IsFault(DWORD code)
 {
@@ -31,17 +41,42 @@ bool IsFault(DWORD code)
     }
 }
 
+#if !defined(_WIN64)
+// At 32 bits each frame that handles exceptions links a record into the thread's chain (fs:[0]).
+// Resuming at the landing is sound only when no frame between it and the fault linked one: it
+// would stay linked, pointing into stack the thread goes on to reuse. Records below the fault's
+// stack pointer are the dispatcher's own, which it takes down itself.
+bool NoRecordsBetween(CONTEXT const& fault, CONTEXT const& landing)
+{
+    auto const* record = static_cast<EXCEPTION_REGISTRATION_RECORD const*>(
+        reinterpret_cast<NT_TIB const*>(NtCurrentTeb())->ExceptionList);
+    for (; record && reinterpret_cast<ULONG_PTR>(record) != ~ULONG_PTR(0) &&
+           reinterpret_cast<ULONG_PTR>(record) < landing.Esp;
+         record = record->Next) {
+        if (reinterpret_cast<ULONG_PTR>(record) >= fault.Esp) return false;
+    }
+    return true;
+}
+#endif
+
 LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
 {
-    if (GetCurrentThreadId() != g_guardedThread || !info || !info->ExceptionRecord || !info->ContextRecord) {
-        return EXCEPTION_CONTINUE_SEARCH;
-    }
+    if (!Guarded() || !info || !info->ExceptionRecord || !info->ContextRecord) return EXCEPTION_CONTINUE_SEARCH;
     auto const address = reinterpret_cast<ULONG_PTR>(info->ExceptionRecord->ExceptionAddress);
     if (!IsFault(info->ExceptionRecord->ExceptionCode) || address < g_codeBegin || address >= g_codeEnd) {
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    g_faulted = 1;
-    *info->ContextRecord = g_resume;
+    int const depth = g_depth;
+    if (depth <= 0 || depth > kMaxDepth) return EXCEPTION_CONTINUE_SEARCH;
+    Landing& landing = g_landings[depth - 1];
+    // Our code reached through the program's: there is no landing of ours to take it.
+    if (landing.barrier) return EXCEPTION_CONTINUE_SEARCH;
+#if !defined(_WIN64)
+    if (!NoRecordsBetween(*info->ContextRecord, landing.context)) return EXCEPTION_CONTINUE_SEARCH;
+#endif
+    landing.faulted = 1;
+    InterlockedIncrement(&g_faults);
+    *info->ContextRecord = landing.context;
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -74,6 +109,7 @@ public:
     ~Registration()
     {
         g_guardedThread = 0;
+        g_depth = 0;
         if (handler_) RemoveVectoredExceptionHandler(handler_);
         if (module_) FreeLibrary(module_);
     }
@@ -88,23 +124,86 @@ private:
 
 }  // namespace
 
-bool RunGuarded(void (*work)(void*), void* context)
+bool RunGuardedRegion(void (*work)(void*), void* context)
 {
-    Registration const registration;
-    if (!registration.Active()) return false;
+    if (!Guarded()) {
+        try {
+            work(context);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    int const depth = g_depth;
+    // Unguarded here, a fault would be taken by a landing further out, past frames that may not
+    // be ours: the work is left undone instead.
+    if (depth >= kMaxDepth) return false;
+    Landing& landing = g_landings[depth];
+    landing.barrier = false;
+    landing.faulted = 0;
     bool volatile finished = false;
-    g_faulted = 0;
-    g_guardedThread = GetCurrentThreadId();
-    // A fault resumes here a second time, with g_faulted set.
-    RtlCaptureContext(&g_resume);
-    if (!g_faulted) {
+    // A fault resumes here a second time, with `faulted` set; the region's frame is still whole,
+    // only the work's own frames, all of them this module's, are left behind.
+    RtlCaptureContext(&landing.context);
+    if (!landing.faulted) {
+        g_depth = depth + 1;
         try {
             work(context);
             finished = true;
         } catch (...) {
         }
     }
+    g_depth = depth;
     return finished;
+}
+
+bool RunGuarded(void (*work)(void*), void* context)
+{
+    Registration const registration;
+    if (!registration.Active()) return false;
+    g_depth = 0;
+    g_faults = 0;
+    g_guardedThread = GetCurrentThreadId();
+    return RunGuardedRegion(work, context);
+}
+
+GuardBarrier::GuardBarrier() : pushed_(Guarded() && g_depth < kMaxDepth)
+{
+    if (!pushed_) return;
+    g_landings[g_depth].barrier = true;
+    g_depth = g_depth + 1;
+}
+
+GuardBarrier::~GuardBarrier()
+{
+    if (pushed_) g_depth = g_depth - 1;
+}
+
+void HoldWhileGuarded(HDC dc)
+{
+    if (!dc || !Guarded()) return;
+    for (HDC& slot : g_held) {
+        if (slot) continue;
+        slot = dc;
+        return;
+    }
+}
+
+void LetGoWhileGuarded(HDC dc)
+{
+    if (!dc || !Guarded()) return;
+    for (HDC& slot : g_held) {
+        if (slot == dc) slot = nullptr;
+    }
+}
+
+int AfterGuardedRun()
+{
+    for (HDC& slot : g_held) {
+        if (slot) DeleteDC(slot);
+        slot = nullptr;
+    }
+    return static_cast<int>(InterlockedExchange(&g_faults, 0));
 }
 
 }  // namespace wordcapture

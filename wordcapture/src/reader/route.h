@@ -1,6 +1,8 @@
 // Which way a capture takes to the window's text.
 #pragma once
 
+#include <windows.h>
+
 namespace wordcapture {
 
 enum class Route {
@@ -13,11 +15,16 @@ enum class Route {
 struct RouteFacts {
     bool ownThread;     // the window belongs to the calling thread
     bool ownProcess;    // ... to this process
-    int targetBits;     // the target program's pointer size; 0 when it cannot be told
+    USHORT targetMachine;  // the processor the target program is built for (IMAGE_FILE_MACHINE_*);
+                           // 0 when it cannot be told
     bool readerHere;    // the reader of this process's size lies beside the server
     bool helperHere;    // the helper (and its reader) of the other size lie beside the server
 };
 
 Route ChooseRoute(RouteFacts const& facts);
+
+// The pointer size of the readers made for a program of `machine`: 32 (x86), 64 (x86-64), or 0
+// for every other processor, whose programs no reader of ours can enter.
+int ReaderBits(USHORT machine);
 
 }  // namespace wordcapture
