@@ -188,7 +188,8 @@ HRESULT CaptureWord(HWND window, POINT screen, std::wstring& word)
         facts.readerHere = !folder.empty() && FileExists(folder + ReaderFileName(kOwnBits));
         helper = OtherSizeHelper(folder);
         facts.helperHere = !helper.empty();
-        if (facts.targetBits != 0 && facts.targetBits != kOwnBits && !facts.helperHere) {
+        int const targetBits = ReaderBits(facts.targetMachine);
+        if (targetBits != 0 && targetBits != kOwnBits && !facts.helperHere) {
             InterlockedIncrement(&g_withoutHelper);
         }
     }
