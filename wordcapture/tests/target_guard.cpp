@@ -1,5 +1,6 @@
 // The target program of the reader's guard tests (target_guard.h).
 #include "target_guard.h"
+#include "target_textcalls.h"
 
 #include <winternl.h>
 
@@ -15,75 +16,6 @@ HANDLE g_held = nullptr;
 HANDLE g_release = nullptr;
 HWND g_second = nullptr;
 LONG volatile g_holdNextPaint[2] = {};
-
-// The first bytes of each text call a read may redirect and the protection of the pages they lie
-// on, as the program started with them.
-struct TextCall {
-    wchar_t const* module;
-    char const* name;
-    unsigned char start[16];
-    DWORD protection[2];
-};
-TextCall g_textCalls[] = {
-    {L"gdi32.dll", "ExtTextOutW", {}, {}},  {L"gdi32.dll", "ExtTextOutA", {}, {}},
-    {L"gdi32.dll", "TextOutW", {}, {}},     {L"gdi32.dll", "TextOutA", {}, {}},
-    {L"gdi32.dll", "PolyTextOutW", {}, {}}, {L"gdi32.dll", "PolyTextOutA", {}, {}},
-    {L"user32.dll", "DrawTextW", {}, {}},   {L"user32.dll", "DrawTextA", {}, {}},
-    {L"user32.dll", "DrawTextExW", {}, {}}, {L"user32.dll", "DrawTextExA", {}, {}},
-    {L"gdi32.dll", "BitBlt", {}, {}},
-};
-
-unsigned char const* TextCallCode(TextCall const& call)
-{
-    HMODULE const module = GetModuleHandleW(call.module);
-    auto const* code =
-        module ? reinterpret_cast<unsigned char const*>(reinterpret_cast<void*>(GetProcAddress(module, call.name)))
-               : nullptr;
-    // Past an import thunk (FF 25) to the code a redirection patches.
-    for (int hops = 0; code && hops < 4; ++hops) {
-        std::size_t const prefix = code[0] == 0x48 ? 1 : 0;
-        if (code[prefix] != 0xFF || code[prefix + 1] != 0x25) break;
-        std::int32_t displacement = 0;
-        std::memcpy(&displacement, code + prefix + 2, 4);
-#if defined(_WIN64)
-        auto const* slot = reinterpret_cast<void* const*>(code + prefix + 6 + displacement);
-#else
-        auto const* slot = reinterpret_cast<void* const*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(displacement)));
-#endif
-        code = static_cast<unsigned char const*>(*slot);
-    }
-    return code;
-}
-
-DWORD Protection(void const* at)
-{
-    MEMORY_BASIC_INFORMATION info{};
-    return VirtualQuery(at, &info, sizeof info) ? info.Protect : 0;
-}
-
-void KeepTextCalls()
-{
-    for (TextCall& call : g_textCalls) {
-        unsigned char const* code = TextCallCode(call);
-        if (!code) continue;
-        std::memcpy(call.start, code, sizeof call.start);
-        call.protection[0] = Protection(code);
-        call.protection[1] = Protection(code + sizeof call.start - 1);
-    }
-}
-
-LONG TextCallsChanged()
-{
-    LONG changed = 0;
-    for (TextCall const& call : g_textCalls) {
-        unsigned char const* code = TextCallCode(call);
-        if (!code || std::memcmp(call.start, code, sizeof call.start) != 0 || call.protection[0] != Protection(code) ||
-            call.protection[1] != Protection(code + sizeof call.start - 1)) {
-            ++changed;
-        }
-    }
-    return changed;
-}
 
 // The program's GDI objects, counted in the system's table of them that every process sees mapped
 // (its address in the process environment block): the live entries that this process owns or
@@ -140,9 +72,7 @@ LONG InkAt(HWND window, WPARAM index)
 // Whether TextOutW now begins otherwise than at the start: a reader records the paint.
 bool TextOutRedirected()
 {
-    TextCall const& call = g_textCalls[2];
-    unsigned char const* code = TextCallCode(call);
-    return code && std::memcmp(call.start, code, sizeof call.start) != 0;
+    return TextCallBeginsOtherwise("TextOutW");
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

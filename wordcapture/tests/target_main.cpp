@@ -3,6 +3,7 @@
 // target window is closed.
 #include "target_modes.h"
 #include "target_painted.h"
+#include "target_textcalls.h"
 #include "target_window.h"
 
 #include <cstring>
@@ -34,61 +35,6 @@ void CrashOnTheSpot()
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "RaiseFailFastException")));
     if (failFast) failFast(nullptr, nullptr, 0);
     TerminateProcess(GetCurrentProcess(), 0xC0000602);  // STATUS_FAIL_FAST_EXCEPTION
-}
-
-// The first bytes of each text call a capture may redirect and the protection of the pages they
-// lie on, as the program started with them, so that the tests can see every redirection was taken
-// back and nothing left writable.
-struct TextCall {
-    wchar_t const* module;
-    char const* name;
-    unsigned char start[16];
-    DWORD protection[2];
-};
-TextCall g_textCalls[] = {
-    {L"gdi32.dll", "ExtTextOutW", {}, {}}, {L"gdi32.dll", "ExtTextOutA", {}, {}},  {L"gdi32.dll", "TextOutW", {}, {}},
-    {L"gdi32.dll", "TextOutA", {}, {}},    {L"gdi32.dll", "PolyTextOutW", {}, {}}, {L"gdi32.dll", "PolyTextOutA", {}, {}},
-    {L"user32.dll", "DrawTextW", {}, {}},  {L"user32.dll", "DrawTextA", {}, {}},   {L"user32.dll", "DrawTextExW", {}, {}},
-    {L"user32.dll", "DrawTextExA", {}, {}}, {L"gdi32.dll", "BitBlt", {}, {}},
-};
-
-unsigned char const* TextCallCode(TextCall const& call)
-{
-    HMODULE const module = GetModuleHandleW(call.module);
-    return module ? reinterpret_cast<unsigned char const*>(reinterpret_cast<void*>(GetProcAddress(module, call.name)))
-                  : nullptr;
-}
-
-DWORD Protection(void const* at)
-{
-    MEMORY_BASIC_INFORMATION info{};
-    return VirtualQuery(at, &info, sizeof info) ? info.Protect : 0;
-}
-
-void KeepTextCalls()
-{
-    for (TextCall& call : g_textCalls) {
-        unsigned char const* code = TextCallCode(call);
-        if (!code) continue;
-        std::memcpy(call.start, code, sizeof call.start);
-        call.protection[0] = Protection(code);
-        call.protection[1] = Protection(code + sizeof call.start - 1);
-    }
-}
-
-// How many text calls begin otherwise than at the start, or lie on a page protected otherwise (a
-// missing one counts as changed).
-LONG TextCallsChanged()
-{
-    LONG changed = 0;
-    for (TextCall const& call : g_textCalls) {
-        unsigned char const* code = TextCallCode(call);
-        if (!code || std::memcmp(call.start, code, sizeof call.start) != 0 || call.protection[0] != Protection(code) ||
-            call.protection[1] != Protection(code + sizeof call.start - 1)) {
-            ++changed;
-        }
-    }
-    return changed;
 }
 
 LONG AskReader(char const* count)
