@@ -29,8 +29,7 @@ int lastVowel(qwstring const& stem)
     return -1;
 }
 
-unsigned long charAt(qwstring const& s, int at) { return at >= 0 && at < s.length() ? s[at] : 0; }
-unsigned long lastChar(qwstring const& s) { return charAt(s, s.length() - 1); }
+unsigned long lastChar(qwstring const& s) { return qw_charat(s, s.length() - 1); }
 
 // Replaces V by text when V is one of the given letters (0 ends the list).
 void replaceVowel(qwstring& stem, unsigned long a, unsigned long b, char const* text)
@@ -88,7 +87,7 @@ void QWConjugator::changeStemSpanish(qwstring& ending, int type, int tense, int 
     case 9: if (last == 'c' && beforeAOrO(ending)) stem.replace(end, 1, "zc"); break;
     case 25: if (last == 'c' && beforeE(ending)) stem.replace(end, 1, "qu"); break;
     case 27:
-        if (last == 'u' && charAt(stem, end - 1) == 'g' && beforeE(ending)) stem.setAt(end, kUDiaeresis);
+        if (last == 'u' && qw_charat(stem, end - 1) == 'g' && beforeE(ending)) stem.setAt(end, kUDiaeresis);
         break;
     case 28: if (last == 'z' && beforeE(ending)) stem.setAt(end, 'c'); break;
     case 29: if (last == 'c' && beforeAOrO(ending)) stem.setAt(end, 'z'); break;
@@ -125,7 +124,7 @@ void QWConjugator::changeStemGerman(qwstring& ending, int type, int tense, int p
         break;
     case 4:
         if ((tense == 76 || (tense == 89 && person == kQWC5p)) && stem.length() >= 2) {
-            unsigned long const before = charAt(stem, end - 1);
+            unsigned long const before = qw_charat(stem, end - 1);
             if (before == 's' && last == 't' && (person == kQWC2p || person == kQWC3p || person == kQWC5p)) {
                 ending = qwstring();
             } else if (person == kQWC2p && (last == 's' || last == 'z')) {
@@ -159,8 +158,8 @@ void QWConjugator::changeStemGerman(qwstring& ending, int type, int tense, int p
             stem.replace(end, 1, "ss");
         break;
     case 8:
-        if (presentSecondThird && stem.length() >= 3 && last == 'r' && charAt(stem, end - 1) == kADiaeresis &&
-            charAt(stem, end - 2) == 'b')
+        if (presentSecondThird && stem.length() >= 3 && last == 'r' && qw_charat(stem, end - 1) == kADiaeresis &&
+            qw_charat(stem, end - 2) == 'b')
             stem.replace(end - 2, 3, "bier");
         break;
     case 9:
@@ -168,7 +167,7 @@ void QWConjugator::changeStemGerman(qwstring& ending, int type, int tense, int p
         break;
     case 10:
         if (tense == 89 && person == kQWC2p &&
-            (last == 't' || last == 'd' || (last == 'g' && charAt(stem, end - 1) == 'i')))
+            (last == 't' || last == 'd' || (last == 'g' && qw_charat(stem, end - 1) == 'i')))
             ending = "e";
         break;
     default: break;

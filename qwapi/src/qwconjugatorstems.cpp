@@ -30,7 +30,6 @@ int const kVerbsAfterMatch = 8;
 
 bool sameForm(qwstring const& a, qwstring const& b) { return a.compare(b, true, true, kQWNoLanguage) == 0; }
 
-unsigned long charAt(qwstring const& s, int at) { return at >= 0 && at < s.length() ? s[at] : 0; }
 
 // word with n letters from start replaced by text, clamped to the letters the word has.
 qwstring replaced(qwstring const& word, int start, int n, char const* text)
@@ -240,8 +239,8 @@ void QWConjugator::getCandidateStems(qwstring const& word, QWList<qwstring>& out
     }
     if (p < 0) return;
     unsigned long const v = word[p];
-    unsigned long const prev = charAt(word, p - 1);
-    unsigned long const next = charAt(word, p + 1);
+    unsigned long const prev = qw_charat(word, p - 1);
+    unsigned long const next = qw_charat(word, p + 1);
     // Replacing letters from p - 1 needs a letter there.
     auto before = [p]() { return QW_CHECK(p > 0); };
 
@@ -278,7 +277,7 @@ void QWConjugator::getCandidateStems(qwstring const& word, QWList<qwstring>& out
             out.add(replaced(word, p, 1, "e"));
             if (prev == 'b') {
                 if (next != 'e') break;
-                if (charAt(word, p + 2) == 'r' && before()) out.add(replaced(word, p - 1, 4, "bar"));
+                if (qw_charat(word, p + 2) == 'r' && before()) out.add(replaced(word, p - 1, 4, "bar"));
                 out.add(removed(word, p));
             } else if (next == 'e') {
                 out.add(removed(word, p));

@@ -20,7 +20,7 @@ unsigned long const kApostrophe = '\'';
 // Characters that never count when infinitives are compared.
 bool isSkipped(unsigned long c) { return c == kOneQuarter || c == kMiddleDot || c == kPlus || c == ' '; }
 
-unsigned long fold(unsigned long c, bool lower, bool base)
+unsigned long foldLetter(unsigned long c, bool lower, bool base)
 {
     if (base) c = qw_base(c);
     if (lower) c = qw_tolower(c);
@@ -37,8 +37,8 @@ int comparePass(qwstring const& key, qwstring const& infinitive, bool lower, boo
     unsigned long ca = 0;
     unsigned long cb = 0;
     for (;;) {
-        while (!a.isAtEnd() && isSkipped(ca = fold(*a, lower, base))) ++a;
-        while (!b.isAtEnd() && isSkipped(cb = fold(*b, lower, base))) ++b;
+        while (!a.isAtEnd() && isSkipped(ca = foldLetter(*a, lower, base))) ++a;
+        while (!b.isAtEnd() && isSkipped(cb = foldLetter(*b, lower, base))) ++b;
         if (a.isAtEnd() || b.isAtEnd() || ca != cb) break;
         ++a;
         ++b;
@@ -49,17 +49,6 @@ int comparePass(qwstring const& key, qwstring const& infinitive, bool lower, boo
     unsigned long const ra = qw_rank(ca, kQWNoLanguage);
     unsigned long const rb = qw_rank(cb, kQWNoLanguage);
     return ra < rb ? -1 : (ra == rb ? 0 : 1);
-}
-
-// Whether text begins with prefix, character for character.
-bool startsWith(qwstring const& text, qwstring const& prefix)
-{
-    if (prefix.length() > text.length()) return false;
-    qwstring_iterator t = text.begin();
-    for (qwstring_iterator p = prefix.begin(); !p.isAtEnd(); ++p, ++t) {
-        if (*p != *t) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -77,7 +66,7 @@ void QWConjugator::normalizeVerbKey(qwstring& s, bool lower, bool base)
     qwstring out(s.getEncoding(), s.getByteOrder());
     int apostrophe = -1;
     for (qwstring_iterator it = s.begin(); !it.isAtEnd(); ++it) {
-        unsigned long c = fold(*it, lower, base);
+        unsigned long c = foldLetter(*it, lower, base);
         if (c == kPlus) continue;
         if (c == kMiddleDot || c == kOneQuarter) c = ' ';
         if (c == kApostrophe && apostrophe < 0) apostrophe = out.length();
@@ -190,14 +179,14 @@ int QWConjugator::compareVerbPassAt(qwstring const& key, unsigned long start, bo
     unsigned long cb = 0;
     bool infinitiveEnded = false;
     for (;;) {
-        while (!a.isAtEnd() && isSkipped(ca = fold(*a, lower, base))) ++a;
+        while (!a.isAtEnd() && isSkipped(ca = foldLetter(*a, lower, base))) ++a;
         for (;;) {
             unsigned long raw = 0;
             if (!next(raw)) {
                 infinitiveEnded = true;
                 break;
             }
-            if (!isSkipped(cb = fold(raw, lower, base))) break;
+            if (!isSkipped(cb = foldLetter(raw, lower, base))) break;
         }
         if (a.isAtEnd() || infinitiveEnded || ca != cb) break;
         ++a;
@@ -277,7 +266,7 @@ void QWConjugator::getVerbsByPrefix(qwstring const& prefix, QWList<qwstring>& ou
         readInfinitive(pos, infinitive);
         text = infinitive;
         normalizeVerbKey(text, true, true);
-        if (!startsWith(text, k)) break;
+        if (!qw_startswith(text, k)) break;
         if (max > 0 && count >= max) break;
         removeVerbMarkers(infinitive);
         out.push_back(infinitive);

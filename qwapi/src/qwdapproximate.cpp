@@ -18,14 +18,6 @@ qwstring foldedForMatching(qwstring const& s)
     return f;
 }
 
-bool startsWith(qwstring const& s, qwstring const& prefix)
-{
-    qwstring_iterator a = s.begin();
-    for (qwstring_iterator b = prefix.begin(); !b.isAtEnd(); ++a, ++b)
-        if (a.isAtEnd() || *a != *b) return false;
-    return true;
-}
-
 }  // namespace
 
 uint16_t QWD::editDistance(qwstring const& a, qwstring const& b)
@@ -74,7 +66,7 @@ void QWD::getApproximateMatches(qwstring const& text, QWLanguage language, unsig
     while (position < max && accepted < kMaxApproximateMatches) {
         readHeadword(headword, position);
         qwstring const candidate = foldedForMatching(headword);
-        if (!startsWith(candidate, prefix)) break;
+        if (!qw_startswith(candidate, prefix)) break;
         long const difference = candidate.length() - keyLength;
         if (difference >= -1 && difference <= 1) {
             unsigned long const distance = editDistance(candidate, key);

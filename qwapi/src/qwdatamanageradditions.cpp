@@ -14,12 +14,10 @@
 
 namespace {
 
-// The rank of a definition the user wrote; renderers show edit and delete buttons for it.
-unsigned long const kUserDefinitionRank = 100;
 // The feature every user definition carries (a sense with an empty number).
 unsigned long const kUserSenseFeature = 74;
 
-bool hasSpace(qwstring const& s)
+bool hasInnerSpace(qwstring const& s)
 {
     qwstring trimmed(s);
     trimmed.trim();
@@ -63,7 +61,7 @@ void addDirection(QWList<QWTerm>& terms, QWTokenizer const& tokenizer, qwstring 
     definition.mText = translation;
     definition.mPartOfSpeech = translationPartOfSpeech;
     definition.mPartOfSpeechNumber = translationPartOfSpeechNumber;
-    definition.mRank = kUserDefinitionRank;
+    definition.mRank = QWDefinition::kUserRank;
     definition.addFeature(kUserSenseFeature, qwstring());
     term.mDefinitions.push_back(definition);
 
@@ -120,8 +118,8 @@ bool QWDataManager::addTerm(qwstring const& text, qwstring const& partOfSpeech, 
 {
     if (!mTokenizer || text.empty()) return false;
     bool const brand = QWTerm::isBrandProduct(product);
-    bool const textSpaced = brand && hasSpace(text);
-    bool const translationSpaced = brand && hasSpace(translation);
+    bool const textSpaced = brand && hasInnerSpace(text);
+    bool const translationSpaced = brand && hasInnerSpace(translation);
 
     QWList<QWTerm> terms;
     // A brand entry is filed under its first word, and a phrase only beside a phrase.

@@ -16,17 +16,6 @@ unsigned long keyTableSize(unsigned long limit)
     return limit;
 }
 
-// The first length-of-prefix characters of s equal prefix, case and accents folded.
-bool beginsWith(qwstring const& s, qwstring const& prefix, QWLanguage language)
-{
-    return s.substr(0, prefix.length()).compare(prefix, true, true, language) == 0;
-}
-
-bool equalFolded(qwstring const& a, qwstring const& b, QWLanguage language)
-{
-    return a.compare(b, true, true, language) == 0;
-}
-
 // Appends a match unless one of the same headword and part of speech is listed.
 void addMatch(QWList<QWHeadwordMatch>& out, QWHashTable<qwstring, bool>& keys, qwstring const& headword,
               qwstring const& partOfSpeech, bool fromStems)
@@ -64,7 +53,7 @@ void QWDataManager::getMatchingHeadwords(qwstring const& text, QWLanguage search
     if (!mQWDManager) return;
     bool noted = false;
     if (!it.isAtEnd()) {
-        noted = beginsWith(it->mText, text, searchLanguage);
+        noted = qw_beginsfolded(it->mText, text, searchLanguage);
         it.stepBack();
     }
     unsigned long count = 0;
@@ -73,11 +62,11 @@ void QWDataManager::getMatchingHeadwords(qwstring const& text, QWLanguage search
         if (noted) {
             noted = false;
         } else if (mode == QWRendererOptions::kQWRPrefixMatch || count == 0) {
-            if (!beginsWith(term.mHeadword, text, searchLanguage) && !beginsWith(term.mText, text, searchLanguage))
+            if (!qw_beginsfolded(term.mHeadword, text, searchLanguage) && !qw_beginsfolded(term.mText, text, searchLanguage))
                 break;
         }
         if (mode == QWRendererOptions::kQWRExactMatch) {
-            if (!equalFolded(term.mHeadword, text, searchLanguage) && !equalFolded(term.mText, text, searchLanguage))
+            if (!qw_equalfolded(term.mHeadword, text, searchLanguage) && !qw_equalfolded(term.mText, text, searchLanguage))
                 break;
         }
         addMatch(out, keys, term.mHeadword, brand ? qwstring() : term.mPartOfSpeech, false);

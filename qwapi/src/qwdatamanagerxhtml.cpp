@@ -19,18 +19,6 @@ unsigned long writtenTableSize(unsigned long limit)
     return limit;
 }
 
-bool beginsWith(qwstring const& s, qwstring const& prefix, QWLanguage language)
-{
-    return s.substr(0, prefix.length()).compare(prefix, true, true, language) == 0;
-}
-
-bool equalFolded(qwstring const& a, qwstring const& b, QWLanguage language)
-{
-    return a.compare(b, true, true, language) == 0;
-}
-
-bool hasSpace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
-
 }  // namespace
 
 void QWDataManager::getDictionaryXHTML(qwstring const& text, QWLanguage searchLanguage,
@@ -73,7 +61,7 @@ void QWDataManager::getDictionaryXHTML(qwstring const& text, QWLanguage searchLa
     QWDMIterator noted;
     bool hasNoted = false;
     if (!it.isAtEnd()) {
-        hasNoted = beginsWith(it->mText, query, searchLanguage);
+        hasNoted = qw_beginsfolded(it->mText, query, searchLanguage);
         if (hasNoted) noted = it;
         it.stepBack();
     }
@@ -81,8 +69,8 @@ void QWDataManager::getDictionaryXHTML(qwstring const& text, QWLanguage searchLa
     unsigned long const mode = options.getMatchMode();
     while (!it.isAtEnd() && count < limit) {
         QWTerm const& term = *it;
-        bool const begins = beginsWith(term.mHeadword, query, searchLanguage) ||
-                            beginsWith(term.mText, query, searchLanguage);
+        bool const begins = qw_beginsfolded(term.mHeadword, query, searchLanguage) ||
+                            qw_beginsfolded(term.mText, query, searchLanguage);
         if (!filterPassed) {
             if (!(term.mPartOfSpeech == filter)) {
                 // Skipping ends with the query's run: past it no term can be an answer.
@@ -96,8 +84,8 @@ void QWDataManager::getDictionaryXHTML(qwstring const& text, QWLanguage searchLa
             hasNoted = false;
         } else {
             if ((mode == QWRendererOptions::kQWRPrefixMatch || count == 0) && !begins) break;
-            if (mode == QWRendererOptions::kQWRExactMatch && !equalFolded(term.mHeadword, query, searchLanguage) &&
-                !equalFolded(term.mText, query, searchLanguage))
+            if (mode == QWRendererOptions::kQWRExactMatch && !qw_equalfolded(term.mHeadword, query, searchLanguage) &&
+                !qw_equalfolded(term.mText, query, searchLanguage))
                 break;
         }
         appendTermXHTML(it, query, searchLanguage, translationLanguage, product, options, xhtml, matchIndex, terms,
@@ -128,7 +116,7 @@ void QWDataManager::appendTermXHTML(QWDMIterator const& it, qwstring const& text
         if (!written.find(current)) {
             written.add(current, n);
             QWTerm const& term = *current;
-            if (!brand && !headingWritten && !current.isAtFirstTermOfHeadword() && hasSpace(term.mText)) {
+            if (!brand && !headingWritten && !current.isAtFirstTermOfHeadword() && qw_hasspace(term.mText)) {
                 headingWritten = true;
                 qwstring label;
                 if (!options.getNoPhraseHeading() && mStringPool.getString(1, label)) {
@@ -137,7 +125,7 @@ void QWDataManager::appendTermXHTML(QWDMIterator const& it, qwstring const& text
                     xhtml += "</h3>";
                 }
             }
-            if (matchIndex == -1 && beginsWith(term.mText, text, searchLanguage)) matchIndex = static_cast<long>(n);
+            if (matchIndex == -1 && qw_beginsfolded(term.mText, text, searchLanguage)) matchIndex = static_cast<long>(n);
             qwstring id;
             id.appendFormat("%d", static_cast<int>(n));
             options.setTermID(id);

@@ -28,6 +28,9 @@ public:
     // Appends each feature of other that this definition does not have (same text and code).
     void mergeFeatures(QWDefinition const& other);
 
+    // The rank of a definition the user wrote; renderers show edit and delete buttons for it.
+    static unsigned long const kUserRank = 100;
+
     qwstring mText;
     qwstring mPartOfSpeech;
     unsigned long mPartOfSpeechNumber;

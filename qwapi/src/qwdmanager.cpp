@@ -180,7 +180,7 @@ namespace {
 unsigned long baseOfUpper(unsigned long c) { return qw_base(qw_toupper(c)); }
 
 // toupper, then tobase, in one pass.
-qwstring folded(qwstring const& text)
+qwstring baseOfUpperText(qwstring const& text)
 {
     qwstring result(text);
     result.mapCharacters(baseOfUpper);
@@ -231,8 +231,8 @@ bool contains(std::string_view text, qwstring const& needle)
     return text.find(std::string_view(needle.c_str(), static_cast<size_t>(needle.size()))) != std::string_view::npos;
 }
 
-// Plain text (isPlainUtf8) folded as folded() folds it, into out. False when a character folds
-// to one that plain text cannot hold (a zero, or one from U+D000 on): folded() decides then.
+// Plain text (isPlainUtf8) folded as baseOfUpperText() folds it, into out. False when a character folds
+// to one that plain text cannot hold (a zero, or one from U+D000 on): baseOfUpperText() decides then.
 bool foldPlain(std::string_view text, std::string& out)
 {
     static unsigned char kAscii[128];
@@ -548,7 +548,7 @@ PhraseMatch matchStoredTexts(QWTerm const& searchTerm, qwstring const& foldedTex
         QWTerm const& term = walker.key();
         if (!term.mText.find(searchTerm.mText).isAtEnd() && partOfSpeechMatches(searchTerm, term))
             return PhraseMatch::kText;
-        if (!haveFolded && !folded(term.mText).find(foldedText).isAtEnd()) {
+        if (!haveFolded && !baseOfUpperText(term.mText).find(foldedText).isAtEnd()) {
             foldedMatch = walker;
             haveFolded = true;
         }
@@ -573,7 +573,7 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
     if (!phrase) return;
 
     // A multi-word text: walk the terms of the headword for the entry that holds the text.
-    qwstring const foldedText = folded(searchTerm.mText);
+    qwstring const foldedText = baseOfUpperText(searchTerm.mText);
     // With one module (one file a pair) the walk's first two tests run on the stored bytes; the
     // third, the first term whose text sorts after the searched one from the headword on, is
     // only wanted when neither finds a term, and the walk below then stops at it.
@@ -608,7 +608,7 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
         }
         if (haveA && haveB) continue;  // only an exact text can still change the answer
         if (onlyAfter) {
-            qwstring const termFolded = folded(term.mText);
+            qwstring const termFolded = baseOfUpperText(term.mText);
             if (searchTail < termFolded.substr(headwordIndex(term.mText, term.mHeadword))) {
                 candidateB = walk;
                 haveB = true;
@@ -616,7 +616,7 @@ void QWDManager::find(QWTerm const& searchTerm, unsigned long product, QWDMItera
             }
             continue;
         }
-        qwstring const termFolded = folded(term.mText);
+        qwstring const termFolded = baseOfUpperText(term.mText);
         if (!haveA && !termFolded.find(foldedText).isAtEnd()) {
             candidateA = walk;
             haveA = true;

@@ -20,9 +20,6 @@ int const kAntonymHeading = 7;
 int const kSynonymHeading = 2;
 int const kNoHeading = -1;
 
-unsigned long const kUserDefinitionRank = 100;
-
-bool hasSpace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
 
 // The feature of the list, if present: its heading (when the slot holds a label), then the
 // feature with its formatted text.
@@ -49,7 +46,7 @@ qwstring QWDMIterator::toXHTML(QWStringPool const& pool, QWRendererOptions const
 
     QWTerm const& term = **this;
     Links const links(options);
-    bool const expression = !isAtFirstTermOfHeadword() && hasSpace(term.mText);
+    bool const expression = !isAtFirstTermOfHeadword() && qw_hasspace(term.mText);
     out += expression ? "<div class=\"definitionResult expression\">" : "<div class=\"definitionResult\">";
     out += "<div class=\"term\"";
     if (options.getShowTermIDs() && !options.getTermID().empty()) {
@@ -99,7 +96,7 @@ qwstring QWDMIterator::toXHTML(QWStringPool const& pool, QWRendererOptions const
             if (hasSecond) QWXHTMLText::appendFeature(out, first + 1, b, false, false, links.mWordOpen, links.mClose);
             out += ") ";
         }
-        if (definition.mRank == kUserDefinitionRank) {
+        if (definition.mRank == QWDefinition::kUserRank) {
             QWXHTMLText::appendButton(out, "userAdditionEdit", options.getEditAction(), options, number);
             QWXHTMLText::appendButton(out, "userAdditionDelete", options.getDeleteAction(), options, number);
         }

@@ -24,7 +24,6 @@ using QWXHTMLText::OpenElements;
 
 namespace {
 
-unsigned long const kUserDefinitionRank = 100;
 
 bool has(QWFeatureList const& features, unsigned long code)
 {
@@ -344,7 +343,7 @@ void QWXHTMLText::writeTolvernTerm(QWDMIterator const& it, QWStringPool const&, 
         if (!definition.mText.empty()) {
             if (w.endsInLetter) body += ",";
             body += " ";
-            unsigned long const f = definition.mRank == kUserDefinitionRank ? 6 : generic ? 86 : 8;
+            unsigned long const f = definition.mRank == QWDefinition::kUserRank ? 6 : generic ? 86 : 8;
             qwstring const& linkOpen = box || generic ? links.mWordOpen : links.mHeadwordOpen;
             QWXHTMLFeatures::startTolvernV7Feature(body, f);
             body += formatted(definition.mText, f, links.mActive, linkOpen, links.mClose);
@@ -389,7 +388,7 @@ void QWXHTMLText::writeTolvernTerm(QWDMIterator const& it, QWStringPool const&, 
             w.feature(code, f->mFirst, code == 56, true, links.mWordOpen);
             if (code == 43) w.endsInLetter = false;
         }
-        if (definition.mRank == kUserDefinitionRank) {
+        if (definition.mRank == QWDefinition::kUserRank) {
             QWXHTMLText::appendButton(body, "userAdditionEdit", options.getEditAction(), options, number);
             QWXHTMLText::appendButton(body, "userAdditionDelete", options.getDeleteAction(), options, number);
         }

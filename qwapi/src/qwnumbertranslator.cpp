@@ -608,7 +608,7 @@ std::string writeNumber(std::string const& digits, QWLanguage language)
 // The ASCII digits of the text, in order, without leading zeros; a number of zeros keeps one.
 // Dropping the leading zeros keeps a wrap of the scales from writing "de " (Spanish) or a blank
 // (Italian) in front of a number that has nothing there.
-std::string significantDigits(qwstring const& text)
+std::string significantDigitsOf(qwstring const& text)
 {
     std::string digits;
     for (qwstring_iterator it = text.begin(); !it.isAtEnd(); ++it) {
@@ -630,7 +630,7 @@ void QWNumberTranslator::numberToText(qwstring const& text, qwstring& out, QWLan
 {
     std::string words;
     try {
-        words = writeNumber(significantDigits(text), language);
+        words = writeNumber(significantDigitsOf(text), language);
     } catch (std::bad_alloc const&) {
         return;  // the engine does not report a failed allocation; out stays as it was
     }

@@ -11,23 +11,6 @@
 
 namespace {
 
-bool hasSpace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
-
-// Both folding options on: the stemmer's notion of "the same word".
-bool equalFolded(qwstring const& a, qwstring const& b, QWLanguage language)
-{
-    return a.compare(b, true, true, language) == 0;
-}
-
-// The entry's text as a root: without the Unicode-font style codes.
-qwstring rootOf(qwstring const& text)
-{
-    qwstring root(text);
-    QWUtilities::replaceAll(root, "\\SU", "");
-    QWUtilities::replaceAll(root, "\\sU", "");
-    return root;
-}
-
 // The British "ise" endings spelt with "z"; false when the text has none of them at its end.
 bool britishToAmerican(qwstring& text)
 {
@@ -62,7 +45,7 @@ void QWStemmer::getStems(QWStemResultList& results, qwstring const& text, QWLang
                          QWLanguage translationLanguage, unsigned long product, int flag)
 {
     results.clear();
-    bool const spaced = hasSpace(text);
+    bool const spaced = qw_hasspace(text);
     bool const brand = QWTerm::isBrandProduct(product);
 
     bool const haveTokenizer = QW_CHECK(mTokenizer != 0);
@@ -85,7 +68,7 @@ void QWStemmer::getStems(QWStemResultList& results, qwstring const& text, QWLang
 
     if (brand && spaced) {
         // A brand phrase is found only as a whole headword; no inflection applies to it.
-        if (!it.isAtEnd() && equalFolded(text, it->mHeadword, searchLanguage)) {
+        if (!it.isAtEnd() && qw_equalfolded(text, it->mHeadword, searchLanguage)) {
             bool const verb = it->mPartOfSpeechNumber == 6;
             pair.mFirst.mType = verb ? kQWVerbStemType : 2;
             pair.mFirst.mTense = verb ? kQWCFirstTense : kQWCFirstTense - 1;
@@ -98,7 +81,7 @@ void QWStemmer::getStems(QWStemResultList& results, qwstring const& text, QWLang
 
     qwstring working(text);
     bool rewritten = false;
-    if (!it.isAtEnd() && !equalFolded(working, it->mHeadword, searchLanguage)) {
+    if (!it.isAtEnd() && !qw_equalfolded(working, it->mHeadword, searchLanguage)) {
         rewritten = britishToAmerican(working);
         if (rewritten) lookUp(working, searchLanguage, translationLanguage, product, it);
     }
@@ -116,7 +99,7 @@ void QWStemmer::headwordPass(QWStemResultList& results, QWStemResult& pair, qwst
                              QWLanguage searchLanguage, bool brand)
 {
     QWDMIterator& it = pair.mSecond;
-    while (!it.isAtEnd() && equalFolded(workingText, it->mHeadword, searchLanguage)) {
+    while (!it.isAtEnd() && qw_equalfolded(workingText, it->mHeadword, searchLanguage)) {
         QWTerm const& term = *it;
         bool const verb = term.mPartOfSpeechNumber == 6;
         pair.mFirst.mType = verb ? kQWVerbStemType : 2;
@@ -125,13 +108,13 @@ void QWStemmer::headwordPass(QWStemResultList& results, QWStemResult& pair, qwst
         qwstring scratch;
         if (brand && term.getFeature(38, scratch)) return;
 
-        bool const plain = !term.mPartOfSpeech.empty() && !hasSpace(term.mText);
+        bool const plain = !term.mPartOfSpeech.empty() && !qw_hasspace(term.mText);
         bool add = plain;
         if (!plain) {
             if (!brand)
                 add = results.empty();
             else
-                add = !hasSpace(term.mText) || !term.getFeature(86, scratch) || results.empty();
+                add = !qw_hasspace(term.mText) || !term.getFeature(86, scratch) || results.empty();
         }
         if (add) {
             pair.mFirst.mRoot = rootOf(term.mText);
@@ -182,4 +165,12 @@ void QWStemmer::getStemIterators(QWStemResultList const& results, QWList<QWDMIte
         }
         if (!listed) iterators.push_back(it);
     }
+}
+
+qwstring QWStemmer::rootOf(qwstring const& text)
+{
+    qwstring root(text);
+    QWUtilities::replaceAll(root, "\\SU", "");
+    QWUtilities::replaceAll(root, "\\sU", "");
+    return root;
 }

@@ -55,6 +55,8 @@ public:
     static void getStemIterators(QWStemResultList const& results, QWList<QWDMIterator>& iterators);
 
 private:
+    // The entry's text as a root: without the Unicode-font style codes.
+    static qwstring rootOf(qwstring const& text);
     // The headword pass over the entries at it for the working text.
     void headwordPass(QWStemResultList& results, QWStemResult& pair, qwstring const& workingText,
                       QWLanguage searchLanguage, bool brand);

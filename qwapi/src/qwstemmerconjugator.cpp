@@ -5,20 +5,6 @@
 #include "qwconjugator.h"
 #include "qwutilities.h"
 
-namespace {
-
-bool hasSpace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
-
-qwstring rootOf(qwstring const& text)
-{
-    qwstring root(text);
-    QWUtilities::replaceAll(root, "\\SU", "");
-    QWUtilities::replaceAll(root, "\\sU", "");
-    return root;
-}
-
-}  // namespace
-
 bool QWStemmer::conjugatorPass(QWStemResultList& results, qwstring const& workingText, QWLanguage searchLanguage,
                                QWLanguage translationLanguage, unsigned long product, int flag)
 {
@@ -38,7 +24,7 @@ bool QWStemmer::conjugatorPass(QWStemResultList& results, qwstring const& workin
         while (!it.isAtEnd() && pair.mFirst.mRoot.compare(it->mHeadword, true, true, searchLanguage) == 0) {
             QWTerm const& term = *it;
             if (!term.mPartOfSpeech.empty() && term.mPartOfSpeechNumber == pair.mFirst.mPartOfSpeech &&
-                !hasSpace(term.mText)) {
+                !qw_hasspace(term.mText)) {
                 pair.mFirst.mForm = workingText;
                 pair.mFirst.mRoot = rootOf(term.mText);
                 pair.mFirst.mLabel = term.mPartOfSpeech;

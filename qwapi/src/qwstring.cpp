@@ -720,3 +720,11 @@ qwstring_reverse_iterator qwstring::rend() const
 {
     return qwstring_reverse_iterator(this, -1, -1);
 }
+
+bool qw_startswith(qwstring const& s, qwstring const& prefix)
+{
+    qwstring_iterator a = s.begin();
+    for (qwstring_iterator b = prefix.begin(); !b.isAtEnd(); ++a, ++b)
+        if (a.isAtEnd() || *a != *b) return false;
+    return true;
+}

@@ -446,4 +446,22 @@ std::istream& getstring(std::istream& stream, qwstring& s);
 // Every character encoded in the string's encoding and byte order; no terminator.
 std::ostream& operator<<(std::ostream& stream, qwstring const& s);
 
+// Small questions about strings that several parts of the engine ask.
+// A space anywhere in the text.
+inline bool qw_hasspace(qwstring const& s) { return !s.find(static_cast<unsigned long>(' ')).isAtEnd(); }
+// Equal with case and accents folded (the stemmer's and the look-ups' notion of "the same word").
+inline bool qw_equalfolded(qwstring const& a, qwstring const& b, QWLanguage language)
+{
+    return a.compare(b, true, true, language) == 0;
+}
+// The first length-of-prefix characters of s equal prefix, case and accents folded.
+inline bool qw_beginsfolded(qwstring const& s, qwstring const& prefix, QWLanguage language)
+{
+    return s.substr(0, prefix.length()).compare(prefix, true, true, language) == 0;
+}
+// s begins with prefix, character for character.
+bool qw_startswith(qwstring const& s, qwstring const& prefix);
+// The character at an index, 0 outside the string.
+inline unsigned long qw_charat(qwstring const& s, int at) { return at >= 0 && at < s.length() ? s[at] : 0; }
+
 #endif

@@ -779,7 +779,7 @@ namespace {
 
 // Appends printf output for one number; the text is sized first, so no length is too long.
 template <typename T>
-void appendNumber(qwstring& s, char const* format, T value)
+void appendFormatted(qwstring& s, char const* format, T value)
 {
     char small[32];
     int const length = std::snprintf(small, sizeof small, format, value);
@@ -820,10 +820,10 @@ void qwstring::appendFormat(char const* formatString, ...)
             text += static_cast<unsigned long>(va_arg(arguments, std::uint32_t));
             break;
         case 'd':
-            appendNumber(text, "%d", va_arg(arguments, int));
+            appendFormatted(text, "%d", va_arg(arguments, int));
             break;
         case 'f':
-            appendNumber(text, "%f", va_arg(arguments, double));
+            appendFormatted(text, "%f", va_arg(arguments, double));
             break;
         case 's': {
             char const* utf8 = va_arg(arguments, char const*);

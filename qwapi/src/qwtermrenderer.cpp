@@ -10,7 +10,7 @@ char const kXEnd[] = "\\sX";
 
 // The text of the first feature of a code, or null: the renderer reads a dozen codes of every
 // definition, and most are absent.
-qwstring const* featureText(QWFeatureList const& features, unsigned long code)
+qwstring const* findFeatureText(QWFeatureList const& features, unsigned long code)
 {
     for (QWFeatureList::const_iterator it = features.begin(); !it.isAtEnd(); ++it) {
         if (it->mSecond == code) return &it->mFirst;
@@ -31,8 +31,8 @@ public:
         writeTermText();
         writeTermFeatures();
         writeDefinitions();
-        if (qwstring const* text = featureText(mTerm.mFeatures, 14)) mOut.appendFeature(14, *text);
-        if (qwstring const* text = featureText(mTerm.mFeatures, 15)) mOut.appendFeature(15, *text);
+        if (qwstring const* text = findFeatureText(mTerm.mFeatures, 14)) mOut.appendFeature(14, *text);
+        if (qwstring const* text = findFeatureText(mTerm.mFeatures, 15)) mOut.appendFeature(15, *text);
     }
 
 private:
@@ -99,10 +99,10 @@ private:
     {
         QWFeatureList const& f = mTerm.mFeatures;
         if (!mTerm.mPartOfSpeech.empty()) feature(4, mTerm.mPartOfSpeech);
-        if (qwstring const* text = featureText(f, 20)) feature(20, *text);
-        if (qwstring const* text = featureText(f, 13)) feature(13, *text);
-        if (qwstring const* text = featureText(f, 16)) feature(16, *text, kW, kWEnd);
-        if (qwstring const* text = featureText(f, 19)) feature(19, *text);
+        if (qwstring const* text = findFeatureText(f, 20)) feature(20, *text);
+        if (qwstring const* text = findFeatureText(f, 13)) feature(13, *text);
+        if (qwstring const* text = findFeatureText(f, 16)) feature(16, *text, kW, kWEnd);
+        if (qwstring const* text = findFeatureText(f, 19)) feature(19, *text);
     }
 
     void writeDefinitions()
@@ -117,10 +117,10 @@ private:
             mOut.append(48 + number);
             if (several) mOut.append("\\Sk\\D\\sk ");
 
-            if (qwstring const* text = featureText(f, 11)) feature(11, *text);
-            if (qwstring const* text = featureText(f, 26)) feature(26, *text, kW, kWEnd);
+            if (qwstring const* text = findFeatureText(f, 11)) feature(11, *text);
+            if (qwstring const* text = findFeatureText(f, 26)) feature(26, *text, kW, kWEnd);
             // A definition's dialect is written with the markup of feature 31.
-            if (qwstring const* text = featureText(f, 30)) feature(31, *text, kW, kWEnd);
+            if (qwstring const* text = findFeatureText(f, 30)) feature(31, *text, kW, kWEnd);
 
             if (mView.highlight(mOptions) && !mView.mMatchedHeadword) {
                 QWRenderText::appendWithMatch(mOut, d.mText, mView);
@@ -131,21 +131,21 @@ private:
             }
 
             if (!d.mPartOfSpeech.empty()) feature(5, d.mPartOfSpeech);
-            if (qwstring const* text = featureText(f, 21)) feature(21, *text);
+            if (qwstring const* text = findFeatureText(f, 21)) feature(21, *text);
             writePair(d, 22, 23);
             writePair(d, 24, 25);
-            if (qwstring const* text = featureText(f, 29)) feature(29, *text);
-            if (qwstring const* text = featureText(f, 31)) feature(31, *text);
-            if (qwstring const* text = featureText(f, 17)) feature(17, *text, kX, kXEnd);
-            if (qwstring const* text = featureText(f, 18)) feature(18, *text, kX, kXEnd);
+            if (qwstring const* text = findFeatureText(f, 29)) feature(29, *text);
+            if (qwstring const* text = findFeatureText(f, 31)) feature(31, *text);
+            if (qwstring const* text = findFeatureText(f, 17)) feature(17, *text, kX, kXEnd);
+            if (qwstring const* text = findFeatureText(f, 18)) feature(18, *text, kX, kXEnd);
         }
     }
 
     // Source-language and translation forms of one kind in one pair of brackets.
     void writePair(QWDefinition const& d, unsigned long source, unsigned long translation)
     {
-        qwstring const* a = featureText(d.mFeatures, source);
-        qwstring const* b = featureText(d.mFeatures, translation);
+        qwstring const* a = findFeatureText(d.mFeatures, source);
+        qwstring const* b = findFeatureText(d.mFeatures, translation);
         if (a == nullptr && b == nullptr) return;
         mOut.append("\\Sk(\\sk");
         if (a != nullptr) feature(source, *a, kW, kWEnd);

@@ -58,7 +58,7 @@ CommonWord const kCommonWords[] = {
     {kQWPortuguese, "aquela"}, {kQWPortuguese, "aqueles"}, {kQWPortuguese, "aquelas"},
 };
 
-unsigned long const kApostrophe = 39;
+unsigned long const kApostropheCode = 39;
 unsigned long const kHyphen = 45;
 
 }  // namespace
@@ -149,10 +149,10 @@ unsigned long QWTokenizer::nextToken(qwstring_iterator& position, qwstring& toke
     unsigned long const first = *position;
     token += first;
     ++position;
-    if (first == kApostrophe) return start;
+    if (first == kApostropheCode) return start;
     // An elided one-letter word (the l of "l'avion") is a token of its own, so that the list
     // operations drop it as too short; longer elisions such as "qu'il" stay one token.
-    if (!position.isAtEnd() && *position == kApostrophe) {
+    if (!position.isAtEnd() && *position == kApostropheCode) {
         ++position;
         return start;
     }

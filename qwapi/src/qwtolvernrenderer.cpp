@@ -3,8 +3,8 @@
 
 namespace {
 
-char const kW[] = "\\SW";
-char const kWEnd[] = "\\sW";
+char const kTolvernW[] = "\\SW";
+char const kTolvernWEnd[] = "\\sW";
 char const kDiamond[] = "\\SU◇\\sU";
 
 bool hasFeature(QWFeatureList const& features, unsigned long code)
@@ -146,7 +146,7 @@ private:
 
     void featureText(qwstring const& text)
     {
-        QWRenderText::appendFeatureText(mOut, text, mOptions, kW, kWEnd);
+        QWRenderText::appendFeatureText(mOut, text, mOptions, kTolvernW, kTolvernWEnd);
     }
 
     void writeLineStart(bool first)

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-std::int64_t RangeOf(SkinScrollValues const& v)
-{
-    return static_cast<std::int64_t>(v.max) - v.min + 1;
-}
-
-}  // namespace
-
 SkinBarThumb SkinBarControlThumb(SkinScrollValues const& v, std::int32_t length, std::int32_t arrow, std::int32_t minThumb)
 {
     SkinBarThumb t;
     std::int32_t const track = length - 2 * arrow;
-    std::int64_t const range = RangeOf(v);
+    std::int64_t const range = SkinScrollRange(v);
     if (track <= 0) return t;
     std::int32_t thumb = minThumb;
     if (v.page > 0 && range > 0) {

@@ -96,7 +96,7 @@ void SkinButtonBase::BuildRegion(SkinButtonObject const* record)
     SkinDataManager const* skin = record->Owner();
     DrawFramedImage(skin, mem.Get(), client, record->mStates[0].image, GetSysColor(COLOR_3DFACE), false, false);
     skingdi::Bitmap bitmap(mem.Detach());
-    COLORREF const key = skin && skin->FindObjectByType(25) ? skin->FindObjectByType(25)->ColorKey() : 0xFF00FF;
+    COLORREF const key = SkinColourKey(skin);
     skingdi::Region region(SkinRegionFromBitmap(bitmap.Get(), key));
     if (!region) return;
     // The system owns a region it accepted (and frees the one it replaces).

@@ -6,15 +6,6 @@
 
 #include <vector>
 
-namespace {
-
-RECT ToRect(SkinRect const& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-}  // namespace
-
 SkinComboBox::SkinComboBox(SkinLiveWindow* owner) : SkinControl(owner, 6) {}
 
 SkinComboBoxObject const* SkinComboBox::Record() const
@@ -78,7 +69,7 @@ void SkinComboBox::DrawFrameAndButton(HDC dc, RECT const& client)
     bool const rtl = SkinIsRightToLeft(Window());
     SkinDataManager const* skin = record->Owner();
     DrawFramedImage(skin, dc, client, record->mBackground, GetSysColor(COLOR_WINDOW), true, rtl);
-    RECT const button = ToRect(Layout().button);
+    RECT const button = SkinToRect(Layout().button);
     DrawFramedImageTransparent(skin, dc, button, record->mImages[static_cast<std::size_t>(ButtonImage())], 0xFF00FF, rtl);
 }
 
@@ -96,9 +87,9 @@ void SkinComboBox::DrawControl(HDC dc)
     SkinComboLayout const layout = Layout();
     SkinDataManager const* skin = record->Owner();
     DrawFramedImage(skin, dc, client, record->mBackground, GetSysColor(COLOR_WINDOW), true, SkinIsRightToLeft(window));
-    RECT field = ToRect(layout.field);
+    RECT field = SkinToRect(layout.field);
     FillRect(dc, &field, enabled ? mBrush.Get() : mDisabledBrush.Get());
-    RECT text = ToRect(layout.text);
+    RECT text = SkinToRect(layout.text);
     bool const focus = GetFocus() == window;
     if (focus)
         SkinFillSolidRect(dc, text, static_cast<COLORREF>(record->mHighlight));
@@ -124,7 +115,7 @@ void SkinComboBox::DrawControl(HDC dc)
             }
         }
     }
-    RECT const button = ToRect(layout.button);
+    RECT const button = SkinToRect(layout.button);
     DrawFramedImageTransparent(skin, dc, button, record->mImages[static_cast<std::size_t>(ButtonImage())], 0xFF00FF,
                                SkinIsRightToLeft(window));
 }
@@ -200,7 +191,7 @@ LRESULT SkinComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE: {
         LRESULT const result = SkinControl::WindowProc(message, wParam, lParam);
         POINT const pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        RECT const hot = ToRect(Layout().hot);
+        RECT const hot = SkinToRect(Layout().hot);
         // Hot until the pointer leaves the control or the button is released.
         if (mHot == 0 && PtInRect(&hot, pt)) {
             mHot = 1;

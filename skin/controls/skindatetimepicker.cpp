@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kButtonWidth = 17;
-constexpr int kTextLimit = 100;
+constexpr int kPickerTextLimit = 100;
 
 SkinTextStyle PlainStyle(COLORREF colour)
 {
@@ -91,8 +91,8 @@ void SkinDateTimePicker::DrawControl(HDC dc)
     RECT text = client;
     text.left += 2;
     if (!IsRectEmpty(&button)) text.right = button.left;
-    wchar_t buffer[kTextLimit + 1];
-    int const length = GetWindowTextW(window, buffer, kTextLimit + 1);
+    wchar_t buffer[kPickerTextLimit + 1];
+    int const length = GetWindowTextW(window, buffer, kPickerTextLimit + 1);
     if (length > 0) {
         skingdi::Select font(dc, WindowFont());
         SkinDrawStyledText(dc, text, style, buffer, length, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

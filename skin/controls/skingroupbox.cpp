@@ -9,11 +9,6 @@ namespace {
 
 constexpr int kCaptionLimit = 200;
 
-RECT ToRect(SkinRect const& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 }  // namespace
 
 SkinGroupBox::SkinGroupBox(SkinLiveWindow* owner) : SkinControl(owner, 8) {}
@@ -66,10 +61,10 @@ void SkinGroupBox::DrawControl(HDC dc)
         withBackground(mFrame);
         mFontChanged = false;
     }
-    mFrame = ToRect(layout.frame);
+    mFrame = SkinToRect(layout.frame);
     DrawFramedBorder(skin, dc, mFrame, record->mFrame, GetSysColor(COLOR_3DFACE), rtl);
     if (length <= 0) return;
-    RECT captionRect = ToRect(layout.caption);
+    RECT captionRect = SkinToRect(layout.caption);
     if (record->mValue6 != 0) {
         withBackground(captionRect);
     } else {
@@ -104,13 +99,13 @@ void SkinGroupBox::OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result)
         HDC const dc = GetDC(window);
         SkinGroupLayout const after = Layout(dc, text, newLength);
         ReleaseDC(window, dc);
-        RECT r = ToRect(after.caption);
+        RECT r = SkinToRect(after.caption);
         InvalidateRect(window, &r, TRUE);
         UpdateWindow(window);
         return;
     }
     if (HWND parent = GetParent(window)) {
-        RECT r = ToRect(before.caption);
+        RECT r = SkinToRect(before.caption);
         MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&r), 2);
         InvalidateRect(parent, &r, TRUE);
         UpdateWindow(parent);

@@ -65,8 +65,7 @@ void SkinMonthCalendar::DrawControl(HDC dc)
     else FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     if (!record) return;
-    SkinObject const* application = skin ? skin->FindObjectByType(25) : nullptr;
-    COLORREF const key = application ? application->ColorKey() : RGB(255, 0, 255);
+    COLORREF const key = SkinColourKey(skin);
     bool const disabled = !IsWindowEnabled(window);
     auto button = [&](RECT const& r, int which, int first) {
         if (IsRectEmpty(&r)) return;

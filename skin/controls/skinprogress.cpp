@@ -13,12 +13,6 @@
 
 namespace {
 
-COLORREF ColourKey(SkinDataManager const* skin)
-{
-    SkinObject const* application = skin ? skin->FindObjectByType(25) : nullptr;
-    return application ? application->ColorKey() : 0xFF00FF;
-}
-
 // The widened range the step is measured in: PBM_STEPIT wraps round in a range no larger than
 // the step (0..5 with step 10 would measure 1).
 constexpr std::int32_t kMeasureLow = -0x3FFFFFFF, kMeasureHigh = 0x3FFFFFFF;
@@ -168,7 +162,7 @@ void SkinProgress::DrawFlat(HDC dc, RECT const& area)
     std::int32_t const width = inner.right - inner.left;
     std::int32_t const fill = SkinProgressFill(mState, width);
     if (fill <= 0) return;
-    COLORREF const key = ColourKey(skin);
+    COLORREF const key = SkinColourKey(skin);
     std::int32_t const chunk = bar->mBar.image.source.Width();
     switch (SkinProgressDrawMode(bar->mValue6, chunk)) {
     case 1: {

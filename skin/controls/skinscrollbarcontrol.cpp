@@ -20,12 +20,6 @@ SIZE SizeOf(SkinImageRef const& ref)
     return SIZE{ref.source.Width(), ref.source.Height()};
 }
 
-COLORREF ColourKey(SkinDataManager const* skin)
-{
-    SkinObject const* application = skin ? skin->FindObjectByType(25) : nullptr;
-    return application ? application->ColorKey() : 0xFF00FF;
-}
-
 }  // namespace
 
 SkinScrollBarControl::SkinScrollBarControl(SkinLiveWindow* owner) : SkinControl(owner, 12) {}
@@ -352,6 +346,6 @@ void SkinScrollBarControl::DrawControl(HDC dc)
         RECT thumb = client;
         if (a.vertical) thumb.top = t.start, thumb.bottom = t.start + t.length;
         else thumb.left = t.start, thumb.right = t.start + t.length;
-        DrawFramedImageTransparent(skin, dc, thumb, framed(kBarHitThumb, &SkinScrollBarObject::Block::framed2), ColourKey(skin), rtl);
+        DrawFramedImageTransparent(skin, dc, thumb, framed(kBarHitThumb, &SkinScrollBarObject::Block::framed2), SkinColourKey(skin), rtl);
     }
 }

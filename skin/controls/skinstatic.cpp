@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kTextLimit = 1024;
+constexpr int kStaticTextLimit = 1024;
 
 bool IsZero(SkinRect const& r)
 {
@@ -124,8 +124,8 @@ void SkinStatic::DrawControl(HDC dc)
     DrawBackground(dc, client);
     auto const* record = dynamic_cast<SkinStaticObject const*>(mRecord);
     if (!record) return;
-    wchar_t text[kTextLimit + 1];
-    int const length = GetWindowTextW(window, text, kTextLimit + 1);
+    wchar_t text[kStaticTextLimit + 1];
+    int const length = GetWindowTextW(window, text, kStaticTextLimit + 1);
     if (length <= 0) return;
     auto const style = static_cast<std::uint32_t>(GetWindowLongPtrW(window, GWL_STYLE));
     UINT const format = SkinStaticTextFormat(style, SkinIsRightToLeft(window));

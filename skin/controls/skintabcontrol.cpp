@@ -15,16 +15,6 @@
 
 namespace {
 
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRect(SkinRect const& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 COLORREF StyleColour(SkinTextStyle const& style)
 {
     return RGB(style.color[0], style.color[1], style.color[2]);
@@ -121,17 +111,17 @@ void SkinTabControl::DrawControl(HDC dc)
     for (int i = 0; i < count; ++i) {
         RECT r{};
         if (!SendMessageW(window, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
-        tabs.push_back(ToSkin(r));
+        tabs.push_back(SkinRectOf(r));
         shown.push_back(i);
     }
     auto const side = SkinTabSideOf(static_cast<std::uint32_t>(GetWindowLongPtrW(window, GWL_STYLE)));
-    RECT const page = ToRect(SkinTabPageRect(ToSkin(client), tabs.data(), tabs.size(), side));
+    RECT const page = SkinToRect(SkinTabPageRect(SkinRectOf(client), tabs.data(), tabs.size(), side));
     DrawFramedImage(Skin(), dc, page, record->mPane, face, true, rtl);
 
     skingdi::Select font(dc, WindowFont());
     int const oldMode = SetBkMode(dc, TRANSPARENT);
     auto const selected = static_cast<int>(SendMessageW(window, TCM_GETCURSEL, 0, 0));
-    for (std::size_t k = 0; k < tabs.size(); ++k) DrawTab(dc, *record, shown[k], ToRect(tabs[k]), static_cast<int>(side), selected);
+    for (std::size_t k = 0; k < tabs.size(); ++k) DrawTab(dc, *record, shown[k], SkinToRect(tabs[k]), static_cast<int>(side), selected);
     SetBkMode(dc, oldMode);
 }
 
@@ -213,10 +203,10 @@ void SkinTabControl::ComposeTab(HDC dc, SkinTabObject const& record, int set, RE
     SIZE extent{};
     int const length = lstrlenW(text);
     if (length > 0) GetTextExtentPoint32W(dc, text, length, &extent);
-    SkinTabContent const content = SkinLayoutTabContent(ToSkin(rect), iconW, iconH, extent.cx);
+    SkinTabContent const content = SkinLayoutTabContent(SkinRectOf(rect), iconW, iconH, extent.cx);
     if (iconW > 0) ImageList_Draw(images, image, dc, content.icon.left, content.icon.top, ILD_TRANSPARENT);
     if (length == 0 || content.text.IsEmpty()) return;
-    RECT textRect = ToRect(content.text);
+    RECT textRect = SkinToRect(content.text);
     COLORREF const oldColour = SetTextColor(dc, StyleColour(look.text));
     DrawTextW(dc, text, length, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     SetTextColor(dc, oldColour);

@@ -9,12 +9,6 @@
 
 namespace {
 
-COLORREF ColourKey(SkinDataManager const* skin)
-{
-    SkinObject const* application = skin ? skin->FindObjectByType(25) : nullptr;
-    return application ? application->ColorKey() : 0xFF00FF;
-}
-
 // A rectangle of a vertical control in the horizontal picture that a 270-degree turn puts back
 // on it (height: the control's client height).
 RECT Flatten(RECT const& r, LONG height)
@@ -83,7 +77,7 @@ void SkinTrackbar::DrawFlat(HDC dc, RECT const& area, RECT const& channel, RECT 
     }
     if (!slider) return;
     DrawFramedImage(skin, dc, channel, slider->mChannel, face, true, rtl);
-    DrawFramedImageTransparent(skin, dc, thumb, slider->mThumb, ColourKey(skin), rtl);
+    DrawFramedImageTransparent(skin, dc, thumb, slider->mThumb, SkinColourKey(skin), rtl);
 }
 
 void SkinTrackbar::DrawControl(HDC dc)

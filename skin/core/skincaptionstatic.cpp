@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kTitleLimit = 300;
+constexpr int kCaptionTitleLimit = 300;
 
 }  // namespace
 
@@ -144,9 +144,9 @@ void SkinCaptionStatic::Paint(HDC dc)
     skingdi::Select selected(dc, font.Get());
     DrawSkinImage(mOwner.Skin(), dc, mRect, t->mImage, t->mColor1, false, RightToLeft());
     if (kind == 1 && window) {
-        wchar_t title[kTitleLimit + 1];
-        int const length = GetWindowTextW(window, title, kTitleLimit + 1);
-        if (length > 0) DrawText(dc, title, length > kTitleLimit ? kTitleLimit : length);
+        wchar_t title[kCaptionTitleLimit + 1];
+        int const length = GetWindowTextW(window, title, kCaptionTitleLimit + 1);
+        if (length > 0) DrawText(dc, title, length > kCaptionTitleLimit ? kCaptionTitleLimit : length);
     } else if (kind == 11) {
         DrawText(dc, L"OD", 2);
     } else if (t->mFixedText[0]) {

@@ -13,16 +13,6 @@
 
 namespace {
 
-RECT ToRect(SkinRect const& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
 bool IsEmptyRect(RECT const& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
@@ -99,7 +89,7 @@ SkinObject* SkinWindowCore::SetSkinObject(SkinObject* record)
     if (Window()) SkinRegistry().AttachChildren(this, Window(), record);
 
     if (SkinWindowObject const* w = WindowRecord()) {
-        for (int i = 0; i < 9; ++i) mDesignRects[i] = ToRect(w->mPartRects[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 9; ++i) mDesignRects[i] = SkinToRect(w->mPartRects[static_cast<std::size_t>(i)]);
     } else {
         for (auto& r : mDesignRects) r = RECT{};
     }
@@ -350,9 +340,9 @@ void SkinWindowCore::RepaintNonClientPart(RECT const& rect)
 void SkinWindowCore::LayoutForSize(std::int32_t width, std::int32_t height)
 {
     SkinRect design[9], laid[9];
-    for (int i = 0; i < 9; ++i) design[i] = ToSkin(mDesignRects[i]);
+    for (int i = 0; i < 9; ++i) design[i] = SkinRectOf(mDesignRects[i]);
     SkinLayoutNineParts(design, width, height, laid);
-    for (int i = 0; i < 9; ++i) mPartRects[i] = ToRect(laid[i]);
+    for (int i = 0; i < 9; ++i) mPartRects[i] = SkinToRect(laid[i]);
     for (auto& part : mParts) part->Layout(width, height);
     mCaptionRect = CaptionBand(width);
     mLayoutRect = RECT{0, 0, width, height};
@@ -369,7 +359,7 @@ SkinSize SkinWindowCore::MinimumSize() const
 {
     if (!mRecord) return SkinMinimumWindowSize(nullptr);
     SkinRect design[9];
-    for (int i = 0; i < 9; ++i) design[i] = ToSkin(mDesignRects[i]);
+    for (int i = 0; i < 9; ++i) design[i] = SkinRectOf(mDesignRects[i]);
     return SkinMinimumWindowSize(&design);
 }
 
@@ -381,7 +371,7 @@ void SkinWindowCore::KeepClientSize()
     GetClientRect(window, &client);
     RECT const band = GetExtraBandRect();
     SkinRect design[9];
-    for (int i = 0; i < 9; ++i) design[i] = ToSkin(mDesignRects[i]);
+    for (int i = 0; i < 9; ++i) design[i] = SkinRectOf(mDesignRects[i]);
     SkinSize const size = SkinWindowSizeForClient(SkinSize{client.right, client.bottom}, design, band.bottom - band.top);
     RECT wr;
     GetWindowRect(window, &wr);

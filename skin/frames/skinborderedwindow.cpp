@@ -12,11 +12,6 @@
 
 namespace {
 
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
 }  // namespace
 
 SkinBorderedWindow::SkinBorderedWindow() : SkinWindowCore(1, nullptr) {}
@@ -33,11 +28,11 @@ SkinObject* SkinBorderedWindow::SetSkinObject(SkinObject* record)
 RECT SkinBorderedWindow::CaptionBand(std::int32_t width)
 {
     SkinRect parts[9];
-    for (int i = 0; i < 9; ++i) parts[i] = ToSkin(PartRect(i));
+    for (int i = 0; i < 9; ++i) parts[i] = SkinRectOf(PartRect(i));
     std::vector<SkinCaptionCut> buttons;
     for (auto const& part : Parts()) {
         if (!part->IsCaptionButton() || !part->Visible()) continue;
-        buttons.push_back(SkinCaptionCut{ToSkin(part->Rect()), static_cast<SkinCaptionButton const&>(*part).Kind()});
+        buttons.push_back(SkinCaptionCut{SkinRectOf(part->Rect()), static_cast<SkinCaptionButton const&>(*part).Kind()});
     }
     SkinRect const band = SkinCaptionBand(parts, width, buttons.data(), buttons.size());
     return RECT{band.left, band.top, band.right, band.bottom};
@@ -264,7 +259,7 @@ void SkinBorderedWindow::MinMaxInfo(MINMAXINFO* info, bool mdiChild)
         SkinMaximiseMdiChild(ours, design, SkinSize{parent.right, parent.bottom},
                              SkinSize{monitor.right - monitor.left, monitor.bottom - monitor.top});
     } else {
-        SkinMaximiseOverWorkArea(ours, ToSkin(SkinMonitorAreaOfWindow(window, true)), ToSkin(monitor));
+        SkinMaximiseOverWorkArea(ours, SkinRectOf(SkinMonitorAreaOfWindow(window, true)), SkinRectOf(monitor));
     }
     ours.minTrack = SkinMinimumTrackSize(design);
     auto const write = [](SkinMinMax const& m, MINMAXINFO& to) {

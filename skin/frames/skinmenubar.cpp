@@ -34,11 +34,6 @@ void CALLBACK HoverTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
     it->second->OnHoverTimer();
 }
 
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
 }  // namespace
 
 // ---- a title
@@ -72,7 +67,7 @@ bool SkinMenuItemWindow::OpenPopup()
         title.left = wr.right - mRect.right;
         title.right = wr.right - mRect.left;
     }
-    SkinRect const work = ToSkin(SkinMonitorAreaOfPoint(POINT{title.left, title.top}, true));
+    SkinRect const work = SkinRectOf(SkinMonitorAreaOfPoint(POINT{title.left, title.top}, true));
     SkinRect const r = SkinPlaceBarPopup(title, size.width, size.height, mirrored, mirroredX, work);
     SetWindowPos(popup->Hwnd(), nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     // Kept before it shows: showing activates it, and the frame must know its popup by then.

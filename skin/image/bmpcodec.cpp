@@ -2,6 +2,7 @@
 // 40-byte, 64-byte and longer info headers, depths 1, 4, 8, 16, 24 and 32, RLE8 and RLE4.
 // Every size is checked before it is trusted; rows that the file does not fill stay zero.
 #include "dibimage.h"
+#include "littleendian.h"
 
 #include <climits>
 #include <cmath>
@@ -10,11 +11,6 @@
 
 namespace {
 
-std::uint32_t LE16(std::uint8_t const* p) { return p[0] | (p[1] << 8); }
-std::uint32_t LE32(std::uint8_t const* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 void Put16(std::uint8_t* p, std::uint32_t v)
 {
     p[0] = static_cast<std::uint8_t>(v);
@@ -62,33 +58,33 @@ bool DibImage::DecodeBmp(ImageFileHandler* h)
     std::uint8_t fh[14] = {};
     if (h->Read(fh, 1, 14) != 14) return fail("Not a BMP");
     bool const fileHeader = fh[0] == 'B' && fh[1] == 'M';
-    std::uint32_t const offBits = fileHeader ? LE32(fh + 10) : 0;
+    std::uint32_t const offBits = fileHeader ? SkinLE32(fh + 10) : 0;
     if (!fileHeader) h->Seek(start, 0);
 
     std::uint8_t ih[40] = {};
     std::size_t const got = h->Read(ih, 1, 40);
-    std::uint32_t const infoSize = LE32(ih);
+    std::uint32_t const infoSize = SkinLE32(ih);
     SkinBitmapInfoHeader bi;
     bool core = false;
     if (infoSize == 12 && got >= 12) {
         core = true;
-        bi.width = static_cast<std::int32_t>(LE16(ih + 4));
-        bi.height = static_cast<std::int32_t>(LE16(ih + 6));
-        bi.planes = static_cast<std::uint16_t>(LE16(ih + 8));
-        bi.bitCount = static_cast<std::uint16_t>(LE16(ih + 10));
+        bi.width = static_cast<std::int32_t>(SkinLE16(ih + 4));
+        bi.height = static_cast<std::int32_t>(SkinLE16(ih + 6));
+        bi.planes = static_cast<std::uint16_t>(SkinLE16(ih + 8));
+        bi.bitCount = static_cast<std::uint16_t>(SkinLE16(ih + 10));
         h->Seek(-static_cast<std::int64_t>(got - 12), 1);
     } else {
         if (got != 40 || infoSize < 40) return fail("Error reading BMP info");
-        bi.width = static_cast<std::int32_t>(LE32(ih + 4));
-        bi.height = static_cast<std::int32_t>(LE32(ih + 8));
-        bi.planes = static_cast<std::uint16_t>(LE16(ih + 12));
-        bi.bitCount = static_cast<std::uint16_t>(LE16(ih + 14));
-        bi.compression = LE32(ih + 16);
-        bi.sizeImage = LE32(ih + 20);
-        bi.xPelsPerMeter = static_cast<std::int32_t>(LE32(ih + 24));
-        bi.yPelsPerMeter = static_cast<std::int32_t>(LE32(ih + 28));
-        bi.clrUsed = LE32(ih + 32);
-        bi.clrImportant = LE32(ih + 36);
+        bi.width = static_cast<std::int32_t>(SkinLE32(ih + 4));
+        bi.height = static_cast<std::int32_t>(SkinLE32(ih + 8));
+        bi.planes = static_cast<std::uint16_t>(SkinLE16(ih + 12));
+        bi.bitCount = static_cast<std::uint16_t>(SkinLE16(ih + 14));
+        bi.compression = SkinLE32(ih + 16);
+        bi.sizeImage = SkinLE32(ih + 20);
+        bi.xPelsPerMeter = static_cast<std::int32_t>(SkinLE32(ih + 24));
+        bi.yPelsPerMeter = static_cast<std::int32_t>(SkinLE32(ih + 28));
+        bi.clrUsed = SkinLE32(ih + 32);
+        bi.clrImportant = SkinLE32(ih + 36);
         if (infoSize == 64) {
             h->Seek(24, 1);
         } else if (infoSize > 40) {
@@ -141,7 +137,7 @@ bool DibImage::DecodeBmp(ImageFileHandler* h)
         if (bi.compression == kBiBitfields) {
             std::uint8_t m[12] = {};
             h->Read(m, 1, 12);
-            masks[0] = LE32(m), masks[1] = LE32(m + 4), masks[2] = LE32(m + 8);
+            masks[0] = SkinLE32(m), masks[1] = SkinLE32(m + 4), masks[2] = SkinLE32(m + 8);
         } else if (bi.compression != kBiRgb) {
             return fail("unknown compression");
         }
@@ -172,7 +168,7 @@ bool DibImage::DecodeBmp(ImageFileHandler* h)
             if (h->Read(row.data(), 1, row.size()) == 0) break;
             std::uint8_t* out = img.Bits(y);
             for (std::int32_t x = 0; x < width; ++x) {
-                std::uint32_t const w = LE16(&row[static_cast<std::size_t>(x) * 2]);
+                std::uint32_t const w = SkinLE16(&row[static_cast<std::size_t>(x) * 2]);
                 out[x * 3] = blue.Take(w);
                 out[x * 3 + 1] = green.Take(w);
                 out[x * 3 + 2] = red.Take(w);

@@ -1,13 +1,12 @@
 // TGA reading and writing for DibImage: image types 1, 2, 3 and their run-length forms 9, 10, 11;
 // 8-, 15-, 16-, 24- and 32-bit pixels (32 bits with an alpha channel); either origin and order.
 #include "dibimage.h"
+#include "littleendian.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-std::uint32_t LE16(std::uint8_t const* p) { return p[0] | (p[1] << 8); }
 
 // One TGA pixel as it lands in the image: an index (8 bits) or blue, green, red and alpha.
 struct Pixel {
@@ -21,7 +20,7 @@ Pixel Expand(std::uint8_t const* p, int depth)
     case 8: px.b = p[0]; break;
     case 15:
     case 16: {
-        std::uint32_t const w = LE16(p);
+        std::uint32_t const w = SkinLE16(p);
         px.b = static_cast<std::uint8_t>((w << 3) & 0xF8);
         px.g = static_cast<std::uint8_t>((w >> 2) & 0xF8);
         px.r = static_cast<std::uint8_t>((w >> 7) & 0xF8);
@@ -45,9 +44,9 @@ bool DibImage::DecodeTga(ImageFileHandler* h)
     std::uint8_t hd[18] = {};
     if (h->Read(hd, 1, 18) != 18) return fail("Not a TGA");
     std::uint32_t const idLength = hd[0], mapType = hd[1], imageType = hd[2];
-    std::uint32_t const mapStart = LE16(hd + 3), mapLength = LE16(hd + 5), mapEntry = hd[7];
-    std::int32_t const width = static_cast<std::int32_t>(LE16(hd + 12));
-    std::int32_t const height = static_cast<std::int32_t>(LE16(hd + 14));
+    std::uint32_t const mapStart = SkinLE16(hd + 3), mapLength = SkinLE16(hd + 5), mapEntry = hd[7];
+    std::int32_t const width = static_cast<std::int32_t>(SkinLE16(hd + 12));
+    std::int32_t const height = static_cast<std::int32_t>(SkinLE16(hd + 14));
     int const depth = hd[16];
     std::uint32_t const descriptor = hd[17];
     bool const rle = imageType >= 9;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kTextLimit = 200;  // characters with the terminating zero
+constexpr int kMenuTextLimit = 200;  // characters with the terminating zero
 
 }  // namespace
 
@@ -24,14 +24,14 @@ std::wstring SkinMenuItem::ReadText(HMENU menu, UINT position)
     info.fMask = MIIM_FTYPE;
     if (!GetMenuItemInfoW(menu, position, TRUE, &info)) return {};
     if (info.fType & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)) return {};
-    wchar_t buffer[kTextLimit] = {};
+    wchar_t buffer[kMenuTextLimit] = {};
     info = MENUITEMINFOW{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING;
     info.dwTypeData = buffer;
-    info.cch = kTextLimit;
+    info.cch = kMenuTextLimit;
     if (!GetMenuItemInfoW(menu, position, TRUE, &info)) return {};
-    buffer[kTextLimit - 1] = 0;
+    buffer[kMenuTextLimit - 1] = 0;
     return buffer;
 }
 

@@ -30,11 +30,6 @@ constexpr std::uint32_t kKeySelect = 0x00800000;    // MF_HILITE
 constexpr LPARAM kAltHeld = 1 << 29;
 constexpr int kMenuCopyDepth = 64;
 
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
 LPARAM PackPoint(POINT p)
 {
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
@@ -272,7 +267,7 @@ void SkinPopupMenuWindow::PlaceAndShow(int x, int y, UINT flags)
     HWND const window = Hwnd();
     if (!window) return;
     SkinSize const size = Measure();
-    SkinRect const work = ToSkin(SkinMonitorAreaOfPoint(POINT{x, y}, true));
+    SkinRect const work = SkinRectOf(SkinMonitorAreaOfPoint(POINT{x, y}, true));
     SkinRect const r = SkinPlacePopupMenu(x, y, size.width, size.height, flags, RightToLeft(), work);
     SetWindowPos(window, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -363,13 +358,13 @@ void SkinPopupMenuWindow::LayoutScroll()
 RECT SkinPopupMenuWindow::ItemRect(int index) const
 {
     RECT const client = ClientRect();
-    std::int32_t const top = SkinMenuItemTop(index, ToSkin(client), mScroll, mFirst, mItemHeight);
+    std::int32_t const top = SkinMenuItemTop(index, SkinRectOf(client), mScroll, mFirst, mItemHeight);
     return RECT{client.left, top, client.right, top + mItemHeight};
 }
 
 int SkinPopupMenuWindow::HitTest(POINT client) const
 {
-    return SkinMenuItemAt(client.x, client.y, ToSkin(ClientRect()), mScroll, mFirst, mItems.Count(), mItemHeight);
+    return SkinMenuItemAt(client.x, client.y, SkinRectOf(ClientRect()), mScroll, mFirst, mItems.Count(), mItemHeight);
 }
 
 bool SkinPopupMenuWindow::ContainsScreenPoint(POINT screen) const
@@ -607,8 +602,8 @@ void SkinPopupMenuWindow::OpenSubmenu(int index)
     RECT r = ItemRect(index);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     if (r.left > r.right) std::swap(r.left, r.right);
-    SkinRect const work = ToSkin(SkinMonitorAreaOfWindow(window, true));
-    SkinRect const placed = SkinPlaceSubmenu(ToSkin(r), size.width, size.height, RightToLeft(), work);
+    SkinRect const work = SkinRectOf(SkinMonitorAreaOfWindow(window, true));
+    SkinRect const placed = SkinPlaceSubmenu(SkinRectOf(r), size.width, size.height, RightToLeft(), work);
     SetWindowPos(child->Hwnd(), nullptr, placed.left, placed.top, placed.Width(), placed.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     // Recorded before it shows: keys go to the deepest popup from then on.
     mChild = std::move(child);

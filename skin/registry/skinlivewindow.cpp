@@ -1,6 +1,7 @@
 #include "registry/skinlivewindow.h"
 
 #include "registry/skinregistry.h"
+#include "win/skinwindow.h"
 
 wchar_t const kSkinObjectProperty[] = L"OBJECT";
 
@@ -9,12 +10,6 @@ namespace {
 // The procedure under SkinWindowProc on a window whose object let go while a later subclass sat
 // on top: SkinWindowProc stays in the chain and passes every message on to it.
 wchar_t const kPassThroughProperty[] = L"SkinPassThrough";
-
-bool IsWindowOfThisProcess(HWND window)
-{
-    DWORD process = 0;
-    return IsWindow(window) && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
-}
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void SkinLiveWindow::DropChildObject(SkinLiveWindow const* object)
 
 bool SkinLiveWindow::Subclass(HWND window)
 {
-    if (mSavedProc || !IsWindowOfThisProcess(window)) return false;
+    if (mSavedProc || !SkinIsWindowOfThisProcess(window)) return false;
     if (GetPropW(window, kSkinObjectProperty) || GetPropW(window, kPassThroughProperty)) return false;
     if (!SetPropW(window, kSkinObjectProperty, this)) return false;
     mWindow = window;

@@ -7,6 +7,7 @@
 #include "skindatamanager.h"
 #include "skinrecords.h"
 #include "win/skindraw.h"
+#include "win/skinwindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,13 +48,6 @@ constexpr std::uint32_t kType45 = 45;
 std::uint32_t RecordTypeOf(std::uint32_t objectType)
 {
     return objectType == kTypeLinkWnd ? kTypeStatic : objectType;
-}
-
-bool IsWindowOfThisProcess(HWND window)
-{
-    DWORD process = 0;
-    return window && IsWindow(window) && GetWindowThreadProcessId(window, &process) &&
-           process == GetCurrentProcessId();
 }
 
 bool ControlIdIs(SkinObject const& record, std::uint32_t id)
@@ -214,7 +208,7 @@ bool SkinWindowRegistry::AttachFrame(HWND window, char const* name)
 {
     {
         std::lock_guard<std::recursive_mutex> hold(mLock);
-        if (!IsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
+        if (!SkinIsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
         SkinObject* const record = name ? mSkin->FindObject(name) : mSkin->FindObjectByType(kTypeFrameWnd);
         if (!record || record->TypeId() != kTypeFrameWnd) return false;
         SkinLiveWindow* const object = CreateSkinFrame();
@@ -228,7 +222,7 @@ bool SkinWindowRegistry::AttachFrame(HWND window, char const* name)
 bool SkinWindowRegistry::AttachDialog(HWND window, char const* name)
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);
-    if (!name || !IsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
+    if (!name || !SkinIsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
     SkinObject* const record = mSkin->FindObject(name);
     // A dialog reads a FrameWnd record; a namesake of another class would be read as one.
     if (!record || record->TypeId() != kTypeFrameWnd) return false;
@@ -239,7 +233,7 @@ bool SkinWindowRegistry::AttachDialog(HWND window, char const* name)
 bool SkinWindowRegistry::AttachToolbar(HWND window)
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);
-    if (!IsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
+    if (!SkinIsWindowOfThisProcess(window) || mWindows.count(window) || !mSkin) return false;
     SkinObject* const record = mSkin->FindObjectByType(kTypeToolBar);
     if (!record) return false;
     SkinLiveWindow* const object = CreateSkinToolbar();
@@ -249,7 +243,7 @@ bool SkinWindowRegistry::AttachToolbar(HWND window)
 bool SkinWindowRegistry::AttachControl(HWND window, char const* name, char const* ownerName)
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);
-    if (!name || !IsWindowOfThisProcess(window) || !mSkin) return false;
+    if (!name || !SkinIsWindowOfThisProcess(window) || !mSkin) return false;
     SkinObject* record = nullptr;
     if (ownerName) {
         SkinObject const* const owner = mSkin->FindObject(ownerName);
@@ -296,7 +290,7 @@ void SkinWindowRegistry::AttachChildren(SkinLiveWindow* container, HWND window, 
 bool SkinWindowRegistry::AttachChild(SkinLiveWindow* container, HWND child, SkinObject const* ownerRecord)
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);
-    if (!container || !IsWindowOfThisProcess(child) || !mSkin) return false;
+    if (!container || !SkinIsWindowOfThisProcess(child) || !mSkin) return false;
     AttachChildren(container, child, ownerRecord);  // the deepest windows first
 
     std::uint32_t const type = ClassifyWindow(child);
@@ -433,7 +427,7 @@ bool SkinWindowRegistry::ApplySkin(std::unique_ptr<SkinDataManager> skin)
     for (auto const& entry : notify) {
         auto const it = std::find(mNotify.begin(), mNotify.end(), entry);
         if (it == mNotify.end()) continue;
-        if (!IsWindowOfThisProcess(entry.first)) {
+        if (!SkinIsWindowOfThisProcess(entry.first)) {
             mNotify.erase(it);
             continue;
         }
@@ -475,7 +469,7 @@ void SkinWindowRegistry::AddNotifyWindow(HWND window, UINT message)
         std::lock_guard<std::recursive_mutex> hold(mLock);
         mNotify.erase(std::remove_if(mNotify.begin(), mNotify.end(),
                                      [window](std::pair<HWND, UINT> const& e) {
-                                         return e.first == window || !IsWindowOfThisProcess(e.first);
+                                         return e.first == window || !SkinIsWindowOfThisProcess(e.first);
                                      }),
                       mNotify.end());
         mNotify.emplace_back(window, message);

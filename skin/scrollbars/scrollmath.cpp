@@ -60,11 +60,6 @@ std::int32_t ArrowFor(std::int32_t barLength, std::int32_t arrowLength)
     return barLength <= 2 * arrowLength ? barLength / 2 : arrowLength;
 }
 
-std::int64_t RangeOf(SkinScrollValues const& v)
-{
-    return static_cast<std::int64_t>(v.max) - v.min + 1;
-}
-
 std::int32_t Clamp32(std::int64_t v)
 {
     return static_cast<std::int32_t>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, v)));
@@ -77,7 +72,7 @@ SkinThumb SkinScrollThumb(SkinScrollValues const& v, std::int32_t barLength, std
     SkinThumb t;
     std::int32_t const track = barLength - 2 * arrowLength;
     if (track <= 0 || track < minThumb) return t;  // a thumb there would lie over the arrows
-    std::int64_t const range = RangeOf(v);
+    std::int64_t const range = SkinScrollRange(v);
     if (v.page == 0) {
         t.length = arrowLength;
     } else if (range < 1) {
@@ -100,7 +95,7 @@ std::int32_t SkinScrollPosFromThumb(SkinScrollValues const& v, std::int32_t barL
 {
     SkinThumb const t = SkinScrollThumb(v, barLength, arrowLength, minThumb);
     std::int32_t const free = barLength - 2 * arrowLength - t.length;
-    std::int64_t const range = RangeOf(v);
+    std::int64_t const range = SkinScrollRange(v);
     if (t.length == 0 || free <= 0 || range < 1) return SkinScrollClampPos(v, v.min);
     std::int64_t const pageOrOne = std::max<std::int64_t>(v.page, 1);
     std::int32_t const offset = std::max(0, std::min(thumbOffset, free));
@@ -117,7 +112,7 @@ int SkinScrollHitPart(SkinScrollValues const& v, std::int32_t barLength, std::in
     if (along >= barLength - a) return kScrollPartSecondArrow;
     SkinThumb const t = SkinScrollThumb(v, barLength, a, minThumb);
     std::int32_t const track = barLength - 2 * a;
-    if (t.length == 0 && (v.page == 0 || RangeOf(v) >= 1)) return kScrollPartNone;  // no room for a thumb
+    if (t.length == 0 && (v.page == 0 || SkinScrollRange(v) >= 1)) return kScrollPartNone;  // no room for a thumb
     if (t.length >= track) return kScrollPartNone;
     std::int32_t const start = a + t.offset;
     if (along < start) return kScrollPartPageBefore;

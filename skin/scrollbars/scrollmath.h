@@ -34,6 +34,9 @@ struct SkinScrollValues {
     std::int32_t pos = 0, trackPos = 0;
 };
 
+// The count of positions from min to max, which may not fit in 32 bits.
+inline std::int64_t SkinScrollRange(SkinScrollValues const& v) { return static_cast<std::int64_t>(v.max) - v.min + 1; }
+
 // a * b / c rounded to nearest, -1 when c is 0 or the result does not fit in 32 bits.
 std::int32_t SkinMulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
 

@@ -20,8 +20,6 @@ std::atomic<SkinDataManager const*> gSkin{nullptr};
 
 constexpr std::uint32_t kScrollBarType = 12;
 
-RECT ToRect(SkinRect const& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 // An 8 x 8 checker of the scroll-bar colour and a light colour, as the system paints page areas.
 void FillPageArea(HDC dc, RECT const& r)
 {
@@ -116,7 +114,7 @@ void PaintBar(HWND window, HDC windowDC, SkinScrollState const& state, int bar, 
         SkinRect const r = SkinScrollPartRect(local, bar == 1, rec.values, arrow, rec.minThumb, part);
         UINT s = PartState(window, state, bar, part);
         if (part == kScrollPartThumb && state.thumbTracking && t.window == window && t.bar == bar) s |= CDIS_SELECTED;
-        PaintPart(window, mem.Get(), ToRect(r), bar, part, s, rec.style, rtl);
+        PaintPart(window, mem.Get(), SkinToRect(r), bar, part, s, rec.style, rtl);
     }
     // With no room for a thumb the track between the arrows is one page area.
     if (SkinScrollPartRect(local, bar == 1, rec.values, arrow, rec.minThumb, kScrollPartThumb).IsEmpty()) {
@@ -129,7 +127,7 @@ void PaintBar(HWND window, HDC windowDC, SkinScrollState const& state, int bar, 
             track.left += a;
             track.right -= a;
         }
-        PaintPart(window, mem.Get(), ToRect(track), bar, kScrollPartPageAfter, PartState(window, state, bar, kScrollPartPageAfter),
+        PaintPart(window, mem.Get(), SkinToRect(track), bar, kScrollPartPageAfter, PartState(window, state, bar, kScrollPartPageAfter),
                   rec.style, rtl);
     }
     BitBlt(windowDC, inWindow.left, inWindow.top, w, h, mem.Get(), 0, 0, SRCCOPY);
@@ -167,7 +165,7 @@ void SkinScrollPaint(HWND window, SkinScrollState const& state, int which)
     if (which != 0 && state.bars[1].visibleNow) PaintBar(window, dc.Get(), state, 1, Offset(rects.vertical, w.left, w.top));
     if (which == -1 && !rects.corner.IsEmpty()) {
         SkinRect const c = Offset(rects.corner, w.left, w.top);
-        PaintPart(window, dc.Get(), ToRect(c), 3, 0, 0, 0, SkinIsRightToLeft(window));
+        PaintPart(window, dc.Get(), SkinToRect(c), 3, 0, 0, 0, SkinIsRightToLeft(window));
     }
 }
 

@@ -131,3 +131,9 @@ void DrawFramedImageTransparent(SkinDataManager const* skin, HDC dc, RECT const&
 {
     DrawKeyed(dc, rect, key, [&](HDC mem, RECT const& local) { DrawFramedImage(skin, mem, local, ref, key, false, rightToLeft); });
 }
+
+COLORREF SkinColourKey(SkinDataManager const* skin)
+{
+    SkinObject const* application = skin ? skin->FindObjectByType(25) : nullptr;
+    return application ? application->ColorKey() : 0xFF00FF;
+}

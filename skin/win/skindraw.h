@@ -80,6 +80,10 @@ void DrawSkinImageTransparent(SkinDataManager const* skin, HDC dc, RECT const& r
 void DrawFramedImageTransparent(SkinDataManager const* skin, HDC dc, RECT const& rect, SkinFramedImageRef const& ref, COLORREF key,
                                 bool rightToLeft);
 
+// The colour the skin's images mark transparent pixels with: its application record's, else
+// magenta (also without a skin).
+COLORREF SkinColourKey(SkinDataManager const* skin);
+
 // Text drawn with a transparent background, first (with the shadow flag) in the shadow colour
 // moved by the offset (low byte x, next byte y, both signed), then in the text colour. The
 // context's state is restored afterwards. length -1: up to the terminating zero.

@@ -7,16 +7,6 @@
 
 namespace {
 
-SkinRect ToSkin(RECT const& r)
-{
-    return SkinRect{r.left, r.top, r.right, r.bottom};
-}
-
-RECT ToRect(SkinRect const& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 RECT MonitorArea(HMONITOR monitor, bool work)
 {
     MONITORINFO info{};
@@ -62,7 +52,7 @@ void SkinMirrorRect(HWND window, RECT& rect)
     if (!SkinIsRightToLeft(window)) return;
     RECT r{};
     GetWindowRect(window, &r);
-    rect = ToRect(SkinMirrorRect(ToSkin(rect), r.left, r.right));
+    rect = SkinToRect(SkinMirrorRect(SkinRectOf(rect), r.left, r.right));
 }
 
 bool SkinIsSizingToolWindow(HWND window)
@@ -87,7 +77,7 @@ RECT SkinMonitorAreaOfRect(RECT const& rect, bool work)
 
 void SkinKeepRectInside(RECT const& bounds, RECT& rect)
 {
-    rect = ToRect(SkinKeepInside(ToSkin(bounds), ToSkin(rect)));
+    rect = SkinToRect(SkinKeepInside(SkinRectOf(bounds), SkinRectOf(rect)));
 }
 
 void SkinRectToClient(HWND window, RECT& rect)
@@ -147,4 +137,10 @@ bool SkinDrawWindowIcon(HWND window, HDC dc, POINT at)
     }
     if (!icon) return false;
     return DrawIconEx(dc, at.x, at.y, icon, 16, 16, 0, nullptr, DI_NORMAL) != 0;
+}
+
+bool SkinIsWindowOfThisProcess(HWND window)
+{
+    DWORD process = 0;
+    return window && IsWindow(window) && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
 }

@@ -4,6 +4,8 @@
 #ifndef SORVO_SKIN_WIN_SKINWINDOW_H
 #define SORVO_SKIN_WIN_SKINWINDOW_H
 
+#include "skintypes.h"
+
 #include <windows.h>
 
 // WS_EX_LAYOUTRTL in the window's extended style.
@@ -12,6 +14,8 @@ bool SkinIsRightToLeft(HWND window);
 // unchanged for other windows.
 int SkinMirrorX(HWND window, int x);
 void SkinMirrorRect(HWND window, RECT& rect);
+// A window that exists and belongs to this process.
+bool SkinIsWindowOfThisProcess(HWND window);
 // A tool window (WS_EX_TOOLWINDOW) with a sizing frame (WS_THICKFRAME).
 bool SkinIsSizingToolWindow(HWND window);
 
@@ -26,6 +30,9 @@ void SkinKeepRectInside(RECT const& bounds, RECT& rect);
 void SkinRectToClient(HWND window, RECT& rect);
 void SkinRectToScreen(HWND window, RECT& rect);
 RECT& SkinSetRect(RECT& rect, int left, int top, int right, int bottom);
+// The same rectangle for the portable geometry, and back.
+inline SkinRect SkinRectOf(RECT const& r) { return SkinRect{r.left, r.top, r.right, r.bottom}; }
+inline RECT SkinToRect(SkinRect const& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 // rect filled with a solid colour; a triangle filled (and outlined) in a colour.
 void SkinFillSolidRect(HDC dc, RECT const& rect, COLORREF colour);

@@ -10,7 +10,7 @@ namespace conjugation {
 namespace {
 
 // Splits a line into fields: blank-separated words and double-quoted texts.
-bool splitFields(std::string const& line, std::vector<std::string>& fields, std::string& error)
+bool splitSourceFields(std::string const& line, std::vector<std::string>& fields, std::string& error)
 {
     fields.clear();
     std::size_t i = 0;
@@ -48,7 +48,7 @@ bool splitFields(std::string const& line, std::vector<std::string>& fields, std:
     return true;
 }
 
-bool parseNumber(std::string const& text, unsigned long long& value)
+bool parseSourceNumber(std::string const& text, unsigned long long& value)
 {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -56,7 +56,7 @@ bool parseNumber(std::string const& text, unsigned long long& value)
     return end && *end == '\0' && text[0] != '-' && value <= 0xFFFFFFFFull;
 }
 
-bool parseLanguage(std::string const& text, unsigned& language)
+bool parseSourceLanguage(std::string const& text, unsigned& language)
 {
     static char const* const kCodes[] = {"en", "fr", "es", "de", "it", "po"};
     for (unsigned i = 0; i < 6; ++i) {
@@ -66,7 +66,7 @@ bool parseLanguage(std::string const& text, unsigned& language)
         }
     }
     unsigned long long value;
-    if (!parseNumber(text, value) || value > 0xFFFF) return false;
+    if (!parseSourceNumber(text, value) || value > 0xFFFF) return false;
     language = static_cast<unsigned>(value);
     return true;
 }
@@ -110,7 +110,7 @@ private:
     static bool number(std::string const& text, unsigned& value, std::string& error)
     {
         unsigned long long v;
-        if (!parseNumber(text, v) || v > 0xFFFF) {
+        if (!parseSourceNumber(text, v) || v > 0xFFFF) {
             error = "\"" + text + "\" is not a number";
             return false;
         }
@@ -120,7 +120,7 @@ private:
     static bool word(std::string const& text, uint32_t& value, std::string& error)
     {
         unsigned long long v;
-        if (!parseNumber(text, v)) {
+        if (!parseSourceNumber(text, v)) {
             error = "\"" + text + "\" is not a 32-bit number";
             return false;
         }
@@ -130,7 +130,7 @@ private:
 
     bool language(std::string const& text, std::string& error)
     {
-        if (parseLanguage(text, mSource.language)) return true;
+        if (parseSourceLanguage(text, mSource.language)) return true;
         error = "\"" + text + "\" is not a language";
         return false;
     }
@@ -310,7 +310,7 @@ bool parseConjugationSource(std::string const& text, ConjugationSource& source, 
     std::vector<std::string> fields;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::string problem;
-        if (!splitFields(line, fields, problem)) {
+        if (!splitSourceFields(line, fields, problem)) {
             error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }
