@@ -12,8 +12,6 @@
 # sorvo_add_fuzzer(name SOURCES ... [LIBS ...] [CORPUS dir] [RUNS n])
 #   fuzz build only; CTest replays the checked-in corpus and fuzzes a fixed number of runs.
 
-include(GoogleTest)
-
 set(SORVO_WINE_HARNESS ${PROJECT_SOURCE_DIR}/scripts/wine-harness.sh)
 set(SORVO_WINE_RUN_DIR ${CMAKE_BINARY_DIR}/wine-run)
 # Where the tests that start fresh prefixes keep a freshly booted one to copy (a copy costs a
@@ -104,15 +102,12 @@ function(sorvo_add_test name)
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
                          RESOURCE_LOCK wineprefix)
-  elseif(SORVO_SANITIZE)
-    # Under the sanitizers a process costs a third of a second before its first test: each
-    # program runs its tests in one process, as the Windows tree does.
+  else()
+    # Each program runs its tests in one process, as the Windows tree does: a process costs more
+    # processor time before its first test (a fifth of a second, a third under the sanitizers)
+    # than most tests take. One test: --gtest_filter.
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
 

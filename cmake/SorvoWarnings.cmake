@@ -41,6 +41,16 @@ function(sorvo_precompile_platform_headers target)
   endif()
   target_precompile_headers(${target} REUSE_FROM sorvo_platform_headers)
   if(P_PORTABLE)
-    set_source_files_properties(${P_PORTABLE} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${P_PORTABLE} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
+endfunction()
+
+# A library of many files is compiled eight files to a unit, as the test programs are: each
+# compiler run first loads the standard headers, and in the Windows trees the platform's
+# precompiled ones (about a second of processor time, half of it the system's), which costs more
+# than most of the files themselves. So the files of such a library keep their file-scope helpers
+# apart: a name defined in an anonymous namespace is defined once in the library.
+function(sorvo_unity_library target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
