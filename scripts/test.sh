@@ -77,10 +77,15 @@ if [ "$win" != windows ]; then
   # runs natively, these tests are part of the Windows run above.
   # Its prefix is a copy of the freshly booted one the x86-64 run kept (the same 64-bit half; the
   # harness gives it the 32-bit files), instead of a boot of its own.
+  # Besides the 64-bit programs it runs the route table and the readers' names, whose 32-bit
+  # answers only this tree gives. The whole program would read 32-bit targets as well, all of it
+  # emulated: about 90 s of processor time, twice the filtered run. The fault guard's tests stay
+  # out: this emulator resumes a faulted thread of a 32-bit Wine process with more than one thread
+  # on another thread's state (their programs have two), so they run where 32-bit code runs.
   [ -e build/windows/wine-prefix-cache ] || ln -s ../win64/wine-prefix-cache build/windows/wine-prefix-cache
   TIMEFORMAT="=== the emulated 32-bit tests took %R s, %U s user and %S s system processor time"
   time {
-    RUN_WITH=(env "GTEST_FILTER=*/Bits64:*MissingHelper*" bash scripts/emulate32.sh)
+    RUN_WITH=(env "GTEST_FILTER=*/Bits64:*MissingHelper*:CaptureRoute.*" bash scripts/emulate32.sh)
     run_ctest windows 1 -R '^wordcapture_tests$'
     RUN_WITH=()
   }
