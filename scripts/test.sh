@@ -35,7 +35,8 @@ if [ "$win" != windows ]; then
   # just before.
   echo "=== build windows (the 32-bit program)"
   windows32_configure_args "$win"
-  configure_and_build windows Sorvo sorvo_dlls wordcapture_tests || { echo "build of the 32-bit program failed"; exit 1; }
+  configure_and_build windows Sorvo sorvo_dlls wordcapture_tests wordcapture_faultguard_tests ||
+    { echo "build of the 32-bit program failed"; exit 1; }
   configure_args=()
 fi
 bash scripts/dictionaries.sh || { echo "converting the FreeDict dictionaries failed"; exit 1; }
@@ -77,11 +78,17 @@ if [ "$win" != windows ]; then
   # runs natively, these tests are part of the Windows run above.
   # Its prefix is a copy of the freshly booted one the x86-64 run kept (the same 64-bit half; the
   # harness gives it the 32-bit files), instead of a boot of its own.
+  # Besides the 64-bit programs it runs what only this tree's size does: the route table, the
+  # readers' names and the fault guard (its 32-bit landing and exception chain), whose program
+  # keeps to one thread (this emulator resumes a faulted thread soundly only in a process of one).
+  # The whole capture program would read 32-bit targets as well, all of it emulated: about 90 s
+  # of processor time, twice this run. The planted-fault readers' targets have two UI threads:
+  # their tests run where 32-bit code runs natively.
   [ -e build/windows/wine-prefix-cache ] || ln -s ../win64/wine-prefix-cache build/windows/wine-prefix-cache
   TIMEFORMAT="=== the emulated 32-bit tests took %R s, %U s user and %S s system processor time"
   time {
-    RUN_WITH=(env "GTEST_FILTER=*/Bits64:*MissingHelper*" bash scripts/emulate32.sh)
-    run_ctest windows 1 -R '^wordcapture_tests$'
+    RUN_WITH=(env "GTEST_FILTER=*/Bits64:*MissingHelper*:CaptureRoute.*:FaultGuard.*" bash scripts/emulate32.sh)
+    run_ctest windows 1 -R '^wordcapture_(faultguard_)?tests$'
     RUN_WITH=()
   }
   [ "$skipped" -gt 0 ] && echo "=== the 32-bit capture tests were skipped: 32-bit code cannot run here (see above)"

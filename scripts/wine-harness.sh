@@ -144,7 +144,12 @@ emulated_wow64() {  # (env_for done)
       *) [ -e "$syswow64/${file##*/}" ] || files+=("$file") ;;
     esac
   done
-  [ ${#files[@]} -eq 0 ] || ln -s "${files[@]}" "$syswow64/"
+  [ ${#files[@]} -eq 0 ] || ln -s "${files[@]}" "$syswow64/" || return 1
+  # The registry's 32-bit view lacks what those setup steps would have written into it; of that,
+  # the programs here use the cryptographic providers (the entries name the same DLLs, which a
+  # 32-bit program finds in syswow64).
+  "${WINE[@]}" reg copy 'HKLM\Software\Microsoft\Cryptography' 'HKLM\Software\Wow6432Node\Microsoft\Cryptography' \
+    /s /f >/dev/null 2>&1
 }
 
 start() {  # DIR [VERSION] [--keep]

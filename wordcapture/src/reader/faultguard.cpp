@@ -1,5 +1,7 @@
 #include "faultguard.h"
 
+#include <cstddef>
+
 namespace wordcapture {
 namespace {
 
@@ -42,6 +44,50 @@ bool IsFault(DWORD code)
 }
 
 #if !defined(_WIN64)
+// The landing: the calling frame's registers as they stand when this call returns, so that a
+// context set to them resumes just after the call, in the frame that made it. At 32 bits the
+// system's RtlCaptureContext cannot serve: it records the frame its caller returns to (through the
+// frame pointer), so a fault resumed there would leave the region's own frame half-run.
+static_assert(CONTEXT_FULL == 0x10007 && offsetof(CONTEXT, SegGs) == 0x8c && offsetof(CONTEXT, SegFs) == 0x90 &&
+                  offsetof(CONTEXT, SegEs) == 0x94 && offsetof(CONTEXT, SegDs) == 0x98 &&
+                  offsetof(CONTEXT, Edi) == 0x9c && offsetof(CONTEXT, Esi) == 0xa0 && offsetof(CONTEXT, Ebx) == 0xa4 &&
+                  offsetof(CONTEXT, Edx) == 0xa8 && offsetof(CONTEXT, Ecx) == 0xac && offsetof(CONTEXT, Eax) == 0xb0 &&
+                  offsetof(CONTEXT, Ebp) == 0xb4 && offsetof(CONTEXT, Eip) == 0xb8 && offsetof(CONTEXT, SegCs) == 0xbc &&
+                  offsetof(CONTEXT, EFlags) == 0xc0 && offsetof(CONTEXT, Esp) == 0xc4 && offsetof(CONTEXT, SegSs) == 0xc8,
+              "the offsets CaptureLanding writes");
+__attribute__((naked, returns_twice, noinline)) void CaptureLanding(CONTEXT* /*context*/)
+{
+    __asm__("movl 4(%esp), %eax\n\t"
+            "movl $0x10007, (%eax)\n\t"  // control, integer and segment registers
+            "movl %edi, 0x9c(%eax)\n\t"
+            "movl %esi, 0xa0(%eax)\n\t"
+            "movl %ebx, 0xa4(%eax)\n\t"
+            "movl %edx, 0xa8(%eax)\n\t"
+            "movl %ecx, 0xac(%eax)\n\t"
+            "movl $0, 0xb0(%eax)\n\t"
+            "movl %ebp, 0xb4(%eax)\n\t"
+            "movl (%esp), %edx\n\t"  // the return address
+            "movl %edx, 0xb8(%eax)\n\t"
+            "leal 4(%esp), %edx\n\t"  // the stack once returned (the caller pops the argument)
+            "movl %edx, 0xc4(%eax)\n\t"
+            "pushfl\n\t"
+            "popl 0xc0(%eax)\n\t"
+            "xorl %edx, %edx\n\t"
+            "movw %gs, %dx\n\t"
+            "movl %edx, 0x8c(%eax)\n\t"
+            "movw %fs, %dx\n\t"
+            "movl %edx, 0x90(%eax)\n\t"
+            "movw %es, %dx\n\t"
+            "movl %edx, 0x94(%eax)\n\t"
+            "movw %ds, %dx\n\t"
+            "movl %edx, 0x98(%eax)\n\t"
+            "movw %cs, %dx\n\t"
+            "movl %edx, 0xbc(%eax)\n\t"
+            "movw %ss, %dx\n\t"
+            "movl %edx, 0xc8(%eax)\n\t"
+            "ret\n");
+}
+
 // At 32 bits each frame that handles exceptions links a record into the thread's chain (fs:[0]).
 // Resuming at the landing is sound only when no frame between it and the fault linked one: it
 // would stay linked, pointing into stack the thread goes on to reuse. Records below the fault's
@@ -144,7 +190,11 @@ bool RunGuardedRegion(void (*work)(void*), void* context)
     bool volatile finished = false;
     // A fault resumes here a second time, with `faulted` set; the region's frame is still whole,
     // only the work's own frames, all of them this module's, are left behind.
-    RtlCaptureContext(&landing.context);
+#if defined(_WIN64)
+    RtlCaptureContext(&landing.context);  // at 64 bits it records its caller as the call returns
+#else
+    CaptureLanding(&landing.context);
+#endif
     if (!landing.faulted) {
         g_depth = depth + 1;
         try {
