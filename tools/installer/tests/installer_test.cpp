@@ -1,6 +1,7 @@
 // The installer stub under Wine: packages built here with the packer library, run as a child
 // process, judged by exit code and by what is left on disk.
 #include "package.h"
+#include "placefiles.h"
 #include "readername.h"
 
 #include <gtest/gtest.h>
@@ -438,6 +439,69 @@ TEST_F(InstallerTest, AComponentThatCannotBeRegisteredIsReported)
     std::wstring const path = scratch + L"\\broken-package.exe";
     ASSERT_TRUE(WriteFileBytes(path, package));
     EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 6);
+}
+
+// Between placing and keeping, the old files lie aside: keeping deletes them, taking back gives
+// them their names again and removes what the install added. A file with the same bytes is left
+// as it is either way.
+TEST_F(InstallerTest, PlacedFilesAreKeptOrTakenBackWhole)
+{
+    Bytes const oldBytes = Text("old content");
+    Bytes const newBytes = Text("new content");
+    Bytes const same = Text("same content");
+    std::vector<installer::FileToPlace> const files{{L"changed.dat", newBytes.data(), newBytes.size()},
+                                                    {L"same.dat", same.data(), same.size()},
+                                                    {L"added.dat", newBytes.data(), newBytes.size()}};
+    struct Case {
+        char const* name;
+        bool keep;
+        std::vector<std::wstring> left;
+        Bytes const* changed;  // what changed.dat holds at the end
+    };
+    Case const cases[] = {
+        {"kept", true, {L"added.dat", L"changed.dat", L"same.dat"}, &newBytes},
+        {"taken back", false, {L"changed.dat", L"same.dat"}, &oldBytes},
+    };
+    int number = 0;
+    for (Case const& c : cases) {
+        std::wstring const folder = scratch + L"\\placed" + std::to_wstring(++number);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << c.name;
+        ASSERT_TRUE(WriteFileBytes(folder + L"\\changed.dat", oldBytes)) << c.name;
+        ASSERT_TRUE(WriteFileBytes(folder + L"\\same.dat", same)) << c.name;
+        installer::PlacedFiles placed;
+        std::wstring failed;
+        ASSERT_TRUE(installer::PlaceFiles(folder, files, placed, failed)) << c.name;
+        EXPECT_EQ(ListFolder(folder),
+                  (std::vector<std::wstring>{L"added.dat", L"changed.dat", L"changed.dat.old", L"same.dat"}))
+            << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\changed.dat"), newBytes) << c.name;
+        if (c.keep) placed.Commit();
+        else placed.Revert();
+        EXPECT_EQ(ListFolder(folder), c.left) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\changed.dat"), *c.changed) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\same.dat"), same) << c.name;
+    }
+}
+
+// A new file that a program loaded meanwhile cannot be deleted: taking back sets it aside under a
+// name of its own, and the old file still gets its name back.
+TEST_F(InstallerTest, TakingBackSetsAsideANewFileAProgramHolds)
+{
+    Bytes const library = ReadFileBytes(ExeFolder() + L"\\sorvo-server-installed.dll");
+    ASSERT_FALSE(library.empty());
+    std::wstring const folder = scratch + L"\\held";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::wstring const path = folder + L"\\server.dll";
+    ASSERT_TRUE(WriteFileBytes(path, Text("old content")));
+    installer::PlacedFiles placed;
+    std::wstring failed;
+    ASSERT_TRUE(installer::PlaceFiles(folder, {{L"server.dll", library.data(), library.size()}}, placed, failed));
+    HMODULE const held = LoadLibraryW(path.c_str());
+    ASSERT_NE(held, nullptr);
+    placed.Revert();
+    EXPECT_EQ(ReadFileBytes(path), Text("old content"));
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"server.dll", L"server.dll.old2"}));
+    FreeLibrary(held);
 }
 
 // What the stand-in servers registered for the current user: their InprocServer32 path and build,
