@@ -52,11 +52,12 @@ bool WritePart(std::wstring const& part, unsigned char const* data, std::size_t 
 }
 
 // A free name to set `target` aside under: "<target>.old", or "<target>.old2" and on when an
-// earlier one is still held; empty when none is free.
-std::wstring AsideName(std::wstring const& target)
+// earlier one is still held or is `keep`; empty when none is free.
+std::wstring AsideName(std::wstring const& target, std::wstring const& keep = std::wstring())
 {
     for (int n = 1; n < 100; ++n) {
         std::wstring const name = target + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n));
+        if (_wcsicmp(name.c_str(), keep.c_str()) == 0) continue;
         if (!Exists(name) || DeleteFileW(name.c_str())) return name;
     }
     return std::wstring();
@@ -65,21 +66,6 @@ std::wstring AsideName(std::wstring const& target)
 bool Rename(std::wstring const& from, std::wstring const& to)
 {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-}
-
-struct Placed {
-    std::wstring target;
-    std::wstring aside;  // the old file's name now; empty when there was none
-};
-
-// Takes a placed file out again and gives the old one its name back.
-void TakeBack(Placed const& placed)
-{
-    if (!DeleteFileW(placed.target.c_str())) {
-        std::wstring const away = AsideName(placed.target);
-        if (!away.empty()) Rename(placed.target, away);
-    }
-    if (!placed.aside.empty()) Rename(placed.aside, placed.target);
 }
 
 bool LowerStartsWith(std::wstring const& text, wchar_t const* prefix)
@@ -99,9 +85,11 @@ bool IsAsideOf(std::wstring const& file, std::wstring const& name)
 
 }  // namespace
 
-bool PlaceFiles(std::wstring const& folder, std::vector<FileToPlace> const& files, std::wstring& failed)
+bool PlaceFiles(std::wstring const& folder, std::vector<FileToPlace> const& files, PlacedFiles& placed,
+                std::wstring& failed)
 {
     failed.clear();
+    placed.entries_.clear();
     std::vector<FileToPlace const*> changed;
     for (FileToPlace const& file : files) {
         std::wstring const target = folder + L"\\" + file.name;
@@ -112,9 +100,8 @@ bool PlaceFiles(std::wstring const& folder, std::vector<FileToPlace> const& file
         }
         changed.push_back(&file);
     }
-    std::vector<Placed> placed;
     for (std::size_t i = 0; failed.empty() && i < changed.size(); ++i) {
-        Placed entry{folder + L"\\" + changed[i]->name, std::wstring()};
+        PlacedFiles::Entry entry{folder + L"\\" + changed[i]->name, std::wstring()};
         if (Exists(entry.target)) {
             entry.aside = AsideName(entry.target);
             if (entry.aside.empty() || !MoveFileExW(entry.target.c_str(), entry.aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
@@ -127,16 +114,34 @@ bool PlaceFiles(std::wstring const& folder, std::vector<FileToPlace> const& file
             failed = changed[i]->name;
             break;
         }
-        placed.push_back(entry);
+        placed.entries_.push_back(entry);
     }
     if (!failed.empty()) {
-        for (auto entry = placed.rbegin(); entry != placed.rend(); ++entry) TakeBack(*entry);
+        placed.Revert();
         for (FileToPlace const* file : changed) DeleteFileW((folder + L"\\" + file->name + L".part").c_str());
         return false;
     }
-    for (Placed const& entry : placed)
-        if (!entry.aside.empty()) DeleteFileW(entry.aside.c_str());  // one still held stays
     return true;
+}
+
+void PlacedFiles::Commit()
+{
+    for (Entry const& entry : entries_)
+        if (!entry.aside.empty()) DeleteFileW(entry.aside.c_str());  // one still held stays
+    entries_.clear();
+}
+
+void PlacedFiles::Revert()
+{
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if (!DeleteFileW(entry->target.c_str())) {
+            // Not under the old file's aside name: that would delete the old file.
+            std::wstring const away = AsideName(entry->target, entry->aside);
+            if (!away.empty()) Rename(entry->target, away);
+        }
+        if (!entry->aside.empty()) Rename(entry->aside, entry->target);
+    }
+    entries_.clear();
 }
 
 void RemoveOldFiles(std::wstring const& folder, std::vector<FileToPlace> const& installed)

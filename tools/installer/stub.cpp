@@ -4,8 +4,9 @@
 //   Sorvo-<name>.exe [/VERYSILENT] [/DIR=folder] [/NORESTART]
 //
 // It checks the whole package before it writes anything, then puts all its files in place or none
-// (placefiles.h): a file that cannot be put in place takes back the ones already replaced, and the
-// exit code says so. Without /VERYSILENT it asks once before installing and tells of a failure.
+// (placefiles.h): a file that cannot be put in place takes back the ones already replaced, and so
+// does a server of a program package that cannot be registered; the exit code says which. Without
+// /VERYSILENT it asks once before installing and tells of a failure.
 //
 // Target folder: /DIR when given. Else a module goes to the running program's "dictionaries"
 // folder when a file of its name is there (so an update replaces the copy the program has open
@@ -193,24 +194,62 @@ WORD ImageMachine(std::wstring const& path)
     return static_cast<WORD>(head[offset + 4] | head[offset + 5] << 8);
 }
 
+// Loads a library and calls its entry `entry` (DllRegisterServer, DllUnregisterServer), which
+// takes no arguments: false when it could not be loaded (`loaded` then false) or the entry failed;
+// a library without that entry is no server and needs nothing.
+bool CallServerEntry(std::wstring const& path, char const* entry, bool& loaded)
+{
+    HMODULE const module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    loaded = module != nullptr;
+    if (!module) return false;
+    using EntryFunction = HRESULT(STDAPICALLTYPE*)();
+    auto const function = reinterpret_cast<EntryFunction>(reinterpret_cast<void*>(GetProcAddress(module, entry)));
+    bool const ok = !function || SUCCEEDED(function());
+    FreeLibrary(module);
+    return ok;
+}
+
 // Registers a COM server DLL the way regsvr32 does: loads it and calls its DllRegisterServer. The
 // word-capture server carries libraries that are no servers: its readers, one of them of the
 // other pointer size, which this installer cannot load. Such a library is put in place and needs
 // no registering; a file that is no library of either size, or a server that fails, is a failure.
 bool RegisterServer(std::wstring const& path)
 {
-    HMODULE const module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!module) {
-        WORD const machine = ImageMachine(path);
-        WORD const own = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
-        return (machine == IMAGE_FILE_MACHINE_AMD64 || machine == IMAGE_FILE_MACHINE_I386) && machine != own;
+    bool loaded = false;
+    bool const registered = CallServerEntry(path, "DllRegisterServer", loaded);
+    if (loaded) return registered;
+    WORD const machine = ImageMachine(path);
+    WORD const own = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+    return (machine == IMAGE_FILE_MACHINE_AMD64 || machine == IMAGE_FILE_MACHINE_I386) && machine != own;
+}
+
+// Registers the ".dll" files of `files` in `folder`, in their order, up to the first that fails:
+// its name, or empty when all were registered.
+std::wstring RegisterServers(std::wstring const& folder, std::vector<installer::FileToPlace> const& files)
+{
+    for (installer::FileToPlace const& file : files)
+        if (IsDll(file.name) && !RegisterServer(folder + L"\\" + file.name)) return file.name;
+    return std::wstring();
+}
+
+// A server that failed to register takes the whole install back. The servers registered so far,
+// and the one that failed (it may have registered half), unregister themselves; the files are put
+// back as they were; the servers that were there before, back under the same paths, register again
+// (a new server took their classes over, or its unregistering removed them). Failures here change
+// nothing more: the install already failed.
+void TakeBackRegistration(std::wstring const& folder, std::vector<installer::FileToPlace> const& files,
+                          std::wstring const& failed, installer::PlacedFiles& placed)
+{
+    for (installer::FileToPlace const& file : files) {
+        bool loaded = false;
+        if (IsDll(file.name)) CallServerEntry(folder + L"\\" + file.name, "DllUnregisterServer", loaded);
+        if (file.name == failed) break;
     }
-    using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
-    auto const registerServer =
-        reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    bool const ok = !registerServer || SUCCEEDED(registerServer());
-    FreeLibrary(module);
-    return ok;
+    placed.Revert();
+    for (installer::FileToPlace const& file : files) {
+        std::wstring const path = folder + L"\\" + file.name;
+        if (IsDll(file.name) && FileExists(path)) RegisterServer(path);
+    }
 }
 
 // Tells the user why the install failed, unless /VERYSILENT.
@@ -285,21 +324,23 @@ int Install(Options const& options, std::wstring const& folder, installer::Unpac
     std::vector<installer::FileToPlace> files;
     for (installer::UnpackedFile const& file : package.files)
         files.push_back({Widen(file.name), bytes.data() + file.payloadOffset, file.payloadLength});
+    installer::PlacedFiles placed;
     std::wstring failed;
-    if (!installer::PlaceFiles(folder, files, failed)) {
+    if (!installer::PlaceFiles(folder, files, placed, failed)) {
         Tell(options, L"Could not write " + failed + L" in " + folder + L": nothing was installed.");
         return kNotWritable;
     }
-    if (!program) return kDone;
-    installer::RemoveOldFiles(folder, files);
-    int code = kDone;
-    for (installer::FileToPlace const& file : files) {
-        if (IsDll(file.name) && !RegisterServer(folder + L"\\" + file.name)) {
-            Tell(options, L"Could not register " + file.name + L" in " + folder + L".");
-            code = kNotRegistered;
+    if (program) {
+        std::wstring const unregistered = RegisterServers(folder, files);
+        if (!unregistered.empty()) {
+            TakeBackRegistration(folder, files, unregistered, placed);
+            Tell(options, L"Could not register " + unregistered + L" in " + folder + L". Nothing was installed.");
+            return kNotRegistered;
         }
     }
-    return code;
+    placed.Commit();
+    if (program) installer::RemoveOldFiles(folder, files);
+    return kDone;
 }
 
 }  // namespace

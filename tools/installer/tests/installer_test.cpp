@@ -1,6 +1,7 @@
 // The installer stub under Wine: packages built here with the packer library, run as a child
 // process, judged by exit code and by what is left on disk.
 #include "package.h"
+#include "placefiles.h"
 #include "readername.h"
 
 #include <gtest/gtest.h>
@@ -438,6 +439,164 @@ TEST_F(InstallerTest, AComponentThatCannotBeRegisteredIsReported)
     std::wstring const path = scratch + L"\\broken-package.exe";
     ASSERT_TRUE(WriteFileBytes(path, package));
     EXPECT_EQ(RunInstaller(L"\"" + path + L"\" /VERYSILENT /NORESTART /DIR=" + folder), 6);
+}
+
+// Between placing and keeping, the old files lie aside: keeping deletes them, taking back gives
+// them their names again and removes what the install added. A file with the same bytes is left
+// as it is either way.
+TEST_F(InstallerTest, PlacedFilesAreKeptOrTakenBackWhole)
+{
+    Bytes const oldBytes = Text("old content");
+    Bytes const newBytes = Text("new content");
+    Bytes const same = Text("same content");
+    std::vector<installer::FileToPlace> const files{{L"changed.dat", newBytes.data(), newBytes.size()},
+                                                    {L"same.dat", same.data(), same.size()},
+                                                    {L"added.dat", newBytes.data(), newBytes.size()}};
+    struct Case {
+        char const* name;
+        bool keep;
+        std::vector<std::wstring> left;
+        Bytes const* changed;  // what changed.dat holds at the end
+    };
+    Case const cases[] = {
+        {"kept", true, {L"added.dat", L"changed.dat", L"same.dat"}, &newBytes},
+        {"taken back", false, {L"changed.dat", L"same.dat"}, &oldBytes},
+    };
+    int number = 0;
+    for (Case const& c : cases) {
+        std::wstring const folder = scratch + L"\\placed" + std::to_wstring(++number);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << c.name;
+        ASSERT_TRUE(WriteFileBytes(folder + L"\\changed.dat", oldBytes)) << c.name;
+        ASSERT_TRUE(WriteFileBytes(folder + L"\\same.dat", same)) << c.name;
+        installer::PlacedFiles placed;
+        std::wstring failed;
+        ASSERT_TRUE(installer::PlaceFiles(folder, files, placed, failed)) << c.name;
+        EXPECT_EQ(ListFolder(folder),
+                  (std::vector<std::wstring>{L"added.dat", L"changed.dat", L"changed.dat.old", L"same.dat"}))
+            << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\changed.dat"), newBytes) << c.name;
+        if (c.keep) placed.Commit();
+        else placed.Revert();
+        EXPECT_EQ(ListFolder(folder), c.left) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\changed.dat"), *c.changed) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder + L"\\same.dat"), same) << c.name;
+    }
+}
+
+// A new file that a program loaded meanwhile cannot be deleted: taking back sets it aside under a
+// name of its own, and the old file still gets its name back.
+TEST_F(InstallerTest, TakingBackSetsAsideANewFileAProgramHolds)
+{
+    Bytes const library = ReadFileBytes(ExeFolder() + L"\\sorvo-server-installed.dll");
+    ASSERT_FALSE(library.empty());
+    std::wstring const folder = scratch + L"\\held";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::wstring const path = folder + L"\\server.dll";
+    ASSERT_TRUE(WriteFileBytes(path, Text("old content")));
+    installer::PlacedFiles placed;
+    std::wstring failed;
+    ASSERT_TRUE(installer::PlaceFiles(folder, {{L"server.dll", library.data(), library.size()}}, placed, failed));
+    HMODULE const held = LoadLibraryW(path.c_str());
+    ASSERT_NE(held, nullptr);
+    placed.Revert();
+    EXPECT_EQ(ReadFileBytes(path), Text("old content"));
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"server.dll", L"server.dll.old2"}));
+    FreeLibrary(held);
+}
+
+// What the stand-in servers registered for the current user: their InprocServer32 path and build,
+// both empty when the class is not registered.
+struct StandInRegistration {
+    std::wstring path;
+    std::wstring build;
+};
+
+StandInRegistration RegisteredStandIn()
+{
+    StandInRegistration found;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Classes\\CLSID\\{5B0F6C1E-3D2A-4E8B-9A47-2C61D0E8F315}\\InprocServer32", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return found;
+    for (auto [name, text] : {std::make_pair(L"", &found.path), std::make_pair(L"Build", &found.build)}) {
+        wchar_t value[MAX_PATH * 2] = {};
+        DWORD size = sizeof value - sizeof(wchar_t);
+        if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
+            *text = value;
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+// A server that cannot be registered takes the whole install back: the files get their old bytes
+// again, nothing the install wrote or set aside is left, the readers an install would have deleted
+// stay, the registration is what it was (the installed server's, or none), and the program that was
+// asked to quit runs again.
+TEST_F(InstallerTest, AServerThatCannotBeRegisteredTakesTheWholeInstallBack)
+{
+    Bytes const program = ReadFileBytes(ExeFolder() + L"\\sorvo-standin.exe");
+    Bytes const installedServer = ReadFileBytes(ExeFolder() + L"\\sorvo-server-installed.dll");
+    Bytes const failingServer = ReadFileBytes(ExeFolder() + L"\\sorvo-server-failing.dll");
+    ASSERT_FALSE(program.empty());
+    ASSERT_FALSE(installedServer.empty());
+    ASSERT_FALSE(failingServer.empty());
+    std::wstring const olderReader =
+        sizeof(void*) == 8 ? L"wordreader64-0000000000000001.dll" : L"wordreader32-0000000000000001.dll";
+    Bytes package;
+    ASSERT_TRUE(installer::Pack(stub, installer::PackageKind::Program,
+                                {{"Sorvo.exe", Text("MZ the new program")},
+                                 {"server.dll", failingServer},
+                                 {"added.dat", Text("new file")}},
+                                package));
+    std::wstring const path = scratch + L"\\unregistered-package.exe";
+    ASSERT_TRUE(WriteFileBytes(path, package));
+    struct Case {
+        char const* name;
+        bool installed;  // a version with its server is installed and running
+    };
+    Case const cases[] = {{"over an installed version", true}, {"into an empty folder", false}};
+    std::wstring const standIn = ExeFolder() + L"\\sorvo-server-installed.dll";  // to unregister the class
+    int number = 0;
+    for (Case const& c : cases) {
+        ASSERT_TRUE(CallServerEntry(standIn, "DllUnregisterServer")) << c.name;
+        std::wstring const folder = scratch + L"\\program" + std::to_wstring(++number);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << c.name;
+        std::wstring const server = folder + L"\\server.dll";
+        PROCESS_INFORMATION running{};
+        if (c.installed) {
+            ASSERT_TRUE(WriteFileBytes(folder + L"\\Sorvo.exe", program)) << c.name;
+            ASSERT_TRUE(WriteFileBytes(server, installedServer)) << c.name;
+            ASSERT_TRUE(WriteFileBytes(folder + L"\\" + olderReader, Text("MZ an older reader"))) << c.name;
+            ASSERT_TRUE(CallServerEntry(server, "DllRegisterServer")) << c.name;
+            running = Start(folder + L"\\Sorvo.exe");
+            ASSERT_NE(running.hProcess, nullptr) << c.name;
+            ASSERT_NE(WaitForStandIn(), nullptr) << c.name;
+        }
+
+        std::wstring const options = c.installed ? L" /VERYSILENT /DIR=" : L" /VERYSILENT /NORESTART /DIR=";
+        EXPECT_EQ(RunInstaller(L"\"" + path + L"\"" + options + folder), 6) << c.name;
+        StandInRegistration const registered = RegisteredStandIn();
+        if (c.installed) {
+            EXPECT_EQ(WaitForSingleObject(running.hProcess, 0), WAIT_OBJECT_0) << c.name;
+            EXPECT_EQ(ListFolder(folder), (std::vector<std::wstring>{L"Sorvo.exe", L"server.dll", olderReader})) << c.name;
+            EXPECT_EQ(ReadFileBytes(folder + L"\\Sorvo.exe"), program) << c.name;
+            EXPECT_EQ(ReadFileBytes(server), installedServer) << c.name;
+            EXPECT_EQ(_wcsicmp(registered.path.c_str(), server.c_str()), 0) << c.name;
+            EXPECT_EQ(registered.build, L"installed") << c.name;
+            HWND const again = WaitForStandIn();
+            EXPECT_NE(again, nullptr) << c.name << ": the old program was not started again";
+            if (again) {
+                EXPECT_TRUE(QuitStandIn(again)) << c.name;
+            }
+        } else {
+            EXPECT_EQ(ListFolder(folder), std::vector<std::wstring>{}) << c.name;
+            EXPECT_EQ(registered.path, L"") << c.name;
+            EXPECT_EQ(registered.build, L"") << c.name;
+        }
+        End(running);
+    }
+    EXPECT_TRUE(CallServerEntry(standIn, "DllUnregisterServer"));
 }
 
 // A program holds the reader it was read by until it exits. An update installs completely beside
