@@ -733,12 +733,39 @@ TEST_F(WordCaptureTest, ContextNamesTheDeepestControlOfAnyKind)
     }
 }
 
+// A named event of a target program, opened for waiting and setting.
+class TargetEvent {
+public:
+    TargetEvent(wchar_t const* what, DWORD process)
+        : event_(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, TargetEventName(what, process).c_str()))
+    {
+    }
+    ~TargetEvent()
+    {
+        if (event_) CloseHandle(event_);
+    }
+    TargetEvent(TargetEvent const&) = delete;
+    TargetEvent& operator=(TargetEvent const&) = delete;
+    bool Open() const { return event_ != nullptr; }
+    bool IsSet(DWORD waitMs = 0) const { return WaitForSingleObject(event_, waitMs) == WAIT_OBJECT_0; }
+    void Set() const { SetEvent(event_); }
+
+private:
+    HANDLE event_;
+};
+
 TEST_F(WordCaptureTest, ABlockedTargetFailsWithinTheTimeout)
 {
     HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
     POINT const at = EditPoint(edit, 7, 0);
+    DWORD process = 0;
+    GetWindowThreadProcessId(Targets::Remote(), &process);
+    TargetEvent const asleep(kBlockBegun, process);
+    ASSERT_TRUE(asleep.Open());
     ASSERT_TRUE(PostMessageW(Targets::Remote(), kBlock, 2500, 0));
-    Sleep(100);  // the target is asleep now
+    // Asleep once it says so: a target that has not yet taken the posted message when the
+    // capture's own arrives answers that first.
+    ASSERT_TRUE(asleep.IsSet(10000)) << "the target never began to sleep";
     DWORD const start = GetTickCount();
     std::wstring word;
     HRESULT const hr = Capture(engine_.Get(), edit, at, word);
@@ -770,27 +797,6 @@ TEST_F(WordCaptureTest, ASlowTargetCannotStretchACapturePastItsDeadline)
     EXPECT_EQ(Capture(engine_.Get(), edit, at, word), S_OK);
     EXPECT_EQ(word, L"house");
 }
-
-// A named event of a target program, opened for waiting and setting.
-class TargetEvent {
-public:
-    TargetEvent(wchar_t const* what, DWORD process)
-        : event_(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, TargetEventName(what, process).c_str()))
-    {
-    }
-    ~TargetEvent()
-    {
-        if (event_) CloseHandle(event_);
-    }
-    TargetEvent(TargetEvent const&) = delete;
-    TargetEvent& operator=(TargetEvent const&) = delete;
-    bool Open() const { return event_ != nullptr; }
-    bool IsSet(DWORD waitMs = 0) const { return WaitForSingleObject(event_, waitMs) == WAIT_OBJECT_0; }
-    void Set() const { SetEvent(event_); }
-
-private:
-    HANDLE event_;
-};
 
 TEST_P(AnotherProgram, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
 {
