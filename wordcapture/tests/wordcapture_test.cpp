@@ -814,9 +814,14 @@ TEST_P(AnotherProgram, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
     POINT const at = EditPoint(edit, 7, 0);
     ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
 
+    // A target that runs only after the capture's deadline is not entered at all: the hook is gone
+    // by the time it takes the read message, so it never reads, and its fault stays armed. Such a
+    // capture fails as well, and the next one enters it.
     std::wstring word = L"unset";
-    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
-    EXPECT_EQ(word, L"");
+    for (int attempt = 0; attempt < 5 && !entered.IsSet(); ++attempt) {
+        EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(word, L"");
+    }
     // The capture gave up while the target still hung in it (its hang ends only when released).
     EXPECT_TRUE(entered.IsSet());
     EXPECT_FALSE(left.IsSet());
@@ -845,11 +850,17 @@ TEST_P(AnotherProgram, ATargetCrashingInTheReadFailsTheCapture)
     POINT const at = EditPoint(edit, 7, 0);
     ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
 
+    // A capture fails; one that entered the target ends it. (A target that runs only after the
+    // capture's deadline never read and is still armed, as in the hanging target's test: the
+    // capture goes again.)
     std::wstring word = L"unset";
-    HRESULT const hr = Capture(engine_.Get(), edit, at, word);
-    EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT) || hr == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
-        << std::hex << hr;
-    EXPECT_EQ(word, L"");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+        EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT) || hr == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
+            << std::hex << hr;
+        EXPECT_EQ(word, L"");
+        if (WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0) break;
+    }
     // The target died of its fault; this program goes on capturing.
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     DWORD code = 0;
