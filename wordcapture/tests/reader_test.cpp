@@ -230,9 +230,18 @@ TEST(HelperLinkNames, RefusesAnObjectSomeoneElseMadeFirst)
         }
         CloseHandle(first);
     }
-    // Once the names are free again the link starts its helper.
-    HelperLink link(helper, kOwnBits);
-    EXPECT_TRUE(link.Start());
+    // Once the names are free again the link starts its helper. The helper ends with the link: one
+    // still starting when its link went would take the names of the next link of this process
+    // (another test's) and answer that link's requests in place of its own helper.
+    HANDLE started = nullptr;
+    {
+        HelperLink link(helper, kOwnBits);
+        ASSERT_TRUE(link.Start());
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), link.Process(), GetCurrentProcess(), &started, SYNCHRONIZE,
+                                    FALSE, 0));
+    }
+    EXPECT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+    CloseHandle(started);
 }
 
 }  // namespace

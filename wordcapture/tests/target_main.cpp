@@ -24,6 +24,7 @@ LONG g_editTextReads = 0;
 HANDLE g_entered = nullptr;
 HANDLE g_release = nullptr;
 HANDLE g_left = nullptr;
+HANDLE g_blockBegun = nullptr;
 
 // Ends the program as a fault no handler takes does: the process ends on the spot. (A plain
 // access violation in a window procedure would not do: the system catches it around the call and
@@ -59,6 +60,9 @@ LRESULT CALLBACK ModeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return g_editTextReads;
     case kQueryTextCallsChanged:
         return TextCallsChanged();
+    case kBlock:
+        SetEvent(g_blockBegun);
+        return CallWindowProcW(g_windowProc, window, message, wParam, lParam);
     default:
         return CallWindowProcW(g_windowProc, window, message, wParam, lParam);
     }
@@ -104,6 +108,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     g_entered = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangEntered, self).c_str());
     g_release = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangRelease, self).c_str());
     g_left = CreateEventW(nullptr, TRUE, FALSE, TargetEventName(kHangLeft, self).c_str());
+    g_blockBegun = CreateEventW(nullptr, FALSE, FALSE, TargetEventName(kBlockBegun, self).c_str());
     HMODULE const reader = g_mode == Mode::kKeepReader ? LoadLibraryW((OwnFolder() + ReaderName()).c_str()) : nullptr;
 
     // The window of kinds stands right of the target window and the painted window below that,
@@ -126,7 +131,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         DispatchMessageW(&message);
     }
     if (reader) FreeLibrary(reader);
-    for (HANDLE event : {g_entered, g_release, g_left}) {
+    for (HANDLE event : {g_entered, g_release, g_left, g_blockBegun}) {
         if (event) CloseHandle(event);
     }
     return 0;

@@ -36,6 +36,8 @@ inline std::wstring TargetEventName(wchar_t const* what, DWORD process)
 wchar_t const kHangEntered[] = L"HangEntered";
 wchar_t const kHangRelease[] = L"HangRelease";
 wchar_t const kHangLeft[] = L"HangLeft";
+// Set by the target window's thread as it begins the sleep a posted kBlock asks for (auto-reset).
+wchar_t const kBlockBegun[] = L"BlockBegun";
 
 // The reader of this program's size (its name comes from the build).
 inline wchar_t const* ReaderName()

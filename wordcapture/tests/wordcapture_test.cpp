@@ -733,12 +733,39 @@ TEST_F(WordCaptureTest, ContextNamesTheDeepestControlOfAnyKind)
     }
 }
 
+// A named event of a target program, opened for waiting and setting.
+class TargetEvent {
+public:
+    TargetEvent(wchar_t const* what, DWORD process)
+        : event_(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, TargetEventName(what, process).c_str()))
+    {
+    }
+    ~TargetEvent()
+    {
+        if (event_) CloseHandle(event_);
+    }
+    TargetEvent(TargetEvent const&) = delete;
+    TargetEvent& operator=(TargetEvent const&) = delete;
+    bool Open() const { return event_ != nullptr; }
+    bool IsSet(DWORD waitMs = 0) const { return WaitForSingleObject(event_, waitMs) == WAIT_OBJECT_0; }
+    void Set() const { SetEvent(event_); }
+
+private:
+    HANDLE event_;
+};
+
 TEST_F(WordCaptureTest, ABlockedTargetFailsWithinTheTimeout)
 {
     HWND const edit = GetDlgItem(Targets::Remote(), kSingleEdit);
     POINT const at = EditPoint(edit, 7, 0);
+    DWORD process = 0;
+    GetWindowThreadProcessId(Targets::Remote(), &process);
+    TargetEvent const asleep(kBlockBegun, process);
+    ASSERT_TRUE(asleep.Open());
     ASSERT_TRUE(PostMessageW(Targets::Remote(), kBlock, 2500, 0));
-    Sleep(100);  // the target is asleep now
+    // Asleep once it says so: a target that has not yet taken the posted message when the
+    // capture's own arrives answers that first.
+    ASSERT_TRUE(asleep.IsSet(10000)) << "the target never began to sleep";
     DWORD const start = GetTickCount();
     std::wstring word;
     HRESULT const hr = Capture(engine_.Get(), edit, at, word);
@@ -771,27 +798,6 @@ TEST_F(WordCaptureTest, ASlowTargetCannotStretchACapturePastItsDeadline)
     EXPECT_EQ(word, L"house");
 }
 
-// A named event of a target program, opened for waiting and setting.
-class TargetEvent {
-public:
-    TargetEvent(wchar_t const* what, DWORD process)
-        : event_(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, TargetEventName(what, process).c_str()))
-    {
-    }
-    ~TargetEvent()
-    {
-        if (event_) CloseHandle(event_);
-    }
-    TargetEvent(TargetEvent const&) = delete;
-    TargetEvent& operator=(TargetEvent const&) = delete;
-    bool Open() const { return event_ != nullptr; }
-    bool IsSet(DWORD waitMs = 0) const { return WaitForSingleObject(event_, waitMs) == WAIT_OBJECT_0; }
-    void Set() const { SetEvent(event_); }
-
-private:
-    HANDLE event_;
-};
-
 TEST_P(AnotherProgram, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
 {
     HWND const healthyTarget = Targets::Remote(GetParam());
@@ -808,9 +814,14 @@ TEST_P(AnotherProgram, ATargetHangingInTheReadFailsTheCaptureAndRecovers)
     POINT const at = EditPoint(edit, 7, 0);
     ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
 
+    // A target that runs only after the capture's deadline is not entered at all: the hook is gone
+    // by the time it takes the read message, so it never reads, and its fault stays armed. Such a
+    // capture fails as well, and the next one enters it.
     std::wstring word = L"unset";
-    EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
-    EXPECT_EQ(word, L"");
+    for (int attempt = 0; attempt < 5 && !entered.IsSet(); ++attempt) {
+        EXPECT_EQ(Capture(engine_.Get(), edit, at, word), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(word, L"");
+    }
     // The capture gave up while the target still hung in it (its hang ends only when released).
     EXPECT_TRUE(entered.IsSet());
     EXPECT_FALSE(left.IsSet());
@@ -839,11 +850,17 @@ TEST_P(AnotherProgram, ATargetCrashingInTheReadFailsTheCapture)
     POINT const at = EditPoint(edit, 7, 0);
     ASSERT_EQ(SendMessageW(target, kArmFault, 0, 0), 0);
 
+    // A capture fails; one that entered the target ends it. (A target that runs only after the
+    // capture's deadline never read and is still armed, as in the hanging target's test: the
+    // capture goes again.)
     std::wstring word = L"unset";
-    HRESULT const hr = Capture(engine_.Get(), edit, at, word);
-    EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT) || hr == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
-        << std::hex << hr;
-    EXPECT_EQ(word, L"");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        HRESULT const hr = Capture(engine_.Get(), edit, at, word);
+        EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT) || hr == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
+            << std::hex << hr;
+        EXPECT_EQ(word, L"");
+        if (WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0) break;
+    }
     // The target died of its fault; this program goes on capturing.
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     DWORD code = 0;
