@@ -690,7 +690,9 @@ TEST_F(WordCaptureTest, AMissingHelperIsCountedAndItsProgramReadFromOutside)
     };
     for (Case const c : {Case{"helper missing", false}, Case{"helper back", true}}) {
         SCOPED_TRACE(c.name);
-        if (!c.helperThere) ASSERT_TRUE(MoveFileW(helper.c_str(), aside.c_str()));
+        if (!c.helperThere) {
+            ASSERT_TRUE(MoveFileW(helper.c_str(), aside.c_str()));
+        }
         LONG const before = withoutHelper();
         LRESULT const reads = SendMessageW(target, kQueryReaderReads, 0, 0);
         LRESULT const textReads = SendMessageW(target, kQueryEditTextReads, 0, 0);
