@@ -733,34 +733,41 @@ private:
     std::function<void()> waiting_;
 };
 
+// What the user and a copy of the program started now find while this copy waits for its
+// workers to end.
+struct EndingSeen {
+    bool waited = false;
+    bool frameVisible = true;
+    bool iconShown = true;
+    bool nameTaken = true;  // a new copy would take this one for the running copy
+    HWND runningFrame = nullptr;
+    LRESULT conflictAnswer = -1;
+};
+
+void LookWhileEnding(EndingSeen& seen, HWND frame, bool iconShown)
+{
+    seen.waited = true;
+    seen.frameVisible = IsWindowVisible(frame) != FALSE;
+    seen.iconShown = iconShown;
+    HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
+    seen.nameTaken = !mutex || GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex) {
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    }
+    seen.runningFrame = FindRunningFrame();
+    seen.conflictAnswer = SendMessageW(frame, theApp.GetHotKeyConflictMessage(), 0, 0);
+}
+
 TEST_F(StartupTest, WhileTheWorkersEndTheProgramIsGoneForTheUserAndForANewCopy)
 {
-    struct Seen {
-        bool waited = false;
-        bool frameVisible = true;
-        bool iconShown = true;
-        bool nameTaken = true;  // a new copy would take this one for the running copy
-        HWND runningFrame = nullptr;
-        LRESULT conflictAnswer = -1;
-    } seen;
+    EndingSeen seen;
     bool iconShown = false;
     HWND frame = nullptr;
     QWFrameServices services;
     services.makeTray = [&iconShown] { return std::make_unique<IconTray>(iconShown); };
     services.makeUpdateController = [&](QWFrame&) {
-        return std::make_unique<SlowController>([&] {
-            seen.waited = true;
-            seen.frameVisible = IsWindowVisible(frame) != FALSE;
-            seen.iconShown = iconShown;
-            HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
-            seen.nameTaken = !mutex || GetLastError() == ERROR_ALREADY_EXISTS;
-            if (mutex) {
-                ReleaseMutex(mutex);
-                CloseHandle(mutex);
-            }
-            seen.runningFrame = FindRunningFrame();
-            seen.conflictAnswer = SendMessageW(frame, theApp.GetHotKeyConflictMessage(), 0, 0);
-        });
+        return std::make_unique<SlowController>([&] { LookWhileEnding(seen, frame, iconShown); });
     };
     SetFrameServices(std::move(services));
     ASSERT_TRUE(theApp.InitInstance());
@@ -841,13 +848,7 @@ TEST_F(StartupTest, ExitLetsGoOfTheCopyAndItsHotKeyBeforeWaitingForWorkersOrAnIn
         SCOPED_TRACE(c.name);
         bool const keyboard = c.trigger == std::wstring(L"F12");
         theApp.SetSettingString(kQWSettingHotkey, c.trigger);
-        struct Seen {
-            bool waited = false;
-            bool frameVisible = true;
-            bool iconShown = true;
-            bool nameTaken = true;
-            HWND runningFrame = nullptr;
-            LRESULT conflictAnswer = -1;
+        struct Seen : EndingSeen {
             bool popupExists = true;
             bool hotKeyFree = false;
             bool triggerStopped = false;
@@ -855,17 +856,7 @@ TEST_F(StartupTest, ExitLetsGoOfTheCopyAndItsHotKeyBeforeWaitingForWorkersOrAnIn
         bool iconShown = false;
         HWND frame = nullptr;
         auto const look = [&] {
-            seen.waited = true;
-            seen.frameVisible = IsWindowVisible(frame) != FALSE;
-            seen.iconShown = iconShown;
-            HANDLE const mutex = CreateMutexW(nullptr, TRUE, kQWMutexName);
-            seen.nameTaken = !mutex || GetLastError() == ERROR_ALREADY_EXISTS;
-            if (mutex) {
-                ReleaseMutex(mutex);
-                CloseHandle(mutex);
-            }
-            seen.runningFrame = FindRunningFrame();
-            seen.conflictAnswer = SendMessageW(frame, theApp.GetHotKeyConflictMessage(), 0, 0);
+            LookWhileEnding(seen, frame, iconShown);
             seen.popupExists = FindWindowW(nullptr, kQWHotKeyWindowTitle) != nullptr;
             seen.hotKeyFree = hotKeyFree();
             seen.triggerStopped = triggerStopped();
